@@ -1,0 +1,67 @@
+#include "fwkc/object/CEnumMgr.h"
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/INameTree.h"
+
+IMObject* MakeEnumMgr()
+{
+    CEnumMgr* mgr = CEnumMgr::Create();
+    if (!mgr || !pgp)
+        return mgr;
+    // Start-up makes the registry twice; the table owns the one in the slot, so the one that
+    // the second replaces is released here.
+    IMObject* old = GPObj(GP_ENUM_MGR);
+    pgp[GP_ENUM_MGR] = mgr;
+    if (old)
+        old->Release();
+    return mgr;
+}
+
+CEnumMgr* CEnumMgr::Create()
+{
+    auto* mgr = new CEnumMgr;
+    mgr->m_enums = MakeObjNameTree();
+    if (!mgr->m_enums) {
+        mgr->Release();
+        return nullptr;
+    }
+    return mgr;
+}
+
+CEnumMgr::~CEnumMgr()
+{
+    if (m_enums)
+        m_enums->Release();
+}
+
+MRESULT CEnumMgr::Msg(unsigned int msg, void* param)
+{
+    switch (msg) {
+    case ENUM_REGISTER:
+        return OnEnumRegister(param);
+    case ENUM_FIND:
+        return OnEnumFind(param);
+    default:
+        return IMObject::Msg(msg, param);
+    }
+}
+
+MRESULT CEnumMgr::OnEnumRegister(void* param)
+{
+    auto* rec = static_cast<MSGS_EnumRegister*>(param);
+    IMObject* e = MakeEnum(rec->name, rec->names, rec->values);
+    if (!e)
+        return 0;
+    // The tree takes the reference and releases an enumeration of the same name.
+    MSGS_NlDefine define { rec->name, e };
+    if (m_enums->Msg(NL_DEFINE, &define) != 0) {
+        e->Release();
+        return 0;
+    }
+    return reinterpret_cast<MRESULT>(e);
+}
+
+MRESULT CEnumMgr::OnEnumFind(void* param)
+{
+    return m_enums->Msg(NL_OBJECT, param);
+}
