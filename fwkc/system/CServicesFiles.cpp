@@ -1,0 +1,338 @@
+// Whole files and text files. Every name is expanded first (SVC_FULL_FILE_NAME rules) and
+// reaches the operating system as UTF-8. Loads and saves use the POSIX calls directly: a save
+// writes a new file beside the target, created exclusively (so no planted link is followed), and
+// renames it over the target only when every byte was written, so a failed save leaves the old
+// file as it was. Folder trees are deleted through the system object's scan (slot 1).
+
+#include "fwkc/system/CServices.h"
+
+#include "fwkc/object/Ref.h"
+#include "fwkc/object/SysMem.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IStr.h"
+#include "fwkc/sdk/ISystem.h"
+#include "fwkc/text/WideText.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes a descriptor on every way out.
+class Fd {
+public:
+    explicit Fd(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    // The result of close: a delayed write error shows here.
+    bool Close()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+std::string OsName(const std::wstring& name)
+{
+    std::string out(WideText::Utf8Size(name.c_str(), name.size()) + 1, '\0');
+    out.resize(WideText::Utf8Encode(name.c_str(), name.size(), out.data(), out.size()));
+    return out;
+}
+
+bool ReadAll(int fd, unsigned char* at, size_t n)
+{
+    while (n > 0) {
+        ssize_t got = read(fd, at, n);
+        if (got > 0) {
+            at += got;
+            n -= static_cast<size_t>(got);
+        } else if (got == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const unsigned char* at, size_t n)
+{
+    while (n > 0) {
+        ssize_t put = write(fd, at, n);
+        if (put > 0) {
+            at += put;
+            n -= static_cast<size_t>(put);
+        } else if (put == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Creates a new file with a fresh name in folder (ending with '/'); its name goes to temp.
+int CreateTemp(const std::string& folder, std::string& temp)
+{
+    static std::atomic<uint32_t> serial { 0 };
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[48];
+        std::snprintf(name, sizeof name, ".fwk%08lx%08x.tmp",
+            static_cast<unsigned long>(getpid() ^ time(nullptr)) & 0xffffffffUL,
+            serial.fetch_add(1) * 2654435761u);
+        temp = folder + name;
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Writes the bytes as the whole file target: a new file beside it, renamed over it once
+// complete. A file that is replaced keeps its permission bits; a new one gets 0666 less the
+// creation mask.
+bool WriteWholeFile(const std::string& target, const unsigned char* data, size_t n)
+{
+    size_t slash = target.rfind('/');
+    std::string folder
+        = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+    std::string temp;
+    Fd fd(CreateTemp(folder, temp));
+    if (fd.get() < 0)
+        return false;
+    struct stat old { };
+    bool written = WriteAll(fd.get(), data, n);
+    if (written && lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        fchmod(fd.get(), old.st_mode & 07777);
+    if (fd.Close() && written && rename(temp.c_str(), target.c_str()) == 0)
+        return true;
+    unlink(temp.c_str());
+    return false;
+}
+
+// A block of the file's bytes and two 0 bytes, from the system object's heap; null on failure.
+unsigned char* LoadWholeFile(const std::string& name, uint32_t& size)
+{
+    Fd fd(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st { };
+    if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || st.st_size <= 0
+        || static_cast<uint64_t>(st.st_size) > UINT32_MAX - 2)
+        return nullptr; // missing, empty, or too large for a 32-bit count
+    size = static_cast<uint32_t>(st.st_size);
+    auto* block = static_cast<unsigned char*>(SysMemAlloc(size_t(size) + 2));
+    if (!block)
+        return nullptr;
+    if (!ReadAll(fd.get(), block, size)) {
+        SysMemFree(block);
+        return nullptr;
+    }
+    block[size] = block[size + 1] = 0;
+    return block;
+}
+
+struct BlockFree {
+    void operator()(unsigned char* block) const { SysMemFree(block); }
+};
+using Block = std::unique_ptr<unsigned char, BlockFree>;
+
+uint32_t ReadU32(const unsigned char* p, bool bigEndian)
+{
+    return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                     : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+// A string of the 32-bit characters at p, up to the first 0 character or maxUnits of them.
+IStr* StrFromUnits(const unsigned char* p, size_t maxUnits, bool bigEndian)
+{
+    std::wstring text;
+    for (size_t i = 0; i < maxUnits; ++i, p += 4) {
+        uint32_t v = ReadU32(p, bigEndian);
+        if (v == 0)
+            break;
+        text += static_cast<wchar_t>(v);
+    }
+    return MakeStr(text.c_str(), static_cast<unsigned int>(text.size()));
+}
+
+// The byte-order marks of 32-bit text: U+FEFF written little-endian (FF FE 00 00) or
+// big-endian (00 00 FE FF).
+bool IsMarkLE(const unsigned char* b)
+{
+    return b[0] == 0xFF && b[1] == 0xFE && !b[2] && !b[3];
+}
+bool IsMarkBE(const unsigned char* b)
+{
+    return !b[0] && !b[1] && b[2] == 0xFE && b[3] == 0xFF;
+}
+
+// A string from a text file's bytes: 32-bit text after a mark, otherwise 8-bit text (UTF-8,
+// other bytes kept as their own codes).
+IStr* StrFromTextBytes(const unsigned char* bytes, size_t size)
+{
+    if (size >= 4 && (IsMarkLE(bytes) || IsMarkBE(bytes)))
+        return StrFromUnits(bytes + 4, (size - 4) / 4, IsMarkBE(bytes));
+    return MakeStr(reinterpret_cast<const char*>(bytes), static_cast<unsigned int>(size));
+}
+
+const wchar_t szStrTypes[] = L".html\0.htm\0.txt\0.xml\0.json\0";
+const wchar_t szImgTypes[] = L".png\0.jpeg\0.jpg\0.bmp\0.ico\0.gif\0";
+
+// A folder whose deletion is refused: the root, or a path that still climbs with "..".
+bool IsUnsafeToDelete(const std::wstring& folder)
+{
+    if (folder.find_first_not_of(L'/') == std::wstring::npos)
+        return true;
+    std::wstring padded = L"/" + folder + L"/";
+    return padded.find(L"/../") != std::wstring::npos;
+}
+
+} // namespace
+
+MRESULT CServices::OnLoadFile(void* param)
+{
+    auto* rec = static_cast<MSGS_SvcLoadFile*>(param);
+    if (!rec || !rec->block || !rec->byteCount)
+        return 0;
+    *rec->block = nullptr;
+    std::wstring full;
+    if (!ExpandName(rec->name, full) || full.empty())
+        return 0;
+    uint32_t size = 0;
+    unsigned char* block = LoadWholeFile(OsName(full), size);
+    if (!block)
+        return 0;
+    *rec->block = block;
+    *rec->byteCount = size;
+    return 1;
+}
+
+MRESULT CServices::OnSaveFile(void* param)
+{
+    auto* rec = static_cast<MSGS_SvcSaveFile*>(param);
+    if (!rec || (!rec->data && rec->byteCount))
+        return 0;
+    std::wstring full;
+    if (!ExpandName(rec->name, full) || full.empty())
+        return 0;
+    auto* data = static_cast<const unsigned char*>(rec->data);
+    return WriteWholeFile(OsName(full), data, rec->byteCount) ? 1 : 0;
+}
+
+MRESULT CServices::OnCopyFile(void* param)
+{
+    auto* rec = static_cast<MSGS_SvcCopyFile*>(param);
+    if (!rec)
+        return 0;
+    unsigned char* data = nullptr;
+    uint32_t size = 0;
+    MSGS_SvcLoadFile load { rec->source, &data, &size };
+    if (!OnLoadFile(&load))
+        return 0;
+    Block hold(data);
+    MSGS_SvcSaveFile save { rec->target, data, size };
+    return OnSaveFile(&save);
+}
+
+MRESULT CServices::OnLoadTextMem(void* param)
+{
+    auto* bytes = static_cast<const unsigned char*>(param);
+    if (!bytes)
+        return 0;
+    // Only the little-endian mark can be told here: a text that begins with a 0 byte is empty.
+    // The fourth byte is read only after FF FE 00, so only the 8-bit text FF FE needs one
+    // readable byte past its terminator.
+    if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0)
+        return reinterpret_cast<MRESULT>(StrFromUnits(bytes + 4, SIZE_MAX / 4, false));
+    return reinterpret_cast<MRESULT>(MakeStr(reinterpret_cast<const char*>(bytes)));
+}
+
+MRESULT CServices::OnLoadTextFile(void* param)
+{
+    unsigned char* data = nullptr;
+    uint32_t size = 0;
+    MSGS_SvcLoadFile load { static_cast<const wchar_t*>(param), &data, &size };
+    if (!OnLoadFile(&load))
+        return 0;
+    Block hold(data);
+    return reinterpret_cast<MRESULT>(StrFromTextBytes(data, size));
+}
+
+MRESULT CServices::OnSaveTextFile(void* param)
+{
+    auto* rec = static_cast<MSGS_SvcSaveTextFile*>(param);
+    if (!rec || !rec->text)
+        return 0;
+    auto* text = reinterpret_cast<const wchar_t*>(rec->text->Msg(STR_GET_TEXT_W, nullptr));
+    auto n = static_cast<size_t>(rec->text->Msg(STR_GET_COUNT, nullptr));
+    if (!text)
+        return 0;
+    // 8-bit when every character fits a byte; else the mark and 32-bit little-endian characters.
+    // The 8-bit form is written as UTF-8, the form every 8-bit text reader here decodes, so
+    // that a text such as "Ã©" comes back as itself and not as "é".
+    bool wide = rec->text->Msg(STR_NEED_UNICODE, nullptr) != 0;
+    std::string bytes;
+    if (wide) {
+        bytes.reserve(4 * n + 4);
+        bytes.append("\xFF\xFE\0\0", 4);
+        for (size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k)
+                bytes += static_cast<char>((static_cast<uint32_t>(text[i]) >> (8 * k)) & 0xFF);
+    } else {
+        bytes.resize(WideText::Utf8Size(text, n) + 1);
+        bytes.resize(WideText::Utf8Encode(text, n, bytes.data(), bytes.size()));
+    }
+    if (bytes.size() > UINT32_MAX)
+        return 0;
+    MSGS_SvcSaveFile save { rec->name, bytes.data(), static_cast<uint32_t>(bytes.size()) };
+    return OnSaveFile(&save);
+}
+
+MRESULT CServices::OnFileDataType(void* param)
+{
+    const wchar_t* type = WideText::FileTypeInPath(static_cast<const wchar_t*>(param));
+    if (type && *type) {
+        if (WideText::ListFind(szStrTypes, type))
+            return SVC_DATA_TEXT;
+        if (WideText::ListFind(szImgTypes, type))
+            return SVC_DATA_IMAGE;
+    }
+    return SVC_DATA_OTHER;
+}
+
+MRESULT CServices::OnNestedDelDir(void* param)
+{
+    std::wstring folder;
+    if (!GPObj(GP_SYSTEM) || !ExpandName(static_cast<const wchar_t*>(param), folder)
+        || IsUnsafeToDelete(folder))
+        return 0;
+    MSGS_SysScanDir scan { this, SVC_NESTED_DEL_DIR_CB, folder.c_str(), L"*.*", 1, 0 };
+    GPSend(GP_SYSTEM, SYSTEM_SCAN_DIR, &scan);
+    return GPSend(GP_SYSTEM, SYSTEM_RM_DIR, folder.data()) == 0 ? 1 : 0;
+}
+
+MRESULT CServices::OnNestedDelDirCB(void* param)
+{
+    auto* entry = static_cast<MSGS_SysScanEntry*>(param);
+    if (!entry || !entry->path)
+        return 0;
+    // Folders are reported after their contents, so the tree goes bottom-up.
+    auto* path = const_cast<wchar_t*>(entry->path);
+    if (entry->flags & SCAN_DIR_END)
+        GPSend(GP_SYSTEM, SYSTEM_RM_DIR, path);
+    else if (entry->flags & SCAN_FILE)
+        GPSend(GP_SYSTEM, SYSTEM_F_DELETE, path);
+    return 1;
+}

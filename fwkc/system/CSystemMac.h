@@ -1,0 +1,166 @@
+#pragma once
+// CSystemMac: the system object in gp slot 1, the platform layer of the framework on Linux.
+// Its constructor builds the core services in a fixed order and Shutdown releases them in a
+// fixed order; its Msg offers memory, clock, environment, arguments, named paths, files,
+// folders, console, dynamic libraries and network identity, and forwards every log id (0x18xx)
+// to the log manager in slot 28.
+
+#include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/ISystem.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+#include <string_view>
+
+// The log manager's two-text line {text1; text2} records text1, text2 and a line feed. These two
+// names move to the log manager's interface header when it is built.
+constexpr unsigned int LOG_W = 0x1806;
+struct MSGS_LogW {
+    const wchar_t* text1;
+    const wchar_t* text2;
+};
+
+// Writes one log line through the system object's log path (slot 1, then slot 28); the line is
+// dropped while either slot is empty.
+void SysLogW(const wchar_t* text1, const wchar_t* text2);
+
+// The source of %InstallTo; a program may change it before the named paths are computed.
+extern wchar_t szAppInstallTo[FWK_MAX_PATH];
+
+// Text at the operating-system boundary: names and values cross it as UTF-8 both ways.
+namespace SysText {
+// UTF-8 bytes of a wide text (null: empty).
+std::string ToOs(const wchar_t* text);
+std::wstring FromOs(std::string_view bytes);
+// Copies text into a buffer of FWK_MAX_PATH characters. Text that does not fit leaves the
+// buffer empty and answers false, so no path is ever cut short silently.
+bool CopyPath(wchar_t* dest, std::wstring_view text);
+} // namespace SysText
+
+class CSystemMac : public ISystem {
+public:
+    static constexpr int MAX_ARGS = 32;
+
+    // Named paths, by their 1-based index in the list of names.
+    enum NamedPath {
+        NP_APP_DATA = 1,
+        NP_USER_APP_DATA,
+        NP_INSTALLED_AT,
+        NP_DOCUMENTS,
+        NP_DESKTOP,
+        NP_RSC_PATH,
+        NP_LOGICAL_PGM_PATH,
+        NP_APP_PATH,
+        NP_HOME,
+        NP_BUNDLE_NAME,
+        NP_FONTS,
+        NP_INSTALL_TO,
+        NP_COUNT
+    };
+
+    CSystemMac(int argc, char** argv);
+    MRESULT Msg(unsigned int msg, void* param) override;
+
+    // Releases the core in its fixed order and destroys this object.
+    void Shutdown();
+    // Computes the named paths from the program path, the environment and slot 37.
+    void InitSpecialPaths();
+
+    // True while SYSTEM_START_CON_RUN_LOOP runs (tests wait for it before they stop the loop).
+    bool ConRunLoopRunning();
+
+private:
+    ~CSystemMac() override = default;
+
+    // Start-up (CSystemMacStartup.cpp).
+    void Startup(int argc, char** argv);
+    void LoadArguments(int argc, char** argv);
+    void ReadProgramPath();
+
+    // Named paths (CSystemMacPaths.cpp).
+    const wchar_t* Path(NamedPath p) const { return m_paths[p]; }
+    bool SetPath(NamedPath p, std::wstring_view text);
+    bool DebugIniIn(const wchar_t* folder);
+    void ComputeDebugMode();
+    void CreateDataFolder(const wchar_t* folder);
+    // A folder of $XDG_CONFIG_HOME/user-dirs.dirs, else the home folder + fallbackSub.
+    std::wstring XdgUserDir(const char* key, const wchar_t* fallbackSub);
+    const wchar_t* LookupNamedPath(const wchar_t* name) const;
+
+    // The '~' rule of SYSTEM_F_OPEN and SYSTEM_F_OPEN_RO.
+    std::string OsNameWithHome(const wchar_t* name) const;
+    int OpenFile(const wchar_t* name, int flags) const;
+    void ScanFolder(const std::wstring& base, const MSGS_SysScanDir& req, uint32_t depth);
+
+    MRESULT OnGetVersion(void* param);
+    MRESULT OnQuit(void* param);
+    MRESULT OnTime(void* param);
+    MRESULT OnLocalTimeDelta(void* param);
+    MRESULT OnIsShuttingDown(void* param);
+    MRESULT OnInitSpecialPaths(void* param);
+    MRESULT OnMemAlloc(void* param);
+    MRESULT OnMemResize(void* param);
+    MRESULT OnMemFree(void* param);
+    MRESULT OnGetEnvVar(void* param);
+    MRESULT OnKeyOut(void* param);
+    MRESULT OnKeyIn(void* param);
+    MRESULT OnLineOut(void* param);
+    MRESULT OnLineIn(void* param);
+    MRESULT OnGetMainThread(void* param);
+    MRESULT OnIsMainThread(void* param);
+    MRESULT OnFExist(void* param);
+    MRESULT OnFDelete(void* param);
+    MRESULT OnFSize(void* param);
+    MRESULT OnFOpen(void* param);
+    MRESULT OnFOpenRO(void* param);
+    MRESULT OnFCreate(void* param);
+    MRESULT OnFRead(void* param);
+    MRESULT OnFWrite(void* param);
+    MRESULT OnFSeek(void* param);
+    MRESULT OnFClose(void* param);
+    MRESULT OnFileTime(void* param);
+    MRESULT OnSetFileTime(void* param);
+    MRESULT OnSetFileFlags(void* param);
+    MRESULT OnFRename(void* param);
+    MRESULT OnGetTempName(void* param);
+    MRESULT OnCurDir(void* param);
+    MRESULT OnChgCurDir(void* param);
+    MRESULT OnMkDir(void* param);
+    MRESULT OnRmDir(void* param);
+    MRESULT OnScanDir(void* param);
+    MRESULT OnIsDir(void* param);
+    MRESULT OnNotifyAll(void* param);
+    MRESULT OnSetPtr(void* param);
+    MRESULT OnClearPtr(void* param);
+    MRESULT OnStartConRunLoop(void* param);
+    MRESULT OnStopConRunLoop(void* param);
+    MRESULT OnLoadLib(void* param);
+    MRESULT OnUnloadLib(void* param);
+    MRESULT OnGetLocalIpAdr(void* param);
+    MRESULT OnGetUserInfo(void* param);
+    MRESULT OnGetCmdLineArgs(void* param);
+    MRESULT OnGetMacAdr(void* param);
+    MRESULT OnGetNamedPath(void* param);
+    MRESULT OnApndNamedPaths(void* param);
+    MRESULT OnGetCommandLine(void* param);
+    MRESULT OnSetError(void* param);
+    MRESULT OnGetError(void* param);
+    MRESULT OnShutdown(void* param);
+
+    uintptr_t m_userValue = 0;
+    bool m_debugPaths = false;
+    const wchar_t* m_argTable[MAX_ARGS] = {};
+    wchar_t m_args[MAX_ARGS][FWK_MAX_PATH] = {};
+    int m_argCount = 0;
+    wchar_t m_paths[NP_COUNT][FWK_MAX_PATH] = {}; // index 0 unused
+    pthread_t m_mainThread {};
+
+    // The console run loop: it runs until it is stopped. Run-loop timers and wake-up sources
+    // come with the run-loop layer and will run inside it.
+    std::mutex m_loopMutex;
+    std::condition_variable m_loopWake;
+    bool m_loopRunning = false;
+    bool m_loopStop = false;
+};
