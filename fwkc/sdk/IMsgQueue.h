@@ -1,7 +1,8 @@
 #pragma once
 // Interface 0x0e: message queues. A posted message waits in the queue's ring and is later
 // delivered by calling the target's Msg, on the main thread (MQTYPE_MAIN) or on the queue's
-// own worker thread (MQTYPE_WORKER).
+// own worker thread (MQTYPE_WORKER), which starts at the first post and runs until the queue
+// is empty. Releasing a queue discards what it still holds and joins its worker thread.
 
 #include "fwkc/sdk/IMObject.h"
 #include <cstdint>
@@ -13,8 +14,8 @@ enum MQTYPE : uint32_t {
     MQTYPE_WORKER = 1,
 };
 
-constexpr unsigned int MSGQUEUE_POST = 0x0e01;          // MSGS_MsgQueuePost*
-constexpr unsigned int MSGQUEUE_DISPATCH = 0x0e04;
+constexpr unsigned int MSGQUEUE_POST = 0x0e01;          // MSGS_MsgQueuePost* -> 1 queued, 0 refused
+constexpr unsigned int MSGQUEUE_DISPATCH = 0x0e04;      // -> 1 when the queue went away meanwhile
 constexpr unsigned int MSGQUEUE_DISCARD = 0x0e05;
 constexpr unsigned int MSGQUEUE_DISCARD_MSG = 0x0e06;   // MSGS_MsgQueueDiscard*
 constexpr unsigned int MSGQUEUE_STOP_MARK = 0x0e07;
@@ -36,7 +37,12 @@ struct MSGS_MsgQueuePost {
     void* param;
 };
 
+// Pending records that match are skipped by dispatch; a 0 target or a 0 id matches any.
 struct MSGS_MsgQueueDiscard {
     IMObject* target;
     uint32_t msg;
 };
+
+// A new queue of that kind (reference count 1), or null. The factory stores it nowhere; the
+// system object puts its main queue into gp slot 11.
+IMsgQueue* MakeMsgQueue2(MQTYPE type);

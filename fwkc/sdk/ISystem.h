@@ -18,8 +18,8 @@ constexpr unsigned int SYSTEM_MEM_ALLOC = 0x050b;         // byte count -> block
 constexpr unsigned int SYSTEM_MEM_RESIZE = 0x050c;        // MSGS_SysMemResize* -> block or 0
 constexpr unsigned int SYSTEM_MEM_FREE = 0x050d;          // block -> 0
 constexpr unsigned int SYSTEM_MEM_USAGE = 0x050e;
-constexpr unsigned int SYSTEM_START_TIMER = 0x050f;       // run-loop timers: not built yet
-constexpr unsigned int SYSTEM_STOP_TIMER = 0x0510;
+constexpr unsigned int SYSTEM_START_TIMER = 0x050f;       // MSGS_SysStartTimer* -> timer handle or 0
+constexpr unsigned int SYSTEM_STOP_TIMER = 0x0510;        // timer handle -> 0
 constexpr unsigned int SYSTEM_GET_ENV_VAR = 0x0513;       // wide name -> new IStr, empty if unset
 
 // Console: standard input and output of the process, UTF-8 on the wire.
@@ -89,6 +89,18 @@ constexpr unsigned int SYSTEM_SET_FILE_BUNDLE = 0x05be;
 constexpr unsigned int SYSTEM_SET_ERROR = 0x05e7;         // u32 -> 0
 constexpr unsigned int SYSTEM_GET_ERROR = 0x05e8;         // -> the framework error code
 constexpr unsigned int SYSTEM_SHUTDOWN = 0x05e9;
+
+// SYSTEM_START_TIMER: a repeating run-loop timer that sends msg with param to target, first one
+// interval after the start. One request for every caller, the system object's timers and the
+// window manager's alike; the flag is kept with the timer (a word, so that a reader of its low
+// byte sees the same 0 or 1).
+struct MSGS_SysStartTimer {
+    IMObject* target;
+    uint32_t msg;
+    double interval;  // seconds
+    uint32_t flag;
+    void* param;
+};
 
 struct MSGS_SysMemResize {
     void* block;

@@ -1,7 +1,8 @@
 // The system object's message dispatch and its small operations: memory, clock, environment,
-// threads, the error code, the user value, quitting and the console run loop.
+// threads, the error code, the user value, quitting, run-loop timers and the console run loop.
 
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/RunLoopTimers.h"
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IDbObject.h"
@@ -71,6 +72,10 @@ MRESULT CSystemMac::Msg(unsigned int msg, void* param)
         return OnMemResize(param);
     case SYSTEM_MEM_FREE:
         return OnMemFree(param);
+    case SYSTEM_START_TIMER:
+        return OnStartTimer(param);
+    case SYSTEM_STOP_TIMER:
+        return OnStopTimer(param);
     case SYSTEM_GET_ENV_VAR:
         return OnGetEnvVar(param);
     case SYSTEM_KEY_OUT:
@@ -181,14 +186,10 @@ MRESULT CSystemMac::OnQuit(void*)
         winMgr->Msg(SYSTEM_QUIT, nullptr);
         return 0;
     }
-    {
+    if (::ConRunLoopRunning()) {
         // A console run loop ends and its caller goes on with every service still in place.
-        std::lock_guard lock(m_loopMutex);
-        if (m_loopRunning) {
-            m_loopStop = true;
-            m_loopWake.notify_all();
-            return 0;
-        }
+        StopConRunLoop();
+        return 0;
     }
     Shutdown();
     return 0;
@@ -276,31 +277,31 @@ MRESULT CSystemMac::OnClearPtr(void* param)
     return 0;
 }
 
+MRESULT CSystemMac::OnStartTimer(void* param)
+{
+    return reinterpret_cast<MRESULT>(SystemStartTimer(static_cast<MSGS_SysStartTimer*>(param)));
+}
+
+MRESULT CSystemMac::OnStopTimer(void* param)
+{
+    return SystemStopTimer(param);
+}
+
 MRESULT CSystemMac::OnStartConRunLoop(void*)
 {
-    std::unique_lock lock(m_loopMutex);
-    m_loopRunning = true;
-    m_loopStop = false;
-    m_loopWake.wait(lock, [this] { return m_loopStop; });
-    m_loopRunning = false;
-    m_loopStop = false;
+    StartConRunLoop();
     return 0;
 }
 
 MRESULT CSystemMac::OnStopConRunLoop(void*)
 {
-    std::lock_guard lock(m_loopMutex);
-    if (m_loopRunning) {
-        m_loopStop = true;
-        m_loopWake.notify_all();
-    }
+    StopConRunLoop();
     return 0;
 }
 
 bool CSystemMac::ConRunLoopRunning()
 {
-    std::lock_guard lock(m_loopMutex);
-    return m_loopRunning;
+    return ::ConRunLoopRunning();
 }
 
 MRESULT CSystemMac::OnGetUserInfo(void* param)

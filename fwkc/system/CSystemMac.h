@@ -5,22 +5,13 @@
 // folders, console, dynamic libraries and network identity, and forwards every log id (0x18xx)
 // to the log manager in slot 28.
 
+#include "fwkc/sdk/ILog.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <pthread.h>
 #include <string>
 #include <string_view>
-
-// The log manager's two-text line {text1; text2} records text1, text2 and a line feed. These two
-// names move to the log manager's interface header when it is built.
-constexpr unsigned int LOG_W = 0x1806;
-struct MSGS_LogW {
-    const wchar_t* text1;
-    const wchar_t* text2;
-};
 
 // Writes one log line through the system object's log path (slot 1, then slot 28); the line is
 // dropped while either slot is empty.
@@ -68,7 +59,7 @@ public:
     // Computes the named paths from the program path, the environment and slot 37.
     void InitSpecialPaths();
 
-    // True while SYSTEM_START_CON_RUN_LOOP runs (tests wait for it before they stop the loop).
+    // True while the main run loop runs (tests wait for it before they stop the loop).
     bool ConRunLoopRunning();
 
 private:
@@ -134,6 +125,8 @@ private:
     MRESULT OnNotifyAll(void* param);
     MRESULT OnSetPtr(void* param);
     MRESULT OnClearPtr(void* param);
+    MRESULT OnStartTimer(void* param);
+    MRESULT OnStopTimer(void* param);
     MRESULT OnStartConRunLoop(void* param);
     MRESULT OnStopConRunLoop(void* param);
     MRESULT OnLoadLib(void* param);
@@ -156,11 +149,4 @@ private:
     int m_argCount = 0;
     wchar_t m_paths[NP_COUNT][FWK_MAX_PATH] = {}; // index 0 unused
     pthread_t m_mainThread {};
-
-    // The console run loop: it runs until it is stopped. Run-loop timers and wake-up sources
-    // come with the run-loop layer and will run inside it.
-    std::mutex m_loopMutex;
-    std::condition_variable m_loopWake;
-    bool m_loopRunning = false;
-    bool m_loopStop = false;
 };

@@ -5,11 +5,20 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IAtrMgr.h"
+#include "fwkc/sdk/ICodeTools.h"
 #include "fwkc/sdk/IDbMasterList.h"
 #include "fwkc/sdk/IDbObject.h"
 #include "fwkc/sdk/IEnumMgr.h"
+#include "fwkc/sdk/IPackMgr.h"
+#include "fwkc/sdk/ILog.h"
+#include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/sdk/IRefList.h"
+#include "fwkc/sdk/IRscMgr.h"
+#include "fwkc/sdk/IScriptMgr.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/ITimeMgr.h"
+#include "fwkc/sdk/ISettingsMgr.h"
+#include "fwkc/sdk/IXPMgr.h"
 
 #include <climits>
 #include <unistd.h>
@@ -55,26 +64,26 @@ void CSystemMac::Startup(int argc, char** argv)
     LoadArguments(argc, argv);
     ReadProgramPath();
     InitSpecialPaths();
-    // The settings manager (MakeSettingsMgr, slot 59) is not built yet.
-    // The log manager (MakeLogMgr, slot 28) is not built yet.
+    MakeSettingsMgr(); // reads the settings file
+    MakeLogMgr();
     if (m_debugPaths)
         SysLogW(L"Using debug paths.", L"\n");
     DbMakeMasterList();
     m_mainThread = pthread_self();
-    // The main message queue (MakeMsgQueue2(0), slot 11) is not built yet.
-    // The extension manager (MakeXPMgr, slot 7) is not built yet.
+    pgp[GP_MAIN_QUEUE] = MakeMsgQueue2(MQTYPE_MAIN);
+    MakeXPMgr();
     MakeEnumMgr();
     // The palette manager (MakePaletteMgr, slot 4) is not built yet.
     MakeEnumMgr(); // the second registry replaces the first in slot 48
     // The curve generator (MakeGCurve, slot 12) is not built yet.
     MakeAtrMgr();
-    // The pack manager (MakePackMgr, slot 23) is not built yet.
-    // The resource manager (MakeRscMgr, slot 5) is not built yet.
+    MakePackMgr();
+    MakeRscMgr();
     // The metadata manager (MakeMetadataMgr, slot 32) is not built yet.
-    // The source-text scanner (MakeCodeTools, slot 57) is not built yet.
-    // The keystroke script player (MakeScriptMgr, slot 6) is not built yet.
+    MakeCodeTools();
+    MakeScriptMgr();
     pgp[GP_HANDLE_TABLE] = MakeRefList(0x100000);
-    // The timer manager (MakeTimeMgr, slot 30) is not built yet.
+    MakeTimeMgr(); // with its base timer on the main run loop
 }
 
 void CSystemMac::LoadArguments(int argc, char** argv)

@@ -75,15 +75,17 @@ protected:
         sys = static_cast<CSystemMac*>(MakeCSystemMac(static_cast<int>(args.size()), argv.data()));
     }
 
-    // Shuts the system down when it still runs, then releases the object database, which
-    // shutdown leaves to the end of the process.
+    // Shuts the system down when it still runs, then releases the object database and the main
+    // message queue, which shutdown leaves to the end of the process.
     void StopSystem()
     {
         if (GPObj(GP_SYSTEM))
             GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
-        if (IMObject* root = GPObj(GP_DB_ROOT)) {
-            ClearSlot(GP_DB_ROOT);
-            root->Release();
+        for (unsigned int slot : { GP_DB_ROOT, GP_MAIN_QUEUE }) {
+            if (IMObject* obj = GPObj(slot)) {
+                ClearSlot(slot);
+                obj->Release();
+            }
         }
         sys = nullptr;
     }

@@ -45,10 +45,10 @@ TEST_P(CSystemMacLib, LoadsOnlyALibraryWhoseInitXPAccepts)
 {
     const LibCase& c = GetParam();
     LogRecorder log;
-    SetSlot(GP_LOG_MGR, &log);
+    IMObject* logMgr = SwapSlot(GP_LOG_MGR, &log);
     std::wstring path = WideName(c.path);
     MRESULT handle = Send(SYSTEM_LOAD_LIB, path.c_str());
-    ClearSlot(GP_LOG_MGR);
+    SetSlot(GP_LOG_MGR, logMgr);
 
     EXPECT_EQ(handle != 0, c.loads);
     EXPECT_EQ(GPObj(PLUGIN_SLOT) != nullptr, c.initRuns);

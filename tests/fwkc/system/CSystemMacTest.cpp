@@ -23,11 +23,12 @@ constexpr int64_t HOUR = 3600 * TICKS;
 TEST_F(CSystemMacCore, LogIdsReachSlot28WithTheirResultAndAreIgnoredWithoutIt)
 {
     int record = 0;
+    IMObject* old = SwapSlot(GP_LOG_MGR, nullptr);
     EXPECT_EQ(Send(0x1806, &record), 0); // empty slot 28: nothing happens
 
     RecordingObject log;
     log.answers[0x1801] = 5;
-    IMObject* old = SwapSlot(GP_LOG_MGR, &log);
+    SetSlot(GP_LOG_MGR, &log);
     EXPECT_EQ(Send(0x1801, &record), 5);
     Send(0x18ff, &record);
     Send(SYSTEM_GET_VERSION); // not a log id: answered here

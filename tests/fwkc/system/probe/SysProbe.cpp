@@ -1,6 +1,6 @@
 // A headless program for the start-up tests: starts the core with InitConApp, prints the
-// named-path report and quits. A small log object in slot 28 prints each log line to standard
-// output, as the log manager does, and says when shutdown releases it.
+// named-path report through the log manager and quits. The log manager in slot 28 is wrapped so
+// that the program says when shutdown releases it.
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IStr.h"
@@ -11,25 +11,22 @@
 
 namespace {
 
-void Print(const wchar_t* text)
-{
-    std::string bytes = SysText::ToOs(text);
-    fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
-
-class PrintingLog : public IMObject {
+// Passes every message to the log manager and says when it is released.
+class ReleaseReportingLog : public IMObject {
 public:
-    ~PrintingLog() override { std::printf("log manager released\n"); }
-    MRESULT Msg(unsigned int msg, void* param) override
+    explicit ReleaseReportingLog(IMObject* log)
+        : m_log(log)
     {
-        if (msg == LOG_W) {
-            auto* rec = static_cast<MSGS_LogW*>(param);
-            Print(rec->text1);
-            Print(rec->text2);
-            Print(L"\n");
-        }
-        return 0;
     }
+    ~ReleaseReportingLog() override
+    {
+        m_log->Release();
+        std::printf("log manager released\n");
+    }
+    MRESULT Msg(unsigned int msg, void* param) override { return m_log->Msg(msg, param); }
+
+private:
+    IMObject* m_log;
 };
 
 } // namespace
@@ -38,14 +35,16 @@ int main(int argc, char** argv)
 {
     GetGPAdr();
     InitGPPtrs();
-    pgp[GP_LOG_MGR] = new PrintingLog;
 
     unsigned int error = InitConApp(argc, argv);
     std::printf("error=%u services=%d\n", error, GPObj(GP_SERVICES) != nullptr);
+    if (IMObject* log = GPObj(GP_LOG_MGR))
+        pgp[GP_LOG_MGR] = new ReleaseReportingLog(log);
 
     IStr* report = MakeStr();
     GPSend(GP_SYSTEM, SYSTEM_APND_NAMED_PATHS, report);
-    Print(reinterpret_cast<const wchar_t*>(report->Msg(STR_GET_TEXT_W, nullptr)));
+    MSGS_LogMsg line { reinterpret_cast<const wchar_t*>(report->Msg(STR_GET_TEXT_W, nullptr)) };
+    GPSend(GP_SYSTEM, LOG_MSG, &line);
     report->Release();
 
     // Without a window manager or a running console loop, quitting shuts the core down.

@@ -1,0 +1,175 @@
+// Posts and dispatches per second through the main message queue and a worker queue, against a
+// plain mutex + condition-variable queue of std::function, the yardstick a programmer would
+// otherwise write. Each post carries an 8-byte payload; each iteration moves one batch.
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IMsgQueue.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int BATCH = 1000;
+constexpr unsigned int MSG_WORK = MSG_APP_BASE + 1;
+
+// Adds up the payloads it receives; the worker benchmarks wait on its count.
+class Sink : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg != MSG_WORK)
+            return 0;
+        uint64_t value;
+        std::memcpy(&value, param, sizeof value);
+        sum += value;
+        count.fetch_add(1, std::memory_order_release);
+        return 1;
+    }
+    uint64_t sum = 0;
+    std::atomic<int64_t> count { 0 };
+};
+
+void WaitFor(const std::atomic<int64_t>& count, int64_t target)
+{
+    while (count.load(std::memory_order_acquire) < target)
+        std::this_thread::yield();
+}
+
+void PostBatch(IMObject* queue, Sink& sink)
+{
+    for (uint64_t i = 0; i < BATCH; ++i) {
+        MSGS_MsgQueuePost post { &sink, MSG_WORK, sizeof i, &i };
+        queue->Msg(MSGQUEUE_POST, &post);
+    }
+}
+
+void BM_MainQueue(benchmark::State& state)
+{
+    GetGPAdr();
+    InitGPPtrs();
+    IMsgQueue* queue = MakeMsgQueue2(MQTYPE_MAIN);
+    Sink sink;
+    for (auto _ : state) {
+        PostBatch(queue, sink);
+        queue->Msg(MSGQUEUE_DISPATCH, nullptr);
+    }
+    benchmark::DoNotOptimize(sink.sum);
+    queue->Release();
+    state.SetItemsProcessed(state.iterations() * BATCH);
+}
+BENCHMARK(BM_MainQueue);
+
+void BM_WorkerQueue(benchmark::State& state)
+{
+    GetGPAdr();
+    InitGPPtrs();
+    IMsgQueue* queue = MakeMsgQueue2(MQTYPE_WORKER);
+    Sink sink;
+    int64_t expected = 0;
+    for (auto _ : state) {
+        PostBatch(queue, sink);
+        expected += BATCH;
+        WaitFor(sink.count, expected);
+    }
+    queue->Release();
+    benchmark::DoNotOptimize(sink.sum);
+    state.SetItemsProcessed(state.iterations() * BATCH);
+}
+BENCHMARK(BM_WorkerQueue)->UseRealTime();
+
+// The yardstick: a deque of std::function under a mutex, drained by the caller or by a thread
+// that waits on a condition variable.
+class FunctionQueue {
+public:
+    void Post(std::function<void()> fn)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_items.push_back(std::move(fn));
+        }
+        m_cond.notify_one();
+    }
+    // Runs what is queued; false once Stop was called and nothing is left.
+    bool Drain(bool wait)
+    {
+        std::unique_lock lock(m_mutex);
+        if (wait)
+            m_cond.wait(lock, [this] { return m_stop || !m_items.empty(); });
+        if (m_items.empty())
+            return !m_stop;
+        while (!m_items.empty()) {
+            std::function<void()> fn = std::move(m_items.front());
+            m_items.pop_front();
+            lock.unlock();
+            fn();
+            lock.lock();
+        }
+        return true;
+    }
+    void Stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cond.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    std::deque<std::function<void()>> m_items;
+    bool m_stop = false;
+};
+
+void PostBatch(FunctionQueue& queue, Sink& sink)
+{
+    for (uint64_t i = 0; i < BATCH; ++i)
+        queue.Post([&sink, i] { sink.Msg(MSG_WORK, const_cast<uint64_t*>(&i)); });
+}
+
+void BM_FunctionQueue(benchmark::State& state)
+{
+    FunctionQueue queue;
+    Sink sink;
+    for (auto _ : state) {
+        PostBatch(queue, sink);
+        queue.Drain(false);
+    }
+    benchmark::DoNotOptimize(sink.sum);
+    state.SetItemsProcessed(state.iterations() * BATCH);
+}
+BENCHMARK(BM_FunctionQueue);
+
+void BM_FunctionQueueThread(benchmark::State& state)
+{
+    FunctionQueue queue;
+    Sink sink;
+    std::thread worker([&] {
+        while (queue.Drain(true)) {
+        }
+    });
+    int64_t expected = 0;
+    for (auto _ : state) {
+        PostBatch(queue, sink);
+        expected += BATCH;
+        WaitFor(sink.count, expected);
+    }
+    queue.Stop();
+    worker.join();
+    benchmark::DoNotOptimize(sink.sum);
+    state.SetItemsProcessed(state.iterations() * BATCH);
+}
+BENCHMARK(BM_FunctionQueueThread)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

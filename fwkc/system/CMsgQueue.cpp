@@ -1,0 +1,340 @@
+// The message queue's life, its message table and dispatch.
+
+#include "fwkc/system/CMsgQueue.h"
+
+#include "fwkc/object/SysMem.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/ISystem.h"
+#include "fwkc/sdk/ITimeMgr.h"
+#include "fwkc/system/RunLoopTimers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// The queues whose dispatch the calling thread is inside, innermost last.
+thread_local std::vector<const CMsgQueue*> tl_dispatching;
+
+} // namespace
+
+IMsgQueue* MakeMsgQueue2(MQTYPE type)
+{
+    return CMsgQueue::Create(type);
+}
+
+CMsgQueue* CMsgQueue::Create(MQTYPE type)
+{
+    if (type != MQTYPE_MAIN && type != MQTYPE_WORKER)
+        return nullptr;
+    JoinFinishedWorkers();
+    auto* queue = new (std::nothrow) CMsgQueue(type);
+    if (queue && !queue->m_ring) {
+        delete queue;
+        return nullptr;
+    }
+    return queue;
+}
+
+CMsgQueue::CMsgQueue(MQTYPE type)
+    : m_type(type)
+{
+    m_ring = static_cast<uint8_t*>(SysMemAlloc(RING_BYTES));
+    if (!m_ring)
+        return;
+    std::memset(m_ring, 0, RING_CAPACITY);
+    std::memcpy(m_ring + RING_CAPACITY, &RING_GUARD, sizeof RING_GUARD);
+}
+
+CMsgQueue::~CMsgQueue()
+{
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id())
+            AdoptFinishedWorker(std::move(m_thread));
+        else
+            m_thread.join();
+    }
+    if (GPObj(GP_MAIN_QUEUE) == this)
+        pgp[GP_MAIN_QUEUE] = nullptr;
+    SysMemFree(m_ring);
+}
+
+MRESULT CMsgQueue::Msg(unsigned int msg, void* param)
+{
+    switch (msg) {
+    case MSGQUEUE_POST:
+        return OnPost(param);
+    case MSGQUEUE_DISPATCH:
+        return OnDispatch(param);
+    case MSGQUEUE_DISCARD:
+        return OnDiscard(param);
+    case MSGQUEUE_DISCARD_MSG:
+        return OnDiscardMsg(param);
+    case MSGQUEUE_ABORT:
+        return OnAbort(param);
+    case MSGQUEUE_IS_ABORTED:
+        return OnIsAborted(param);
+    case MSGQUEUE_WAIT:
+        return OnWait(param);
+    case MSGQUEUE_FREE:
+        return OnFree(param);
+    case MSGQUEUE_SHUTDOWN:
+        return OnShutdown(param);
+    case MSGQUEUE_GET_THREAD:
+        return OnGetThread(param);
+    case MSGQUEUE_DETACH_THREAD:
+        return OnDetachThread(param);
+    case MSGQUEUE_SUSPEND:
+        return OnSuspend(param);
+    case MSGQUEUE_WAKE:
+        return OnWake(param);
+    default:
+        // Also the stop and done marks, which are record ids rather than operations.
+        return 0;
+    }
+}
+
+IMObject* CMsgQueue::AddRef()
+{
+    std::lock_guard lock(m_lock);
+    m_refCount = static_cast<int16_t>(m_refCount + 1);
+    return this;
+}
+
+MRESULT CMsgQueue::RefCount()
+{
+    std::lock_guard lock(m_lock);
+    return m_refCount;
+}
+
+MRESULT CMsgQueue::Release()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_refCount = static_cast<int16_t>(m_refCount - 1);
+        if (m_refCount > 0)
+            return m_refCount;
+        if (FramesOnThisThread() > 0) {
+            // A handler let go of the queue: the dispatch that called it destroys it on return.
+            m_doomed = true;
+            m_closing = true;
+            return 0;
+        }
+    }
+    Destroy();
+    return 0;
+}
+
+void CMsgQueue::Destroy()
+{
+    Msg(MSGQUEUE_SHUTDOWN, nullptr);
+    delete this;
+}
+
+int CMsgQueue::FramesOnThisThread() const
+{
+    return static_cast<int>(std::count(tl_dispatching.begin(), tl_dispatching.end(), this));
+}
+
+MRESULT CMsgQueue::OnPost(void* param)
+{
+    auto* post = static_cast<MSGS_MsgQueuePost*>(param);
+    if (!post || (post->payloadSize && !post->param))
+        return 0;
+    uint64_t length = uint64_t { RECORD_HEADER } + post->payloadSize;
+    if (length > RING_CAPACITY)
+        return 0; // larger than the whole ring
+
+    std::thread finished;
+    bool queued = false;
+    bool wake = false;
+    {
+        std::lock_guard lock(m_lock);
+        bool open = m_ring && !m_closing;
+        bool tickRoom = post->msg != TIMEMGR_CHECK_TIMERS || m_pendingTicks < MAX_PENDING_TICKS;
+        // A new worker waits for the lock, so it finds the record written below.
+        if (open && tickRoom && (m_type != MQTYPE_WORKER || m_workerActive || StartWorkerLocked(finished)))
+            queued = WriteRecord(*post, static_cast<uint32_t>(length));
+        wake = queued && m_type == MQTYPE_MAIN;
+    }
+    // From here on the queue is not touched: once the record is visible, a handler on another
+    // thread may already have released the queue.
+    if (finished.joinable())
+        finished.join();
+    if (wake)
+        WakeMainLoop();
+    return queued ? 1 : 0;
+}
+
+MRESULT CMsgQueue::OnDispatch(void*)
+{
+    return DispatchRun(false);
+}
+
+MRESULT CMsgQueue::DispatchRun(bool workerRun)
+{
+    std::unique_lock lock(m_lock);
+    for (;;) {
+        Delivery d;
+        if (m_doomed || m_abort || !TakeRecord(d) || d.msg == MSGQUEUE_STOP_MARK) {
+            if (workerRun)
+                m_workerActive = false; // the thread touches the queue no more
+            return 0;
+        }
+        ++m_callOuts;
+        tl_dispatching.push_back(this);
+        lock.unlock();
+
+        if (IMObject* target = d.target) {
+            target->AddRef();
+            target->Msg(d.msg, d.param);
+            target->Release();
+        }
+
+        lock.lock();
+        tl_dispatching.pop_back();
+        if (AfterCallOut(lock))
+            return 1;
+    }
+}
+
+bool CMsgQueue::AfterCallOut(std::unique_lock<std::mutex>& lock)
+{
+    --m_callOuts;
+    m_idle.notify_all();
+    if (!m_doomed)
+        return false;
+    // An outer dispatch of this thread is still inside a call: it destroys the queue.
+    if (FramesOnThisThread() > 0)
+        return true;
+    lock.unlock();
+    Destroy();
+    return true;
+}
+
+MRESULT CMsgQueue::OnDiscard(void*)
+{
+    std::lock_guard lock(m_lock);
+    DiscardAll();
+    return 0;
+}
+
+MRESULT CMsgQueue::OnDiscardMsg(void* param)
+{
+    auto* rec = static_cast<MSGS_MsgQueueDiscard*>(param);
+    if (!rec)
+        return 0;
+    std::lock_guard lock(m_lock);
+    DiscardMatching(rec->target, rec->msg);
+    return 0;
+}
+
+MRESULT CMsgQueue::OnAbort(void*)
+{
+    std::lock_guard lock(m_lock);
+    m_abort = m_workerActive;
+    return 0;
+}
+
+MRESULT CMsgQueue::OnIsAborted(void*)
+{
+    std::lock_guard lock(m_lock);
+    return m_abort ? 1 : 0;
+}
+
+MRESULT CMsgQueue::OnWait(void*)
+{
+    std::thread worker;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_abort && m_workerActive && m_thread.get_id() != std::this_thread::get_id()) {
+            m_abort = true;
+            worker = std::move(m_thread);
+        }
+    }
+    if (worker.joinable())
+        worker.join();
+    std::lock_guard lock(m_lock);
+    m_abort = false;
+    return 0;
+}
+
+MRESULT CMsgQueue::OnFree(void*)
+{
+    uint8_t* ring;
+    {
+        std::lock_guard lock(m_lock);
+        ring = m_ring;
+        m_ring = nullptr;
+        m_freed = true;
+        DiscardAll();
+    }
+    SysMemFree(ring);
+    return 0;
+}
+
+MRESULT CMsgQueue::OnShutdown(void*)
+{
+    std::thread worker;
+    {
+        std::unique_lock lock(m_lock);
+        m_closing = true;
+        DiscardAll();
+        if (m_workerActive)
+            m_abort = true; // the worker delivers nothing more
+        // Handlers running on other threads return first; this thread's own cannot.
+        int own = FramesOnThisThread();
+        m_idle.wait(lock, [&] { return m_callOuts <= own; });
+        if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+            worker = std::move(m_thread);
+    }
+    if (worker.joinable())
+        worker.join();
+    {
+        std::lock_guard lock(m_lock);
+        m_abort = false;
+    }
+    OnFree(nullptr);
+    JoinFinishedWorkers();
+    return 0;
+}
+
+MRESULT CMsgQueue::OnGetThread(void*)
+{
+    std::lock_guard lock(m_lock);
+    return m_workerActive ? static_cast<MRESULT>(m_thread.native_handle()) : 0;
+}
+
+MRESULT CMsgQueue::OnDetachThread(void*)
+{
+    // The worker is never detached: the queue joins it before it goes away.
+    return 0;
+}
+
+MRESULT CMsgQueue::OnSuspend(void*)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_suspended = true;
+    }
+    suspendPosix();
+    std::lock_guard lock(m_lock);
+    m_suspended = false;
+    return 0;
+}
+
+MRESULT CMsgQueue::OnWake(void*)
+{
+    WakeMainLoop();
+    return 0;
+}
+
+void CMsgQueue::WakeMainLoop()
+{
+    if (IMObject* winMgr = GPObj(GP_WINMGR))
+        winMgr->Msg(SYSTEM_WAKE_MAIN_LOOP, nullptr);
+    else
+        RunLoopWakeup();
+}

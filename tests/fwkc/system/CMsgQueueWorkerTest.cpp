@@ -1,0 +1,270 @@
+// Worker queues: their thread, its end and restart, release while it runs or from its own
+// handler, reports through the main queue while the main thread runs its loop, and a stress run
+// of many queues (also run under ThreadSanitizer).
+
+#include "tests/fwkc/system/CMsgQueueFixture.h"
+
+#include "fwkc/sdk/ISystem.h"
+#include "fwkc/system/CMsgQueue.h"
+#include "fwkc/system/RunLoopTimers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <chrono>
+#include <pthread.h>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr unsigned int MSG_WORK = MSG_APP_BASE + 1;
+constexpr unsigned int MSG_DONE = MSG_APP_BASE + 2;
+
+// Runs its function when the thread that set it ends: after a queue released on its own worker
+// thread has handed that thread over to be joined.
+struct ThreadEndReporter {
+    std::function<void()> fn;
+    ~ThreadEndReporter()
+    {
+        if (fn)
+            fn();
+    }
+};
+thread_local ThreadEndReporter tl_threadEnd;
+
+// A real main queue in slot 11 and a main loop on the steady clock that its posts wake.
+class CMsgQueueWorker : public RealLoopTest {
+protected:
+    void SetUp() override
+    {
+        RealLoopTest::SetUp();
+        mainQueue = MakeMsgQueue2(MQTYPE_MAIN);
+        ASSERT_NE(mainQueue, nullptr);
+        SetSlot(GP_MAIN_QUEUE, mainQueue);
+        AddRunLoopWakeup();
+    }
+    void TearDown() override
+    {
+        mainQueue->Release();
+        CMsgQueue::JoinFinishedWorkers();
+        RealLoopTest::TearDown();
+    }
+
+    // Runs the main loop until a handler quits it. False when the watchdog ended it instead.
+    bool RunMainLoop(std::chrono::seconds watchdog = 30s)
+    {
+        bool timedOut = false;
+        platform::TimerId id = loop.AddTimer(watchdog, [&] {
+            timedOut = true;
+            loop.Quit();
+        });
+        loop.Run();
+        loop.RemoveTimer(id);
+        return !timedOut;
+    }
+
+    // Posted from any thread: tells the main thread, which quits its loop.
+    void ReportDone() { PostTo(mainQueue, &doneTarget, MSG_DONE); }
+
+    IMsgQueue* mainQueue = nullptr;
+    std::thread::id doneOn;
+    FnTarget doneTarget { [this](unsigned int, void*) {
+        doneOn = std::this_thread::get_id();
+        loop.Quit();
+        return 1;
+    } };
+};
+
+TEST_F(CMsgQueueWorker, PostsRunInOrderOnOneOtherThreadThatReportsThroughTheMainQueue)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    std::vector<uintptr_t> order;
+    std::vector<std::thread::id> threads;
+    bool ownHandle = true;
+    std::atomic<bool> allPosted { false };
+    FnTarget work([&](unsigned int, void* param) {
+        while (!allPosted) // so that every post arrives while the thread runs
+            std::this_thread::sleep_for(1ms);
+        order.push_back(ParamValue(param));
+        threads.push_back(std::this_thread::get_id());
+        ownHandle = ownHandle
+            && static_cast<pthread_t>(worker->Msg(MSGQUEUE_GET_THREAD, nullptr)) == pthread_self();
+        if (order.size() == 5)
+            ReportDone();
+        return 1;
+    });
+    for (uintptr_t n = 1; n <= 5; ++n)
+        EXPECT_EQ(PostTo(worker, &work, MSG_WORK, MsgParam(n)), 1);
+    allPosted = true;
+
+    ASSERT_TRUE(RunMainLoop());
+    EXPECT_EQ(doneOn, std::this_thread::get_id());
+    EXPECT_EQ(order, (std::vector<uintptr_t> { 1, 2, 3, 4, 5 }));
+    ASSERT_EQ(threads.size(), 5u);
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), threads[0]), 5);
+    EXPECT_TRUE(ownHandle);
+    worker->Release();
+}
+
+TEST_F(CMsgQueueWorker, APostAfterTheThreadEndedStartsANewOne)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    int delivered = 0;
+    FnTarget work([&](unsigned int, void*) {
+        ++delivered;
+        ReportDone();
+        return 1;
+    });
+    PostTo(worker, &work, MSG_WORK);
+    ASSERT_TRUE(RunMainLoop());
+    // The worker ends once it finds the queue empty.
+    auto limit = std::chrono::steady_clock::now() + 30s;
+    while (worker->Msg(MSGQUEUE_GET_THREAD, nullptr) != 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(worker->Msg(MSGQUEUE_GET_THREAD, nullptr), 0);
+    PostTo(worker, &work, MSG_WORK);
+    ASSERT_TRUE(RunMainLoop());
+    EXPECT_EQ(delivered, 2);
+    worker->Release();
+}
+
+TEST_F(CMsgQueueWorker, ReleaseWaitsForTheRunningHandlerAndDiscardsTheRest)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    std::atomic<bool> started { false }, finished { false };
+    std::atomic<int> later { 0 };
+    FnTarget slow([&](unsigned int, void*) {
+        started = true;
+        std::this_thread::sleep_for(200ms);
+        finished = true;
+        return 1;
+    });
+    FnTarget quick([&](unsigned int, void*) { return ++later; });
+    PostTo(worker, &slow, MSG_WORK);
+    for (int i = 0; i < 3; ++i)
+        PostTo(worker, &quick, MSG_WORK);
+    while (!started)
+        std::this_thread::sleep_for(1ms);
+    worker->Release();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(later, 0);
+}
+
+TEST_F(CMsgQueueWorker, AHandlerThatReleasesItsOwnQueueEndsTheRunAfterItReturns)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    int delivered = 0;
+    std::atomic<bool> allPosted { false };
+    FnTarget work([&](unsigned int, void*) {
+        while (!allPosted) // the test posts nothing once the queue may be gone
+            std::this_thread::sleep_for(1ms);
+        if (++delivered == 2) {
+            tl_threadEnd.fn = [this] { ReportDone(); };
+            worker->Release(); // the only reference: the queue goes once this call returns
+        }
+        return 1;
+    });
+    for (int i = 0; i < 4; ++i)
+        PostTo(worker, &work, MSG_WORK);
+    allPosted = true;
+    ASSERT_TRUE(RunMainLoop());
+    CMsgQueue::JoinFinishedWorkers(); // the worker thread has ended
+    EXPECT_EQ(delivered, 2);
+}
+
+TEST_F(CMsgQueueWorker, APostFromAnotherThreadIsDispatchedOnTheMainThreadWithinOneTimerPeriod)
+{
+    int timerFires = 0;
+    FnTarget counter([&](unsigned int, void*) { return ++timerFires; });
+    MSGS_SysStartTimer req { &counter, MSG_WORK, 1.0, 0, nullptr };
+    void* timer = SystemStartTimer(&req);
+    std::thread poster([&] {
+        while (loop.Depth() == 0)
+            std::this_thread::sleep_for(1ms);
+        ReportDone();
+    });
+    ASSERT_TRUE(RunMainLoop());
+    poster.join();
+    SystemStopTimer(timer);
+    EXPECT_EQ(doneOn, std::this_thread::get_id());
+    EXPECT_EQ(timerFires, 0);
+}
+
+// --- Stress ---------------------------------------------------------------------------------
+
+using CMsgQueueStress = CMsgQueueWorker;
+
+TEST_F(CMsgQueueStress, AThousandQueuesWithRandomPostsAndReleasesFromHandlers)
+{
+    constexpr int QUEUES = 1000;
+    enum class Ending { OwnerOnDone, SelfInHandler, OwnerAtOnce };
+    struct Job {
+        IMsgQueue* queue = nullptr;
+        FnTarget target;
+        Ending ending = Ending::OwnerOnDone;
+        int posts = 0;
+        int delivered = 0;
+    };
+    std::vector<Job> jobs(QUEUES);
+    int done = 0, awaited = 0;
+    FnTarget finisher([&](unsigned int, void* param) {
+        // Main thread: a worker's last handler reported; its owner lets the queue go.
+        auto* job = static_cast<Job*>(param);
+        if (job->ending == Ending::OwnerOnDone)
+            job->queue->Release();
+        if (++done == awaited)
+            loop.Quit();
+        return 1;
+    });
+
+    std::mt19937 random(1234);
+    for (Job& job : jobs) {
+        job.queue = MakeMsgQueue2(MQTYPE_WORKER);
+        ASSERT_NE(job.queue, nullptr);
+        job.ending = static_cast<Ending>(random() % 3);
+        job.posts = 1 + static_cast<int>(random() % 5);
+        awaited += job.ending != Ending::OwnerAtOnce;
+        Job* self = &job;
+        job.target.onMsg = [self, this, &finisher](unsigned int msg, void*) {
+            // Worker thread: the first handler posts once more to its own queue.
+            if (++self->delivered == 1 && msg == MSG_WORK)
+                PostTo(self->queue, &self->target, MSG_WORK + 100);
+            if (self->delivered == self->posts + 1 && self->ending == Ending::OwnerOnDone)
+                PostTo(mainQueue, &finisher, MSG_DONE, self);
+            if (self->delivered == self->posts + 1 && self->ending == Ending::SelfInHandler) {
+                // Reported once the thread has ended, when the queue no longer touches the job.
+                tl_threadEnd.fn = [this, self, &finisher] { PostTo(mainQueue, &finisher, MSG_DONE, self); };
+                self->queue->Release();
+            }
+            return 1;
+        };
+    }
+    // Posts in random order over all queues; some owners let go at once.
+    std::vector<Job*> order;
+    for (Job& job : jobs)
+        for (int i = 0; i < job.posts; ++i)
+            order.push_back(&job);
+    std::shuffle(order.begin(), order.end(), random);
+    for (Job* job : order)
+        EXPECT_EQ(PostTo(job->queue, &job->target, MSG_WORK), 1);
+    for (Job& job : jobs)
+        if (job.ending == Ending::OwnerAtOnce)
+            job.queue->Release();
+
+    ASSERT_TRUE(RunMainLoop(120s));
+    CMsgQueue::JoinFinishedWorkers();
+    for (const Job& job : jobs) {
+        if (job.ending == Ending::OwnerAtOnce)
+            EXPECT_LE(job.delivered, job.posts + 1);
+        else
+            EXPECT_EQ(job.delivered, job.posts + 1);
+    }
+}
+
+} // namespace
