@@ -350,3 +350,287 @@ struct MSGS_SvcListIndexed {
     const int32_t* table;  // numbers ended by a negative one, or null
     const wchar_t* list;
 };
+
+// Dates and times (fwkc/text/DateTime.h does the work). Time values are signed 64-bit counts of
+// 100-ns ticks since 1 January 1601, always passed by address.
+constexpr unsigned int SVC_STR_DATE = 0x0664;           // MSGS_SvcStrTime* -> the string's text
+constexpr unsigned int SVC_STR_TIME = 0x0665;           // MSGS_SvcStrTime* -> the string's text
+constexpr unsigned int SVC_STR_DATE_TIME = 0x0666;      // MSGS_SvcStrTime* -> the string's text
+constexpr unsigned int SVC_TIME2DATA = 0x0667;          // MSGS_SvcTime2Data* -> 0
+constexpr unsigned int SVC_DATA2TIME = 0x0668;          // MSGS_SvcData2Time* -> 0
+constexpr unsigned int SVC_TIME_CONST = 0x0669;         // MSGS_SvcTimeConst* -> 0
+constexpr unsigned int SVC_STR_DAY_NAME = 0x066a;       // MSGS_SvcStrName* -> the string's text
+constexpr unsigned int SVC_STR_MONTH_NAME = 0x066b;     // MSGS_SvcStrName* -> the string's text
+constexpr unsigned int SVC_STR_YEAR = 0x066c;           // MSGS_SvcStrName* -> the string's text
+constexpr unsigned int SVC_ADD_YEARS = 0x066d;          // MSGS_SvcAddTime* (count signed) -> 0
+constexpr unsigned int SVC_ADD_MONTHS = 0x066e;         // MSGS_SvcAddTime* -> 0
+constexpr unsigned int SVC_ADD_DAYS = 0x066f;           // MSGS_SvcAddTime* -> 0
+constexpr unsigned int SVC_ADD_HOURS = 0x0670;          // MSGS_SvcAddTime* -> 0
+constexpr unsigned int SVC_ADD_MINUTES = 0x0671;        // MSGS_SvcAddTime* -> 0
+constexpr unsigned int SVC_ADD_SECONDS = 0x0672;        // MSGS_SvcAddTime* -> 0
+constexpr unsigned int SVC_START_OF_DAY = 0x0673;       // int64_t* -> 0
+constexpr unsigned int SVC_SCAN_DATE_TIME = 0x0674;     // any -> 0; recognises nothing
+constexpr unsigned int SVC_LOCAL_TIME_TO_UTC = 0x0675;  // int64_t* -> 0
+constexpr unsigned int SVC_UTC_TO_LOCAL_TIME = 0x0676;  // int64_t* -> 0
+
+// The calendar fields of a time value.
+struct CalendarRecord {
+    uint16_t year;
+    uint8_t month;          // 1 to 12
+    uint8_t day;            // 1 to 31
+    uint8_t weekday;        // 0 Sunday to 6 Saturday
+    uint8_t firstWeekday;   // the weekday of day 1 of the month
+    uint8_t daysInMonth;    // 28 to 31
+    uint8_t today;          // the current local day when it lies in this month, else 0
+    uint8_t hour;
+    uint8_t minute;
+    uint8_t second;
+    uint8_t leapYear;       // 1 in a leap year
+    uint16_t milliseconds;
+    uint16_t dayOfYear;     // 1 to 366
+    uint32_t dayNumber;     // whole days since 1 January 1601
+};
+
+struct MSGS_SvcTime2Data {
+    const int64_t* time;
+    CalendarRecord* data;
+    uint8_t toLocal;  // nonzero: convert the value to local time first
+};
+
+struct MSGS_SvcData2Time {
+    const CalendarRecord* data;  // year, month, day, hour, minute, second, milliseconds
+    int64_t* time;
+};
+
+struct MSGS_SvcTimeConst {
+    int64_t* value;
+    uint32_t kind;  // 1 minute, 2 hour, 3 day, 4 week, 5 1601-to-1970 offset, other one second
+};
+
+// SVC_ADD_*: the value changes in place.
+struct MSGS_SvcAddTime {
+    int64_t* time;
+    uint32_t count;  // SVC_ADD_YEARS reads it as a signed number
+};
+
+// SVC_STR_DATE, SVC_STR_TIME and SVC_STR_DATE_TIME: the string's whole text is replaced.
+struct MSGS_SvcStrTime {
+    IStr* str;
+    const int64_t* time;
+    uint32_t reserved;  // 0
+};
+
+// SVC_STR_DAY_NAME (weekday 0 to 6), SVC_STR_MONTH_NAME (month 1 to 12), SVC_STR_YEAR (year).
+struct MSGS_SvcStrName {
+    IStr* str;
+    int32_t value;
+    uint32_t form;  // 0 one letter, 1 short, 2 full; for years 0 and 1 two digits
+};
+
+// Value scanners over wide text. Each takes the address of the caller's cursor, reads one value
+// after optional blanks (space, tab) and moves the cursor past the value and the one character
+// that ends it, which it stores as the delimiter (a 0 at the end of the text is stored and the
+// cursor stays on it). A failed scan leaves the cursor where it was. A delimiter address may be
+// null. The keyword, boolean, flag, location and toolbar scanners read their token into the
+// toolbox's token buffer: one thread at a time scans.
+constexpr unsigned int SVC_SCAN_INT = 0x0646;          // MSGS_SvcScanInt* -> 1 or 0 (value 0)
+constexpr unsigned int SVC_SCAN_INT64 = 0x0647;        // MSGS_SvcScanInt64* -> 1 or 0 (value 0)
+constexpr unsigned int SVC_SCAN_DBL = 0x0648;          // MSGS_SvcScanDbl* -> 1 or 0
+constexpr unsigned int SVC_SCAN_TOKEN = 0x0649;        // MSGS_SvcScanText* -> 1 when not empty
+constexpr unsigned int SVC_SCAN_Q_TEXT = 0x064a;       // MSGS_SvcScanText* -> 1 or 0
+constexpr unsigned int SVC_SCAN_KEYWORD = 0x064b;      // MSGS_SvcScanKeyword* -> 1 or 0
+constexpr unsigned int SVC_SCAN_BOOL = 0x064c;         // MSGS_SvcScanUInt* -> 1 or 0
+constexpr unsigned int SVC_SCAN_FLAGS = 0x064d;        // MSGS_SvcScanFlags* -> 1 or 0
+constexpr unsigned int SVC_TEST_FLAG = 0x064e;         // wide flag name -> 1 when in the last flags
+constexpr unsigned int SVC_SCAN_CTL_LOC = 0x064f;      // MSGS_SvcScanCtlLoc* -> 1 or 0
+constexpr unsigned int SVC_SCAN_T_BAR_LOC = 0x0650;    // MSGS_SvcScanUInt* -> 1 or 0
+constexpr unsigned int SVC_SCAN_FILE_NAME = 0x0651;    // MSGS_SvcScanFileName* -> 1 or 0
+constexpr unsigned int SVC_SCAN_POINT2 = 0x0652;       // MSGS_SvcScanPoint* -> coordinates read
+constexpr unsigned int SVC_SCAN_POINT3 = 0x0653;       // MSGS_SvcScanPoint* -> coordinates read
+constexpr unsigned int SVC_SKIP_WHITE_SPACE = 0x0654;  // const wchar_t** cursor -> 1 at the end
+constexpr unsigned int SVC_SCAN_AT_SOL = 0x0655;       // MSGS_SvcScanAtSol* -> 1 or 0
+constexpr unsigned int SVC_SCAN_IP_ADR = 0x0656;       // MSGS_SvcScanUInt* -> 1 or 0
+constexpr unsigned int SVC_SCAN_BRNG = 0x0657;         // MSGS_SvcScanDbl*: degrees in, radians out
+constexpr unsigned int SVC_SCAN_BRNG2 = 0x0658;        // MSGS_SvcScanDbl*: as SVC_SCAN_BRNG
+
+// Characters of the toolbox's token buffer, terminator included.
+constexpr unsigned int SVC_TOKEN_SIZE = 520;
+
+struct CTRLLOC;
+
+struct MSGS_SvcScanInt {
+    const wchar_t** cursor;
+    int32_t* value;
+    uint32_t* delimiter;
+};
+
+struct MSGS_SvcScanInt64 {
+    const wchar_t** cursor;
+    int64_t* value;
+    uint32_t* delimiter;
+};
+
+// SVC_SCAN_DBL, SVC_SCAN_BRNG and SVC_SCAN_BRNG2.
+struct MSGS_SvcScanDbl {
+    const wchar_t** cursor;
+    double* value;
+    uint32_t* delimiter;
+};
+
+// SVC_SCAN_TOKEN and SVC_SCAN_Q_TEXT. The output never receives more than capacity characters,
+// terminator included: a token too long for it is passed over and reads as empty (result 0);
+// quoted text too long for it fails (result 0, cursor unmoved). The output is left empty then.
+struct MSGS_SvcScanText {
+    const wchar_t** cursor;
+    wchar_t* output;
+    uint32_t* delimiter;
+    uint32_t capacity;
+};
+
+struct MSGS_SvcScanKeyword {
+    const wchar_t** cursor;
+    uint32_t* value;      // the keyword's 1-based position in the list
+    uint32_t* delimiter;
+    const wchar_t* list;  // packed list: keywords each ended by 0, then one more 0
+};
+
+// SVC_SCAN_BOOL, SVC_SCAN_T_BAR_LOC and SVC_SCAN_IP_ADR.
+struct MSGS_SvcScanUInt {
+    const wchar_t** cursor;
+    uint32_t* value;
+    uint32_t* delimiter;
+};
+
+struct MSGS_SvcScanFlags {
+    const wchar_t** cursor;
+    uint32_t* delimiter;
+};
+
+struct MSGS_SvcScanCtlLoc {
+    const wchar_t** cursor;
+    CTRLLOC* location;
+    uint32_t* delimiter;
+};
+
+// The output holds FWK_MAX_PATH characters; a name that does not fit it fails the scan.
+struct MSGS_SvcScanFileName {
+    const wchar_t** cursor;
+    wchar_t* output;
+    uint32_t* delimiter;
+};
+
+// SVC_SCAN_POINT2 (two doubles) and SVC_SCAN_POINT3 (three).
+struct MSGS_SvcScanPoint {
+    const wchar_t** cursor;
+    double* point;
+    uint32_t* delimiter;
+};
+
+struct MSGS_SvcScanAtSol {
+    const wchar_t* start;
+    const wchar_t* cursor;
+};
+
+// Value formatting into wide buffers. Each writes its text at the caller's cursor, ends it with a
+// 0 and leaves the cursor on that 0, and answers 0. The caller sizes the buffer: no form writes
+// more than SVC_FMT_MAX characters and its 0.
+constexpr unsigned int SVC_FMT_INT = 0x0632;        // MSGS_SvcFmtInt*: decimal
+constexpr unsigned int SVC_FMT_INT64 = 0x0633;      // MSGS_SvcFmtInt64*
+constexpr unsigned int SVC_FMT_U_INT = 0x0634;      // MSGS_SvcFmtUInt*
+constexpr unsigned int SVC_FMT_U_INT64 = 0x0635;    // MSGS_SvcFmtUInt64*
+constexpr unsigned int SVC_FMT_HEX8 = 0x0636;       // MSGS_SvcFmtUInt*: low byte, no padding
+constexpr unsigned int SVC_FMT_HEX = 0x0637;        // MSGS_SvcFmtHex*: "0x" and digits
+constexpr unsigned int SVC_FMT_HEX64 = 0x0638;      // MSGS_SvcFmtHex64*
+constexpr unsigned int SVC_FMT_DBL = 0x0639;        // MSGS_SvcFmtDbl*: "%g"
+constexpr unsigned int SVC_FMT_DBL_EX = 0x063a;     // MSGS_SvcFmtDblEx*: "%*.*g"
+constexpr unsigned int SVC_FMT_P2 = 0x063b;         // MSGS_SvcFmtPoint*: "%g,%g"
+constexpr unsigned int SVC_FMT_P3 = 0x063c;         // MSGS_SvcFmtPoint*: "%g,%g,%g"
+constexpr unsigned int SVC_FMT_IP_ADR = 0x063d;     // MSGS_SvcFmtUInt*: 10.0.0.1
+constexpr unsigned int SVC_FMT_BRNG = 0x063f;       // MSGS_SvcFmtDbl*: radians in, degrees out
+constexpr unsigned int SVC_FMT_DATE = 0x0640;       // MSGS_SvcFmtTime*: as SVC_STR_DATE
+constexpr unsigned int SVC_FMT_TIME = 0x0641;       // MSGS_SvcFmtTime*: as SVC_STR_TIME
+constexpr unsigned int SVC_FMT_DATE_TIME = 0x0642;  // MSGS_SvcFmtTime*: as SVC_STR_DATE_TIME
+constexpr unsigned int SVC_FMT_BRNG2 = 0x0643;      // MSGS_SvcFmtDbl*: as SVC_FMT_BRNG
+constexpr unsigned int SVC_FMT_INT2 = 0x0644;       // MSGS_SvcFmtUInt*: exactly two digits
+
+// The longest text of one formatting id, terminator not counted (a "%*.*g" with a wide width is
+// cut to its 255-byte work area).
+constexpr unsigned int SVC_FMT_MAX = 255;
+
+struct MSGS_SvcFmtInt {
+    wchar_t** cursor;
+    int32_t value;
+};
+
+struct MSGS_SvcFmtInt64 {
+    wchar_t** cursor;
+    int64_t value;
+};
+
+// SVC_FMT_U_INT, SVC_FMT_HEX8, SVC_FMT_IP_ADR and SVC_FMT_INT2.
+struct MSGS_SvcFmtUInt {
+    wchar_t** cursor;
+    uint32_t value;
+};
+
+struct MSGS_SvcFmtUInt64 {
+    wchar_t** cursor;
+    uint64_t value;
+};
+
+struct MSGS_SvcFmtHex {
+    wchar_t** cursor;
+    uint32_t value;
+    uint32_t width;  // counts the "0x"; zeros pad to width - 2 digits, never beyond 8
+};
+
+struct MSGS_SvcFmtHex64 {
+    wchar_t** cursor;
+    uint64_t value;
+    uint32_t width;
+};
+
+// SVC_FMT_DBL, SVC_FMT_BRNG and SVC_FMT_BRNG2.
+struct MSGS_SvcFmtDbl {
+    wchar_t** cursor;
+    double value;
+};
+
+struct MSGS_SvcFmtDblEx {
+    wchar_t** cursor;
+    double value;
+    int32_t width;
+    int32_t precision;
+};
+
+// SVC_FMT_P2 (two doubles) and SVC_FMT_P3 (three).
+struct MSGS_SvcFmtPoint {
+    wchar_t** cursor;
+    const double* point;
+};
+
+struct MSGS_SvcFmtTime {
+    wchar_t** cursor;
+    const int64_t* time;
+};
+
+// Client information: six strings kept by the metadata manager (gp slot 32), which answers these
+// ids in place of the services toolbox.
+constexpr unsigned int SVC_SET_CLIENT_INFO = 0x06f9;  // MSGS_SvcSetClientInfo* -> 0
+constexpr unsigned int SVC_CLIENT_INFO1 = 0x06fa;     // -> IStr*, owned by the manager
+constexpr unsigned int SVC_CLIENT_INFO2 = 0x06fb;
+constexpr unsigned int SVC_CLIENT_INFO3 = 0x06fc;
+constexpr unsigned int SVC_CLIENT_INFO4 = 0x06fd;
+constexpr unsigned int SVC_CLIENT_INFO5 = 0x06fe;
+constexpr unsigned int SVC_CLIENT_INFO6 = 0x06ff;
+
+// Each client-information string takes the text of the given string (null empties it).
+struct MSGS_SvcSetClientInfo {
+    uintptr_t reserved;
+    IStr* info1;
+    IStr* info2;
+    IStr* info3;
+    IStr* info6;
+    IStr* info4;
+    IStr* info5;
+};

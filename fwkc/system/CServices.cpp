@@ -169,9 +169,117 @@ MRESULT CServices::Dispatch(unsigned int msg, void* param)
         return OnListLength(param);
     case SVC_LIST_FIND_INDEXED_STG:
         return OnListFindIndexedStg(param);
+    case SVC_STR_DATE:
+        return OnStrDate(param);
+    case SVC_STR_TIME:
+        return OnStrTime(param);
+    case SVC_STR_DATE_TIME:
+        return OnStrDateTime(param);
+    case SVC_TIME2DATA:
+        return OnTime2Data(param);
+    case SVC_DATA2TIME:
+        return OnData2Time(param);
+    case SVC_TIME_CONST:
+        return OnTimeConst(param);
+    case SVC_STR_DAY_NAME:
+        return OnStrDayName(param);
+    case SVC_STR_MONTH_NAME:
+        return OnStrMonthName(param);
+    case SVC_STR_YEAR:
+        return OnStrYear(param);
+    case SVC_ADD_YEARS:
+        return OnAddYears(param);
+    case SVC_ADD_MONTHS:
+        return OnAddMonths(param);
+    case SVC_ADD_DAYS:
+        return OnAddDays(param);
+    case SVC_ADD_HOURS:
+        return OnAddHours(param);
+    case SVC_ADD_MINUTES:
+        return OnAddMinutes(param);
+    case SVC_ADD_SECONDS:
+        return OnAddSeconds(param);
+    case SVC_START_OF_DAY:
+        return OnStartOfDay(param);
+    case SVC_LOCAL_TIME_TO_UTC:
+        return OnLocalTimeToUtc(param);
+    case SVC_UTC_TO_LOCAL_TIME:
+        return OnUtcToLocalTime(param);
+    case SVC_SCAN_INT:
+        return OnScanInt(param);
+    case SVC_SCAN_INT64:
+        return OnScanInt64(param);
+    case SVC_SCAN_DBL:
+        return OnScanDbl(param);
+    case SVC_SCAN_TOKEN:
+        return OnScanToken(param);
+    case SVC_SCAN_Q_TEXT:
+        return OnScanQText(param);
+    case SVC_SCAN_KEYWORD:
+        return OnScanKeyword(param);
+    case SVC_SCAN_BOOL:
+        return OnScanBool(param);
+    case SVC_SCAN_FLAGS:
+        return OnScanFlags(param);
+    case SVC_TEST_FLAG:
+        return OnTestFlag(param);
+    case SVC_SCAN_CTL_LOC:
+        return OnScanCtlLoc(param);
+    case SVC_SCAN_T_BAR_LOC:
+        return OnScanTBarLoc(param);
+    case SVC_SCAN_FILE_NAME:
+        return OnScanFileName(param);
+    case SVC_SCAN_POINT2:
+        return OnScanPoint(param, 2);
+    case SVC_SCAN_POINT3:
+        return OnScanPoint(param, 3);
+    case SVC_SKIP_WHITE_SPACE:
+        return OnSkipWhiteSpace(param);
+    case SVC_SCAN_AT_SOL:
+        return OnScanAtSol(param);
+    case SVC_SCAN_IP_ADR:
+        return OnScanIpAdr(param);
+    case SVC_SCAN_BRNG:
+    case SVC_SCAN_BRNG2:
+        return OnScanBrng(param);
+    case SVC_FMT_INT:
+        return OnFmtInt(param);
+    case SVC_FMT_INT64:
+        return OnFmtInt64(param);
+    case SVC_FMT_U_INT:
+        return OnFmtUInt(param);
+    case SVC_FMT_U_INT64:
+        return OnFmtUInt64(param);
+    case SVC_FMT_INT2:
+        return OnFmtInt2(param);
+    case SVC_FMT_HEX8:
+        return OnFmtHex8(param);
+    case SVC_FMT_HEX:
+        return OnFmtHex(param);
+    case SVC_FMT_HEX64:
+        return OnFmtHex64(param);
+    case SVC_FMT_DBL:
+        return OnFmtDbl(param);
+    case SVC_FMT_DBL_EX:
+        return OnFmtDblEx(param);
+    case SVC_FMT_P2:
+        return OnFmtPoint(param, 2);
+    case SVC_FMT_P3:
+        return OnFmtPoint(param, 3);
+    case SVC_FMT_IP_ADR:
+        return OnFmtIpAdr(param);
+    case SVC_FMT_BRNG:
+    case SVC_FMT_BRNG2:
+        return OnFmtBrng(param);
+    case SVC_FMT_DATE:
+        return OnFmtDate(param);
+    case SVC_FMT_TIME:
+        return OnFmtTime(param);
+    case SVC_FMT_DATE_TIME:
+        return OnFmtDateTime(param);
     default:
-        // The scanners, formatters and dates of this interface, its unused ids and every other
-        // id answer 0.
+        // SVC_SCAN_DATE_TIME (it recognises nothing), the unused ids of this interface and
+        // every other id answer 0.
         return 0;
     }
 }

@@ -4,8 +4,9 @@
 // conversions, whole files and text files, packed string lists. Msg dispatches each id to one
 // handler; the handlers live in files by concern: CServices.cpp (dispatch, factory),
 // CServicesFileNames.cpp, CServicesTextTools.cpp, CServicesUnicode.cpp, CServicesFiles.cpp,
-// CServicesLists.cpp and CServicesZLib.cpp (the one-call zlib functions). The only state is the
-// base folder that a leading '@' stands for.
+// CServicesLists.cpp and CServicesZLib.cpp (the one-call zlib functions), CServicesValueScan.cpp
+// and CServicesValueFormat.cpp (values read from and written into raw wide text). The only state
+// is the base folder that a leading '@' stands for, and the value scanners' position and token.
 
 #include "fwkc/sdk/IServices.h"
 
@@ -103,6 +104,73 @@ private:
     MRESULT OnListLength(void* param);
     MRESULT OnListFindIndexedStg(void* param);
 
+    // Dates and times (CServicesDates.cpp).
+    MRESULT OnStrDate(void* param);
+    MRESULT OnStrTime(void* param);
+    MRESULT OnStrDateTime(void* param);
+    MRESULT OnTime2Data(void* param);
+    MRESULT OnData2Time(void* param);
+    MRESULT OnTimeConst(void* param);
+    MRESULT OnStrDayName(void* param);
+    MRESULT OnStrMonthName(void* param);
+    MRESULT OnStrYear(void* param);
+    MRESULT OnAddYears(void* param);
+    MRESULT OnAddMonths(void* param);
+    MRESULT OnAddDays(void* param);
+    MRESULT OnAddHours(void* param);
+    MRESULT OnAddMinutes(void* param);
+    MRESULT OnAddSeconds(void* param);
+    MRESULT OnStartOfDay(void* param);
+    MRESULT OnLocalTimeToUtc(void* param);
+    MRESULT OnUtcToLocalTime(void* param);
+
+    // Value scanners and control locations (CServicesValueScan.cpp).
+    // Reads a token at *cursor into out (capacity characters) as SVC_SCAN_TOKEN does; false when
+    // it is empty or does not fit (out is then empty). *cursor always moves past the delimiter.
+    bool ReadToken(const wchar_t** cursor, wchar_t* out, uint32_t capacity, uint32_t* delimiter);
+    // A token at *cursor looked up in a packed list (a to z folded): its 1-based position, or 0.
+    // *cursor moves only when it is found.
+    uint32_t ReadKeyword(const wchar_t** cursor, const wchar_t* list, uint32_t* delimiter);
+    MRESULT OnScanInt(void* param);
+    MRESULT OnScanInt64(void* param);
+    MRESULT OnScanDbl(void* param);
+    MRESULT OnScanToken(void* param);
+    MRESULT OnScanQText(void* param);
+    MRESULT OnScanKeyword(void* param);
+    MRESULT OnScanBool(void* param);
+    MRESULT OnScanFlags(void* param);
+    MRESULT OnTestFlag(void* param);
+    MRESULT OnScanCtlLoc(void* param);
+    MRESULT OnScanTBarLoc(void* param);
+    MRESULT OnScanFileName(void* param);
+    MRESULT OnScanPoint(void* param, int n);
+    MRESULT OnSkipWhiteSpace(void* param);
+    MRESULT OnScanAtSol(void* param);
+    MRESULT OnScanIpAdr(void* param);
+    MRESULT OnScanBrng(void* param);
+
+    // Value formatting into wide buffers (CServicesValueFormat.cpp).
+    MRESULT OnFmtInt(void* param);
+    MRESULT OnFmtInt64(void* param);
+    MRESULT OnFmtUInt(void* param);
+    MRESULT OnFmtUInt64(void* param);
+    MRESULT OnFmtInt2(void* param);
+    MRESULT OnFmtHex8(void* param);
+    MRESULT OnFmtHex(void* param);
+    MRESULT OnFmtHex64(void* param);
+    MRESULT OnFmtDbl(void* param);
+    MRESULT OnFmtDblEx(void* param);
+    MRESULT OnFmtPoint(void* param, int n);
+    MRESULT OnFmtIpAdr(void* param);
+    MRESULT OnFmtBrng(void* param);
+    MRESULT OnFmtDate(void* param);
+    MRESULT OnFmtTime(void* param);
+    MRESULT OnFmtDateTime(void* param);
+
     // The folder that a leading '@' stands for; empty: not set.
     wchar_t m_baseFolder[FWK_MAX_PATH] = {};
+    // Where the last value scanner stopped, and the last token that the keyword, flag and
+    // location scanners read (SVC_TEST_FLAG tests it). Shared by all callers: one thread scans.
+    const wchar_t* m_scanPos = nullptr;
+    wchar_t m_token[SVC_TOKEN_SIZE] = {};
 };

@@ -27,6 +27,10 @@ constexpr bool IsStrScanMsg(unsigned int msg)
         || (msg >= 0x217f && msg <= 0x2185 && msg != 0x2183) || msg == 0x219a;
 }
 
+namespace FormatText {
+class TextPiece;
+}
+
 class CStr : public IStr {
 public:
     CStr();
@@ -152,6 +156,91 @@ private:
     // Formatting (CStrFormat.cpp) and scanning (CStrScan.cpp) ids.
     MRESULT MsgFormat(unsigned int msg, void* param);
     MRESULT MsgScan(unsigned int msg, void* param);
+
+    // Appending formatted values (CStrFormat.cpp) and typed data as text (CStrFormatData.cpp).
+    void AppendPiece(const FormatText::TextPiece& piece);
+    MRESULT SendTimeText(unsigned int svcMsg, void* param); // replaces the text
+    bool AppendQuoted(const wchar_t* text);
+    MRESULT OnStrFmtInt32(void* param);
+    MRESULT OnStrFmtInt64(void* param);
+    MRESULT OnStrFmtUInt32(void* param);
+    MRESULT OnStrFmtUInt64(void* param);
+    MRESULT OnStrFmtHex8(void* param);
+    MRESULT OnStrFmtHex32(void* param);
+    MRESULT OnStrFmtHex64(void* param);
+    MRESULT OnStrFmtDbl(void* param);
+    MRESULT OnStrFmtDblEx(void* param);
+    MRESULT OnStrFmtP2(void* param);
+    MRESULT OnStrFmtP3(void* param);
+    MRESULT OnStrFmtIpAdr(void* param);
+    MRESULT OnStrFmtBrng(void* param);
+    MRESULT OnStrFmtTime(void* param);
+    MRESULT OnStrFmtDate(void* param);
+    MRESULT OnStrFmtDateTime(void* param);
+    MRESULT OnStrFmtQText(void* param);
+    MRESULT OnStrFmtInt2(void* param);
+    MRESULT OnStrFmtFloat(void* param);
+    MRESULT OnStrFmtFP2(void* param);
+    MRESULT OnStrFmtFP3(void* param);
+    MRESULT OnStrFmtFBrng(void* param);
+    MRESULT OnStrData2Text(void* param);
+    MRESULT AppendDatumEnum(const MSGS_StrDatum& datum);
+    MRESULT AppendDatumPoints(const MSGS_StrDatum& datum, int dims);
+
+    // Scanning primitives (CStrScan.cpp).
+    bool IsScanWhite(wchar_t c) const;
+    void SkipScanWhite();
+    int64_t FindCS(const wchar_t* pattern, size_t n, uint32_t start) const; // -1: none
+    uint32_t LineEndLength(uint32_t i) const; // 0, or 1 or 2 (CR LF) characters at i
+    bool SkipUntil(const wchar_t* text);
+    bool ScanSigned(int64_t& value);
+    bool ScanUnsigned(uint64_t& value);
+    bool ScanDouble(double& value);
+    uint32_t ScanKeyword(const wchar_t* list);
+    MRESULT ScanLineInto(IStr* out);
+    void SetOutput(IStr* out, uint32_t start, uint32_t n);
+
+    // Position, characters and numbers (CStrScan.cpp, CStrScanNumbers.cpp).
+    MRESULT OnStrScanMatchChr(void* param);
+    MRESULT OnStrScanMatch(void* param);
+    MRESULT OnStrSkipToSol();
+    MRESULT OnStrSkipUntil(void* param);
+    MRESULT OnStrScanUntil(void* param);
+    MRESULT OnStrScanChr();
+    MRESULT OnStrScanAtEos(void* param);
+    MRESULT OnStrScanInt(void* param);
+    MRESULT OnStrScanInt64(void* param);
+    MRESULT OnStrScanUInt(void* param);
+    MRESULT OnStrScanUInt64(void* param);
+    MRESULT OnStrScanIpAdr(void* param);
+    MRESULT OnStrScanDbl(void* param);
+    MRESULT OnStrScanBrng(void* param);
+    MRESULT OnStrScanPoint(void* param, int n);
+    MRESULT OnStrScanBool(void* param);
+    MRESULT OnStrScanTime(void* param);
+
+    // Names, quoted text, file names, fields, lines and tokens (CStrScanText.cpp).
+    MRESULT OnStrScanName(void* param);
+    MRESULT OnStrScanFileName(void* param);
+    MRESULT OnStrScanQText(void* param);
+    MRESULT OnStrScanKeyword(void* param);
+    MRESULT OnStrScanCsv(void* param);
+    MRESULT OnStrScanLine(void* param);
+    MRESULT OnStrScanToken(void* param);
+    MRESULT OnStrScanNamedItem(void* param);
+    MRESULT OnStrAppendNamedItem(void* param);
+
+    // Sections, name-value lines, data lines, macros and splitting (CStrScanIni.cpp).
+    MRESULT OnStrSplit(void* param);
+    MRESULT OnStrScanSection(void* param);
+    MRESULT OnStrScanNameValue(void* param);
+    MRESULT OnStrScanDataLine(void* param);
+    MRESULT OnStrExpandMacros(void* param);
+    MRESULT OnStrExplicitEolOnly();
+    MRESULT OnStrUpdNameValue(void* param);
+
+    // Typed data from text (CStrScanData.cpp).
+    MRESULT OnStrText2Data(void* param);
 
     wchar_t* m_text; // never null; length characters and a 0
     uint32_t m_capacity = 0; // characters the buffer is counted to hold, terminator included
