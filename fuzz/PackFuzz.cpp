@@ -1,0 +1,47 @@
+// Registers the input as a memory pack and, when it is accepted, walks it every way the pack
+// manager does: a find, an item enumeration that reads every item's bytes, and a pack find.
+
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IPackMgr.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Reads each item's data and the zero byte after it, so a bad pointer or size is caught.
+class Reader : public IMObject {
+public:
+    MRESULT Msg(unsigned int, void* param) override
+    {
+        auto* item = static_cast<const MSGS_PbEnumItem*>(param);
+        for (uint32_t i = 0; i <= item->storedSize; ++i)
+            sum += item->data[i];
+        return 0;
+    }
+    unsigned sum = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    GetGPAdr();
+    InitGPPtrs();
+    {
+        Ref<IPackMgr> mgr(MakePackMgr());
+        MSGS_PbLoadMem load { data, static_cast<uint32_t>(size) };
+        if (size <= UINT32_MAX && mgr->Msg(PB_LOAD_MEM, &load)) {
+            Reader reader;
+            MSGS_PbEnumItems items { data + 4, L"*.rsc", &reader };
+            mgr->Msg(PB_ENUM_ITEMS, &items);
+            items.wildcard = nullptr;
+            mgr->Msg(PB_ENUM_ITEMS, &items);
+            MSGS_PbFindItemEx find { L"packrsc", L"a.txt", nullptr };
+            mgr->Msg(PB_FIND_ITEM_EX, &find);
+        }
+    }
+    InitGPPtrs();
+    return 0;
+}

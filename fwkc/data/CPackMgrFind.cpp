@@ -1,0 +1,140 @@
+// The pack manager's lookups: packs by name and wildcard, items by name in one pack or across
+// packs, and item enumeration. Names compare with the letters a to z folded; wildcards take '*'
+// and '?'. Item names are decoded from UTF-8 before they are compared or matched.
+
+#include "fwkc/data/CPackMgr.h"
+
+#include "fwkc/text/WideText.h"
+
+namespace {
+
+// A wildcard that is null matches every name.
+bool NameMatches(const wchar_t* wildcard, const wchar_t* name)
+{
+    return !wildcard || WideText::Match(wildcard, name);
+}
+
+void SetSize(uint32_t* out, uint32_t value)
+{
+    if (out)
+        *out = value;
+}
+
+// The span of a record's entries: the pack's size less its magic.
+pack::Walker WalkOf(const PackRecord& rec)
+{
+    return pack::Walker(rec.entries, rec.size - pack::kMagicSize);
+}
+
+} // namespace
+
+const unsigned char* CPackMgr::FindInPack(
+    const PackRecord& rec, const wchar_t* name, uint32_t* size) const
+{
+    pack::Walker walk = WalkOf(rec);
+    pack::Entry entry;
+    wchar_t itemName[pack::kNameChars];
+    while (walk.Next(entry)) {
+        if (pack::DecodeName(entry, itemName) && WideText::Compare(itemName, name) == 0) {
+            SetSize(size, entry.storedSize);
+            return entry.data;
+        }
+    }
+    return nullptr;
+}
+
+MRESULT CPackMgr::OnFind(void* param)
+{
+    auto* rec = static_cast<const MSGS_PbFind*>(param);
+    if (!rec || !rec->name)
+        return 0;
+    for (uint32_t i = 0, n = PackCount(); i < n; ++i) {
+        const PackRecord* pack = RecordAt(i);
+        if (pack && WideText::Compare(pack->name, rec->name) == 0) {
+            SetSize(rec->size, pack->size);
+            return reinterpret_cast<MRESULT>(pack->entries);
+        }
+    }
+    return 0;
+}
+
+MRESULT CPackMgr::OnEnum(void* param)
+{
+    auto* rec = static_cast<const MSGS_PbEnum*>(param);
+    if (!rec || !rec->target)
+        return 0;
+    // A target may register packs while it is called, which can move the records: each record
+    // is fetched again by its index, and the packs added meanwhile are not visited.
+    for (uint32_t i = 0, n = PackCount(); i < n; ++i) {
+        const PackRecord* pack = RecordAt(i);
+        if (!pack || !NameMatches(rec->wildcard, pack->name))
+            continue;
+        const unsigned char* handle = pack->entries;
+        rec->target->Msg(rec->msg, const_cast<unsigned char*>(handle));
+    }
+    return 0;
+}
+
+MRESULT CPackMgr::OnFindItem(void* param)
+{
+    auto* rec = static_cast<const MSGS_PbFindItem*>(param);
+    if (!rec)
+        return 0;
+    SetSize(rec->size, 0);
+    const PackRecord* pack = RecordOf(rec->pack);
+    if (!pack || !rec->name)
+        return 0;
+    return reinterpret_cast<MRESULT>(FindInPack(*pack, rec->name, rec->size));
+}
+
+MRESULT CPackMgr::OnEnumItems(void* param)
+{
+    auto* rec = static_cast<const MSGS_PbEnumItems*>(param);
+    if (!rec || !rec->target)
+        return 0;
+    const PackRecord* pack = RecordOf(rec->pack);
+    if (!pack)
+        return 0;
+    // The walk keeps its own copy of the span: a pack's bytes never move, its record may.
+    pack::Walker walk = WalkOf(*pack);
+    pack::Entry entry;
+    wchar_t itemName[pack::kNameChars];
+    while (walk.Next(entry)) {
+        if (!pack::DecodeName(entry, itemName) || !NameMatches(rec->wildcard, itemName))
+            continue;
+        MSGS_PbEnumItem item { rec->pack, entry.data, entry.storedSize, entry.unpackedSize };
+        rec->target->Msg(PB_ENUM_ITEM, &item);
+    }
+    return 0;
+}
+
+MRESULT CPackMgr::OnFindItemEx(void* param)
+{
+    auto* rec = static_cast<const MSGS_PbFindItemEx*>(param);
+    if (!rec)
+        return 0;
+    SetSize(rec->size, 0);
+    if (!rec->name)
+        return 0;
+    for (uint32_t i = 0, n = PackCount(); i < n; ++i) {
+        const PackRecord* pack = RecordAt(i);
+        if (!pack || !NameMatches(rec->wildcard, pack->name))
+            continue;
+        if (const unsigned char* data = FindInPack(*pack, rec->name, rec->size))
+            return reinterpret_cast<MRESULT>(data);
+    }
+    return 0;
+}
+
+MRESULT CPackMgr::OnFindBlockImage(void* param)
+{
+    auto* rec = static_cast<const MSGS_PbFindBlockImage*>(param);
+    if (!rec)
+        return 0;
+    uint32_t size = 0;
+    MSGS_PbFindItemEx find { rec->wildcard, rec->name, &size };
+    if (!OnFindItemEx(&find))
+        return 0;
+    // Decoding the item into an image comes with the image files; until then no image is made.
+    return 0;
+}

@@ -1,0 +1,12 @@
+# Copies the files of the built-in pack into a staging folder, keeping their sub-folders and
+# file times: SRC the resource folder, FILES its files relative to SRC and FONTS the font files
+# (both joined by '|'), STAGE the folder to fill.
+string(REPLACE "|" ";" files "${FILES}")
+string(REPLACE "|" ";" fonts "${FONTS}")
+foreach(f IN LISTS files)
+  get_filename_component(dir ${f} DIRECTORY)
+  file(COPY ${SRC}/${f} DESTINATION ${STAGE}/${dir})
+endforeach()
+foreach(f IN LISTS fonts)
+  file(COPY ${f} DESTINATION ${STAGE})
+endforeach()

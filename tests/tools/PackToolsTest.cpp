@@ -1,0 +1,211 @@
+// mkpack and packls run as programs on small fixtures.
+
+#include "tests/support/TestFiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <zlib.h>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class PackTools : public ::testing::Test {
+protected:
+    // Runs a program with its output and errors caught in files.
+    Result Run(const std::string& command)
+    {
+        std::string line = command + " >" + dir.file(".out") + " 2>" + dir.file(".err");
+        int raw = std::system(line.c_str());
+        Result r { WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file(".out")),
+            ReadFileBytes(dir.file(".err")) };
+        return r;
+    }
+
+    Result MkPack(const std::string& args) { return Run(std::string(FWK_MKPACK) + " " + args); }
+    Result PackLs(const std::string& file) { return Run(std::string(FWK_PACKLS) + " " + file); }
+
+    // A folder under the test's own folder, made with its parents.
+    std::string Folder(const std::string& name)
+    {
+        std::string path = dir.file(name);
+        std::system(("mkdir -p " + path).c_str());
+        return path;
+    }
+
+    static void SetTime(const std::string& path, time_t seconds)
+    {
+        struct timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    TempDir dir;
+};
+
+uint32_t U32(const std::string& s, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+    return v;
+}
+
+std::string Inflate(const std::string& stored, size_t size)
+{
+    std::string out(size, '\0');
+    uLongf n = static_cast<uLongf>(size);
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n,
+            reinterpret_cast<const Bytef*>(stored.data()), static_cast<uLong>(stored.size()))
+        != Z_OK)
+        return "<bad stream>";
+    return out.substr(0, n);
+}
+
+} // namespace
+
+TEST_F(PackTools, OneSmallFileGivesTheseExactBytes)
+{
+    std::string in = Folder("in");
+    ASSERT_TRUE(WriteFileBytes(in + "/a.txt", "hi"));
+    SetTime(in + "/a.txt", 1577836800); // 2020-01-01 00:00:00 UTC
+    ASSERT_EQ(MkPack(dir.file("a.pack") + " " + in).status, 0);
+    // The file time: (1577836800 * 10^7 + 116444736000000000) ticks = 0x01D5C03669050000.
+    const std::string expected("pack"
+                               "\x28\0\0\0"
+                               "\x02\0\0\0"
+                               "\x02\0\0\0"
+                               "\x00\x00\x05\x69\x36\xc0\xd5\x01"
+                               "\x24\0\0\0\0\0\0\0"
+                               "a.txt\0\0\0"
+                               "hi\0\0"
+                               "\xff\xff\xff\xff",
+        48);
+    EXPECT_EQ(ReadFileBytes(dir.file("a.pack")), expected);
+
+    ASSERT_EQ(MkPack(dir.file("e.pack") + " " + Folder("empty")).status, 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("e.pack")), std::string("pack\xff\xff\xff\xff"));
+}
+
+TEST_F(PackTools, PacksATreeSortedAndDeflatesOnlyWhatGetsSmaller)
+{
+    Folder("tree/sub/deeper");
+    const std::string in = dir.file("tree");
+    std::mt19937 rng(7);
+    std::string noise(4000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(rng());
+    const std::string text(20000, 'x');
+    ASSERT_TRUE(WriteFileBytes(in + "/b.txt", text));
+    ASSERT_TRUE(WriteFileBytes(in + "/a.bin", noise));
+    ASSERT_TRUE(WriteFileBytes(in + "/sub/deeper/c", "c"));
+    ASSERT_TRUE(WriteFileBytes(in + "/sub/Z", ""));
+    ASSERT_EQ(MkPack(dir.file("t.pack") + " " + in).status, 0);
+    Result list = PackLs(dir.file("t.pack"));
+    ASSERT_EQ(list.status, 0) << list.err;
+    const std::string packed = ReadFileBytes(dir.file("t.pack"));
+    // Sizes: the noise would not shrink, "c" neither; the repetitive text does.
+    // a.bin's entry is 4040 bytes long; b.txt's follows at 4044, its data at 4044 + 36.
+    uint32_t stored = U32(packed, 4044 + 4);
+    EXPECT_EQ(list.out,
+        "- - 4000 4000 a.bin\n- - " + std::to_string(stored)
+            + " 20000 b.txt\n"
+              "- - 0 0 sub/Z\n- - 1 1 sub/deeper/c\n");
+    EXPECT_LT(stored, 1000u);
+    EXPECT_EQ(Inflate(packed.substr(4044 + 36, stored), 20000), text);
+
+    // -s stores every item as it is.
+    ASSERT_EQ(MkPack("-s " + dir.file("s.pack") + " " + in).status, 0);
+    EXPECT_NE(PackLs(dir.file("s.pack")).out.find("- - 20000 20000 b.txt\n"), std::string::npos);
+}
+
+TEST_F(PackTools, BuildsAnInstallPackageFromAList)
+{
+    std::string src = Folder("src");
+    ASSERT_TRUE(WriteFileBytes(src + "/app", std::string(3000, 'a')));
+    ASSERT_TRUE(WriteFileBytes(src + "/setup.rsc", "XPID 0\nEND\n"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
+        "# the demo install script\n"
+        "\n"
+        "I - - \"%InstallTo/My App\"\r\n"
+        "X 1 - \"Desktop icon\"\n"
+        "M 0 - \"%InstallTo/My App\"\n"
+        "F 0 z \"%InstallTo/My App/app\" src/app\n"
+        "- - s setup.rsc src/setup.rsc\n"
+        "  E 0 - \"\"\n"));
+    ASSERT_EQ(MkPack(dir.file("setup.dat") + " " + dir.file("setup.lst")).status, 0);
+    Result list = PackLs(dir.file("setup.dat"));
+    ASSERT_EQ(list.status, 0);
+    const std::string packed = ReadFileBytes(dir.file("setup.dat"));
+    size_t at = packed.find("%InstallTo/My App/app");
+    ASSERT_NE(at, std::string::npos);
+    std::string stored = std::to_string(U32(packed, at - 28 + 4));
+    EXPECT_EQ(list.out,
+        "I - 0 0 %InstallTo/My App\n"
+        "X 1 0 0 Desktop icon\n"
+        "M 0 0 0 %InstallTo/My App\n"
+        "F 0 "
+            + stored
+            + " 3000 %InstallTo/My App/app\n"
+              "- - 11 11 setup.rsc\n"
+              "E 0 0 0 \n");
+}
+
+TEST_F(PackTools, BadListsAndFoldersFailWithOneLineAndNoOutput)
+{
+    const char* lists[] = {
+        "F 0 z name\n", // no source
+        "F 0 - name src\n", // a source without data
+        "FF 0 - name\n", // a letter of two characters
+        "F 0 q name src\n", // no such mode
+        "F 0 - \"unclosed\n",
+        "F 0 s name missing-file\n",
+    };
+    for (const char* list : lists) {
+        ASSERT_TRUE(WriteFileBytes(dir.file("bad.lst"), list));
+        Result r = MkPack(dir.file("bad.pack") + " " + dir.file("bad.lst"));
+        EXPECT_EQ(r.status, 1) << list;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(std::ifstream(dir.file("bad.pack")).good()) << list;
+    }
+    EXPECT_EQ(MkPack(dir.file("x.pack") + " " + dir.file("nosuch")).status, 1);
+    EXPECT_EQ(MkPack("").status, 1);
+}
+
+TEST_F(PackTools, PackLsRefusesMalformedPacksWithOneLine)
+{
+    std::string in = Folder("in");
+    ASSERT_TRUE(WriteFileBytes(in + "/a.txt", "hi"));
+    ASSERT_EQ(MkPack(dir.file("good.pack") + " " + in).status, 0);
+    const std::string good = ReadFileBytes(dir.file("good.pack"));
+    struct Case {
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        { good.substr(0, 44), "bad entry length" },
+        { "pock" + good.substr(4), "magic" },
+        { good.substr(0, 24) + "\x1c" + good.substr(25), "bad header length" },
+        { good.substr(0, 3), "too short" },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(dir.file("bad.pack"), c.bytes));
+        Result r = PackLs(dir.file("bad.pack"));
+        EXPECT_EQ(r.status, 1) << c.problem;
+        EXPECT_EQ(r.out, "") << c.problem;
+        EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(PackLs(dir.file("missing.pack")).status, 1);
+    EXPECT_EQ(Run(FWK_PACKLS).status, 2);
+}

@@ -1,0 +1,125 @@
+#include "tools/mkpack/PackList.h"
+
+namespace mkpack {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Splits a line into fields separated by blanks. A field that begins with '"' runs to the next
+// lone '"'; two '"' inside it stand for one.
+bool SplitFields(const std::string& line, std::vector<std::string>& fields, std::string& error)
+{
+    size_t i = 0;
+    while (true) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i == line.size())
+            return true;
+        std::string field;
+        if (line[i] == '"') {
+            ++i;
+            while (true) {
+                if (i == line.size()) {
+                    error = "unclosed quote";
+                    return false;
+                }
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+            if (i < line.size() && !IsBlank(line[i])) {
+                error = "text after a closing quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !IsBlank(line[i]))
+                field += line[i++];
+        }
+        fields.push_back(field);
+    }
+}
+
+// A one-character field: the character's code, or 0 for '-'.
+bool CodeField(const std::string& field, const char* what, uint8_t& out, std::string& error)
+{
+    unsigned char c = field.size() == 1 ? static_cast<unsigned char>(field[0]) : 0;
+    if (c <= ' ' || c >= 0x7f) {
+        error = std::string(what) + " must be one printable character or '-': " + field;
+        return false;
+    }
+    out = c == '-' ? 0 : c;
+    return true;
+}
+
+bool ParseItem(const std::vector<std::string>& fields, ListItem& item, std::string& error)
+{
+    if (fields.size() < 4 || fields.size() > 5) {
+        error = "expected: letter option mode name [source]";
+        return false;
+    }
+    if (!CodeField(fields[0], "the command letter", item.command, error)
+        || !CodeField(fields[1], "the option digit", item.option, error))
+        return false;
+    const std::string& mode = fields[2];
+    if (mode == "-")
+        item.mode = Mode::None;
+    else if (mode == "z")
+        item.mode = Mode::Deflate;
+    else if (mode == "s")
+        item.mode = Mode::Store;
+    else {
+        error = "the mode must be z, s or -: " + mode;
+        return false;
+    }
+    item.name = fields[3];
+    if (item.mode == Mode::None && fields.size() == 5) {
+        error = "an item of mode - takes no source";
+        return false;
+    }
+    if (item.mode != Mode::None) {
+        if (fields.size() != 5 || fields[4].empty()) {
+            error = "an item of mode z or s needs a source file";
+            return false;
+        }
+        item.source = fields[4];
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadPackList(std::istream& in, std::vector<ListItem>& items, std::string& error)
+{
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        std::vector<std::string> fields;
+        ListItem item;
+        item.line = number;
+        if (!SplitFields(line, fields, error) || !ParseItem(fields, item, error)) {
+            error = "line " + std::to_string(number) + ": " + error;
+            return false;
+        }
+        items.push_back(item);
+    }
+    return true;
+}
+
+} // namespace mkpack

@@ -1,0 +1,61 @@
+// packls FILE: lists the items of a pack, one line each:
+//
+//   <letter> <digit> <stored> <unpacked> <name>
+//
+// letter is the install-script command letter and digit the option byte, each as a character
+// or '-' when 0; sizes in decimal; the name as UTF-8. Exit status 0. A file that cannot be read
+// or is not a well-formed pack: one line on standard error naming the problem, exit status 1.
+// A wrong command line: exit status 2.
+
+#include "fwkc/data/PackReader.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+char Code(uint8_t c)
+{
+    return c ? static_cast<char>(c) : '-';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: packls FILE\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::string bytes;
+    if (in)
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        std::cerr << "packls: " << argv[1] << ": cannot read the file\n";
+        return 1;
+    }
+    auto* block = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t at = 0;
+    pack::Fault fault = pack::Validate(block, bytes.size(), &at);
+    if (fault != pack::Fault::None) {
+        std::cerr << "packls: " << argv[1] << ": " << pack::FaultText(fault) << " at offset " << at
+                  << "\n";
+        return 1;
+    }
+    pack::Walker walk(block + pack::kMagicSize, bytes.size() - pack::kMagicSize);
+    pack::Entry e;
+    std::string out;
+    while (walk.Next(e)) {
+        out += Code(e.command);
+        out += ' ';
+        out += Code(e.option);
+        out += ' ' + std::to_string(e.storedSize) + ' ' + std::to_string(e.unpackedSize) + ' ';
+        out += e.name;
+        out += '\n';
+    }
+    std::cout << out << std::flush;
+    return std::cout ? 0 : 1;
+}
