@@ -94,10 +94,15 @@ MRESULT CSystemMac::OnScanDir(void* param)
     if (!req->folder || WideText::Length(req->folder) >= FWK_MAX_PATH - 1)
         return req->depth;
 
+    // A folder whose name cannot be expanded (an unknown named folder, a result too long for a
+    // path) is not scanned: taken as it stands it would name a folder below the current one.
+    // Only without a services toolbox is the name used as given.
     wchar_t folder[FWK_MAX_PATH];
     MSGS_SvcFullFileName expand { folder, req->folder };
-    if (!GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &expand))
+    if (!GPObj(GP_SERVICES))
         SysText::CopyPath(folder, req->folder);
+    else if (!GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &expand))
+        return req->depth;
     std::wstring base = folder;
     if (base.empty() || (base.back() != L'/' && base.back() != L'\\'))
         base += L'/';

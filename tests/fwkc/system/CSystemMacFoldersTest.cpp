@@ -88,6 +88,24 @@ TEST_F(CSystemMacFolders, ScanOfAMissingFolderReportsNothing)
     EXPECT_TRUE(rec.reports.empty());
 }
 
+TEST_F(CSystemMacFolders, ScanOfANameThatCannotBeExpandedReportsNothing)
+{
+    // Expanded, the name is too long for a path; as it stands it names a folder below the
+    // current one, which must not be scanned in its place.
+    const std::string name = "%Home/" + std::string(245, 'a');
+    ASSERT_GE(home.size() + name.size() - 5, size_t(FWK_MAX_PATH));
+    fs::create_directories(tmp.file(name));
+    WriteFileBytes(tmp.file(name + "/f.txt"), "x");
+    fs::path saved = fs::current_path();
+    fs::current_path(tmp.path());
+    ScanRecorder rec(L"");
+    std::wstring folder = WideName(name);
+    MSGS_SysScanDir req { &rec, SYSTEM_SCAN_DIR_CB, folder.c_str(), L"*.*", 1, 2 };
+    EXPECT_EQ(Send(SYSTEM_SCAN_DIR, &req), 2);
+    fs::current_path(saved);
+    EXPECT_TRUE(rec.reports.empty());
+}
+
 TEST_F(CSystemMacFolders, ScanMarksDevicesAndExpandsNamedPaths)
 {
     auto has = [](const ScanRecorder& r, const std::string& report) {

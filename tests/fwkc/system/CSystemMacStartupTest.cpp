@@ -52,6 +52,25 @@ public:
     IMObject* inner;
 };
 
+using CSystemMacStartup = SystemTest;
+
+TEST_F(CSystemMacStartup, EveryCoreServiceIsInItsSlotAndNoWindowLayerServiceIs)
+{
+    const unsigned int core[]
+        = { GP_SYSTEM, GP_SERVICES, GP_SETTINGS_MGR, GP_LOG_MGR, GP_DB_ROOT, GP_LIST_CONTROLS,
+              GP_LIST_XP_PLUGINS, GP_MAIN_QUEUE, GP_XP_MGR, GP_ENUM_MGR, GP_ATR_MGR, GP_PACK_MGR,
+              GP_RSC_MGR, GP_SOURCE_SCANNER, GP_SCRIPT_PLAYER, GP_HANDLE_TABLE, GP_TIME_MGR };
+    for (unsigned int slot : core)
+        EXPECT_NE(GPObj(slot), nullptr) << "slot " << slot;
+    EXPECT_EQ(GPObj(GP_SYSTEM), sys);
+    // The window layer and the application make these; a headless start leaves them empty.
+    for (unsigned int slot : { GP_APP, GP_WINMGR, GP_DOC_MGR, GP_KEY_TARGET, GP_OPTIONAL_21,
+             GP_OPTIONAL_35, GP_TOOLTIP_SHOWN })
+        EXPECT_EQ(GPObj(slot), nullptr) << "slot " << slot;
+    EXPECT_EQ(Send(SYSTEM_GET_ERROR), 0);
+    EXPECT_EQ(Send(SYSTEM_IS_SHUTTING_DOWN), 0);
+}
+
 using CSystemMacShutdown = SystemTest;
 
 TEST_F(CSystemMacShutdown, NoticesThenReleasesInTheFixedOrderAndTheSystemGoesLast)
