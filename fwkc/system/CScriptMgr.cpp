@@ -142,10 +142,15 @@ void CScriptMgr::PopScript(bool keepLine)
         m_lineLen = 0;
         m_line[0] = 0;
     }
-    // A pause belongs to the scripts: with none left, nothing could go on after it, and a pause
-    // left standing would hold back every later script.
-    if (!m_cur && m_paused)
-        ClearLive();
+    // A pause and a comment belong to the scripts: with none left, nothing could go on after
+    // them, and a pause left standing would hold back every later script, a comment left open
+    // would swallow the first line of the next one (scripts dropped by Escape or SCRIPT_POP_ALL
+    // inside a comment).
+    if (!m_cur) {
+        m_inComment = 0;
+        if (m_paused)
+            ClearLive();
+    }
 }
 
 void CScriptMgr::PopAll()

@@ -43,6 +43,14 @@ bool IsLineEnd(wchar_t c)
     return c == static_cast<wchar_t>(kLF) || c == static_cast<wchar_t>(kCR);
 }
 
+// The index of the first LF, CR or 0 at or after from, or count.
+size_t LineEnd(const wchar_t* text, size_t count, size_t from)
+{
+    while (from < count && text[from] && !IsLineEnd(text[from]))
+        ++from;
+    return from;
+}
+
 } // namespace
 
 MRESULT CScriptMgr::OnRun(void*)
@@ -222,10 +230,8 @@ MRESULT CScriptMgr::OnGotoLabel(void* param)
             m_cur->Msg(STR_SET_SCAN_POS, MsgParam(end));
             return 1;
         }
-        size_t next = lineStart + SpanUntil(text + lineStart, count - lineStart, L'\n');
-        // A CR alone ends a line too.
-        size_t cr = lineStart + SpanUntil(text + lineStart, count - lineStart, L'\r');
-        next = cr < next ? cr : next;
+        // LF, CR and CR LF end a line; one pass over the text, however long it is.
+        size_t next = LineEnd(text, count, lineStart);
         if (next >= count || !text[next])
             break;
         lineStart = next + 1;

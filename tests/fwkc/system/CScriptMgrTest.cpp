@@ -271,6 +271,29 @@ TEST_F(ScriptMgrTest, DroppingEveryScriptEndsThePauseSoLaterScriptsPlay)
     EXPECT_EQ(Play(L"xy"), L"xy");
 }
 
+TEST_F(ScriptMgrTest, ScriptsDroppedInsideACommentLeaveNoCommentBehind)
+{
+    // A pause marker inside a comment still pauses; dropping the scripts there, by hand or by
+    // Escape, must not make the next script's first line a comment.
+    const std::function<void()> drops[] = {
+        [this] { Send(SCRIPT_POP_ALL); },
+        [this] {
+            winMgr.SetEscapePending(true);
+            Send(SCRIPT_END_LIVE);
+            RunQueue();
+            winMgr.SetEscapePending(false);
+        },
+    };
+    for (const auto& drop : drops) {
+        winMgr.keys.clear();
+        EXPECT_EQ(Play(L"x: wait ^DName; here\nabc"), L"x");
+        EXPECT_EQ(Prompt(), L"Name");
+        drop();
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(Play(L"yz"), L"xyz");
+    }
+}
+
 TEST_F(ScriptMgrTest, EnterWithoutAPausePlaysASemicolon)
 {
     Send(SCRIPT_ENTER);
@@ -301,6 +324,10 @@ TEST_F(ScriptMgrTest, AsItsOwnReceiverThePlayerSendsEachLineToTheApplication)
     Send(SCRIPT_SET_TARGET, nullptr);
     Play(L"hello;world;");
     EXPECT_EQ(app.lines, (std::vector<std::wstring> { L"hello", L"world" }));
+    // A script's last key still joins its line; the next script starts a line of its own.
+    Play(L"ab");
+    Play(L"c;");
+    EXPECT_EQ(app.lines, (std::vector<std::wstring> { L"hello", L"world", L"c" }));
 }
 
 TEST_F(ScriptMgrTest, TheGatheredLineKeepsAtMost254Characters)
