@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 uint32_t AryStride(uint32_t recSize, uint32_t align)
@@ -243,16 +244,22 @@ void CArray::CopyIn(unsigned char* dst, const unsigned char* src, uint32_t n) co
         std::memcpy(dst, src, static_cast<size_t>(n) * m_stride);
 }
 
+uint64_t CArray::StorageBytesFrom(const void* p) const
+{
+    uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    uintptr_t base = reinterpret_cast<uintptr_t>(m_data);
+    return p && at >= base && at - base < StorageBytes() ? StorageBytes() - (at - base) : 0;
+}
+
 unsigned char* CArray::AppendRecords(const unsigned char* src, uint64_t n, uint32_t srcStride)
 {
     // A source inside our own storage (an array appended to itself) moves when it grows.
-    uintptr_t at = reinterpret_cast<uintptr_t>(src);
-    uintptr_t base = reinterpret_cast<uintptr_t>(m_data);
-    bool inside = src && at >= base && at - base < StorageBytes();
+    bool inside = StorageBytesFrom(src) != 0;
+    size_t offset = inside ? static_cast<size_t>(src - m_data) : 0;
     if (!CheckSize(m_count + n))
         return nullptr;
     if (inside)
-        src = m_data + (at - base);
+        src = m_data + offset;
     unsigned char* first = Rec(m_count);
     if (!src)
         return first; // room reserved, count unchanged
@@ -393,12 +400,26 @@ MRESULT CArray::OnAryAppend(void* param)
 MRESULT CArray::OnAryInsert(void* param)
 {
     auto* rec = static_cast<const MSGS_AryInsert*>(param);
-    if (!rec || !CheckSize(static_cast<uint64_t>(m_count) + rec->n))
+    if (!rec)
+        return 0;
+    // Records of this array inserted into it again would move with the growth and shift with
+    // the records after the index, so they are set aside first (as far as the storage goes).
+    auto* src = static_cast<const unsigned char*>(rec->source);
+    std::unique_ptr<unsigned char[]> aside;
+    if (uint64_t within = rec->n ? StorageBytesFrom(src) : 0) {
+        size_t bytes = rec->n == 1 ? m_recSize : static_cast<size_t>(rec->n) * m_stride;
+        aside.reset(new (std::nothrow) unsigned char[bytes]());
+        if (!aside)
+            return 0;
+        std::memcpy(aside.get(), src, static_cast<size_t>(std::min<uint64_t>(bytes, within)));
+        src = aside.get();
+    }
+    if (!CheckSize(static_cast<uint64_t>(m_count) + rec->n))
         return 0;
     uint32_t index = std::min(rec->index, m_count);
     std::memmove(Rec(index + rec->n), Rec(index), static_cast<size_t>(m_count - index) * m_stride);
-    if (rec->source)
-        CopyIn(Rec(index), static_cast<const unsigned char*>(rec->source), rec->n);
+    if (src)
+        CopyIn(Rec(index), src, rec->n);
     m_count += rec->n;
     return reinterpret_cast<MRESULT>(Rec(index));
 }

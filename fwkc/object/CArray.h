@@ -111,6 +111,8 @@ private:
     unsigned char* Rec(uint32_t i) const { return m_data + static_cast<size_t>(i) * m_stride; }
     uint64_t StorageBytes() const { return static_cast<uint64_t>(m_capacity) * m_stride; }
     uint64_t UsedBytes() const { return static_cast<uint64_t>(m_count) * m_stride; }
+    // Bytes of the storage from p to its end, or 0 when p does not point into it.
+    uint64_t StorageBytesFrom(const void* p) const;
     // Copies n records laid out srcStride apart to the end; the result points to the first.
     unsigned char* AppendRecords(const unsigned char* src, uint64_t n, uint32_t srcStride);
     // Copies n records from src to dst: nothing for 0, the record size for 1, else n strides.
@@ -118,7 +120,8 @@ private:
     // An owning array releases the nonzero items among n records from index first.
     void ReleaseItems(uint32_t first, uint32_t n);
     // Replaces the whole layout and storage with count records copied from src, srcStride
-    // bytes apart; false (nothing changed) when the storage cannot be had.
+    // bytes apart, which the array does not own; false (nothing changed) when the storage
+    // cannot be had.
     bool ReplaceWith(uint32_t count, uint32_t recSize, uint32_t stride, uint32_t grow,
         uint32_t align, uint32_t startCapacity, const unsigned char* src, uint32_t srcStride);
     // Room for a put of n bytes at the cursor: count grows by n records (zeroed), the cursor

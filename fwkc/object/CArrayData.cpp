@@ -49,6 +49,9 @@ bool CArray::ReplaceWith(uint32_t count, uint32_t recSize, uint32_t stride, uint
     }
     ReleaseItems(0, m_count);
     SysMemFree(m_data);
+    // Records read from bytes are not references this array took: releasing them later would
+    // call through whatever pointers the input held.
+    m_owns = false;
     m_data = block;
     m_capacity = static_cast<uint32_t>(capacity);
     m_count = count;
@@ -129,6 +132,7 @@ MRESULT CArray::OnAryLoadFile(void* param)
     if (ok) {
         std::memcpy(m_data, block, size);
         m_count = count;
+        m_owns = false; // file bytes are not references this array took
     }
     SysMemFree(block);
     return ok ? 1 : 0;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Ids handed to CStr::MsgFormat: appending formatted values.
 constexpr bool IsStrFormatMsg(unsigned int msg)
@@ -73,6 +74,10 @@ private:
     void SetChars(const wchar_t* text, size_t n);
     void DeleteChars(uint32_t start, uint32_t count);
     bool AppendUtf8(const char* bytes, size_t n);
+    void SetUtf8(const char* bytes, size_t n); // null empties
+    // The bytes, or a copy in aside when they lie in this string's buffer; null when that copy
+    // can't be made.
+    const char* BytesAside(const char* bytes, size_t n, std::unique_ptr<char[]>& aside) const;
     MRESULT Find(const wchar_t* pattern, size_t patternLength, uint32_t start) const;
     // Replaces the text with n characters written by fill into a buffer of that size, reading
     // from a copy of the old text (for transformations that may grow it anywhere).

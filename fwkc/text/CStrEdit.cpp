@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -76,12 +78,36 @@ void CStr::DeleteChars(uint32_t start, uint32_t count)
     SetLength(m_length - n);
 }
 
+const char* CStr::BytesAside(const char* bytes, size_t n, std::unique_ptr<char[]>& aside) const
+{
+    if (!Overlaps(bytes, n))
+        return bytes;
+    aside.reset(new (std::nothrow) char[n]);
+    if (aside)
+        std::memcpy(aside.get(), bytes, n);
+    return aside.get();
+}
+
+void CStr::SetUtf8(const char* bytes, size_t n)
+{
+    // Emptying may shrink (and so move) the buffer that the bytes lie in.
+    std::unique_ptr<char[]> aside;
+    const char* stable = bytes ? BytesAside(bytes, n, aside) : nullptr;
+    if (bytes && !stable)
+        return;
+    Empty();
+    AppendUtf8(stable, n);
+}
+
 bool CStr::AppendUtf8(const char* bytes, size_t n)
 {
     // Each byte gives at most one character.
     if (!bytes || n == 0)
         return true;
-    if (!EnsureRoom(uint64_t(m_length) + n))
+    // Bytes read out of this string's own buffer would move with its growth.
+    std::unique_ptr<char[]> aside;
+    bytes = BytesAside(bytes, n, aside);
+    if (!bytes || !EnsureRoom(uint64_t(m_length) + n))
         return false;
     size_t written = WideText::Utf8Decode(bytes, n, m_text + m_length);
     SetLength(m_length + static_cast<uint32_t>(written));

@@ -112,9 +112,7 @@ MRESULT CStr::OnStrSetText(void* param)
 MRESULT CStr::OnStrSetTextA(void* param)
 {
     auto* bytes = static_cast<const char*>(param);
-    Empty();
-    if (bytes)
-        AppendUtf8(bytes, std::strlen(bytes));
+    SetUtf8(bytes, bytes ? std::strlen(bytes) : 0);
     return m_length;
 }
 
@@ -149,9 +147,10 @@ MRESULT CStr::OnStrSetTextWD(void* param)
 MRESULT CStr::OnStrSetTextAN(void* param)
 {
     auto* rec = static_cast<MSGS_StrTextAN*>(param);
-    Empty();
     if (rec && rec->text)
-        AppendUtf8(rec->text, BoundedLength(rec->text, rec->n));
+        SetUtf8(rec->text, BoundedLength(rec->text, rec->n));
+    else
+        Empty();
     return m_length;
 }
 

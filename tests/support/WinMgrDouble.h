@@ -1,23 +1,13 @@
 #pragma once
-// Stands in for the window manager (gp slot 3) and the application object (gp slot 0), as the
-// core expects them: the requests are recorded; the answers a core caller reads are settable.
+// Stands in for the window manager (gp slot 3) as the core expects it: the requests are
+// recorded; the answers a core caller reads are settable. The application object's double,
+// which tests of the same callers use beside it, comes with it.
 
+#include "tests/support/AppDouble.h"
 #include "tests/support/RecordingObject.h"
-
-#include <string>
 
 class WinMgrDouble : public RecordingObject {
 public:
     // The answer to the Escape-pending question that the keystroke player asks before each key.
     void SetEscapePending(bool pending);
-};
-
-class AppDouble : public RecordingObject {
-public:
-    MRESULT Msg(unsigned int msg, void* param) override;
-
-    // Empty values answer 0 (none), as an application without them would.
-    std::wstring name;
-    std::wstring version;
-    std::string date;
 };

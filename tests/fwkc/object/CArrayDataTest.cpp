@@ -111,6 +111,30 @@ TEST_F(CArrayDataTest, BadPackedFormsFailCleanly)
     }
 }
 
+TEST_F(CArrayDataTest, RecordsLoadedIntoAnOwningArrayAreNotReleased)
+{
+    // Pointer-sized records from bytes are no references: releasing them at the end would
+    // call through whatever the input held.
+    const std::string garbage(sizeof(void*), '\x41');
+    Ref<IArray> packed(MakeObjArray(0, true));
+    ptrdiff_t moved = 0;
+    EXPECT_EQ(Load(packed.get(), PackedHeader(1, sizeof(void*), 0, sizeof(void*)) + garbage, &moved),
+        1);
+    EXPECT_EQ(CountOf(packed.get()), 1u);
+
+    Ref<IArray> stream(MakeArray(0u));
+    for (uint32_t v : { uint32_t(sizeof(void*)), 0u, uint32_t(sizeof(void*)), 1u })
+        SendV(stream.get(), ARY_IX_ADD_UINT, v);
+    MSGS_AryAppend body { garbage.data(), static_cast<uint32_t>(garbage.size()) };
+    Send(stream.get(), ARY_APPEND, &body);
+    SendV(stream.get(), ARY_SET_IX, 0);
+    Ref<IArray> serial(MakeObjArray(0, true));
+    Send(serial.get(), OBJ_DESERIALIZE, stream.get());
+    EXPECT_EQ(CountOf(serial.get()), 1u);
+    // Emptying and the last release must now leave the records alone.
+    Send(serial.get(), ARY_EMPTY);
+}
+
 TEST_F(CArrayDataTest, LoadReservesWholeGrowStepsButNoHostileAmount)
 {
     struct Case {

@@ -176,6 +176,29 @@ TEST_F(CArrayTest, InsertOpensRoomAtAClampedIndex)
     EXPECT_EQ(IntsOf(a.get()), (std::vector<uint32_t> { 6, 1, 8, 9, 2, 3, 7 }));
 }
 
+TEST_F(CArrayTest, InsertOfItsOwnRecordsCopiesThemFirst)
+{
+    // Growing moves the storage away from the source; without growth the records after the
+    // index shift under it.
+    struct Case {
+        std::vector<uint32_t> before;
+        unsigned int grow;
+        uint32_t from, n, index;
+        std::vector<uint32_t> after;
+    } cases[] = {
+        { { 1, 2, 3 }, 4, 0, 3, 1, { 1, 1, 2, 3, 2, 3 } },
+        { { 1, 2, 3, 4, 5 }, 16, 1, 2, 0, { 2, 3, 1, 2, 3, 4, 5 } },
+        { { 1, 2, 3, 4 }, 4, 3, 1, 0, { 4, 1, 2, 3, 4 } },
+    };
+    for (const Case& c : cases) {
+        Ref<IArray> a(IntArray(c.before, c.grow));
+        MSGS_AryInsert ins { reinterpret_cast<void*>(Send(a.get(), ARY_ITEM_PTR, MsgParam(c.from))),
+            c.n, c.index };
+        EXPECT_NE(Send(a.get(), ARY_INSERT, &ins), 0);
+        EXPECT_EQ(IntsOf(a.get()), c.after) << c.n << " from " << c.from << " at " << c.index;
+    }
+}
+
 TEST_F(CArrayTest, DeleteChecksTheRangeWithoutOverflow)
 {
     Ref<IArray> a(IntArray({ 1, 2, 3, 4 }));

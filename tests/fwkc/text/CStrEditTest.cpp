@@ -28,6 +28,15 @@ Op At(unsigned int msg, const wchar_t* arg = nullptr)
     };
 }
 
+// Joins a name onto the folder part of the path: the folder is kept with its separator.
+Op JoinName(const wchar_t* name)
+{
+    return [=](IStr* s) {
+        Send(s, STR_TRUNCATE_PATH);
+        return Send(s, STR_APPEND_W, uintptr_t(name));
+    };
+}
+
 struct Case {
     const char* what;
     std::wstring input;
@@ -59,6 +68,8 @@ const Case kCases[] = {
     {"truncate bare name", L"plain", At(STR_TRUNCATE_PATH), L"", 0},
     {"change file type", L"/u/a.b/file.txt", At(STR_CHG_FILE_TYPE, L".md"), L"/u/a.b/file.md", 0},
     {"add file type", L"/a.b/file", At(STR_CHG_FILE_TYPE, L".md"), L"/a.b/file.md", 0},
+    {"join name", L"/u/a.b/old.txt", JoinName(L"new.md"), L"/u/a.b/new.md", 0},
+    {"join name to bare name", L"old.txt", JoinName(L"new.md"), L"new.md", 0},
     {"truncate file type", L"x.tar.gz", At(STR_TRUNCATE_FILE_TYPE), L"x.tar", 0},
     {"truncate no file type", L"a.b\\x", At(STR_TRUNCATE_FILE_TYPE), L"a.b\\x", 0},
 

@@ -198,6 +198,27 @@ TEST_F(StrTest, WideTextFromInsideTheBuffer)
     EXPECT_EQ(Text(u.get()), L"rld");
 }
 
+TEST_F(StrTest, EightBitTextFromInsideTheBuffer)
+{
+    // The bytes of the last character, read as 8-bit text: "y" and then 0 bytes. The string
+    // is full, so appending grows (and moves) the buffer the bytes lie in.
+    std::wstring text259 = Repeat(258, L'x') + L"y";
+    StrRef s = Str(text259.c_str());
+    auto* bytes = reinterpret_cast<const char*>(TextPtr(s.get()) + 258);
+    Send(s.get(), STR_APPEND_A, uintptr_t(bytes));
+    EXPECT_EQ(Text(s.get()), text259 + L"y");
+
+    // Setting empties first, and a five-granule buffer shrinks (and moves) when emptied.
+    StrRef t = Str(L"hello");
+    Send(t.get(), STR_CHECK_SIZE, 1299);
+    EXPECT_EQ(Send(t.get(), STR_SET_TEXT_A, uintptr_t(TextPtr(t.get()) + 1)), 1);
+    EXPECT_EQ(Text(t.get()), L"e");
+    Send(t.get(), STR_CHECK_SIZE, 1299);
+    auto* last = reinterpret_cast<const char*>(TextPtr(t.get()));
+    EXPECT_EQ(SendRec(t.get(), STR_SET_TEXT_AN, MSGS_StrTextAN { last, 4 }), 1);
+    EXPECT_EQ(Text(t.get()), L"e");
+}
+
 TEST_F(StrTest, ReplaceAndFileTypeFromInsideTheBuffer)
 {
     StrRef s = Str(L"ab");
