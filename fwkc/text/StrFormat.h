@@ -55,6 +55,8 @@ void AddHex(TextPiece& out, uint64_t value, uint32_t width);
 // "%g", and "%*.*f" with a width and precision; one conversion gives at most 255 characters.
 void AddDouble(TextPiece& out, double value);
 void AddDoubleEx(TextPiece& out, double value, int width, int precision);
+// "%*.*g" with a width and precision, cut the same way.
+void AddDoubleExG(TextPiece& out, double value, int width, int precision);
 // Radians as degrees (value x 180 / 3.141592654) with "%g", then the degree sign.
 void AddDegrees(TextPiece& out, double radians);
 double ToDegrees(double radians);

@@ -139,18 +139,23 @@ void AddDouble(TextPiece& out, double value)
     AddPrinted(out, "%g", value);
 }
 
-void AddDoubleEx(TextPiece& out, double value, int width, int precision)
+namespace {
+
+// "%*.*f" or "%*.*g" with a width and precision from the caller. Only the first 255 characters
+// are kept, so what lies far beyond them is not printed: a double has at most 1074 fractional
+// digits and 767 significant ones that are not 0, and padding beyond the text's own length plus
+// 255 cannot show. The result is the same, without printing gigabytes.
+void AddPadded(TextPiece& out, char conversion, double value, int width, int precision)
 {
-    // Only the first 255 characters are kept, so what lies far beyond them is not printed: a
-    // double has at most 1074 fractional digits that are not 0, and padding beyond the text's
-    // own length plus 255 cannot show. The result is the same, without printing gigabytes.
     constexpr int kMaxPrecision = 1100;
     if (precision > kMaxPrecision)
         precision = kMaxPrecision;
+    const char* format = conversion == 'g' ? "%*.*g" : "%*.*f";
+    const char* bare = conversion == 'g' ? "%.*g" : "%.*f";
     int length;
     {
         CLocaleScope scope;
-        length = snprintf(nullptr, 0, "%.*f", precision, value);
+        length = snprintf(nullptr, 0, bare, precision, value);
     }
     if (length >= 0) {
         int limit = length + 255;
@@ -159,7 +164,19 @@ void AddDoubleEx(TextPiece& out, double value, int width, int precision)
         else if (width < -limit)
             width = -limit;
     }
-    AddPrinted(out, "%*.*f", width, precision, value);
+    AddPrinted(out, format, width, precision, value);
+}
+
+} // namespace
+
+void AddDoubleEx(TextPiece& out, double value, int width, int precision)
+{
+    AddPadded(out, 'f', value, width, precision);
+}
+
+void AddDoubleExG(TextPiece& out, double value, int width, int precision)
+{
+    AddPadded(out, 'g', value, width, precision);
 }
 
 double ToDegrees(double radians)

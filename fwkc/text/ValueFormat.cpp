@@ -4,21 +4,6 @@
 
 #include "fwkc/object/Ref.h"
 
-#include <clocale>
-#include <cstdio>
-#include <locale.h>
-
-namespace {
-
-// The C locale, made once.
-locale_t CLocale()
-{
-    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
-
-} // namespace
-
 namespace ValueFormat {
 
 void AddHexByte(FormatText::TextPiece& out, uint32_t value)
@@ -32,14 +17,7 @@ void AddHexByte(FormatText::TextPiece& out, uint32_t value)
 
 void AddDoubleG(FormatText::TextPiece& out, double value, int width, int precision)
 {
-    char buffer[256];
-    // The thread runs in the C locale for this one conversion, so the decimal point is '.'.
-    locale_t old = CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr);
-    int n = snprintf(buffer, sizeof buffer, "%*.*g", width, precision, value);
-    if (old)
-        uselocale(old);
-    if (n >= 0)
-        out.AddAscii(buffer);
+    FormatText::AddDoubleExG(out, value, width, precision);
 }
 
 void AddIpAddress(FormatText::TextPiece& out, uint32_t address)

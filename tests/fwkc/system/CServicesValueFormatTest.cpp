@@ -7,6 +7,7 @@
 
 #include "fwkc/text/ValueFormat.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -130,4 +131,28 @@ TEST_F(ServicesTest, PositionalFormatIntoABoundedBuffer)
 
     SvcStFormat(line, FWK_MAX_PATH, L"+i", L"%1", 5);
     EXPECT_STREQ(line, L"5") << "the buffer is always overwritten";
+}
+
+TEST_F(ServicesTest, HugeWidthsAndPrecisionsAreCutWithoutPrintingThemAll)
+{
+    // Printed in full, a precision of 2e9 takes the C library some 20 s and 8 GB, a width of 2e9
+    // some 4 s; only the 255 characters kept are worth making.
+    const struct {
+        int32_t width;
+        int32_t precision;
+        std::wstring text;
+    } cases[] = {
+        { 0, 2000000000, L"1.5" },
+        { 2000000000, 2, std::wstring(255, L' ') },
+        { -2000000000, 2, L"1.5" + std::wstring(252, L' ') },
+    };
+    auto start = std::chrono::steady_clock::now();
+    for (const auto& c : cases) {
+        wchar_t buffer[SVC_FMT_MAX + 1];
+        wchar_t* cursor = buffer;
+        MSGS_SvcFmtDblEx rec { &cursor, 1.5, c.width, c.precision };
+        Send(SVC_FMT_DBL_EX, &rec);
+        EXPECT_EQ(std::wstring(buffer), c.text) << c.width << " " << c.precision;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }

@@ -3,11 +3,9 @@
 #include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/IServices.h"
 #include "tests/fwkc/text/CStrFixture.h"
-#include "tests/support/TestFiles.h"
+#include "tests/fwkc/text/CommaLocale.h"
 
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -159,35 +157,14 @@ TEST_F(CStrFormatTest, QuotingItsOwnTextCopiesItFirst)
     EXPECT_EQ(Text(s.get()), L"say \"hi\"\"say \\\"hi\\\"\"");
 }
 
-// Switches LC_NUMERIC to a locale whose decimal separator is a comma: an installed one, or a
-// minimal one compiled for the test into dir (it defines only its numbers). False when neither
-// can be had.
-bool UseCommaLocale(const TempDir& dir)
-{
-    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8" })
-        if (setlocale(LC_NUMERIC, name))
-            return true;
-    WriteFileBytes(dir.file("comma.src"),
-        "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
-    // localedef warns about the categories left out and exits with 1; the result is checked below.
-    std::string command = "localedef -c -i " + dir.file("comma.src") + " -f UTF-8 "
-        + dir.file("comma") + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) < 0)
-        return false;
-    setenv("LOCPATH", dir.path().c_str(), 1);
-    return setlocale(LC_NUMERIC, "comma") != nullptr;
-}
-
 TEST_F(CStrFormatTest, NumbersIgnoreTheUsersLocale)
 {
-    TempDir dir;
-    if (!UseCommaLocale(dir)) {
-        unsetenv("LOCPATH");
+    CommaLocale comma;
+    if (!comma.active())
         GTEST_SKIP() << "no locale with a decimal comma";
-    }
     char probe[16];
     snprintf(probe, sizeof probe, "%g", 2.5);
-    std::string probed = probe;
+    ASSERT_STREQ(probe, "2,5") << "the locale did not take effect";
 
     StrRef s = Str(L"");
     double d = 2.5;
@@ -198,10 +175,6 @@ TEST_F(CStrFormatTest, NumbersIgnoreTheUsersLocale)
     s->Msg(STR_APPEND_C, MsgParam(L' '));
     P2 p { 1.5, -0.5 };
     s->Msg(STR_FMT_P2, &p);
-    setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
-
-    EXPECT_EQ(probed, "2,5") << "the locale did not take effect";
     EXPECT_EQ(Text(s.get()), L"2.5 0.125 1.5,-0.5");
 }
 
