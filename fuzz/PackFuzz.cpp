@@ -1,6 +1,8 @@
 // Registers the input as a memory pack and, when it is accepted, walks it every way the pack
 // manager does: a find, an item enumeration that reads every item's bytes, and a pack find.
+// The input is also walked without being checked first: each step of a walk must hold alone.
 
+#include "fwkc/data/PackReader.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
@@ -27,6 +29,14 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size >= pack::kMagicSize) {
+        pack::Walker walk(data + pack::kMagicSize, size - pack::kMagicSize);
+        pack::Entry entry;
+        unsigned sum = 0;
+        while (walk.Next(entry))
+            sum += entry.data[entry.storedSize];
+        (void)sum;
+    }
     GetGPAdr();
     InitGPPtrs();
     {

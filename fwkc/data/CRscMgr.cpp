@@ -92,11 +92,13 @@ unsigned char* CRscMgr::AddResource(uint32_t id, uint32_t align, uint64_t bytes)
     IArray* array = m_blocks[block].get();
     auto count = static_cast<uint64_t>(array->Msg(ARY_COUNT, nullptr));
     uint64_t offset = (count + align - 1) / align * align;
-    if (offset + bytes > kMaxBlockBytes)
+    uint64_t added = offset + bytes - count;
+    if (m_totalBytes + added > kMaxBytes)
         return nullptr;
     // The padding and the resource are added zeroed.
-    if (!array->Msg(ARY_ADD_COUNT, MsgParam(offset + bytes - count)))
+    if (!array->Msg(ARY_ADD_COUNT, MsgParam(added)))
         return nullptr;
+    m_totalBytes += added;
     MSGS_IdxItem item { id & 0xFFFF, static_cast<uintptr_t>(offset + 1) };
     if (!m_indexes[block]->Msg(IDX_SET_ITEM, &item))
         return nullptr;

@@ -20,8 +20,9 @@
 class CRscMgr : public IMObject {
 public:
     static constexpr unsigned int kBlocks = 256;
-    // A block never grows past this: a script cannot make the manager exhaust memory.
-    static constexpr uint32_t kMaxBlockBytes = 64u << 20;
+    // All blocks together never grow past this: a script's VAR lines cannot make the manager
+    // exhaust memory, however many blocks they fill.
+    static constexpr uint32_t kMaxBytes = 64u << 20;
     // Characters of one script line, and of a quoted file name.
     static constexpr size_t kMaxLine = 4095;
     static constexpr size_t kMaxFileName = FWK_MAX_PATH - 1;
@@ -46,7 +47,7 @@ private:
     // Makes the block's array and index when they do not exist yet.
     bool SelectBlock(uint32_t block);
     // Appends bytes zeroed bytes to the block at a multiple of align and points the item at
-    // them; null when the block does not exist or would grow past its limit.
+    // them; null when the block does not exist or the blocks would grow past kMaxBytes.
     unsigned char* AddResource(uint32_t id, uint32_t align, uint64_t bytes);
     bool AddString(uint32_t id, std::wstring_view text);
     bool AddObjectWord(uint32_t id, IMObject* obj);
@@ -82,4 +83,5 @@ private:
     wchar_t m_scriptFolder[FWK_MAX_PATH] = {};
     wchar_t m_firstDoc[FWK_MAX_PATH] = {};
     const unsigned char* m_curPack = nullptr;
+    uint64_t m_totalBytes = 0;  // bytes of all blocks, padding included
 };

@@ -88,7 +88,7 @@ MRESULT CRscMgr::Parse(const wchar_t* text)
 bool CRscMgr::Stored(bool stored) const
 {
     if (!stored)
-        Refuse(L"the block is full");
+        Refuse(L"the resources are full");
     return stored;
 }
 
@@ -183,7 +183,7 @@ bool CRscMgr::ParseMlText(uint32_t id, LineReader& lines)
             Refuse(L"longer than 4095 characters");
             return false;
         }
-        if (text.size() + line.size() + end.size() > kMaxBlockBytes / sizeof(wchar_t)) {
+        if (text.size() + line.size() + end.size() > kMaxBytes / sizeof(wchar_t)) {
             Refuse(L"MLTEXT too long");
             return false;
         }

@@ -205,7 +205,9 @@ TEST_F(CRscMgr, LimitsAreRefusedWithALogLine)
         { L"XPID 0\n" + longLine + L"x\nEND", L"longer than 4095" },
         { L"XPID 0\n*65536,x\nEND", L"item number" },
         { L"XPID 0\nVAR -1,4\nEND", L"item number" },
-        { L"XPID 0\nVAR 7,2147483647\nEND", L"block is full" },
+        { L"XPID 0\nVAR 7,2147483647\nEND", L"resources are full" },
+        // The limit holds for all blocks together, not for each one.
+        { L"XPID 0\nVAR 9,40000000\nXPID 1\nVAR 9,40000000\nEND", L"resources are full" },
         { L"XPID 0\nDATA 7,\"" + std::wstring(260, L'n') + L"\"\nEND", L"file name longer" },
         { L"XPID 0\nMLTEXT 8\nfirst\nsecond\n", L"MLTEXT not closed" },
     };
