@@ -192,12 +192,13 @@ MRESULT CMetadata::OnObjImport(void* param)
     auto* rec = static_cast<MSGS_MdmImport*>(param);
     if (!rec || !rec->object)
         return 0;
+    // Nothing that is refused changes the object, so the object is not told of a change either.
     MdmFindOut found;
-    if (!FindProperty(rec->object, rec->name, found) || !found.data) {
+    if (!FindProperty(rec->object, rec->name, found)) {
         MetadataOps::Log(L"Import refused, no property named: ", rec->name);
         return 0;
     }
-    if (MetadataTypes::Find(found.type).import == Import::None) {
+    if (MetadataTypes::Find(found.type).import == Import::None || !found.data) {
         MetadataOps::Log(L"Import refused, property cannot be set from text: ", rec->name);
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "fwkc/sdk/IEnumMgr.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/ILog.h"
+#include "fwkc/sdk/IMetadata.h"
 #include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/sdk/IRefList.h"
 #include "fwkc/sdk/IRscMgr.h"
@@ -79,7 +80,7 @@ void CSystemMac::Startup(int argc, char** argv)
     MakeAtrMgr();
     MakePackMgr();
     MakeRscMgr();
-    // The metadata manager (MakeMetadataMgr, slot 32) is not built yet.
+    MakeMetadataMgr();
     MakeCodeTools();
     MakeScriptMgr();
     pgp[GP_HANDLE_TABLE] = MakeRefList(0x100000);
