@@ -47,7 +47,9 @@ public:
     // could not fire in time fires once and keeps its phase (no catch-up). While its callback
     // runs it does not fire again, even in a nested run. Intervals under 1 ms count as 1 ms.
     TimerId AddTimer(Duration interval, std::function<void()> fire);
-    // After this returns the timer never fires again. False for an unknown id.
+    // Called on the loop's thread (its own callback included), the timer never fires again once
+    // this returns; from another thread, a fire already under way still runs. False for an
+    // unknown id.
     bool RemoveTimer(TimerId id);
 
     // A source performs its callback on the loop thread after it has been signalled; signals

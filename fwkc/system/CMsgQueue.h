@@ -42,6 +42,8 @@ public:
 
     // Joins the worker threads of queues that were released on their own worker thread.
     static void JoinFinishedWorkers();
+    // The same as MSGQUEUE_SUSPEND: blocks the calling thread until resumePosix.
+    void QWaitForPost();
     // Ends every MSGQUEUE_SUSPEND wait.
     static void resumePosix();
     static void SignalConWakeup();

@@ -86,6 +86,11 @@ void CMsgQueue::JoinFinishedWorkers()
         t.join();
 }
 
+void CMsgQueue::QWaitForPost()
+{
+    OnSuspend(nullptr);
+}
+
 void CMsgQueue::suspendPosix()
 {
     std::unique_lock lock(m_SuspendMutex);

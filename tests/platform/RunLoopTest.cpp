@@ -3,9 +3,12 @@
 
 #include "platform/Platform.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,6 +180,49 @@ TEST(RunLoopThreads, QuitFromAnotherThreadEndsAWaitingRun)
     loop.Run();
     quitter.join();
     EXPECT_EQ(loop.Depth(), 0);
+}
+
+// A window backend's own wait for its platform events: it notes the deadline it is given, and
+// its first wait returns early with an event, which it hands to the loop as a signalled source.
+class BackendWaiter final : public platform::LoopWaiter {
+public:
+    void Wait(platform::Clock& clock, std::optional<platform::TimePoint> deadline) override
+    {
+        deadlines.push_back(deadline ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           deadline->time_since_epoch()).count()
+                                     : -1);
+        if (auto event = std::exchange(pendingEvent, nullptr)) {
+            event();
+            return;
+        }
+        if (deadline)
+            clock.SkipTo(*deadline);
+    }
+    void Wake() override { ++wakes; }
+
+    std::vector<int64_t> deadlines;
+    std::function<void()> pendingEvent;
+    int wakes = 0;
+};
+
+TEST(RunLoopWaiter, APluggedInWaitGetsTheNextTimersDeadlineAndItsEventsAreHandledAtOnce)
+{
+    platform::FakeClock clock;
+    BackendWaiter waiter;
+    platform::RunLoop loop { clock, &waiter };
+    std::vector<std::string> events;
+    platform::SourceId input = loop.AddSource([&] { events.push_back("input " + std::to_string(Ms(clock))); });
+    loop.AddTimer(30ms, [&] {
+        events.push_back("timer " + std::to_string(Ms(clock)));
+        if (Ms(clock) == 60)
+            loop.Quit();
+    });
+    waiter.pendingEvent = [&] { loop.Signal(input); };
+    int wakesBefore = waiter.wakes;
+    loop.Run();
+    EXPECT_EQ(events, (std::vector<std::string> { "input 0", "timer 30", "timer 60" }));
+    EXPECT_EQ(waiter.deadlines, (std::vector<int64_t> { 30, 30, 60 }));
+    EXPECT_GT(waiter.wakes, wakesBefore); // signalling goes through the backend's wake
 }
 
 TEST(RunLoopMain, SetMainRunLoopInstallsALoopAndNullRestoresTheProcesssOwn)

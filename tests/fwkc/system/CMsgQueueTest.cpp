@@ -255,6 +255,22 @@ TEST_F(CMsgQueueMain, AHandlerThatDispatchesAgainSeesEachRecordOnce)
     EXPECT_EQ(order, (std::vector<int> { 1, 2, 3, 4, -1 }));
 }
 
+TEST_F(CMsgQueueMain, AStopMarkEndsTheRunAndWhatFollowsItComesWithTheNextOne)
+{
+    std::vector<int> order;
+    FnTarget target([&](unsigned int msg, void*) {
+        order.push_back(static_cast<int>(msg - MSG_APP_BASE));
+        return 1;
+    });
+    PostTo(queue, &target, MSG_APP_BASE + 1);
+    PostTo(queue, &target, MSGQUEUE_STOP_MARK);
+    PostTo(queue, &target, MSG_APP_BASE + 2);
+    EXPECT_EQ(Dispatch(), 0);
+    EXPECT_EQ(order, (std::vector<int> { 1 }));
+    EXPECT_EQ(Dispatch(), 0);
+    EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
+}
+
 TEST_F(CMsgQueueMain, AHandlerThatDiscardsEverythingEndsTheRun)
 {
     std::vector<int> order;
@@ -330,6 +346,8 @@ TEST_F(CMsgQueueMain, EachPostWakesTheWindowManagerWhenThereIsOne)
     PostTo(queue, &target, MSG_A);
     PostTo(queue, &target, MSG_B);
     EXPECT_EQ(winMgr.CountOf(SYSTEM_WAKE_MAIN_LOOP), 2u);
+    EXPECT_EQ(queue->Msg(MSGQUEUE_WAKE, nullptr), 0);
+    EXPECT_EQ(winMgr.CountOf(SYSTEM_WAKE_MAIN_LOOP), 3u);
     ClearSlot(GP_WINMGR);
 }
 

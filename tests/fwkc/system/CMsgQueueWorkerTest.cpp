@@ -1,6 +1,6 @@
-// Worker queues: their thread, its end and restart, release while it runs or from its own
-// handler, reports through the main queue while the main thread runs its loop, and a stress run
-// of many queues (also run under ThreadSanitizer).
+// Worker queues: their thread, its end and restart, stopping it (abort, wait), release while it
+// runs or from its own handler, reports through the main queue while the main thread runs its
+// loop, suspend and resume, and a stress run of many queues (also run under ThreadSanitizer).
 
 #include "tests/fwkc/system/CMsgQueueFixture.h"
 
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <pthread.h>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,18 @@ protected:
     // Posted from any thread: tells the main thread, which quits its loop.
     void ReportDone() { PostTo(mainQueue, &doneTarget, MSG_DONE); }
 
+    // Polls until the worker queue's thread has ended its run. False after the watchdog.
+    static bool WaitForIdle(IMsgQueue* worker)
+    {
+        auto limit = std::chrono::steady_clock::now() + 30s;
+        while (worker->Msg(MSGQUEUE_GET_THREAD, nullptr) != 0) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
     IMsgQueue* mainQueue = nullptr;
     std::thread::id doneOn;
     FnTarget doneTarget { [this](unsigned int, void*) {
@@ -124,10 +137,7 @@ TEST_F(CMsgQueueWorker, APostAfterTheThreadEndedStartsANewOne)
     PostTo(worker, &work, MSG_WORK);
     ASSERT_TRUE(RunMainLoop());
     // The worker ends once it finds the queue empty.
-    auto limit = std::chrono::steady_clock::now() + 30s;
-    while (worker->Msg(MSGQUEUE_GET_THREAD, nullptr) != 0 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(worker->Msg(MSGQUEUE_GET_THREAD, nullptr), 0);
+    EXPECT_TRUE(WaitForIdle(worker));
     PostTo(worker, &work, MSG_WORK);
     ASSERT_TRUE(RunMainLoop());
     EXPECT_EQ(delivered, 2);
@@ -151,9 +161,86 @@ TEST_F(CMsgQueueWorker, ReleaseWaitsForTheRunningHandlerAndDiscardsTheRest)
         PostTo(worker, &quick, MSG_WORK);
     while (!started)
         std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(worker->Msg(MSGQUEUE_DETACH_THREAD, nullptr), 0); // the queue keeps its thread
     worker->Release();
     EXPECT_TRUE(finished);
     EXPECT_EQ(later, 0);
+}
+
+struct StopCase {
+    const char* name;
+    unsigned int msg;     // MSGQUEUE_ABORT or MSGQUEUE_WAIT
+    MRESULT abortedAfter; // the abort flag once the worker has stopped
+};
+
+class CMsgQueueStop : public CMsgQueueWorker, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(CMsgQueueStop, TheWorkerStopsAfterItsCurrentHandlerAndTheNextPostDeliversTheRest)
+{
+    const StopCase& c = GetParam();
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->Msg(MSGQUEUE_ABORT, nullptr), 0);
+    EXPECT_EQ(worker->Msg(MSGQUEUE_IS_ABORTED, nullptr), 0); // no worker runs: nothing to stop
+
+    std::atomic<int> delivered { 0 };
+    std::atomic<bool> started { false };
+    FnTarget work([&](unsigned int, void*) {
+        started = true;
+        // The first handler is still running when the worker is told to stop.
+        auto limit = std::chrono::steady_clock::now() + 30s;
+        while (delivered == 0 && worker->Msg(MSGQUEUE_IS_ABORTED, nullptr) == 0
+            && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(1ms);
+        if (++delivered == 4)
+            ReportDone();
+        return 1;
+    });
+    for (int i = 0; i < 3; ++i)
+        PostTo(worker, &work, MSG_WORK);
+    while (!started)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(worker->Msg(c.msg, nullptr), 0);
+    ASSERT_TRUE(WaitForIdle(worker));
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(worker->Msg(MSGQUEUE_IS_ABORTED, nullptr), c.abortedAfter);
+
+    PostTo(worker, &work, MSG_WORK); // a new thread: the two left behind, then this one
+    ASSERT_TRUE(RunMainLoop());
+    EXPECT_EQ(delivered, 4);
+    EXPECT_EQ(worker->Msg(MSGQUEUE_IS_ABORTED, nullptr), 0);
+    worker->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, CMsgQueueStop,
+    ::testing::Values(StopCase { "abort", MSGQUEUE_ABORT, 1 }, StopCase { "wait", MSGQUEUE_WAIT, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CMsgQueueWorker, SuspendedThreadsWaitUntilTheyAreResumed)
+{
+    CMsgQueue* queue = CMsgQueue::Create(MQTYPE_WORKER);
+    ASSERT_NE(queue, nullptr);
+    std::atomic<int> resumed { 0 };
+    std::thread byMessage([&] {
+        queue->Msg(MSGQUEUE_SUSPEND, nullptr);
+        ++resumed;
+    });
+    std::thread byCall([&] {
+        queue->QWaitForPost();
+        ++resumed;
+    });
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(resumed, 0);
+    // A resume reaches only the threads already waiting: repeat until both have come back.
+    auto limit = std::chrono::steady_clock::now() + 30s;
+    while (resumed < 2 && std::chrono::steady_clock::now() < limit) {
+        CMsgQueue::SignalConWakeup();
+        std::this_thread::sleep_for(1ms);
+    }
+    byMessage.join();
+    byCall.join();
+    EXPECT_EQ(resumed, 2);
+    queue->Release();
 }
 
 TEST_F(CMsgQueueWorker, AHandlerThatReleasesItsOwnQueueEndsTheRunAfterItReturns)
@@ -178,22 +265,27 @@ TEST_F(CMsgQueueWorker, AHandlerThatReleasesItsOwnQueueEndsTheRunAfterItReturns)
     EXPECT_EQ(delivered, 2);
 }
 
-TEST_F(CMsgQueueWorker, APostFromAnotherThreadIsDispatchedOnTheMainThreadWithinOneTimerPeriod)
+TEST_F(CMsgQueueWorker, AWorkersPostIsDispatchedOnTheMainThreadWithinOneTimerPeriod)
 {
+    // The loop's only timer fires one second after the start: a post that failed to wake the
+    // loop would wait for it.
     int timerFires = 0;
     FnTarget counter([&](unsigned int, void*) { return ++timerFires; });
     MSGS_SysStartTimer req { &counter, MSG_WORK, 1.0, 0, nullptr };
     void* timer = SystemStartTimer(&req);
-    std::thread poster([&] {
-        while (loop.Depth() == 0)
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    FnTarget work([&](unsigned int, void*) {
+        while (loop.Depth() == 0) // posts while the main thread runs its loop
             std::this_thread::sleep_for(1ms);
         ReportDone();
+        return 1;
     });
+    PostTo(worker, &work, MSG_WORK);
     ASSERT_TRUE(RunMainLoop());
-    poster.join();
     SystemStopTimer(timer);
     EXPECT_EQ(doneOn, std::this_thread::get_id());
     EXPECT_EQ(timerFires, 0);
+    worker->Release();
 }
 
 // --- Stress ---------------------------------------------------------------------------------
