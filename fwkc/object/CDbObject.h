@@ -29,7 +29,7 @@ protected:
     CDbObject* BlockLast() { return m_endMarker ? m_endMarker : this; }
     CDbObject* FirstChild();
     CDbObject* NextMain();
-    bool IsEndMarker() const;
+    bool IsEndMarker();
     // True for this object and everything up to its end marker.
     bool BlockContains(CDbObject* obj);
     bool VisibleAt(uint16_t mark) const { return m_birth <= mark && mark < m_death; }

@@ -35,9 +35,14 @@ bool CDbObject::BlockContains(CDbObject* obj)
     return false;
 }
 
-bool CDbObject::IsEndMarker() const
+bool CDbObject::IsEndMarker()
 {
-    return m_parent && m_parent != this && m_parent->m_endMarker == this;
+    // Only an end marker's parent is sure to live: the parent field of anything else may name
+    // an object that has gone (a block cut out of the chain keeps its parent field, and so do
+    // the scan markers that were inside it), so it is read only after the type code says so.
+    if (!m_parent || m_parent == this || m_endMarker || TypeCode(this) != DBTYPE_SL_MARKER)
+        return false;
+    return m_parent->m_endMarker == this;
 }
 
 void CDbObject::UnlinkBlock()
@@ -119,8 +124,9 @@ void CDbObject::DeleteSubList()
     while (CDbObject* child = FirstChild())
         ReleaseFromChain(child);
     ReleaseFromChain(std::exchange(m_endMarker, nullptr));
-    // The scan markers left behind now stand in this object's own list.
-    CDbObject* owner = m_parent == this ? nullptr : m_parent;
+    // The scan markers left behind now stand in this object's own list; a block cut out of the
+    // chain (no previous object) has no owner, whatever its parent field still says.
+    CDbObject* owner = m_parent == this || !m_prev ? nullptr : m_parent;
     for (CDbObject* p = m_next; p && IsScanMarker(p); p = p->m_next)
         p->m_parent = owner;
 }

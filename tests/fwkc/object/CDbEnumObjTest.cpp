@@ -36,6 +36,13 @@ protected:
         IMObject* obj = Obj(Send(e, DBENUMOBJ_NEXT));
         return obj ? Label(obj) : "0";
     }
+    static std::string Walk3(IMObject* e)
+    {
+        std::string out;
+        for (int i = 0; i < 3; ++i)
+            out += Next(e);
+        return out;
+    }
     static std::string Walk(IMObject* e)
     {
         std::string out;
@@ -176,6 +183,28 @@ TEST_F(CDbEnumObj, ReleasingTheRootUnderARunningWalkEndsIt)
     EXPECT_EQ(Next(all.get()), "0");
     Send(all.get(), DBENUMOBJ_RESTART);
     EXPECT_EQ(Next(all.get()), "0");
+}
+
+TEST_F(CDbEnumObj, WalksInsideACutOutBlockEndQuietlyWhenTheBlockGoes)
+{
+    // Two walks stand among a's children; a is cut out of the chain, its old parent r goes,
+    // and then a goes. The walks' markers are left alone outside the chain: each walk must pass
+    // over the other's marker without reading the parent fields that named r or a.
+    Ref<IMObject> one(DbMakeEnumObjAll());
+    Ref<IMObject> two(DbMakeEnumObjAll());
+    for (IMObject* e : {one.get(), two.get()}) {
+        Send(e, DBENUMOBJ_ALL_LEVELS);
+        EXPECT_EQ(Walk3(e), "rax");
+    }
+    Send(a, DBOBJECT_UNLINK);
+    r->Release();
+    EXPECT_EQ(deaths, "rbcz");
+    a->Release();
+    EXPECT_EQ(deaths, "rbczaxy");
+    EXPECT_EQ(Next(one.get()), "0");
+    EXPECT_EQ(Next(two.get()), "0");
+    Send(one.get(), DBENUMOBJ_RESTART);
+    EXPECT_EQ(Walk(one.get()), "");
 }
 
 } // namespace
