@@ -224,8 +224,16 @@ void CSystemMac::InitSpecialPaths()
         SetPath(NP_USER_APP_DATA, Path(NP_LOGICAL_PGM_PATH));
         SetPath(NP_DOCUMENTS, Path(NP_LOGICAL_PGM_PATH));
     } else {
-        auto* product = static_cast<const wchar_t*>(pgp[GP_DATA_FOLDER_NAME]);
-        if (product && product[0] == L'/') {
+        // Until the application names its data folder, the program's file name does: the XDG
+        // base folders are shared by every program, and a settings file written straight into
+        // ~/.config would replace any other program's file of that name.
+        std::wstring product;
+        auto* named = static_cast<const wchar_t*>(pgp[GP_DATA_FOLDER_NAME]);
+        if (named && named[0] == L'/')
+            product = named;
+        else if (std::wstring_view app = Path(NP_APP_PATH); app.rfind(L'/') != app.npos)
+            product = app.substr(app.rfind(L'/'));
+        if (product.size() > 1) {
             SetPath(NP_USER_APP_DATA, Under(Path(NP_USER_APP_DATA), product));
             SetPath(NP_APP_DATA, Under(Path(NP_APP_DATA), product));
         }

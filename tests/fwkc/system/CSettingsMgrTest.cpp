@@ -24,7 +24,9 @@ protected:
     void SetUp() override
     {
         SystemTest::SetUp();
-        userSettings = home + "/.config/settings.ini";
+        // The test program has not named its data folder, so its file name names it.
+        userSettings = home + "/.config/" + fs::read_symlink("/proc/self/exe").filename().string()
+            + "/settings.ini";
     }
 
     // Shuts the system down, gives the user's settings file these bytes and starts it again.

@@ -80,11 +80,25 @@ TEST_F(CSystemMacPaths, ProductDataFolderFollowsTheXdgBaseFoldersAndIsMade)
     EXPECT_TRUE(fs::is_directory(NarrowName(NamedPath(L"%UserAppData").c_str())));
 }
 
+TEST_F(CSystemMacPaths, WithoutAProductNameTheDataFoldersAreNamedAfterTheProgram)
+{
+    env.Set("XDG_DATA_HOME", tmp.file("data").c_str());
+    env.Set("XDG_CONFIG_HOME", tmp.file("conf").c_str());
+    Send(SYSTEM_INIT_SPECIAL_PATHS);
+    std::wstring appPath = NamedPath(L"%AppPath");
+    std::wstring program = appPath.substr(appPath.rfind(L'/'));
+    EXPECT_EQ(NamedPath(L"%AppData"), tmp.wfile("data") + program);
+    EXPECT_EQ(NamedPath(L"%UserAppData"), tmp.wfile("conf") + program);
+    EXPECT_TRUE(fs::is_directory(NarrowName(NamedPath(L"%UserAppData").c_str())));
+}
+
 TEST_F(CSystemMacPaths, RelativeXdgFoldersAreIgnored)
 {
     env.Set("XDG_DATA_HOME", "relative/data");
     Send(SYSTEM_INIT_SPECIAL_PATHS);
-    EXPECT_EQ(NamedPath(L"%AppData"), WideName(home) + L"/.local/share");
+    std::wstring appPath = NamedPath(L"%AppPath");
+    EXPECT_EQ(NamedPath(L"%AppData"),
+        WideName(home) + L"/.local/share" + appPath.substr(appPath.rfind(L'/')));
 }
 
 TEST_F(CSystemMacPaths, HomeComesFromThePasswordDatabaseWithoutHOME)
