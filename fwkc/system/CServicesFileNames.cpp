@@ -340,11 +340,12 @@ MRESULT CServices::OnMakeRelativeFileName(void* param)
 
 MRESULT CServices::OnSetBaseFolderA(void* param)
 {
-    // The folder is text from the operating system: UTF-8, other bytes kept as their own codes.
+    // The folder is a name from the operating system: UTF-8, other bytes kept so that they
+    // name the same folder when given back.
     auto* text = static_cast<const char*>(param);
     size_t n = text ? std::char_traits<char>::length(text) : 0;
     std::wstring folder(n, L'\0');
-    folder.resize(WideText::Utf8Decode(text, n, folder.data()));
+    folder.resize(WideText::Utf8DecodeOs(text, n, folder.data()));
     return OnSetBaseFolderW(folder.data());
 }
 

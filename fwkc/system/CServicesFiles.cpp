@@ -52,7 +52,7 @@ private:
 std::string OsName(const std::wstring& name)
 {
     std::string out(WideText::Utf8Size(name.c_str(), name.size()) + 1, '\0');
-    out.resize(WideText::Utf8Encode(name.c_str(), name.size(), out.data(), out.size()));
+    out.resize(WideText::Utf8EncodeOs(name.c_str(), name.size(), out.data(), out.size()));
     return out;
 }
 

@@ -10,14 +10,14 @@ std::string ToOs(const wchar_t* text)
 {
     size_t n = WideText::Length(text);
     std::string out(WideText::Utf8Size(text, n) + 1, '\0');
-    out.resize(WideText::Utf8Encode(text, n, out.data(), out.size()));
+    out.resize(WideText::Utf8EncodeOs(text, n, out.data(), out.size()));
     return out;
 }
 
 std::wstring FromOs(std::string_view bytes)
 {
     std::wstring out(bytes.size(), L'\0');
-    out.resize(WideText::Utf8Decode(bytes.data(), bytes.size(), out.data()));
+    out.resize(WideText::Utf8DecodeOs(bytes.data(), bytes.size(), out.data()));
     return out;
 }
 

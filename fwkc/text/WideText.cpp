@@ -246,6 +246,56 @@ size_t Utf8Encode(const wchar_t* text, size_t n, char* out, size_t capacity)
     return written;
 }
 
+namespace {
+
+constexpr uint32_t kEscapeBase = 0xDC00;
+
+bool IsEscapedByte(wchar_t c)
+{
+    auto v = static_cast<uint32_t>(c);
+    return v >= kEscapeBase + 0x80 && v <= kEscapeBase + 0xFF;
+}
+
+} // namespace
+
+size_t Utf8DecodeOs(const char* bytes, size_t n, wchar_t* out)
+{
+    auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    size_t written = 0;
+    for (size_t i = 0; i < n;) {
+        size_t len = SequenceLength(s + i, n - i);
+        if (len == 0) {
+            out[written++] = static_cast<wchar_t>(kEscapeBase + s[i]);
+            ++i;
+            continue;
+        }
+        written += Utf8Decode(bytes + i, len, out + written);
+        i += len;
+    }
+    return written;
+}
+
+size_t Utf8EncodeOs(const wchar_t* text, size_t n, char* out, size_t capacity)
+{
+    if (capacity == 0)
+        return 0;
+    size_t written = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (IsEscapedByte(text[i])) {
+            if (written + 1 > capacity - 1)
+                break;
+            out[written++] = static_cast<char>(static_cast<uint32_t>(text[i]) - kEscapeBase);
+            continue;
+        }
+        size_t len = EncodedLength(Encodable(text[i]));
+        if (written + len > capacity - 1)
+            break;
+        written += Utf8Encode(text + i, 1, out + written, capacity - written);
+    }
+    out[written] = 0;
+    return written;
+}
+
 size_t Utf16Decode(const unsigned short* units, size_t n, wchar_t* out)
 {
     size_t written = 0;

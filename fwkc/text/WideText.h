@@ -42,6 +42,14 @@ size_t Utf8Size(const wchar_t* text, size_t n);
 // bytes written, not counting the 0.
 size_t Utf8Encode(const wchar_t* text, size_t n, char* out, size_t capacity);
 
+// Names at the operating-system boundary are bytes that are meant to be UTF-8 but need not be.
+// Utf8DecodeOs decodes as Utf8Decode, except that a byte that does not begin a well-formed
+// sequence becomes U+DC00 + byte (a lone low surrogate, which well-formed text never holds), and
+// Utf8EncodeOs writes such a character back as that one byte, so every name read from the
+// system names the same file when it is given back. Sizes and results as Utf8Decode/Utf8Encode.
+size_t Utf8DecodeOs(const char* bytes, size_t n, wchar_t* out);
+size_t Utf8EncodeOs(const wchar_t* text, size_t n, char* out, size_t capacity);
+
 // Decodes n UTF-16 units into out (room for n characters, no terminator written); a high
 // surrogate followed by a low one gives one character, any other unit is zero-extended.
 // Returns the characters written.

@@ -247,6 +247,18 @@ TEST_F(CServicesFilesOnSystem, DeletesATreeBottomUpWithoutFollowingLinks)
     EXPECT_EQ(ReadFileBytes(tmp.file("outside")), "keep");
 }
 
+TEST_F(CServicesFilesOnSystem, DeletesATreeWhoseNamesAreNotUtf8)
+{
+    // Names on disk are bytes; Latin-1 and broken sequences must still name their files.
+    for (const char* name : { "t/caf\xe9", "t/caf\xe9/\xff\xfe.bin", "t/ok\xc3", "t/\xed\xa0\x80" })
+        if (std::string(name).find('.') == std::string::npos)
+            fs::create_directories(tmp.file(name));
+        else
+            WriteFileBytes(tmp.file(name), "x");
+    EXPECT_EQ(GPSend(GP_SERVICES, SVC_NESTED_DEL_DIR, tmp.wfile("t").data()), 1);
+    EXPECT_FALSE(fs::exists(tmp.file("t")));
+}
+
 TEST_F(CServicesFilesOnSystem, TildeIsTheHomeFolder)
 {
     wchar_t out[FWK_MAX_PATH];

@@ -167,6 +167,36 @@ TEST_F(CSystemMacFolders, NamesAboveU_FFFFSurviveCreateScanAndOpen)
     EXPECT_EQ(std::string(buf), "data");
 }
 
+TEST_F(CSystemMacFolders, NamesThatAreNotUtf8SurviveScanAndOpen)
+{
+    fs::create_directory(tmp.file("b"));
+    const std::string onDisk = "caf\xe9-\xc3(-\xed\xa0\x80";
+    WriteFileBytes(tmp.file("b/") + onDisk, "data");
+    struct Found : IMObject {
+        MRESULT Msg(unsigned int, void* param) override
+        {
+            paths.push_back(static_cast<MSGS_SysScanEntry*>(param)->path);
+            return 0;
+        }
+        std::vector<std::wstring> paths;
+    } found;
+    std::wstring root = tmp.wfile("b/");
+    MSGS_SysScanDir req { &found, SYSTEM_SCAN_DIR_CB, root.c_str(), L"*", 0, 0 };
+    Send(SYSTEM_SCAN_DIR, &req);
+    ASSERT_EQ(found.paths.size(), 1u);
+    // Good sequences decode; each stray byte keeps a character of its own.
+    EXPECT_EQ(found.paths[0], root + L"caf\xdce9-\xdcc3(-\xdced\xdca0\xdc80");
+
+    MRESULT in = Send(SYSTEM_F_OPEN_RO, found.paths[0].c_str());
+    ASSERT_GE(in, 0);
+    char buf[8] = {};
+    MSGS_SysFileIo io { static_cast<int32_t>(in), buf, sizeof buf };
+    EXPECT_EQ(Send(SYSTEM_F_READ, &io), 4);
+    SendValue(SYSTEM_F_CLOSE, static_cast<uintptr_t>(in));
+    EXPECT_EQ(Send(SYSTEM_F_DELETE, found.paths[0].c_str()), 0);
+    EXPECT_FALSE(fs::exists(tmp.file("b/") + onDisk));
+}
+
 TEST_F(CSystemMacFolders, CurrentFolderRoundTripsUtf8)
 {
     std::wstring dir = tmp.wfile("c\U0001F600");

@@ -154,3 +154,24 @@ TEST(WideTextTest, NarrowReplacesCharactersAbove255)
     EXPECT_EQ(Narrow(text, 4, out), 4u);
     EXPECT_EQ(std::string(out), "a\xE9__");
 }
+
+TEST(WideTextTest, OsNamesRoundTripEveryByteString)
+{
+    const std::string cases[] = { "", "plain", "caf\xc3\xa9", "caf\xe9", "\xff\xfe", "ok\xc3",
+        "\xed\xa0\x80", "\xf0\x9f\x98\x80", "\xc0\xaf", "a\x80z" };
+    for (const std::string& bytes : cases) {
+        std::wstring wide(bytes.size(), L'\0');
+        wide.resize(WideText::Utf8DecodeOs(bytes.data(), bytes.size(), wide.data()));
+        std::string back(WideText::Utf8Size(wide.data(), wide.size()) + 1, '\0');
+        back.resize(WideText::Utf8EncodeOs(wide.data(), wide.size(), back.data(), back.size()));
+        EXPECT_EQ(back, bytes);
+    }
+    // A stray byte is one character; a good sequence decodes as usual.
+    std::wstring wide(4, L'\0');
+    wide.resize(WideText::Utf8DecodeOs("\xe9\xc3\xa9", 3, wide.data()));
+    EXPECT_EQ(wide, L"\xdce9\u00e9");
+    // The capacity holds whole characters and the terminator.
+    char small[3];
+    EXPECT_EQ(WideText::Utf8EncodeOs(L"\xdce9\u00e9", 2, small, sizeof small), 1u);
+    EXPECT_EQ(std::string(small), "\xe9");
+}
