@@ -7,16 +7,16 @@ MRESULT IMObject::Msg(unsigned int, void*)
 
 MRESULT IMObject::Release()
 {
-    m_refCount = static_cast<int16_t>(m_refCount - 1);
-    if (m_refCount > 0)
-        return m_refCount;
+    int16_t left = static_cast<int16_t>(m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
+    if (left > 0)
+        return left;
     delete this;
     return 0;
 }
 
 IMObject* IMObject::AddRef()
 {
-    m_refCount = static_cast<int16_t>(m_refCount + 1);
+    m_refCount.fetch_add(1, std::memory_order_relaxed);
     return this;
 }
 

@@ -3,6 +3,7 @@
 // Objects ask each other for work only through Msg(id, param); the pointer-sized result
 // carries a value, an object pointer or 0 (not handled, false, not found or failed).
 
+#include <atomic>
 #include <cstdint>
 
 // The pointer-sized result of every message.
@@ -43,7 +44,9 @@ public:
     virtual MRESULT RefCount();
 
 protected:
-    int16_t m_refCount = 1;  // plain 16-bit count: one thread at a time per object
+    // A 16-bit count that is changed atomically: a worker queue holds its target while the
+    // handler runs on the worker thread, and the main thread may hold the same object then.
+    std::atomic<int16_t> m_refCount { 1 };
     uint16_t m_flags = 0;    // free for the class
 };
 

@@ -99,7 +99,7 @@ MRESULT CMsgQueue::Msg(unsigned int msg, void* param)
 IMObject* CMsgQueue::AddRef()
 {
     std::lock_guard lock(m_lock);
-    m_refCount = static_cast<int16_t>(m_refCount + 1);
+    m_refCount.fetch_add(1);
     return this;
 }
 
@@ -113,9 +113,8 @@ MRESULT CMsgQueue::Release()
 {
     {
         std::lock_guard lock(m_lock);
-        m_refCount = static_cast<int16_t>(m_refCount - 1);
-        if (m_refCount > 0)
-            return m_refCount;
+        if (int16_t left = static_cast<int16_t>(m_refCount.fetch_sub(1) - 1); left > 0)
+            return left;
         if (FramesOnThisThread() > 0) {
             // A handler let go of the queue: the dispatch that called it destroys it on return.
             m_doomed = true;

@@ -125,6 +125,37 @@ TEST_F(CMsgQueueWorker, PostsRunInOrderOnOneOtherThreadThatReportsThroughTheMain
     worker->Release();
 }
 
+// The installer's road: the worker runs its steps on the application object and reports each
+// to the application on the main thread, so both threads hold that one object at once.
+TEST_F(CMsgQueueWorker, OneTargetServedOnBothThreadsKeepsItsCount)
+{
+    constexpr unsigned int MSG_PROGRESS = MSG_APP_BASE + 3;
+    constexpr uintptr_t kSteps = 2000;
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    uintptr_t lastSeen = 0;
+    FnTarget app;
+    app.onMsg = [&](unsigned int msg, void* param) -> MRESULT {
+        if (msg == MSG_WORK) {
+            while (PostTo(mainQueue, &app, MSG_PROGRESS, param) == 0)
+                std::this_thread::yield(); // the main thread empties a full ring
+        } else if (msg == MSG_PROGRESS) {
+            lastSeen = ParamValue(param);
+            if (lastSeen == kSteps)
+                loop.Quit();
+        }
+        return 1;
+    };
+    for (uintptr_t n = 1; n <= kSteps; ++n)
+        while (PostTo(worker, &app, MSG_WORK, MsgParam(n)) == 0)
+            std::this_thread::yield();
+
+    ASSERT_TRUE(RunMainLoop());
+    EXPECT_EQ(lastSeen, kSteps);
+    worker->Release();
+    EXPECT_EQ(app.RefCount(), 1);
+}
+
 TEST_F(CMsgQueueWorker, APostAfterTheThreadEndedStartsANewOne)
 {
     IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
