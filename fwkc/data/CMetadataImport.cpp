@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 using MetadataTypes::Import;
 
@@ -185,6 +186,17 @@ bool ReadValue(const MdmFindOut& found, const wchar_t* text)
     }
 }
 
+// The name as it may stand in a log line: it comes from outside, so control characters (a line
+// feed would forge a line of its own) become '?' and a long name is cut.
+std::wstring LoggedName(const wchar_t* name)
+{
+    constexpr size_t kMaxLogged = 100;
+    std::wstring out;
+    for (size_t i = 0; name && name[i] && out.size() < kMaxLogged; ++i)
+        out += static_cast<uint32_t>(name[i]) < 0x20 || name[i] == 0x7f ? L'?' : name[i];
+    return out;
+}
+
 } // namespace
 
 MRESULT CMetadata::OnObjImport(void* param)
@@ -195,15 +207,16 @@ MRESULT CMetadata::OnObjImport(void* param)
     // Nothing that is refused changes the object, so the object is not told of a change either.
     MdmFindOut found;
     if (!FindProperty(rec->object, rec->name, found)) {
-        MetadataOps::Log(L"Import refused, no property named: ", rec->name);
+        MetadataOps::Log(L"Import refused, no property named: ", LoggedName(rec->name).c_str());
         return 0;
     }
     if (MetadataTypes::Find(found.type).import == Import::None || !found.data) {
-        MetadataOps::Log(L"Import refused, property cannot be set from text: ", rec->name);
+        MetadataOps::Log(
+            L"Import refused, property cannot be set from text: ", LoggedName(rec->name).c_str());
         return 0;
     }
     if (!ReadValue(found, rec->text ? rec->text : L"")) {
-        MetadataOps::Log(L"Import refused, bad value for property: ", rec->name);
+        MetadataOps::Log(L"Import refused, bad value for property: ", LoggedName(rec->name).c_str());
         return 0;
     }
     MetadataOps::NotifyChanged(rec->object, found.data);

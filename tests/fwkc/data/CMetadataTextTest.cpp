@@ -253,6 +253,7 @@ const RefusedCase kRefused[] = {
     {"no such property",     L"nosuch",  L"1",          L"Import refused, no property named: nosuch"},
     {"a name with a case",   L"U8",      L"1",          L"Import refused, no property named: U8"},
     {"no name",              nullptr,    L"1",          L"Import refused, no property named: "},
+    {"a name forging a line", L"x\nLog forged", L"1",      L"Import refused, no property named: x?Log forged"},
     {"not set from text",    L"count",   L"5",          L"Import refused, property cannot be set from text: count"},
     {"a heading",            L"heading", L"5",          L"Import refused, property cannot be set from text: heading"},
     {"i8 out of range",      L"i8",      L"300",        L"Import refused, bad value for property: i8"},
