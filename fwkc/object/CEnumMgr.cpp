@@ -32,6 +32,9 @@ CEnumMgr::~CEnumMgr()
 {
     if (m_enums)
         m_enums->Release();
+    // A registry released by its last holder must not stay in its slot for later readers.
+    if (pgp && GPObj(GP_ENUM_MGR) == this)
+        pgp[GP_ENUM_MGR] = nullptr;
 }
 
 MRESULT CEnumMgr::Msg(unsigned int msg, void* param)

@@ -141,7 +141,7 @@ TEST_F(CEnumTest, ReplacedRegistryIsReleased)
     EXPECT_EQ(Find(L"GFTYPE"), nullptr);
     second->Release();
     EXPECT_EQ(sys.LiveBlocks(), before);
-    ClearSlot(GP_ENUM_MGR);
+    EXPECT_EQ(GPObj(GP_ENUM_MGR), nullptr); // a released registry leaves its slot
 }
 
 } // namespace
