@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -203,22 +204,54 @@ MRESULT CStr::OnStrReplaceW(void* param)
     // An empty pattern would match again at the same place after every replacement.
     if (patternLength == 0)
         return -1;
-    // The pattern or the replacement may be text of this string, which the loop changes.
+    // The pattern or the replacement may be text of this string, which the rebuild changes.
     StableText pattern(*this, rec->pattern, patternLength);
     StableText replacement(*this, rec->replacement, replacementLength);
     if (!pattern.get() || (rec->replacement && !replacement.get()))
         return -1;
-    MRESULT position = rec->start;
-    for (uint32_t k = 0; k < rec->count; ++k) {
-        MRESULT at = Find(pattern.get(), patternLength, static_cast<uint32_t>(position));
-        if (at < 0)
-            return -1;
-        DeleteChars(static_cast<uint32_t>(at), static_cast<uint32_t>(patternLength));
-        if (!InsertChars(static_cast<uint32_t>(at), replacement.get(), replacementLength))
-            return -1;
-        position = at + static_cast<MRESULT>(replacementLength);
+    // Each replacement continues after the text it put in, so the matches are the
+    // non-overlapping ones of the current text from start on. They are gathered first and the
+    // text is rebuilt once: moving the tail once per match would take time that grows with the
+    // square of the text's length.
+    std::vector<uint32_t> matches;
+    bool exhausted = false;
+    try {
+        MRESULT from = rec->start;
+        while (matches.size() < rec->count) {
+            MRESULT at = Find(pattern.get(), patternLength, static_cast<uint32_t>(from));
+            if (at < 0) {
+                exhausted = true;
+                break;
+            }
+            matches.push_back(static_cast<uint32_t>(at));
+            from = at + static_cast<MRESULT>(patternLength);
+        }
+    } catch (...) {
+        return -1;
     }
-    return position;
+    if (matches.empty())
+        return -1;
+    int64_t growth = static_cast<int64_t>(replacementLength) - static_cast<int64_t>(patternLength);
+    auto n = static_cast<uint64_t>(m_length + growth * static_cast<int64_t>(matches.size()));
+    if (n > UINT32_MAX)
+        return -1;
+    uint32_t oldLength = m_length;
+    const wchar_t* with = replacement.get();
+    bool rebuilt = Rebuild(n, [&](const wchar_t* old, wchar_t* out) {
+        uint32_t copied = 0;
+        for (uint32_t at : matches) {
+            out = std::copy(old + copied, old + at, out);
+            out = std::copy_n(with, with ? replacementLength : 0, out);
+            copied = at + static_cast<uint32_t>(patternLength);
+        }
+        std::copy(old + copied, old + oldLength, out);
+    });
+    if (!rebuilt || exhausted)
+        return -1;
+    // The index after the last replacement, in the new text.
+    return static_cast<MRESULT>(matches.back())
+        + growth * static_cast<MRESULT>(matches.size() - 1)
+        + static_cast<MRESULT>(replacementLength);
 }
 
 // ---- typed keys and single characters ----

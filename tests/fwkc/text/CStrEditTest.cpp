@@ -3,6 +3,7 @@
 
 #include "tests/fwkc/text/CStrFixture.h"
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -54,6 +55,8 @@ const Case kCases[] = {
     {"replace from start", L"aXa", Rec(STR_REPLACE_W, MSGS_StrReplace{L"a", L"b", 1, 100}), L"aXb", -1},
     {"replace count 0", L"banana", Rec(STR_REPLACE_W, MSGS_StrReplace{L"a", L"x", 3, 0}), L"banana", 3},
     {"replace empty pattern", L"ab", Rec(STR_REPLACE_W, MSGS_StrReplace{L"", L"x", 0, 100}), L"ab", -1},
+    {"replace never rematches its own text", L"aXa", Rec(STR_REPLACE_W, MSGS_StrReplace{L"a", L"aa", 0, 100}), L"aaXaa", -1},
+    {"replace shrinking, count reached", L"abcabcabc", Rec(STR_REPLACE_W, MSGS_StrReplace{L"bc", L"", 1, 2}), L"aaabc", 2},
     {"replace with nothing", L"banana", Rec(STR_REPLACE_W, MSGS_StrReplace{L"an", nullptr, 0, 100}), L"ba", -1},
     {"find folds case", L"banana", Rec(STR_FIND_W, MSGS_StrFind{L"ANA", 0}), L"banana", 1},
     {"find from start", L"banana", Rec(STR_FIND_W, MSGS_StrFind{L"ana", 2}), L"banana", 3},
@@ -196,6 +199,27 @@ TEST_F(StrTest, TextOperations)
         EXPECT_EQ(c.op(s.get()), c.result) << c.what;
         EXPECT_EQ(Text(s.get()), c.text) << c.what;
     }
+}
+
+// Replacing every match of a long text takes one pass: with exact growth (granularity 0), a
+// resize and a move of the tail per match take time that grows with the square of the length
+// (many seconds here, against a few milliseconds).
+TEST_F(StrTest, ReplaceAllOnALongTextIsOnePass)
+{
+    constexpr uint32_t kLength = 600000; // half of it the letter to replace
+    StrRef s = Str(L"");
+    Send(s.get(), STR_SET_GRANULARITY, 0);
+    for (uint32_t i = 0; i < kLength; ++i)
+        Send(s.get(), STR_APPEND_C, i % 2 ? L'a' : L'-');
+    auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendRec(s.get(), STR_REPLACE_W, MSGS_StrReplace { L"a", L"xyz", 0, 0xFFFFFFFFu }), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+    std::wstring text = Text(s.get());
+    ASSERT_EQ(text.size(), kLength * 2u);
+    EXPECT_EQ(text.substr(0, 8), L"-xyz-xyz");
+    EXPECT_EQ(SendRec(s.get(), STR_REPLACE_W, MSGS_StrReplace { L"XYZ", L"b", 4, 3 }), 10);
+    EXPECT_EQ(text.size() - 6, Text(s.get()).size());
+    EXPECT_EQ(Text(s.get()).substr(0, 12), L"-xyz-b-b-b-x");
 }
 
 TEST_F(StrTest, CompareNWritesTheMeasuredLengthBack)
