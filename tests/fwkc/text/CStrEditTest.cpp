@@ -3,7 +3,6 @@
 
 #include "tests/fwkc/text/CStrFixture.h"
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -206,14 +205,16 @@ TEST_F(StrTest, TextOperations)
 // (many seconds here, against a few milliseconds).
 TEST_F(StrTest, ReplaceAllOnALongTextIsOnePass)
 {
-    constexpr uint32_t kLength = 600000; // half of it the letter to replace
+    // Under an exact granularity every resize shows; replacing match by match would resize once
+    // per match (and move the rest of the text each time), which made a long text hang.
+    constexpr uint32_t kLength = 20000; // half of it the letter to replace
     StrRef s = Str(L"");
     Send(s.get(), STR_SET_GRANULARITY, 0);
     for (uint32_t i = 0; i < kLength; ++i)
         Send(s.get(), STR_APPEND_C, i % 2 ? L'a' : L'-');
-    auto begin = std::chrono::steady_clock::now();
+    size_t blocksBefore = system.allocs.size() + system.resizes.size();
     EXPECT_EQ(SendRec(s.get(), STR_REPLACE_W, MSGS_StrReplace { L"a", L"xyz", 0, 0xFFFFFFFFu }), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+    EXPECT_LE(system.allocs.size() + system.resizes.size() - blocksBefore, 2u);
     std::wstring text = Text(s.get());
     ASSERT_EQ(text.size(), kLength * 2u);
     EXPECT_EQ(text.substr(0, 8), L"-xyz-xyz");
