@@ -236,12 +236,23 @@ void CArray::ReleaseItems(uint32_t first, uint32_t n)
     }
 }
 
+size_t CArray::CopyBytes(uint32_t n) const
+{
+    return n == 1 ? m_recSize : static_cast<size_t>(n) * m_stride;
+}
+
 void CArray::CopyIn(unsigned char* dst, const unsigned char* src, uint32_t n) const
 {
-    if (n == 1)
-        std::memcpy(dst, src, m_recSize);
-    else if (n > 1)
-        std::memcpy(dst, src, static_cast<size_t>(n) * m_stride);
+    if (n)
+        std::memcpy(dst, src, CopyBytes(n));
+}
+
+void CArray::CopyFromStorage(unsigned char* dst, size_t offset, uint64_t within, uint32_t n)
+{
+    size_t bytes = CopyBytes(n);
+    size_t take = static_cast<size_t>(std::min<uint64_t>(bytes, within));
+    std::memmove(dst, m_data + offset, take);
+    std::memset(dst + take, 0, bytes - take);
 }
 
 uint64_t CArray::StorageBytesFrom(const void* p) const
@@ -253,18 +264,19 @@ uint64_t CArray::StorageBytesFrom(const void* p) const
 
 unsigned char* CArray::AppendRecords(const unsigned char* src, uint64_t n, uint32_t srcStride)
 {
-    // A source inside our own storage (an array appended to itself) moves when it grows.
-    bool inside = StorageBytesFrom(src) != 0;
-    size_t offset = inside ? static_cast<size_t>(src - m_data) : 0;
+    // A source inside our own storage (an array appended to itself) moves when it grows, may
+    // overlap the new records, and is read only as far as the storage went before the growth.
+    uint64_t within = StorageBytesFrom(src);
+    size_t offset = within ? static_cast<size_t>(src - m_data) : 0;
     if (!CheckSize(m_count + n))
         return nullptr;
-    if (inside)
-        src = m_data + offset;
     unsigned char* first = Rec(m_count);
     if (!src)
         return first; // room reserved, count unchanged
     uint32_t records = static_cast<uint32_t>(n);
-    if (srcStride == m_stride) {
+    if (within) {
+        CopyFromStorage(first, offset, within, records);
+    } else if (srcStride == m_stride) {
         CopyIn(first, src, records);
     } else {
         for (uint32_t i = 0; i < records; ++i)
@@ -403,23 +415,30 @@ MRESULT CArray::OnAryInsert(void* param)
     if (!rec)
         return 0;
     // Records of this array inserted into it again would move with the growth and shift with
-    // the records after the index, so they are set aside first (as far as the storage goes).
+    // the records after the index, so they are set aside first, as far as the storage went
+    // before the growth; the growth comes first, so a count it refuses costs nothing.
     auto* src = static_cast<const unsigned char*>(rec->source);
-    std::unique_ptr<unsigned char[]> aside;
-    if (uint64_t within = rec->n ? StorageBytesFrom(src) : 0) {
-        size_t bytes = rec->n == 1 ? m_recSize : static_cast<size_t>(rec->n) * m_stride;
-        aside.reset(new (std::nothrow) unsigned char[bytes]());
-        if (!aside)
-            return 0;
-        std::memcpy(aside.get(), src, static_cast<size_t>(std::min<uint64_t>(bytes, within)));
-        src = aside.get();
-    }
+    uint64_t within = rec->n ? StorageBytesFrom(src) : 0;
+    size_t offset = within ? static_cast<size_t>(src - m_data) : 0;
     if (!CheckSize(static_cast<uint64_t>(m_count) + rec->n))
         return 0;
+    std::unique_ptr<unsigned char[]> aside;
+    if (within) {
+        within = std::min<uint64_t>(within, CopyBytes(rec->n));
+        aside.reset(new (std::nothrow) unsigned char[static_cast<size_t>(within)]);
+        if (!aside)
+            return 0;
+        std::memcpy(aside.get(), m_data + offset, static_cast<size_t>(within));
+    }
     uint32_t index = std::min(rec->index, m_count);
     std::memmove(Rec(index + rec->n), Rec(index), static_cast<size_t>(m_count - index) * m_stride);
-    if (src)
+    if (within) {
+        size_t bytes = CopyBytes(rec->n);
+        std::memcpy(Rec(index), aside.get(), static_cast<size_t>(within));
+        std::memset(Rec(index) + within, 0, bytes - static_cast<size_t>(within));
+    } else if (src) {
         CopyIn(Rec(index), src, rec->n);
+    }
     m_count += rec->n;
     return reinterpret_cast<MRESULT>(Rec(index));
 }

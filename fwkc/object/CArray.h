@@ -115,8 +115,13 @@ private:
     uint64_t StorageBytesFrom(const void* p) const;
     // Copies n records laid out srcStride apart to the end; the result points to the first.
     unsigned char* AppendRecords(const unsigned char* src, uint64_t n, uint32_t srcStride);
-    // Copies n records from src to dst: nothing for 0, the record size for 1, else n strides.
+    // Bytes that a copy of n records takes: nothing for 0, the record size for 1, else n strides.
+    size_t CopyBytes(uint32_t n) const;
+    // Copies n records from src to dst (CopyBytes(n) bytes).
     void CopyIn(unsigned char* dst, const unsigned char* src, uint32_t n) const;
+    // Copies n records from offset in the storage to dst, which may overlap them: only the
+    // within bytes that the storage held from offset are read, the rest of dst is zeroed.
+    void CopyFromStorage(unsigned char* dst, size_t offset, uint64_t within, uint32_t n);
     // An owning array releases the nonzero items among n records from index first.
     void ReleaseItems(uint32_t first, uint32_t n);
     // Replaces the whole layout and storage with count records copied from src, srcStride

@@ -355,8 +355,11 @@ MRESULT CArray::OnObjDeserialize(void* param)
     uint32_t align = in.U32();
     uint32_t count = in.U32();
     uint64_t body = static_cast<uint64_t>(count) * stride;
-    // The record size is kept, so each record must still fit in its stride.
-    if (in.Failed() || stride < m_recSize || align > kMaxLoadAlign || body > in.Remaining())
+    // The record size is kept, so each record must still fit in its stride. An empty form is
+    // backed by no bytes, so nothing else bounds its stride: one wider than a record of this
+    // array at the largest alignment would let 16 bytes claim a huge storage for its next record.
+    bool wide = count == 0 && stride > AryStride(m_recSize, kMaxLoadAlign);
+    if (in.Failed() || stride < m_recSize || wide || align > kMaxLoadAlign || body > in.Remaining())
         return 0;
     if (!ReplaceWith(count, m_recSize, stride, grow ? grow : kDefaultGrow, align ? align : 1, 0,
             in.Here(), stride))

@@ -132,6 +132,16 @@ bool CStrList::Delete(uint32_t position)
     return true;
 }
 
+const wchar_t* CStrList::Outside(const wchar_t* str, std::wstring& keep) const
+{
+    auto at = reinterpret_cast<uintptr_t>(str);
+    auto base = reinterpret_cast<uintptr_t>(m_buffer);
+    if (!str || at < base || at - base >= m_capacity)
+        return str;
+    keep = str;
+    return keep.c_str();
+}
+
 MRESULT CStrList::OnStrListIsStrList(void*)
 {
     return 1;
@@ -182,7 +192,8 @@ MRESULT CStrList::OnStrListFindStr(void* param)
 
 MRESULT CStrList::OnStrListAppend(void* param)
 {
-    auto* str = static_cast<const wchar_t*>(param);
+    std::wstring keep;
+    auto* str = Outside(static_cast<const wchar_t*>(param), keep);
     if (!str)
         return 0;
     uint32_t usedBefore = m_used;
@@ -199,7 +210,8 @@ MRESULT CStrList::OnStrListAppend(void* param)
 
 MRESULT CStrList::OnStrListConcat(void* param)
 {
-    auto* str = static_cast<const wchar_t*>(param);
+    std::wstring keep;
+    auto* str = Outside(static_cast<const wchar_t*>(param), keep);
     if (!str)
         return 0;
     uint32_t usedBefore = m_used;
@@ -241,7 +253,8 @@ MRESULT CStrList::OnStrListInsert(void* param)
     // An empty string would end the list early and hide every later string.
     if (!rec->str || *rec->str == 0)
         return 0;
-    MRESULT result = Insert(rec->str, rec->position);
+    std::wstring keep;
+    MRESULT result = Insert(Outside(rec->str, keep), rec->position);
     return result < 0 ? 0 : result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CStrList : public IStrList {
 public:
@@ -46,6 +47,9 @@ private:
     MRESULT Insert(const wchar_t* str, uint32_t position);
     // Deletes the string at position; false (nothing changed) when there is none.
     bool Delete(uint32_t position);
+    // A string that lies in the buffer (one of the list's own) moves when the buffer grows and
+    // shifts when strings are inserted: it is copied into keep, and the copy is returned.
+    const wchar_t* Outside(const wchar_t* str, std::wstring& keep) const;
 
     wchar_t* m_buffer = nullptr;
     uint32_t m_capacity = 0; // bytes

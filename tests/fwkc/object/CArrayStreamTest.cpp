@@ -256,6 +256,7 @@ TEST_F(CArrayStreamTest, DeserialisingABadFormLeavesTheArrayEmptyAndTheCursor)
     bad.push_back(SerialForm(4, 0, 4, 1, 4)); // stride below the record size
     bad.push_back(SerialForm(0, 0, 1, 5, 0)); // stride 0
     bad.push_back(SerialForm(8, 0, 0x80000000, 1, 8)); // absurd alignment
+    bad.push_back(SerialForm(0xffffff00, 255, 1, 0, 0)); // empty, with an absurd stride
     for (const std::string& form : bad) {
         Ref<IArray> s(StreamOf(form));
         Ref<IArray> a(ThreeDoubles());
@@ -264,6 +265,12 @@ TEST_F(CArrayStreamTest, DeserialisingABadFormLeavesTheArrayEmptyAndTheCursor)
         EXPECT_EQ(Send(s.get(), ARY_GET_IX), 0);
         EXPECT_EQ(Send(a.get(), ARY_GET_REC_LEN), 8);
     }
+    // An empty form whose stride a record of 8 bytes may have at the largest alignment.
+    Ref<IArray> s(StreamOf(SerialForm(64, 0, 64, 0, 0)));
+    Ref<IArray> a(ThreeDoubles());
+    Send(a.get(), OBJ_DESERIALIZE, s.get());
+    EXPECT_EQ(CountOf(a.get()), 0u);
+    EXPECT_EQ(Send(s.get(), ARY_GET_IX), 16);
 }
 
 TEST_F(CArrayStreamTest, DeserialisingAHostileGrowStepReservesNoMoreThanTheRecords)

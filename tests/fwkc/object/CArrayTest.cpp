@@ -199,6 +199,42 @@ TEST_F(CArrayTest, InsertOfItsOwnRecordsCopiesThemFirst)
     }
 }
 
+TEST_F(CArrayTest, OwnRecordsAreReadOnlyAsFarAsTheStorageWent)
+{
+    // Records 0 to 3 are the storage of grow step 4: {1, 2, 3, 4} within the count, and record
+    // 3 holds 7 beyond it when the count is 3. A source inside the storage that reaches past its
+    // end gives zeros for the rest; one that overlaps the new records gives them as they were.
+    struct Case {
+        unsigned int msg;
+        uint32_t count, from, n, index;
+        std::vector<uint32_t> after;
+    } cases[] = {
+        { ARY_APPEND, 0, 3, 2, 0, { 7, 0 } }, // no growth: record 4 would lie past the storage
+        { ARY_APPEND, 3, 3, 3, 0, { 1, 2, 3, 7, 0, 0 } },
+        { ARY_APPEND, 3, 1, 3, 0, { 1, 2, 3, 2, 3, 7 } }, // overlaps the records it makes
+        { ARY_INSERT, 0, 3, 2, 0, { 7, 0 } },
+        { ARY_INSERT, 3, 2, 3, 1, { 1, 3, 7, 0, 2, 3 } },
+    };
+    for (const Case& c : cases) {
+        Ref<IArray> a(IntArray({ 1, 2, 3, 7 }, 4));
+        SendV(a.get(), ARY_ADD_COUNT, 0u - (4 - c.count));
+        ASSERT_EQ(CapacityOf(a.get()), 4u);
+        const unsigned char* src = DataOf(a.get()) + 4 * c.from;
+        MSGS_AryAppend append { src, c.n };
+        MSGS_AryInsert insert { src, c.n, c.index };
+        EXPECT_NE(Send(a.get(), c.msg, c.msg == ARY_APPEND ? static_cast<void*>(&append)
+                                                       : static_cast<void*>(&insert)),
+            0);
+        EXPECT_EQ(IntsOf(a.get()), c.after) << std::hex << c.msg << std::dec << " " << c.count
+                                            << " " << c.from << " " << c.n;
+    }
+    // A count that the storage cannot take is refused before anything is set aside.
+    Ref<IArray> a(IntArray({ 1, 2 }, 4));
+    MSGS_AryInsert huge { DataOf(a.get()), 0x7fffffffu, 0 };
+    EXPECT_EQ(Send(a.get(), ARY_INSERT, &huge), 0);
+    EXPECT_EQ(IntsOf(a.get()), (std::vector<uint32_t> { 1, 2 }));
+}
+
 TEST_F(CArrayTest, DeleteChecksTheRangeWithoutOverflow)
 {
     Ref<IArray> a(IntArray({ 1, 2, 3, 4 }));

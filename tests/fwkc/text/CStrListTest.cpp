@@ -98,6 +98,35 @@ TEST_F(CStrListTest, InsertPutsTheStringAtThePosition)
     EXPECT_EQ(Read().size(), 3u);
 }
 
+TEST_F(CStrListTest, StringsOfTheListItselfCanBeAddedAgain)
+{
+    // A string of the list shifts when strings are inserted before it, and moves with the
+    // buffer when it grows (1200 characters twice pass the first 5200 bytes).
+    const std::wstring big(1200, L'x');
+    struct Case {
+        Strings before;
+        unsigned int msg;
+        uint32_t from, position;
+        Strings after;
+    } cases[] = {
+        { { L"a", L"bb", L"ccc" }, STRLIST_INSERT, 2, 0, { L"ccc", L"a", L"bb", L"ccc" } },
+        { { L"a", L"bb", L"ccc" }, STRLIST_INSERT, 2, 1, { L"a", L"ccc", L"bb", L"ccc" } },
+        { { big }, STRLIST_INSERT, 0, 0, { big, big } },
+        { { big }, STRLIST_APPEND, 0, 0, { big, big } },
+        { { big }, STRLIST_CONCAT, 0, 0, { big + big } },
+    };
+    for (const Case& c : cases) {
+        Fill(c.before);
+        auto* own = reinterpret_cast<const wchar_t*>(list->Msg(STRLIST_GET_STR, MsgParam(c.from)));
+        ASSERT_NE(own, nullptr);
+        MSGS_StrListInsert insert { own, c.position };
+        void* param = c.msg == STRLIST_INSERT ? static_cast<void*>(&insert)
+                                              : const_cast<wchar_t*>(own);
+        list->Msg(c.msg, param);
+        EXPECT_EQ(Read(), c.after) << std::hex << c.msg << std::dec << " " << c.from;
+    }
+}
+
 TEST_F(CStrListTest, DeleteMoveAndSwapKeepTheOtherStrings)
 {
     struct Case {
