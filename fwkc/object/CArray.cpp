@@ -204,6 +204,10 @@ bool CArray::CheckSize(uint64_t n)
     if (n > UINT32_MAX)
         return false;
     uint64_t capacity = (n / m_grow + 1) * m_grow; // the smallest multiple of the step above n
+    // A grow step can come from loaded bytes; it may not reserve an unbounded amount beyond the
+    // records, nor make a small growth fail because whole steps would not fit.
+    if (capacity - n > kMaxSpareBytes / m_stride)
+        capacity = n + std::max<uint64_t>(1, kMaxSpareBytes / m_stride);
     uint64_t bytes = capacity * m_stride;
     if (capacity > UINT32_MAX || bytes > UINT32_MAX)
         return false;

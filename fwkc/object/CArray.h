@@ -15,6 +15,8 @@
 class CArray : public IArray {
 public:
     static constexpr uint32_t kDefaultGrow = 256;
+    // Growth reserves at most this many bytes beyond the records it was asked for.
+    static constexpr uint64_t kMaxSpareBytes = 16u << 20;
     // The largest alignment that a packed or serial form may ask for: no real record needs
     // more, and a larger one would let a few input bytes claim a huge stride.
     static constexpr uint32_t kMaxLoadAlign = 64;

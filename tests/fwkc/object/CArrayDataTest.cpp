@@ -150,6 +150,10 @@ TEST_F(CArrayDataTest, LoadReservesWholeGrowStepsButNoHostileAmount)
             1);
         EXPECT_EQ(CountOf(a.get()), c.count);
         EXPECT_EQ(CapacityOf(a.get()), c.capacity) << c.count << " by " << c.grow;
+        // Growing later reserves whole steps only while they stay small: a hostile step from
+        // the bytes neither asks for gigabytes nor makes the append fail.
+        EXPECT_EQ(SendV(a.get(), ARY_ADD_COUNT, c.capacity + 1 - c.count), 1);
+        EXPECT_LE(CapacityOf(a.get()), c.capacity + 1 + (16u << 20));
     }
 }
 
