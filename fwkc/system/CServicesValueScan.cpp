@@ -11,6 +11,7 @@
 #include "fwkc/text/ValueScan.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -61,6 +62,20 @@ const wchar_t* ReadInteger(const wchar_t* p, uint64_t& magnitude, bool& negative
     ValueScan::Digits d = ValueScan::ScanDigits(p);
     magnitude = d.value;
     return d.any ? p + d.length : nullptr;
+}
+
+// SVC_SCAN_INT and SVC_SCAN_INT64: the integer at the record's cursor, wrapped to the width of
+// its value (0 when no digit stands there); the cursor after its delimiter, or null.
+template <class Rec>
+const wchar_t* ScanIntegerRecord(Rec* rec)
+{
+    using Value = std::remove_pointer_t<decltype(rec->value)>;
+    uint64_t magnitude = 0;
+    bool negative = false;
+    const wchar_t* end = ReadInteger(*rec->cursor, magnitude, negative);
+    if (rec->value)
+        *rec->value = end ? static_cast<Value>(negative ? 0 - magnitude : magnitude) : 0;
+    return end ? Delimit(end, rec->delimiter) : nullptr;
 }
 
 // A double at p as SVC_SCAN_DBL reads it; the cursor after its delimiter, or null.
@@ -128,14 +143,10 @@ MRESULT CServices::OnScanInt(void* param)
     auto* rec = static_cast<MSGS_SvcScanInt*>(param);
     if (!rec || !ValidCursor(rec->cursor))
         return 0;
-    uint64_t magnitude = 0;
-    bool negative = false;
-    const wchar_t* end = ReadInteger(*rec->cursor, magnitude, negative);
-    if (rec->value)
-        *rec->value = end ? static_cast<int32_t>(negative ? 0 - magnitude : magnitude) : 0;
-    if (!end)
+    const wchar_t* next = ScanIntegerRecord(rec);
+    if (!next)
         return 0;
-    m_scanPos = *rec->cursor = Delimit(end, rec->delimiter);
+    m_scanPos = *rec->cursor = next;
     return 1;
 }
 
@@ -144,14 +155,10 @@ MRESULT CServices::OnScanInt64(void* param)
     auto* rec = static_cast<MSGS_SvcScanInt64*>(param);
     if (!rec || !ValidCursor(rec->cursor))
         return 0;
-    uint64_t magnitude = 0;
-    bool negative = false;
-    const wchar_t* end = ReadInteger(*rec->cursor, magnitude, negative);
-    if (rec->value)
-        *rec->value = end ? static_cast<int64_t>(negative ? 0 - magnitude : magnitude) : 0;
-    if (!end)
+    const wchar_t* next = ScanIntegerRecord(rec);
+    if (!next)
         return 0;
-    m_scanPos = *rec->cursor = Delimit(end, rec->delimiter);
+    m_scanPos = *rec->cursor = next;
     return 1;
 }
 
