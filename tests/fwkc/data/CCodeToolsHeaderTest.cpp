@@ -8,6 +8,7 @@
 #include "fwkc/sdk/ICodeTools.h"
 #include "fwkc/sdk/IStr.h"
 #include "tests/support/GPFixture.h"
+#include "tests/support/StrTexts.h"
 #include "tests/support/RecordingObject.h"
 #include "tests/support/SystemDouble.h"
 #include "tests/support/TestFiles.h"
@@ -16,25 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Text(IStr* s)
-{
-    auto* t = reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr));
-    return std::wstring(t, static_cast<size_t>(s->Msg(STR_GET_COUNT, nullptr)));
-}
-
-std::vector<std::wstring> Texts(IArray* array)
-{
-    std::vector<std::wstring> texts;
-    auto n = static_cast<uint32_t>(array->Msg(ARY_COUNT, nullptr));
-    for (uint32_t i = 0; i < n; ++i) {
-        IMObject* obj = nullptr;
-        MSGS_AryGetObj get { i, &obj };
-        array->Msg(ARY_GET_OBJ, &get);
-        texts.push_back(obj ? Text(static_cast<IStr*>(obj)) : L"<null>");
-    }
-    return texts;
-}
 
 // A source document over one string: it finds texts in it (a to z folded, as the string's own
 // search does) and hands out its text record.
@@ -81,8 +63,8 @@ public:
         if (msg != CT_INLINE_FOUND)
             return 0;
         auto* rec = static_cast<MSGS_CtFindInlines*>(param);
-        found.push_back({ Text(rec->declaration), Text(rec->comment), Text(rec->firstLine),
-            Text(rec->group), rec->start });
+        found.push_back({ StrText(rec->declaration), StrText(rec->comment), StrText(rec->firstLine),
+            StrText(rec->group), rec->start });
         return 1;
     }
     std::vector<Inline> found;
@@ -133,7 +115,7 @@ protected:
         return collector.found;
     }
 
-    std::wstring HeaderText() { return Text(header.get()); }
+    std::wstring HeaderText() { return StrText(header.get()); }
 
     SystemDouble sys;
     Ref<IMObject> tools;
@@ -249,8 +231,8 @@ TEST_F(CodeToolsHeader, ListsTheInlineFunctionsOfEachInterfaceWithTheirParameter
             Ref<IStr> decl(MakeStr(found[i].declaration.c_str()));
             MSGS_CtGetParms parms { decl.get(), types.get(), names.get() };
             EXPECT_EQ(Send(CT_GET_PARMS, &parms), 1);
-            EXPECT_EQ(Texts(types.get()), want.types);
-            EXPECT_EQ(Texts(names.get()), want.names);
+            EXPECT_EQ(StrTexts(types.get()), want.types);
+            EXPECT_EQ(StrTexts(names.get()), want.names);
         }
     }
 }
@@ -317,13 +299,13 @@ TEST_F(CodeToolsHeader, ReadsTheFileBanner)
     Ref<IStr> handle(MakeStr());
     MSGS_CtFileInfo rec { header.get(), title.get(), description.get(), handle.get() };
     EXPECT_EQ(Send(CT_FIND_FILE_INFO, &rec), 1);
-    EXPECT_EQ(Text(title.get()), L"widgets on a canvas");
-    EXPECT_EQ(Text(description.get()),
+    EXPECT_EQ(StrText(title.get()), L"widgets on a canvas");
+    EXPECT_EQ(StrText(description.get()),
         L"widgets on a canvas\n"
         L"A widget is a rectangle on a canvas that can be moved, resized and named.\n"
         L"Each canvas keeps its widgets in one list, reached through its\n"
         L"singleton handle hWidgetList.\n");
-    EXPECT_EQ(Text(handle.get()), L"hWidgetList");
+    EXPECT_EQ(StrText(handle.get()), L"hWidgetList");
 }
 
 TEST_F(CodeToolsHeader, BannerCases)
@@ -354,16 +336,16 @@ TEST_F(CodeToolsHeader, BannerCases)
         Ref<IStr> source(MakeStr(c.text));
         MSGS_CtFileInfo rec { source.get(), title.get(), description.get(), handle.get() };
         EXPECT_EQ(Send(CT_FIND_FILE_INFO, &rec), c.result);
-        EXPECT_EQ(Text(title.get()), c.title);
-        EXPECT_EQ(Text(description.get()), c.description);
-        EXPECT_EQ(Text(handle.get()), c.handle);
+        EXPECT_EQ(StrText(title.get()), c.title);
+        EXPECT_EQ(StrText(description.get()), c.description);
+        EXPECT_EQ(StrText(handle.get()), c.handle);
     }
     // The source may also be where the title goes.
     Ref<IStr> both(MakeStr(L"//====\n// A - b\n// c\n"));
     MSGS_CtFileInfo rec { both.get(), both.get(), description.get(), handle.get() };
     EXPECT_EQ(Send(CT_FIND_FILE_INFO, &rec), 1);
-    EXPECT_EQ(Text(both.get()), L"b");
-    EXPECT_EQ(Text(description.get()), L"b\nc\n");
+    EXPECT_EQ(StrText(both.get()), L"b");
+    EXPECT_EQ(StrText(description.get()), L"b\nc\n");
 }
 
 TEST_F(CodeToolsHeader, FindsSectionsByTitle)
@@ -392,7 +374,7 @@ TEST_F(CodeToolsHeader, FindsSectionsByTitle)
         EXPECT_EQ(Send(CT_FIND_SECTION, &rec), 1);
         MSGS_CtScanLine scan { &pos, line.get(), nullptr, 1 };
         EXPECT_EQ(Send(CT_SCAN_LINE, &scan), CT_LINE_CODE);
-        EXPECT_EQ(Text(line.get()), c.nextLine);
+        EXPECT_EQ(StrText(line.get()), c.nextLine);
     }
 
     // A rule that closes one section can open the next; the search goes on from there.

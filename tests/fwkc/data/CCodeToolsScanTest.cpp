@@ -7,32 +7,13 @@
 #include "fwkc/sdk/ICodeTools.h"
 #include "fwkc/sdk/IStr.h"
 #include "tests/support/GPFixture.h"
+#include "tests/support/StrTexts.h"
 #include "tests/support/SystemDouble.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-std::wstring Text(IStr* s)
-{
-    auto* t = reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr));
-    return std::wstring(t, static_cast<size_t>(s->Msg(STR_GET_COUNT, nullptr)));
-}
-
-// The texts of an array of IStr.
-std::vector<std::wstring> Texts(IArray* array)
-{
-    std::vector<std::wstring> texts;
-    auto n = static_cast<uint32_t>(array->Msg(ARY_COUNT, nullptr));
-    for (uint32_t i = 0; i < n; ++i) {
-        IMObject* obj = nullptr;
-        MSGS_AryGetObj get { i, &obj };
-        array->Msg(ARY_GET_OBJ, &get);
-        texts.push_back(obj ? Text(static_cast<IStr*>(obj)) : L"<null>");
-    }
-    return texts;
-}
 
 class CodeTools : public GPFixture {
 protected:
@@ -97,7 +78,7 @@ TEST_F(CodeTools, ScanLineGivesKindTextCountAndTheRest)
         out->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(L"stale"));
         MSGS_CtScanLine rec { &pos, out.get(), &counter, c.skipBlanks };
         EXPECT_EQ(Send(CT_SCAN_LINE, &rec), c.kind);
-        EXPECT_EQ(Text(out.get()), c.out);
+        EXPECT_EQ(StrText(out.get()), c.out);
         EXPECT_EQ(counter, c.counted);
         EXPECT_EQ(std::wstring(pos), c.rest);
     }
@@ -132,7 +113,7 @@ TEST_F(CodeTools, TokensEndAtTheirDelimiters)
     for (const Token& t : expected) {
         MSGS_CtGetToken rec { &pos, out.get() };
         EXPECT_EQ(Send(CT_GET_TOKEN, &rec), t.delimiter) << testing::PrintToString(std::wstring(t.text));
-        EXPECT_EQ(Text(out.get()), t.text);
+        EXPECT_EQ(StrText(out.get()), t.text);
     }
     EXPECT_EQ(*pos, L'\0');
 }
@@ -201,8 +182,8 @@ TEST_F(CodeTools, GetParmsReadsTypesAndNamesOfTwoWordParameters)
         MSGS_CtGetParms rec { decl.get(), types.get(), names.get() };
         EXPECT_EQ(Send(CT_GET_PARMS, &rec), c.result);
         if (c.result) {
-            EXPECT_EQ(Texts(types.get()), c.types);
-            EXPECT_EQ(Texts(names.get()), c.names);
+            EXPECT_EQ(StrTexts(types.get()), c.types);
+            EXPECT_EQ(StrTexts(names.get()), c.names);
         }
     }
 }
@@ -217,8 +198,8 @@ TEST_F(CodeTools, GetParmsReadsADeclarationHeldByTheArrayItEmpties)
     ASSERT_TRUE(types->Msg(ARY_APPEND, &append));
     MSGS_CtGetParms rec { decl, types.get(), names.get() };
     EXPECT_EQ(Send(CT_GET_PARMS, &rec), 1);
-    EXPECT_EQ(Texts(types.get()), (std::vector<std::wstring> { L"int", L"int" }));
-    EXPECT_EQ(Texts(names.get()), (std::vector<std::wstring> { L"OnFoo", L"a" }));
+    EXPECT_EQ(StrTexts(types.get()), (std::vector<std::wstring> { L"int", L"int" }));
+    EXPECT_EQ(StrTexts(names.get()), (std::vector<std::wstring> { L"OnFoo", L"a" }));
 }
 
 TEST_F(CodeTools, FuncToStructMakesAParameterStructure)
@@ -231,7 +212,7 @@ TEST_F(CodeTools, FuncToStructMakesAParameterStructure)
     for (const auto& [decl, expected] : cases) {
         Ref<IStr> s(MakeStr(decl));
         EXPECT_EQ(Send(CT_FUNC_TO_STRUCT, s.get()), 1);
-        EXPECT_EQ(Text(s.get()), expected);
+        EXPECT_EQ(StrText(s.get()), expected);
     }
 }
 
@@ -283,7 +264,7 @@ TEST_F(CodeTools, HostileTextEndsEveryScanAtItsEnd)
     const wchar_t* pos = longWord.c_str();
     MSGS_CtGetToken rec { &pos, out.get() };
     EXPECT_EQ(Send(CT_GET_TOKEN, &rec), 0);
-    EXPECT_EQ(Text(out.get()), longWord);
+    EXPECT_EQ(StrText(out.get()), longWord);
 }
 
 TEST_F(CodeTools, NullPositionsAndRecordsAnswerZero)

@@ -12,6 +12,7 @@
 #include "tests/fwkc/data/PackFixture.h"
 #include "tests/support/GPFixture.h"
 #include "tests/support/RecordingObject.h"
+#include "tests/support/StrTexts.h"
 
 #include <string>
 #include <vector>
@@ -123,13 +124,6 @@ protected:
     {
         MSGS_MdmImport rec { &provider, name, text };
         return Send(MDM_OBJ_IMPORT, &rec);
-    }
-
-    static std::wstring Text(IStr* s)
-    {
-        const auto* text
-            = s ? reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr)) : nullptr;
-        return text ? text : L"";
     }
 
     LoggingSystemDouble sys;

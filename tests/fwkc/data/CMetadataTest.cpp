@@ -48,7 +48,7 @@ TEST_F(MetadataTest, AHiddenPropertyIsListedOnlyWhenAskedAndNeverSaved)
     Ref<IStr> text(MakeStr());
     MSGS_MdmStr rec { &provider, text.get() };
     Send(MDM_SAVE_STR, &rec);
-    EXPECT_EQ(Text(text.get()), L"shown=1\n");
+    EXPECT_EQ(StrText(text.get()), L"shown=1\n");
 }
 
 TEST_F(MetadataTest, ADimensionStyleExpandsIntoItsFieldsAndTheArrowStyleOneLevelDeeper)
@@ -177,7 +177,7 @@ TEST_F(MetadataTest, SetOfAStringCopiesTheTextAndOfAnObjectReleasesTheOldOne)
     EXPECT_EQ(Send(MDM_OBJ_SET_DATA, &setText), 1);
     ASSERT_NE(held, nullptr); // a string is made for the property
     EXPECT_NE(held, given.get());
-    EXPECT_EQ(Text(held), L"new text");
+    EXPECT_EQ(StrText(held), L"new text");
 
     IMObject* replacement = MakeStr(L"replacement");
     MSGS_MdmData setObject { &provider, L"object", &replacement, 54 };
@@ -231,7 +231,7 @@ TEST_F(MetadataTest, WithoutAFlagBlockTheSixClientStringsAreEmptyAndCanBeSet)
     for (unsigned int id = SVC_CLIENT_INFO1; id <= SVC_CLIENT_INFO6; ++id) {
         auto* s = reinterpret_cast<IStr*>(Send(id, nullptr));
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(Text(s), L"");
+        EXPECT_EQ(StrText(s), L"");
     }
     Ref<IStr> t1(MakeStr(L"one")), t2(MakeStr(L"two")), t3(MakeStr(L"three")), t4(MakeStr(L"four")),
         t5(MakeStr(L"five")), t6(MakeStr(L"six"));
@@ -239,7 +239,7 @@ TEST_F(MetadataTest, WithoutAFlagBlockTheSixClientStringsAreEmptyAndCanBeSet)
     EXPECT_EQ(Send(SVC_SET_CLIENT_INFO, &rec), 0);
     const wchar_t* expected[6] = { L"one", L"two", L"three", L"four", L"five", L"six" };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(Text(reinterpret_cast<IStr*>(Send(SVC_CLIENT_INFO1 + i, nullptr))), expected[i]);
+        EXPECT_EQ(StrText(reinterpret_cast<IStr*>(Send(SVC_CLIENT_INFO1 + i, nullptr))), expected[i]);
 }
 
 TEST_F(MetadataTest, TheClientStringsComeFromTheScrambledFlagBlockWhichStaysAsItWas)
@@ -258,14 +258,14 @@ TEST_F(MetadataTest, TheClientStringsComeFromTheScrambledFlagBlockWhichStaysAsIt
     mdm.reset(MakeMetadataMgr());
     const wchar_t* expected[6] = { L"Ann", L"Bob", L"Co", L"Four", L"Five", L"Six" };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(Text(reinterpret_cast<IStr*>(Send(SVC_CLIENT_INFO1 + i, nullptr))), expected[i]);
+        EXPECT_EQ(StrText(reinterpret_cast<IStr*>(Send(SVC_CLIENT_INFO1 + i, nullptr))), expected[i]);
     EXPECT_EQ(std::memcmp(block, stored, sizeof block), 0);
 
     // A block that begins with "." holds nothing.
     block[0] = L'.';
     mdm.reset();
     mdm.reset(MakeMetadataMgr());
-    EXPECT_EQ(Text(reinterpret_cast<IStr*>(Send(SVC_CLIENT_INFO1, nullptr))), L"");
+    EXPECT_EQ(StrText(reinterpret_cast<IStr*>(Send(SVC_CLIENT_INFO1, nullptr))), L"");
 }
 
 } // namespace

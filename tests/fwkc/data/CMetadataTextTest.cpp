@@ -157,7 +157,7 @@ protected:
             const auto* then = reinterpret_cast<const unsigned char*>(&original) + c.offset;
             EXPECT_EQ(std::memcmp(now, then, c.size), 0) << "type " << c.type;
         }
-        EXPECT_EQ(Text(obj.s50), L"a \"quoted\" text");
+        EXPECT_EQ(StrText(obj.s50), L"a \"quoted\" text");
     }
 
     Small obj {};
@@ -201,7 +201,7 @@ TEST_F(MetadataTextTest, SaveThenLoadGivesBackEveryValue)
     MSGS_MdmStr rec { &provider, text.get() };
     EXPECT_EQ(Send(MDM_SAVE_STR, &rec), 1);
     // The first property is on the first line, with no line feed before it.
-    EXPECT_EQ(Text(text.get()).rfind(L"bool=yes\n", 0), 0u);
+    EXPECT_EQ(StrText(text.get()).rfind(L"bool=yes\n", 0), 0u);
 
     Clobber();
     EXPECT_EQ(Send(MDM_LOAD_STR, &rec), 1);
