@@ -10,6 +10,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkc/text/WideText.h"
 
 #include <algorithm>
@@ -343,9 +344,7 @@ MRESULT CServices::OnSetBaseFolderA(void* param)
     // The folder is a name from the operating system: UTF-8, other bytes kept so that they
     // name the same folder when given back.
     auto* text = static_cast<const char*>(param);
-    size_t n = text ? std::char_traits<char>::length(text) : 0;
-    std::wstring folder(n, L'\0');
-    folder.resize(WideText::Utf8DecodeOs(text, n, folder.data()));
+    std::wstring folder = SysText::FromOs(text ? text : "");
     return OnSetBaseFolderW(folder.data());
 }
 

@@ -11,6 +11,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkc/text/WideText.h"
 
 #include <atomic>
@@ -48,13 +49,6 @@ public:
 private:
     int m_fd;
 };
-
-std::string OsName(const std::wstring& name)
-{
-    std::string out(WideText::Utf8Size(name.c_str(), name.size()) + 1, '\0');
-    out.resize(WideText::Utf8EncodeOs(name.c_str(), name.size(), out.data(), out.size()));
-    return out;
-}
 
 bool ReadAll(int fd, unsigned char* at, size_t n)
 {
@@ -211,7 +205,7 @@ MRESULT CServices::OnLoadFile(void* param)
     if (!ExpandName(rec->name, full) || full.empty())
         return 0;
     uint32_t size = 0;
-    unsigned char* block = LoadWholeFile(OsName(full), size);
+    unsigned char* block = LoadWholeFile(SysText::ToOs(full.c_str()), size);
     if (!block)
         return 0;
     *rec->block = block;
@@ -228,7 +222,7 @@ MRESULT CServices::OnSaveFile(void* param)
     if (!ExpandName(rec->name, full) || full.empty())
         return 0;
     auto* data = static_cast<const unsigned char*>(rec->data);
-    return WriteWholeFile(OsName(full), data, rec->byteCount) ? 1 : 0;
+    return WriteWholeFile(SysText::ToOs(full.c_str()), data, rec->byteCount) ? 1 : 0;
 }
 
 MRESULT CServices::OnCopyFile(void* param)
