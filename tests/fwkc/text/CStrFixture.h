@@ -4,6 +4,7 @@
 // no block outlives a test, and short ways to send messages and read a string's text.
 
 #include "fwkc/object/Ref.h"
+#include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "tests/support/GPFixture.h"
@@ -40,6 +41,23 @@ protected:
     }
 
     SizingSystem system;
+};
+
+// The string fixture with the real services toolbox in slot 2, for the operations that format
+// numbers and dates through it.
+class StrWithServicesTest : public StrTest {
+protected:
+    void SetUp() override
+    {
+        StrTest::SetUp();
+        services.reset(MakeServices());
+    }
+    void TearDown() override
+    {
+        services.reset();
+        StrTest::TearDown();
+    }
+    Ref<IServices> services;
 };
 
 using StrRef = Ref<IStr>;

@@ -14,20 +14,7 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 const std::wstring kDeg(1, wchar_t(176));
 
-class CStrFormatTest : public StrTest {
-protected:
-    void SetUp() override
-    {
-        StrTest::SetUp();
-        services.reset(MakeServices());
-    }
-    void TearDown() override
-    {
-        services.reset();
-        StrTest::TearDown();
-    }
-    Ref<IServices> services;
-};
+using CStrFormatTest = StrWithServicesTest;
 
 struct FormatCase {
     const char* name;

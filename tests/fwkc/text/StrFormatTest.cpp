@@ -14,18 +14,8 @@ constexpr double kHalfPi = 1.5707963267948966;
 // 2000-02-29 12:00:00 UTC in ticks since 1601.
 constexpr int64_t kLeapNoon = 951825600LL * 10000000 + 116444736000000000LL;
 
-class StrFormatTest : public StrTest {
+class StrFormatTest : public StrWithServicesTest {
 protected:
-    void SetUp() override
-    {
-        StrTest::SetUp();
-        services.reset(MakeServices());
-    }
-    void TearDown() override
-    {
-        services.reset();
-        StrTest::TearDown();
-    }
 
     // Formats into a fresh string that holds "old" first.
     template <class... Args>
@@ -35,8 +25,6 @@ protected:
         StrFormat(s.get(), types, format, args...);
         return Text(s.get());
     }
-
-    Ref<IServices> services;
 };
 
 TEST_F(StrFormatTest, PlusAppendsAndOtherwiseTheTargetIsEmptied)
