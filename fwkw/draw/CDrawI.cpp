@@ -7,12 +7,12 @@
 
 #include <cstring>
 
-IMObject* MakeDraw(IMObject* image)
+IDraw* MakeDraw(IImage* image)
 {
     return new CDrawI(image);
 }
 
-CDrawI::CDrawI(IMObject* image) : m_target(image)
+CDrawI::CDrawI(IImage* image) : m_target(image)
 {
     m_clip = static_cast<CClipRgn*>(MakeClipRgn());
     Msg(IMG_RESIZE, nullptr);
@@ -61,9 +61,7 @@ void CDrawI::OnResize()
     m_widthPx = m_info.stride / 4;
     m_pixelCount = m_info.byteSize / 4;
     RECT bounds { 0, 0, int32_t(m_info.width) - 1, int32_t(m_info.height) - 1 };
-    m_devRect = m_hasDevice ? RECT { int32_t(m_device.words[2]), int32_t(m_device.words[3]),
-                                     int32_t(m_device.words[4]), int32_t(m_device.words[5]) }
-                            : bounds;
+    m_devRect = m_hasDevice ? m_device.rect : bounds;
     MSGS_ClipSize size { m_info.width, m_info.height };
     m_clip->Msg(CLIP_RESIZE, &size);
 }

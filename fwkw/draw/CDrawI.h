@@ -14,9 +14,9 @@
 #include "fwkw/draw/ScanCrossings.h"
 #include "fwkw/sdk/IDraw.h"
 
-class CDrawI : public IMObject {
+class CDrawI : public IDraw {
 public:
-    explicit CDrawI(IMObject* image);
+    explicit CDrawI(IImage* image);
     ~CDrawI() override;
     MRESULT Msg(unsigned int msg, void* param) override;
 
@@ -133,7 +133,7 @@ private:
     DEVICE m_device {};
     bool m_hasDevice = false;
     RECT m_devRect {};  // the device rectangle, or the image's bounds without a device
-    IMObject* m_target = nullptr;
+    IImage* m_target = nullptr;
     DRAW_PIXEL_INFO m_info {};
     uint8_t* m_saved = nullptr;
     uint32_t m_lineColor = 0, m_fillColor = 0, m_textColor = 0;

@@ -5,11 +5,15 @@
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"  // RECT
-#include "fwkw/sdk/DrawTypes.h"  // POINT, DEVICE, the image info block
+#include "fwkc/sdk/IImage.h"     // DEVICE, IImage
+#include "fwkw/sdk/DrawTypes.h"  // POINT
 
 #include <cstdint>
 
 class IArray;
+
+// The interface of drawing contexts.
+class IDraw : public IMObject { };
 
 // --- State of the context -----------------------------------------------------------------
 constexpr unsigned int DRAW_L_COLOR = 0x0800;          // colour -> previous given line colour
@@ -204,7 +208,7 @@ struct MSGS_AbfrClear { int32_t x, y, width, height; };
 struct MSGS_AbfrWidePath { IMObject* target; const POINT* points; int32_t count; int32_t halfWidth; };
 
 // Factories: each returns a new object with one reference for the caller.
-IMObject* MakeDraw(IMObject* image);
+IDraw* MakeDraw(IImage* image);
 IMObject* MakeClipRgn();
 IMObject* MakeStencilPoly(const RECT* area, const POINT* points, unsigned int count);
 IMObject* MakeStencilPolyPoly(const RECT* area, const POINT* points, const unsigned int* counts,
@@ -214,5 +218,5 @@ IMObject* MakeABfr();
 
 // The back image of a double buffer belongs to the window system, which installs its factory
 // (MakeBkImage) here; without one DRAW_DBL_BFR answers 0.
-using BkImageFactory = IMObject* (*)(DEVICE*);
+using BkImageFactory = IImage* (*)(DEVICE*);
 void SetBkImageFactory(BkImageFactory factory);
