@@ -1,9 +1,4 @@
 #pragma once
-// TEMPORARY: the point record until the geometry headers land.
+// The point record of the drawing requests is the geometry library's.
 
-#include <cstdint>
-
-struct POINT {
-    int32_t x;
-    int32_t y;
-};
+#include "fwkc/sdk/GeomTypes.h"
