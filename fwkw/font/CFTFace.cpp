@@ -46,6 +46,7 @@ MRESULT CFTFace::OnFlushCache()
     for (Entry& e : m_cache)
         FT_Done_Glyph(e.glyph);
     m_cache.clear();
+    std::fill(std::begin(m_low), std::end(m_low), nullptr);
     return 0;
 }
 
@@ -62,6 +63,8 @@ MRESULT CFTFace::OnChgTextHeight(void* param)
 
 FT_Glyph CFTFace::CachedGlyph(uint32_t ch)
 {
+    if (ch < 256 && m_low[ch])
+        return m_low[ch];
     auto code = static_cast<int32_t>(ch);
     auto at = std::lower_bound(m_cache.begin(), m_cache.end(), code,
         [](const Entry& e, int32_t c) { return e.code < c; });
@@ -72,7 +75,23 @@ FT_Glyph CFTFace::CachedGlyph(uint32_t ch)
     if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT) || FT_Get_Glyph(m_face->glyph, &glyph))
         return nullptr;
     m_cache.insert(at, Entry { glyph, code });
+    if (ch < 256) {
+        m_low[ch] = glyph;
+        m_lowAdvance[ch] = glyph->advance;
+    }
     return glyph;
+}
+
+bool CFTFace::Advance(uint32_t ch, FT_Vector* advance)
+{
+    // Measuring reads the advance kept beside the glyph, not the glyph itself.
+    if (ch < 256 && m_low[ch]) {
+        *advance = m_lowAdvance[ch];
+        return true;
+    }
+    FT_Glyph glyph = CachedGlyph(ch);
+    *advance = glyph ? glyph->advance : FT_Vector {};
+    return glyph != nullptr;
 }
 
 MRESULT CFTFace::OnGetGlyphCopy(void* param)
@@ -89,8 +108,9 @@ MRESULT CFTFace::OnGlyphAdvance(void* param)
     auto* rec = static_cast<MSGS_FfaceGlyphAdvance*>(param);
     if (!rec || !rec->advance)
         return 0;
-    FT_Glyph glyph = CachedGlyph(rec->ch);
-    rec->advance[0] = glyph ? static_cast<int32_t>(glyph->advance.x) : 0;
-    rec->advance[1] = glyph ? static_cast<int32_t>(glyph->advance.y) : 0;
-    return glyph ? 1 : 0;
+    FT_Vector advance;
+    bool found = Advance(rec->ch, &advance);
+    rec->advance[0] = static_cast<int32_t>(advance.x);
+    rec->advance[1] = static_cast<int32_t>(advance.y);
+    return found ? 1 : 0;
 }

@@ -29,6 +29,8 @@ public:
     // The cached glyph of a character at the current height, loaded on a miss; null when the
     // face has no usable glyph for it. The cache keeps the glyph.
     FT_Glyph CachedGlyph(uint32_t ch);
+    // The unturned advance of a character (16.16); false, with a zero advance, without a glyph.
+    bool Advance(uint32_t ch, FT_Vector* advance);
 
 private:
     struct Entry {
@@ -44,6 +46,9 @@ private:
     Ref<CFTFontMgr> m_owner;
     Ref<IStr> m_name;
     std::vector<Entry> m_cache;
+    // The cached glyphs of codes below 256, found without a search: most text is made of them.
+    FT_Glyph m_low[256] = {};
+    FT_Vector m_lowAdvance[256] = {};
     int32_t m_height = 0;
     FT_Face m_face;
     void* m_dataToFree;

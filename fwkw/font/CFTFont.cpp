@@ -66,7 +66,10 @@ MRESULT CFTFont::OnSetTextStyle(void* param)
     m_styleWord = rec->style;
     m_styleValid = false;
     m_tabUnit = 0;
-    if (m_height < 2 || !m_face)
+    // Sizes past FreeType's own limit are refused, which also keeps line arithmetic in range.
+    constexpr int32_t kMaxPixels = 0xFFFF;
+    if (m_height < 2 || m_height > kMaxPixels || m_gap < -kMaxPixels || m_gap > kMaxPixels
+        || !m_face)
         return 0;
     m_face->Msg(FFACE_CHG_TEXT_HEIGHT, MsgParam(static_cast<uint32_t>(m_height)));
     m_faceHeight = m_height;
@@ -184,8 +187,9 @@ MRESULT CFTFont::OnDrawText(void* param)
 
 int32_t CFTFont::Advance(uint32_t ch)
 {
-    FT_Glyph glyph = m_face->CachedGlyph(ch);
-    return glyph ? static_cast<int32_t>(glyph->advance.x) : 0;
+    FT_Vector advance;
+    m_face->Advance(ch, &advance);
+    return static_cast<int32_t>(advance.x);
 }
 
 MRESULT CFTFont::OnTextSize(void* param)

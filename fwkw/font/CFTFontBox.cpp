@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -129,7 +130,8 @@ MRESULT CFTFont::OnSizeBoxText(void* param)
     auto* rec = static_cast<const MSGS_FtSizeBoxText*>(param);
     if (!rec || !rec->text || !Ready())
         return 0;
-    RECT box { 0, 0, rec->width - 1, 32767 };
+    // A box as tall as any text: a long agreement is measured to its end, not cut at 32767.
+    RECT box { 0, 0, rec->width - 1, INT32_MAX / 2 };
     MSGS_FtBoxText measure { rec->target, &box, rec->text };
     m_measureOnly = true;
     BoxText(measure);

@@ -10,9 +10,9 @@ FT_Vector CFTFont::TurnedAdvance(uint32_t ch, const FT_Vector& pen, bool* found)
 {
     // Unturned, the cached advance is the answer; only a turned font needs a placed copy.
     if (!Rotated()) {
-        FT_Glyph glyph = m_face->CachedGlyph(ch);
-        *found = glyph != nullptr;
-        return FT_Vector { glyph ? glyph->advance.x : 0, glyph ? glyph->advance.y : 0 };
+        FT_Vector advance;
+        *found = m_face->Advance(ch, &advance);
+        return advance;
     }
     FT_Glyph glyph = PlacedGlyph(ch, FT_Vector { pen.x & ~63, pen.y & ~63 });
     *found = glyph != nullptr;

@@ -273,3 +273,16 @@ TEST_F(FTFontTest, BoxedTextBreaksAtBlanksAndAfterHyphensButNotBeforeDigits)
     MSGS_FtSizeBoxText dg { nullptr, 25, L"ab-12" };
     EXPECT_EQ(font->Msg(FTFONT_SIZE_BOX_TEXT, &hy), font->Msg(FTFONT_SIZE_BOX_TEXT, &dg));
 }
+
+TEST_F(FTFontTest, BoxedTextMeasuresALongTextToItsEnd)
+{
+    IMObject* font = Font(L"DejaVuSans.ttf", 16, 4);
+    std::wstring text;
+    for (int i = 0; i < 2000; ++i)
+        text += L"line\n";
+    MSGS_FtSizeBoxText size { nullptr, 200, text.c_str() };
+    // The last of 2000 lines has its baseline at 16 + 1999 * 20.
+    EXPECT_EQ(font->Msg(FTFONT_SIZE_BOX_TEXT, &size), 16 + 1999 * 20 + 2 * 4 + 1);
+    MSGS_FtTextStyle huge { 0x10000, 0, 0, 0 };
+    EXPECT_EQ(font->Msg(FTFONT_SET_TEXT_STYLE, &huge), 0);
+}
