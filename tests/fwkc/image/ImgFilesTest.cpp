@@ -68,3 +68,26 @@ TEST_F(ImgFiles, AFileSavedByTypeLoadsBackByType)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImgFiles, DecodingFromMemoryClearsTheColourOfEveryTransparentPixel)
+{
+    // Odd and even pixel counts, the transparent pixels first, inside and last.
+    const Pixels pixels[] = {
+        { 0x00123456, 0xFF123456, 0x00FFFFFF },
+        { 0x80123456, 0x00ABCDEF },
+        { 0x00000001, 0x01000000, 0x00FF0000, 0xFE00FF00, 0x00800000 },
+    };
+    for (const Pixels& p : pixels) {
+        Ref<IImage> image = ImageOf(static_cast<uint32_t>(p.size()), 1, p);
+        Pixels expected;
+        for (uint32_t v : p)
+            expected.push_back((v >> 24) ? v : 0);
+        EXPECT_EQ(PixelsOf(Decode(L"a.bmp", Encode(image.get(), IMGFILE_BMP)).get()), expected);
+        EXPECT_EQ(PixelsOf(Decode(L"a.pfimg", Encode(image.get(), IMGFILE_PFIMG)).get()), p)
+            << "kept";
+    }
+}
+
+} // namespace
