@@ -190,7 +190,10 @@ IImage* LoadBmpMem2(const void* data, unsigned int size, unsigned int bitsOffset
     uint64_t left = size - bitsOffset;
     bool known = h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 24 || h.bitCount == 32;
     uint64_t rowBytes = RowBytes(uint64_t(h.width), h.bitCount);
-    if (known && !rle && rowBytes * height > left)
+    // Depths that are not decoded still give a picture of their size, so their bits must be there
+    // too: a few bytes that only claim a large picture make none.
+    bool standard = known || h.bitCount == 1 || h.bitCount == 2 || h.bitCount == 16;
+    if (!standard || (!rle && rowBytes * height > left))
         return nullptr; // the bits do not hold every row
     std::vector<uint32_t> palette;
     if (h.bitCount == 4 || h.bitCount == 8) {

@@ -91,3 +91,35 @@ TEST_F(ImgFiles, DecodingFromMemoryClearsTheColourOfEveryTransparentPixel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImgFiles, AnEncoderThatCannotGetMemoryFailsAndLeavesNothingBehind)
+{
+    Ref<IImage> noise(MakeImage(64, 64));
+    for (uint32_t i = 0; i < 64 * 64; ++i)
+        SetPixel(noise.get(), i % 64, i / 64, i * 2654435761u);
+    for (IMGFILETYPE type :
+        { IMGFILE_BMP, IMGFILE_PNG, IMGFILE_ICO, IMGFILE_PFIMG, IMGFILE_JPEG, IMGFILE_TIFF }) {
+        // No block at all fails; one block and then no growth (or shrink) fails or succeeds
+        // whole, as the encoder needs.
+        for (long allowed : { 0L, 1L }) {
+            size_t live = sys.LiveBlocks();
+            sys.failAfter = allowed;
+            void* out = reinterpret_cast<void*>(0x4);
+            unsigned int n = SaveImgToMem(noise.get(), type, &out);
+            sys.failAfter = -1;
+            if (allowed == 0) {
+                EXPECT_EQ(n, 0u) << type;
+            }
+            if (n == 0) {
+                EXPECT_EQ(out, reinterpret_cast<void*>(0x4)) << type << " after " << allowed;
+            } else {
+                SysMemFree(out);
+            }
+            EXPECT_EQ(sys.LiveBlocks(), live) << type << " after " << allowed;
+        }
+    }
+}
+
+} // namespace
