@@ -34,6 +34,11 @@ public:
     // direction (the dash pattern follows it); parts outside the image are skipped.
     void WriteRun(bool vertical, int32_t fixed, int32_t from, int32_t to);
 
+    // Writes the pixels of a source image (unchanged bytes) through the kernel with the source
+    // rectangle's top-left at (x, y); srcRect null means the whole source. Only the part of the
+    // rectangle inside the source is read and only pixels inside this image are written.
+    void BlitImage(const IMGINFO* src, const RECT* srcRect, int32_t x, int32_t y);
+
     // Null outside the image.
     uint8_t* PixelAddress(int32_t x, int32_t y) const
     {

@@ -140,3 +140,34 @@ void CDrawI::WriteRun(bool vertical, int32_t fixed, int32_t from, int32_t to)
             break;
     }
 }
+
+void CDrawI::BlitImage(const IMGINFO* src, const RECT* srcRect, int32_t x, int32_t y)
+{
+    if (!src || !src->pixels || src->stride < uint64_t(src->width) * 4 ||
+        uint64_t(src->stride) * src->height > src->size)
+        return;
+    RECT s = srcRect ? *srcRect : RECT { 0, 0, int32_t(src->width) - 1, int32_t(src->height) - 1 };
+    // Source columns and rows that lie in the source and land in this image.
+    int64_t left = std::max<int64_t>({ s.left, 0, int64_t(s.left) - x });
+    int64_t top = std::max<int64_t>({ s.top, 0, int64_t(s.top) - y });
+    int64_t right = std::min<int64_t>({ s.right, int64_t(src->width) - 1, int64_t(s.left) - x + Width() - 1 });
+    int64_t bottom = std::min<int64_t>({ s.bottom, int64_t(src->height) - 1, int64_t(s.top) - y + Height() - 1 });
+    if (left > right || top > bottom)
+        return;
+    for (int64_t sy = top; sy <= bottom; ++sy) {
+        const uint8_t* row = src->pixels + (uint64_t(src->height) - 1 - uint64_t(sy)) * src->stride;
+        int32_t dy = int32_t(y + (sy - s.top));
+        int32_t dx0 = int32_t(x + (left - s.left)), dx1 = int32_t(x + (right - s.left));
+        bool direct = !m_dashPeriod && m_clip->IsSpanInside(dy, dx0, dx1);
+        uint8_t* p = direct ? PixelAddress(dx0, dy) : nullptr;
+        for (int64_t sx = left; sx <= right; ++sx) {
+            m_src = row + sx * 4;
+            if (p) {
+                BlendPixel(p);
+                p += 4;
+            } else {
+                PutPixel(int32_t(x + (sx - s.left)), dy);
+            }
+        }
+    }
+}
