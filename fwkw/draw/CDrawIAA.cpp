@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -236,6 +237,27 @@ MRESULT CDrawI::OnFrRectAA(void* param)
     return 0;
 }
 
+// One row of coverage in mode 1, as the kernel blends it: full coverage stores the colour,
+// none leaves the pixel as it is.
+void CDrawI::GlyphRow(uint8_t* p, const uint8_t* cov, int32_t n)
+{
+    if (m_recolor || m_mask || m_noBlend) {
+        for (int32_t i = 0; i < n; ++i, p += 4) {
+            m_opColor = (m_textColor & 0x00FFFFFF) | (uint32_t(cov[i]) << 24);
+            BlendPixel(p);
+        }
+        return;
+    }
+    const uint32_t opaque = m_textColor | 0xFF000000u;
+    auto* w = reinterpret_cast<uint32_t*>(p);
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t a = cov[i];
+        if (a == 0)
+            continue;
+        w[i] = a == 255 ? opaque : BlendWord(w[i], opaque, a);
+    }
+}
+
 // Coverage bytes in the text colour; the colour's own alpha is not used. Mode 1 for the call.
 MRESULT CDrawI::OnDAlphaGlyph(void* param)
 {
@@ -253,16 +275,13 @@ MRESULT CDrawI::OnDAlphaGlyph(void* param)
     for (int32_t row = r0; row < r1; ++row) {
         const uint8_t* cov = g->coverage + int64_t(row) * g->pitch;
         int32_t y = g->y + row;
-        bool direct = !m_dashPeriod && c0 < c1 && m_clip->IsSpanInside(y, g->x + c0, g->x + c1 - 1);
-        uint8_t* p = direct ? PixelAddress(g->x + c0, y) : nullptr;
+        if (c0 < c1 && !m_dashPeriod && m_clip->IsSpanInside(y, g->x + c0, g->x + c1 - 1)) {
+            GlyphRow(PixelAddress(g->x + c0, y), cov + c0, c1 - c0);
+            continue;
+        }
         for (int32_t c = c0; c < c1; ++c) {
             m_opColor = (m_textColor & 0x00FFFFFF) | (uint32_t(cov[c]) << 24);
-            if (p) {
-                BlendPixel(p);
-                p += 4;
-            } else {
-                PutPixel(g->x + c, y);
-            }
+            PutPixel(g->x + c, y);
         }
     }
     m_mode = savedMode;
