@@ -27,6 +27,15 @@ inline uint32_t BlendWord(uint32_t d, uint32_t s, uint32_t a)
     return rb | ag;
 }
 
+// Radii above this draw nothing: no screen is that large, and the integer point conversion of
+// arcs and pies (cosine x radius in 32 bits) holds only below it.
+constexpr int32_t kMaxRadius = (1 << 19) - 1;
+
+inline bool RadiusOk(int64_t r)
+{
+    return r >= 0 && r <= kMaxRadius;
+}
+
 // Circles, arcs and rounded corners walk the midpoint circle: x from 0, y from r, d = 1 - r, E = 3,
 // SE = 5 - 2r; when d >= 0 y steps in and the increment is SE (SE grows by 4), else the
 // increment is E (SE grows by 2); E grows by 2.
