@@ -68,3 +68,58 @@ TEST_F(ImgFiles, AFileSavedByTypeLoadsBackByType)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImgFiles, DecodingFromMemoryClearsTheColourOfEveryTransparentPixel)
+{
+    // Odd and even pixel counts, the transparent pixels first, inside and last.
+    const Pixels pixels[] = {
+        { 0x00123456, 0xFF123456, 0x00FFFFFF },
+        { 0x80123456, 0x00ABCDEF },
+        { 0x00000001, 0x01000000, 0x00FF0000, 0xFE00FF00, 0x00800000 },
+    };
+    for (const Pixels& p : pixels) {
+        Ref<IImage> image = ImageOf(static_cast<uint32_t>(p.size()), 1, p);
+        Pixels expected;
+        for (uint32_t v : p)
+            expected.push_back((v >> 24) ? v : 0);
+        EXPECT_EQ(PixelsOf(Decode(L"a.bmp", Encode(image.get(), IMGFILE_BMP)).get()), expected);
+        EXPECT_EQ(PixelsOf(Decode(L"a.pfimg", Encode(image.get(), IMGFILE_PFIMG)).get()), p)
+            << "kept";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImgFiles, AnEncoderThatCannotGetMemoryFailsAndLeavesNothingBehind)
+{
+    Ref<IImage> noise(MakeImage(64, 64));
+    for (uint32_t i = 0; i < 64 * 64; ++i)
+        SetPixel(noise.get(), i % 64, i / 64, i * 2654435761u);
+    for (IMGFILETYPE type :
+        { IMGFILE_BMP, IMGFILE_PNG, IMGFILE_ICO, IMGFILE_PFIMG, IMGFILE_JPEG, IMGFILE_TIFF }) {
+        // No block at all fails; one block and then no growth (or shrink) fails or succeeds
+        // whole, as the encoder needs.
+        for (long allowed : { 0L, 1L }) {
+            size_t live = sys.LiveBlocks();
+            sys.failAfter = allowed;
+            void* out = reinterpret_cast<void*>(0x4);
+            unsigned int n = SaveImgToMem(noise.get(), type, &out);
+            sys.failAfter = -1;
+            if (allowed == 0) {
+                EXPECT_EQ(n, 0u) << type;
+            }
+            if (n == 0) {
+                EXPECT_EQ(out, reinterpret_cast<void*>(0x4)) << type << " after " << allowed;
+            } else {
+                SysMemFree(out);
+            }
+            EXPECT_EQ(sys.LiveBlocks(), live) << type << " after " << allowed;
+        }
+    }
+}
+
+} // namespace

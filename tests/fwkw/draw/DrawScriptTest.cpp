@@ -1,3 +1,4 @@
+#include "tests/fwkc/image/Programs.h"
 #include "tests/fwkw/draw/DrawCanvas.h"
 #include "tools/gfxprobe/DrawScript.h"
 
@@ -39,4 +40,23 @@ TEST_F(DrawTest, BadScriptLinesStopWithTheirLineNumber)
         EXPECT_FALSE(RunDrawScript(c.dc, k.script, &error));
         EXPECT_EQ(error, k.error);
     }
+}
+
+// From outside: gfxprobe draws the script and its dump shows the colours the script named.
+TEST(GfxProbeDraw, DrawsAScriptIntoAnImageFile)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.file("s.txt"), "fcolor FFFF0000\nrect 0 0 0 0\nlcolor 800000FF\npoint 2 1\n"));
+    auto probe = [](const std::string& args) { return RunProgram(std::string(FWK_GFXPROBE) + " " + args); };
+    ProgramResult r = probe("draw 3 2 " + dir.file("s.txt") + " " + dir.file("o.png"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(probe("dump " + dir.file("o.png")).out, "3 2\nFFFF0000 FF000000 FF000000\nFF000000 FF000000 FF000080\n");
+    ASSERT_TRUE(WriteFileBytes(dir.file("bad.txt"), "point 1\n"));
+    r = probe("draw 3 2 " + dir.file("bad.txt") + " " + dir.file("bad.png"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 1: 'point' takes 2 numbers"), std::string::npos) << r.err;
+    bool exists = true;
+    ReadFileBytes(dir.file("bad.png"), &exists);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(probe("draw 0 2 " + dir.file("s.txt") + " " + dir.file("z.png")).status, 1);
 }
