@@ -129,7 +129,7 @@ protected:
              it.increment(ec)) {
             struct stat st { };
             lstat(it->path().c_str(), &st);
-            std::string rel = fs::relative(it->path(), root).string();
+            std::string rel = it->path().lexically_relative(root).string();
             if (S_ISDIR(st.st_mode))
                 tree[rel] = { 'd', static_cast<unsigned>(st.st_mode & 07777), "" };
             else if (S_ISLNK(st.st_mode))
