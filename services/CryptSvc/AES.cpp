@@ -72,6 +72,34 @@ void Cipher(const uint32_t* rk, uint32_t nr, const unsigned char* in, unsigned c
     }
 }
 
+// The 128-bit block, which the service uses for everything: the state in four named words, the
+// form compilers keep in registers.
+template <>
+void Cipher<4, false>(const uint32_t* rk, uint32_t nr, const unsigned char* in, unsigned char* out)
+{
+    const AesTables& tab = AesTab();
+    const uint32_t *T0 = tab.T[0], *T1 = tab.T[1], *T2 = tab.T[2], *T3 = tab.T[3];
+    uint32_t s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1];
+    uint32_t s2 = Load(in + 8) ^ rk[2], s3 = Load(in + 12) ^ rk[3];
+    for (uint32_t r = 1; r < nr; ++r) {
+        rk += 4;
+        uint32_t t0 = T0[B0(s0)] ^ T1[B1(s1)] ^ T2[B2(s2)] ^ T3[B3(s3)] ^ rk[0];
+        uint32_t t1 = T0[B0(s1)] ^ T1[B1(s2)] ^ T2[B2(s3)] ^ T3[B3(s0)] ^ rk[1];
+        uint32_t t2 = T0[B0(s2)] ^ T1[B1(s3)] ^ T2[B2(s0)] ^ T3[B3(s1)] ^ rk[2];
+        uint32_t t3 = T0[B0(s3)] ^ T1[B1(s0)] ^ T2[B2(s1)] ^ T3[B3(s2)] ^ rk[3];
+        s0 = t0;
+        s1 = t1;
+        s2 = t2;
+        s3 = t3;
+    }
+    rk += 4;
+    const uint32_t *T4 = tab.T[4], *T5 = tab.T[5], *T6 = tab.T[6], *T7 = tab.T[7];
+    Store(out, T4[B0(s0)] ^ T5[B1(s1)] ^ T6[B2(s2)] ^ T7[B3(s3)] ^ rk[0]);
+    Store(out + 4, T4[B0(s1)] ^ T5[B1(s2)] ^ T6[B2(s3)] ^ T7[B3(s0)] ^ rk[1]);
+    Store(out + 8, T4[B0(s2)] ^ T5[B1(s3)] ^ T6[B2(s0)] ^ T7[B3(s1)] ^ rk[2]);
+    Store(out + 12, T4[B0(s3)] ^ T5[B1(s0)] ^ T6[B2(s1)] ^ T7[B3(s2)] ^ rk[3]);
+}
+
 template <bool INVERSE>
 void RunBlock(uint32_t nb, const uint32_t* rk, uint32_t nr, const unsigned char* in, unsigned char* out)
 {
