@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
             auto* rec = static_cast<MSGS_WinMgrShortcut*>(param);
             requests.push_back(std::string(msg == WINMGR_MAKE_DT_SHORTCUT ? "K " : "S ")
                 + text(rec->name) + "|" + text(rec->target));
+            if (onShortcut)
+                onShortcut();
             return 1;
         }
         if (msg == WINMGR_REGISTER_PGM || msg == WINMGR_REGISTER_FILE_TYPE
@@ -46,6 +49,8 @@ public:
     }
     // Written on the worker; read after the done message, which the main queue orders after it.
     std::vector<std::string> requests;
+    // Called on the worker thread after a shortcut request.
+    std::function<void()> onShortcut;
 };
 
 // The application's side of a run: the posted messages as they arrive on the main thread.

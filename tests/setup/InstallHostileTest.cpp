@@ -252,15 +252,23 @@ TEST_F(InstallHostileTest, BadCommandsAndMissingEndFailWithThePackagesTexts)
 
 TEST_F(InstallHostileTest, AStopRequestEndsTheRunBetweenItems)
 {
+    // The request comes while item 100 runs (a shortcut, whose request reaches the window
+    // manager on the worker): items before it are installed, none after it.
     std::vector<packw::Item> items { Cmd('M', "%InstallTo/Demo") };
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
+        if (i == 100)
+            items.push_back(Cmd('K', "Stop here,f0.txt"));
         items.push_back(Cmd('F', "f" + std::to_string(i) + ".txt", BigText().substr(0, 20000), true));
+    }
     items.push_back(Cmd('E', ""));
     size_t unused = 0;
     ASSERT_TRUE(Prescan(Build(items, &unused)));
-    engine->RequestStop(); // from the main thread, before the worker's first item
+    winMgr.onShortcut = [this] { engine->RequestStop(); };
     RunOnWorker();
     EXPECT_TRUE(engine->Aborted());
     EXPECT_NE(NarrowName(engine->FailureMessage().c_str()).find("stopped"), std::string::npos);
-    EXPECT_FALSE(fs::exists(InstallDir()));
+    Tree inside = ReadTree(InstallDir());
+    EXPECT_EQ(inside.size(), 100u);
+    EXPECT_TRUE(inside.count("f99.txt"));
+    EXPECT_FALSE(inside.count("f100.txt"));
 }
