@@ -67,9 +67,9 @@ bool Install(const std::string& package, size_t files, const fs::path& dest)
 {
     auto* start = reinterpret_cast<const unsigned char*>(package.data());
     auto* engine = new CInstallEngine(start + 4, static_cast<uint32_t>(package.size()), nullptr);
-    bool ok = engine->PreScan();
+    bool ok = engine->PreScanScript();
     if (ok) {
-        engine->Run();
+        engine->DoInstall();
         ok = !engine->Aborted();
     }
     engine->Release();

@@ -60,7 +60,7 @@ MRESULT CInstallEngine::Msg(unsigned int msg, void* param)
 
 MRESULT CInstallEngine::OnInstall(void*)
 {
-    Run();
+    DoInstall();
     return 0;
 }
 
@@ -132,7 +132,7 @@ bool CInstallEngine::Begin(const unsigned char* item, pack::Entry& entry)
     return true;
 }
 
-bool CInstallEngine::PreScan()
+bool CInstallEngine::PreScanScript()
 {
     if (m_prescanned)
         return !m_aborted;
@@ -212,10 +212,10 @@ void CInstallEngine::PostProgress(const unsigned char* item)
     Post(SETUP_PROGRESS, static_cast<uintptr_t>(permille));
 }
 
-void CInstallEngine::Run()
+void CInstallEngine::DoInstall()
 {
     if (!m_prescanned)
-        PreScan();
+        PreScanScript();
     if (!m_aborted) {
         auto* cur = reinterpret_cast<const wchar_t*>(GPSend(GP_SYSTEM, SYSTEM_CUR_DIR));
         m_curDir = cur ? cur : L"";

@@ -3,7 +3,7 @@
 // carries a command letter, an option digit and a name (the command's argument).
 //
 // The caller (the installer application) drives it in two steps:
-//  1. On the main thread, PreScan: checks the whole package first, then reads the leading items
+//  1. On the main thread, PreScanScript: checks the whole package first, then reads the leading items
 //     (install password, install folder, option check boxes) and stops at the first command.
 //     The caller shows the options and hands the user's choices back with SetOption.
 //  2. It posts SETUP_INSTALL to a worker queue (MQTYPE_WORKER) with the engine as the target.
@@ -54,12 +54,12 @@ public:
     // posted messages; it is not referenced and must outlive the run.
     CInstallEngine(const unsigned char* script, uint32_t size, IMObject* reportTo);
 
-    // SETUP_INSTALL: Run.
+    // SETUP_INSTALL: DoInstall.
     MRESULT Msg(unsigned int msg, void* param) override;
 
     // Main thread, before the run. False when the package is damaged, holds no command, or a
     // leading item is bad: Aborted and FailureMessage then tell why.
-    bool PreScan();
+    bool PreScanScript();
     const std::wstring& Password() const { return m_password; }
     const std::wstring& InstallFolderText() const { return m_installFolder; }
     // The option check boxes in item order.
@@ -69,12 +69,12 @@ public:
 
     // Runs the script from where the prescan stopped (the prescan runs first when it has not),
     // then posts SETUP_DONE. Called on the worker through SETUP_INSTALL.
-    void Run();
+    void DoInstall();
 
     // Any thread: the run ends as a failure before its next item.
     void RequestStop() { m_stop.store(true); }
 
-    // After SETUP_DONE (or a failed PreScan), on the main thread.
+    // After SETUP_DONE (or a failed PreScanScript), on the main thread.
     bool Aborted() const { return m_aborted; }
     // The failure page's message: a package string (looked up now, through the resource
     // manager), or the engine's own text naming the path.
@@ -93,15 +93,24 @@ private:
     bool IsOptionOn(const pack::Entry& entry);
     void FailWith(uint32_t stringId, std::wstring text);
 
-    // Commands (CInstallEngineCmds.cpp).
+    // Commands (CInstallEngineCmds.cpp), one handler per letter.
     Step RunItem(const pack::Entry& entry);
-    Step DoChangeDir();
-    Step DoDelFile();
-    Step DoCopyFile(const pack::Entry& entry, bool always0755);
-    Step DoSetX();
-    Step DoMakeDir();
-    Step DoShortCut(unsigned int msg);
-    Step DoRegister(unsigned int msg, bool expand2, bool expand3);
+    Step DoCopyBundle();                          // B
+    Step DoChangeDir();                           // C
+    Step DoDelFile();                             // D
+    Step DoCopyFile(const pack::Entry& entry);    // F
+    Step DoCopyFileX(const pack::Entry& entry);   // G
+    Step DoSetX();                                // J
+    Step DoMakeDTShortCut();                      // K
+    Step DoMakeDir();                             // M
+    Step DoGetProductInfo();                      // P
+    Step DoRunExe();                              // R
+    Step DoMakeSMShortCut();                      // S
+    Step DoMakeFileTypeAssociation();             // T
+    Step DoSpecUninstallPgm();                    // U
+    Step WriteFile(const pack::Entry& entry, bool always0755);
+    Step ShortCut(unsigned int msg);
+    Step Register(unsigned int msg, bool expand2, bool expand3);
     // A name the run will touch: no "..", no control character, shorter than a path buffer.
     bool CheckName(const wchar_t* name);
     // arg expanded into a full path (relative names under the run's own folder).

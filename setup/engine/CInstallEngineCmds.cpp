@@ -59,34 +59,79 @@ CInstallEngine::Step CInstallEngine::RunItem(const pack::Entry& e)
         return m_aborted ? Step::Fail : Step::Next;
     switch (c) {
     case 'B':
-        return Step::Next; // bundle marks have no meaning on this platform
+        return DoCopyBundle();
     case 'C':
         return DoChangeDir();
     case 'D':
         return DoDelFile();
     case 'F':
-        return DoCopyFile(e, false);
+        return DoCopyFile(e);
     case 'G':
-        return DoCopyFile(e, true);
+        return DoCopyFileX(e);
     case 'J':
         return DoSetX();
     case 'K':
-        return DoShortCut(WINMGR_MAKE_DT_SHORTCUT);
+        return DoMakeDTShortCut();
     case 'M':
         return DoMakeDir();
     case 'P':
-        return DoRegister(WINMGR_REGISTER_PGM, false, true);
+        return DoGetProductInfo();
     case 'R':
-        // An install package never starts a program on the user's machine.
-        SysLogW(L"Install does not run: ", m_arg);
-        return Step::Next;
+        return DoRunExe();
     case 'S':
-        return DoShortCut(WINMGR_MAKE_SM_SHORTCUT);
+        return DoMakeSMShortCut();
     case 'T':
-        return DoRegister(WINMGR_REGISTER_FILE_TYPE, false, true);
+        return DoMakeFileTypeAssociation();
     default: // 'U'
-        return DoRegister(WINMGR_REGISTER_UNINSTALL, true, true);
+        return DoSpecUninstallPgm();
     }
+}
+
+CInstallEngine::Step CInstallEngine::DoCopyBundle()
+{
+    return Step::Next; // bundle marks have no meaning on this platform
+}
+
+CInstallEngine::Step CInstallEngine::DoRunExe()
+{
+    // An install package never starts a program on the user's machine.
+    SysLogW(L"Install does not run: ", m_arg);
+    return Step::Next;
+}
+
+CInstallEngine::Step CInstallEngine::DoCopyFile(const pack::Entry& e)
+{
+    return WriteFile(e, false);
+}
+
+CInstallEngine::Step CInstallEngine::DoCopyFileX(const pack::Entry& e)
+{
+    return WriteFile(e, true);
+}
+
+CInstallEngine::Step CInstallEngine::DoMakeDTShortCut()
+{
+    return ShortCut(WINMGR_MAKE_DT_SHORTCUT);
+}
+
+CInstallEngine::Step CInstallEngine::DoMakeSMShortCut()
+{
+    return ShortCut(WINMGR_MAKE_SM_SHORTCUT);
+}
+
+CInstallEngine::Step CInstallEngine::DoGetProductInfo()
+{
+    return Register(WINMGR_REGISTER_PGM, false, true);
+}
+
+CInstallEngine::Step CInstallEngine::DoMakeFileTypeAssociation()
+{
+    return Register(WINMGR_REGISTER_FILE_TYPE, false, true);
+}
+
+CInstallEngine::Step CInstallEngine::DoSpecUninstallPgm()
+{
+    return Register(WINMGR_REGISTER_UNINSTALL, true, true);
 }
 
 CInstallEngine::Step CInstallEngine::Failed(const wchar_t* what, const wchar_t* path)
@@ -206,7 +251,7 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const wchar_t* full, uint32
     return false;
 }
 
-CInstallEngine::Step CInstallEngine::DoCopyFile(const pack::Entry& e, bool always0755)
+CInstallEngine::Step CInstallEngine::WriteFile(const pack::Entry& e, bool always0755)
 {
     wchar_t full[FWK_MAX_PATH];
     if (!FullName(m_arg, full))
@@ -248,7 +293,7 @@ void CInstallEngine::ScanFields(wchar_t (*fields)[FWK_MAX_PATH], int count)
     }
 }
 
-CInstallEngine::Step CInstallEngine::DoShortCut(unsigned int msg)
+CInstallEngine::Step CInstallEngine::ShortCut(unsigned int msg)
 {
     wchar_t fields[2][FWK_MAX_PATH];
     ScanFields(fields, 2);
@@ -259,7 +304,7 @@ CInstallEngine::Step CInstallEngine::DoShortCut(unsigned int msg)
     return Step::Next;
 }
 
-CInstallEngine::Step CInstallEngine::DoRegister(unsigned int msg, bool expand2, bool expand3)
+CInstallEngine::Step CInstallEngine::Register(unsigned int msg, bool expand2, bool expand3)
 {
     wchar_t fields[3][FWK_MAX_PATH];
     ScanFields(fields, 3);

@@ -106,7 +106,7 @@ protected:
         bytes = std::move(pack);
         auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
         engine.reset(new CInstallEngine(start + 4, static_cast<uint32_t>(bytes.size()), &recorder));
-        return engine->PreScan();
+        return engine->PreScanScript();
     }
 
     // Runs the script on a worker queue and the main loop until the done message arrives.
