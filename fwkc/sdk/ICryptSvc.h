@@ -44,9 +44,8 @@ struct MSGS_CryptSeed {
     uint32_t count;
 };
 
-class ICryptSvc : public IMObject {};
-
-// Takes the global pointer table's address and makes the service (gp slot 46).
-ICryptSvc* InitCryptSvc();
+// Takes the global pointer table's address and makes the service (gp slot 46). The service is an
+// object of the database (it hangs in "XP Plug-Ins"), so it is handed out as a plain object.
+IMObject* InitCryptSvc();
 // Makes the service for a library handle (null here) and stores it in gp slot 46.
-ICryptSvc* MakeCryptSvc(void* library);
+IMObject* MakeCryptSvc(void* library);

@@ -74,16 +74,15 @@ bool FillRandom(unsigned char* out, size_t n)
 
 } // namespace
 
-ICryptSvc* InitCryptSvc()
+IMObject* InitCryptSvc()
 {
     GetGPAdr();
     return MakeCryptSvc(nullptr);
 }
 
-ICryptSvc* MakeCryptSvc(void* library)
+IMObject* MakeCryptSvc(void* library)
 {
-    auto* svc = new (std::nothrow) CCryptSvc(library);
-    return reinterpret_cast<ICryptSvc*>(static_cast<IMObject*>(svc));
+    return new (std::nothrow) CCryptSvc(library);
 }
 
 CCryptSvc::CCryptSvc(void* library)
