@@ -3,6 +3,7 @@
 // password, install folder and options; progress rises and is posted once per change.
 
 #include "tests/setup/InstallFixture.h"
+#include "tools/packwriter/PackWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -188,4 +189,34 @@ TEST_F(CInstallEngineTest, GatedItemsFollowTheirOptions)
         EXPECT_EQ(k, c.option1 ? 1u : 0u);
         EXPECT_EQ(extras, c.option2 ? 1u : 0u);
     }
+}
+
+TEST_F(CInstallEngineTest, AnItemLargerThanAnyInflateBufferInstallsWhole)
+{
+    // 90 MiB, more than the 80 MiB buffer a one-shot inflate would need; each 4 KiB block
+    // differs, so a stale or shifted block would show.
+    std::string big;
+    big.reserve(90u << 20);
+    std::string block(4096, '.');
+    for (uint32_t i = 0; big.size() < (90u << 20); ++i) {
+        std::snprintf(block.data(), 16, "%015u", i);
+        block[15] = '\n';
+        big += block;
+    }
+    packw::Item make;
+    make.command = 'M';
+    make.option = '0';
+    make.name = "%InstallTo/Demo";
+    packw::Item file = make;
+    file.command = 'F';
+    file.name = "big.txt";
+    file.data = big;
+    file.deflate = true;
+    packw::Item end = make;
+    end.command = 'E';
+    end.name = "";
+    ASSERT_TRUE(Prescan(packw::BuildPack({ make, file, end })));
+    RunOnWorker();
+    EXPECT_FALSE(engine->Aborted()) << NarrowName(engine->FailureMessage().c_str());
+    EXPECT_TRUE(ReadFileBytes(InstallDir() + "/big.txt") == big);
 }
