@@ -272,3 +272,33 @@ TEST_F(InstallHostileTest, AStopRequestEndsTheRunBetweenItems)
     EXPECT_TRUE(inside.count("f99.txt"));
     EXPECT_FALSE(inside.count("f100.txt"));
 }
+
+TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
+{
+    struct Case {
+        std::vector<packw::Item> items;
+        std::string message;
+    };
+    const std::string opt = home + "/.local/opt";
+    const std::vector<Case> cases = {
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "%InstallTo/missing"), Cmd('F', "x.txt", "x"), Cmd('E', "") },
+            "Cannot enter folder: " + opt + "/missing" },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('C', "file.txt"), Cmd('E', "") },
+            "Cannot enter folder: " + opt + "/Demo/file.txt" },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('M', "file.txt/sub"),
+              Cmd('F', "y.txt", "y"), Cmd('E', "") },
+            "Cannot make folder: " + opt + "/Demo/file.txt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(opt);
+        recorder.done = 0;
+        size_t unused = 0;
+        ASSERT_TRUE(Prescan(Build(c.items, &unused)));
+        RunOnWorker();
+        EXPECT_TRUE(engine->Aborted());
+        EXPECT_EQ(NarrowName(engine->FailureMessage().c_str()), c.message);
+        EXPECT_FALSE(fs::exists(InstallDir() + "/x.txt"));
+        EXPECT_FALSE(fs::exists(InstallDir() + "/y.txt"));
+    }
+}
