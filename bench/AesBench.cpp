@@ -27,7 +27,8 @@ double OpensslRate()
     double rate = 0;
     while (std::fgets(line, sizeof line, p)) {
         double k = 0;
-        if (std::sscanf(line, "AES-256-CBC %lfk", &k) == 1 || std::sscanf(line, "aes-256-cbc %lfk", &k) == 1)
+        if (std::sscanf(line, "AES-256-CBC %lfk", &k) == 1
+            || std::sscanf(line, "aes-256-cbc %lfk", &k) == 1)
             rate = k / 1000.0;
     }
     pclose(p);
@@ -50,16 +51,18 @@ int main()
     AES aes;
     aes.SetParameters(256, 128);
     aes.StartEncryption(key);
-    double seconds = benchtree::BestSeconds([&] {
-        aes.Encrypt(in.data(), out.data(), static_cast<unsigned int>(kBytes / 16), AES::CBC);
-        return true;
-    },
+    double seconds = benchtree::BestSeconds(
+        [&] {
+            aes.Encrypt(in.data(), out.data(), static_cast<unsigned int>(kBytes / 16), AES::CBC);
+            return true;
+        },
         5);
     double ours = kBytes / seconds / 1e6;
     double theirs = OpensslRate();
     std::printf("AES-256-CBC ours %.1f MB/s", ours);
     if (theirs > 0)
-        std::printf("   openssl (no AES-NI) %.1f MB/s   ratio %.2f (ours / openssl)\n", theirs, ours / theirs);
+        std::printf("   openssl (no AES-NI) %.1f MB/s   ratio %.2f (ours / openssl)\n", theirs,
+            ours / theirs);
     else
         std::printf("   (openssl not found)\n");
     // Keeps the output alive, so the work cannot be dropped.

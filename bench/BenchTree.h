@@ -50,8 +50,8 @@ inline bool Shell(const std::string& command)
 
 // The best of rounds runs of step, in seconds; -1 when a run fails. prepare runs untimed
 // before each round.
-inline double BestSeconds(const std::function<bool()>& step, int rounds = 3,
-    const std::function<void()>& prepare = {})
+inline double BestSeconds(
+    const std::function<bool()>& step, int rounds = 3, const std::function<void()>& prepare = {})
 {
     double best = 1e300;
     for (int i = 0; i < rounds; ++i) {

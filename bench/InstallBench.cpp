@@ -35,11 +35,13 @@ std::vector<std::string> MakeTree(const fs::path& root, uint64_t& total)
         total += bytes.size();
     };
     for (int i = 0; i < 250; ++i)
-        add("text/" + std::to_string(i % 10) + "/doc" + std::to_string(i) + ".txt", TextFile(rng, 256 * 1024));
+        add("text/" + std::to_string(i % 10) + "/doc" + std::to_string(i) + ".txt",
+            TextFile(rng, 256 * 1024));
     for (int i = 0; i < 120; ++i)
         add("media/blob" + std::to_string(i) + ".bin", NoiseFile(rng, 256 * 1024));
     for (int i = 0; i < 1130; ++i)
-        add("small/" + std::to_string(i % 40) + "/s" + std::to_string(i) + ".cfg", TextFile(rng, 8192));
+        add("small/" + std::to_string(i % 40) + "/s" + std::to_string(i) + ".cfg",
+            TextFile(rng, 8192));
     return names;
 }
 
@@ -102,8 +104,10 @@ int main(int argc, char** argv)
     uint64_t total = 0;
     std::vector<std::string> names = MakeTree(tree, total);
     WriteList(work / "list", tree, names);
-    bool ok = Shell(std::string(FWK_MKPACK) + " " + (work / "setup.dat").string() + " " + (work / "list").string());
-    const bool haveZip = Shell("command -v zip >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1");
+    bool ok = Shell(std::string(FWK_MKPACK) + " " + (work / "setup.dat").string() + " "
+        + (work / "list").string());
+    const bool haveZip
+        = Shell("command -v zip >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1");
     if (ok && haveZip)
         ok = Shell("cd " + tree.string() + " && zip -r -q " + (work / "tree.zip").string() + " .");
     const std::string package = ReadAll(work / "setup.dat");
@@ -117,23 +121,26 @@ int main(int argc, char** argv)
     const fs::path ours = home / ".local/opt/bench";
     const fs::path theirs = work / "unzipped";
     double install = ok ? BestSeconds([&] { return Install(package, names.size(), ours); }, 3,
-                              [&] { fs::remove_all(ours); })
+                         [&] { fs::remove_all(ours); })
                         : -1;
-    double unzip = ok && haveZip
-        ? BestSeconds([&] { return Shell("unzip -o -q " + (work / "tree.zip").string() + " -d " + theirs.string()); },
-            3, [&] { fs::remove_all(theirs); })
-        : 0;
+    double unzip = ok && haveZip ? BestSeconds(
+                       [&] {
+                           return Shell("unzip -o -q " + (work / "tree.zip").string() + " -d "
+                               + theirs.string());
+                       },
+                       3, [&] { fs::remove_all(theirs); })
+                                 : 0;
     GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
 
-    std::fprintf(stderr, "tree: %zu files, %.1f MiB; package %.1f MiB\n", names.size(), total / 1048576.0,
-        package.size() / 1048576.0);
+    std::fprintf(stderr, "tree: %zu files, %.1f MiB; package %.1f MiB\n", names.size(),
+        total / 1048576.0, package.size() / 1048576.0);
     int status = 0;
     if (install < 0 || unzip < 0) {
         std::fprintf(stderr, "a step failed\n");
         status = 1;
     } else if (haveZip) {
-        std::fprintf(stderr, "install %.3f s   unzip -o %.3f s   ratio %.2f (ours / unzip)\n", install, unzip,
-            install / unzip);
+        std::fprintf(stderr, "install %.3f s   unzip -o %.3f s   ratio %.2f (ours / unzip)\n",
+            install, unzip, install / unzip);
     } else {
         std::fprintf(stderr, "install %.3f s   (zip or unzip not found)\n", install);
     }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InitGPPtrs();
     {
         Ref<IServices> services(MakeServices());
-        Ref<CInstallEngine> engine(new CInstallEngine(data, static_cast<uint32_t>(size + 4), nullptr));
+        Ref<CInstallEngine> engine(
+            new CInstallEngine(data, static_cast<uint32_t>(size + 4), nullptr));
         if (engine->PreScanScript())
             (void)engine->Options().size();
         (void)engine->FailureMessage();

@@ -9,13 +9,13 @@
 
 class IArray;
 
-constexpr unsigned int CRYPTSVC_AES_GEN_KEY = 0x8600;       // -> new 32-byte key array, or 0
-constexpr unsigned int CRYPTSVC_AES_ENCRYPT = 0x8601;       // MSGS_CryptData* -> new array or 0
-constexpr unsigned int CRYPTSVC_AES_DECRYPT = 0x8602;       // MSGS_CryptData* -> new array or 0
-constexpr unsigned int CRYPTSVC_AES_ENCRYPT_SAVE = 0x8603;  // MSGS_CryptSave* -> 1 or 0
-constexpr unsigned int CRYPTSVC_AES_LOAD_DECRYPT = 0x8604;  // MSGS_CryptLoad* -> new array or 0
-constexpr unsigned int CRYPTSVC_RANDOM = 0x8608;            // -> the next 32-bit number
-constexpr unsigned int CRYPTSVC_RANDOM_SEED = 0x8609;       // MSGS_CryptSeed* -> 0
+constexpr unsigned int CRYPTSVC_AES_GEN_KEY = 0x8600; // -> new 32-byte key array, or 0
+constexpr unsigned int CRYPTSVC_AES_ENCRYPT = 0x8601; // MSGS_CryptData* -> new array or 0
+constexpr unsigned int CRYPTSVC_AES_DECRYPT = 0x8602; // MSGS_CryptData* -> new array or 0
+constexpr unsigned int CRYPTSVC_AES_ENCRYPT_SAVE = 0x8603; // MSGS_CryptSave* -> 1 or 0
+constexpr unsigned int CRYPTSVC_AES_LOAD_DECRYPT = 0x8604; // MSGS_CryptLoad* -> new array or 0
+constexpr unsigned int CRYPTSVC_RANDOM = 0x8608; // -> the next 32-bit number
+constexpr unsigned int CRYPTSVC_RANDOM_SEED = 0x8609; // MSGS_CryptSeed* -> 0
 
 // The class type code of the service (OBJ_TYPE_CODE) and its id in the "XP Plug-Ins" list.
 constexpr MRESULT CRYPTSVC_TYPE_CODE = 0x10002;
@@ -24,8 +24,8 @@ constexpr unsigned int CRYPTSVC_XP_ID = 0x1010;
 constexpr unsigned int CRYPTSVC_KEY_BYTES = 32;
 
 struct MSGS_CryptData {
-    IArray* key;   // byte array of CRYPTSVC_KEY_BYTES
-    IArray* data;  // byte array; encryption leaves it as it was
+    IArray* key; // byte array of CRYPTSVC_KEY_BYTES
+    IArray* data; // byte array; encryption leaves it as it was
 };
 
 struct MSGS_CryptSave {
@@ -40,7 +40,7 @@ struct MSGS_CryptLoad {
 };
 
 struct MSGS_CryptSeed {
-    const char* seed;  // or null: the service's address, the network address and the time
+    const char* seed; // or null: the service's address, the network address and the time
     uint32_t count;
 };
 

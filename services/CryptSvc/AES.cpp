@@ -32,24 +32,35 @@ int SizeIndex(int bits)
 }
 
 // Row shifts of rows 1 to 3: 1, 2, 3 for 4- and 6-word blocks; 1, 3, 4 for 8-word blocks.
-template <int NB>
-struct Shifts {
+template <int NB> struct Shifts {
     static constexpr int s1 = 1;
     static constexpr int s2 = NB == 8 ? 3 : 2;
     static constexpr int s3 = NB == 8 ? 4 : 3;
 };
 
-uint32_t B0(uint32_t w) { return w & 0xff; }
-uint32_t B1(uint32_t w) { return (w >> 8) & 0xff; }
-uint32_t B2(uint32_t w) { return (w >> 16) & 0xff; }
-uint32_t B3(uint32_t w) { return w >> 24; }
+uint32_t B0(uint32_t w)
+{
+    return w & 0xff;
+}
+uint32_t B1(uint32_t w)
+{
+    return (w >> 8) & 0xff;
+}
+uint32_t B2(uint32_t w)
+{
+    return (w >> 16) & 0xff;
+}
+uint32_t B3(uint32_t w)
+{
+    return w >> 24;
+}
 
 // Forward (the tables T, columns shifted left) or inverse (the tables I, shifted right) rounds.
 template <int NB, bool INVERSE>
 void Cipher(const uint32_t* rk, uint32_t nr, const unsigned char* in, unsigned char* out)
 {
     const AesTables& tab = AesTab();
-    const uint32_t (*T)[256] = INVERSE ? tab.I : tab.T;
+    const uint32_t(*T)[256] = INVERSE ? tab.I : tab.T;
     using S = Shifts<NB>;
     constexpr int k1 = INVERSE ? NB - S::s1 : S::s1;
     constexpr int k2 = INVERSE ? NB - S::s2 : S::s2;
@@ -101,7 +112,8 @@ void Cipher<4, false>(const uint32_t* rk, uint32_t nr, const unsigned char* in, 
 }
 
 template <bool INVERSE>
-void RunBlock(uint32_t nb, const uint32_t* rk, uint32_t nr, const unsigned char* in, unsigned char* out)
+void RunBlock(
+    uint32_t nb, const uint32_t* rk, uint32_t nr, const unsigned char* in, unsigned char* out)
 {
     switch (nb) {
     case 4:
@@ -198,7 +210,8 @@ void AES::DecryptBlock(const unsigned char* in, unsigned char* out) const
     RunBlock<true>(Nb, W, Nr, in, out);
 }
 
-void AES::Encrypt(const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const
+void AES::Encrypt(
+    const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const
 {
     const size_t bytes = 4 * Nb;
     if (bytes == 0 || (mode != ECB && mode != CBC))
@@ -216,7 +229,8 @@ void AES::Encrypt(const unsigned char* in, unsigned char* out, unsigned int nBlo
     }
 }
 
-void AES::Decrypt(const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const
+void AES::Decrypt(
+    const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const
 {
     const size_t bytes = 4 * Nb;
     if (bytes == 0 || (mode != ECB && mode != CBC))

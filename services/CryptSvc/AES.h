@@ -27,8 +27,10 @@ public:
     void DecryptBlock(const unsigned char* in, unsigned char* out) const;
     // nBlocks whole blocks; CBC chains from a zero initialisation vector. in and out may be
     // the same buffer. An unknown mode does nothing.
-    void Encrypt(const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const;
-    void Decrypt(const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const;
+    void Encrypt(
+        const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const;
+    void Decrypt(
+        const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const;
 
     uint32_t BlockWords() const { return Nb; }
     uint32_t KeyWords() const { return Nk; }
@@ -36,7 +38,7 @@ public:
     // The expanded schedule (after StartEncryption: FIPS-197's w[i]).
     const uint32_t* Schedule() const { return W; }
 
-    static constexpr int kMaxScheduleWords = 120;  // 15 round keys of 8 words
+    static constexpr int kMaxScheduleWords = 120; // 15 round keys of 8 words
 
 private:
     void ExpandKey(const unsigned char* key);

@@ -26,7 +26,8 @@ void Build(AesTables& t)
     }
     for (int x = 0; x < 256; ++x) {
         uint8_t b = t.gf2_8_inv[x];
-        t.byte_sub[x] = static_cast<uint8_t>(b ^ RotL8(b, 1) ^ RotL8(b, 2) ^ RotL8(b, 3) ^ RotL8(b, 4) ^ 0x63);
+        t.byte_sub[x] = static_cast<uint8_t>(
+            b ^ RotL8(b, 1) ^ RotL8(b, 2) ^ RotL8(b, 3) ^ RotL8(b, 4) ^ 0x63);
     }
     for (int x = 0; x < 256; ++x)
         t.inv_byte_sub[t.byte_sub[x]] = static_cast<uint8_t>(x);

@@ -89,7 +89,8 @@ CCryptSvc::CCryptSvc(void* library)
     : CDbObject(GPObj(GP_LIST_XP_PLUGINS), CRYPTSVC_XP_ID)
 {
     hCryptSvcDLL = library;
-    nCryptSvcSlot = static_cast<uint32_t>(GPSend(GP_XP_MGR, XP_GET_SLOT_NR, MsgParam(CRYPTSVC_XP_ID)));
+    nCryptSvcSlot
+        = static_cast<uint32_t>(GPSend(GP_XP_MGR, XP_GET_SLOT_NR, MsgParam(CRYPTSVC_XP_ID)));
     nCryptSvcRscBase = nCryptSvcSlot << 16;
     hCryptSvcObj = this;
     int64_t now = 0;

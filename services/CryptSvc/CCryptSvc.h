@@ -31,6 +31,6 @@ private:
     // positive multiple of 16, or padding that is not 1 to 16 bytes of its own length.
     IArray* Decrypt(IArray* key, IArray* data);
 
-    std::mutex m_lock;  // guards m_aes
+    std::mutex m_lock; // guards m_aes
     AES m_aes;
 };

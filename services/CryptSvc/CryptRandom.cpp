@@ -10,7 +10,7 @@ constexpr int kWarmUp = 6048;
 
 // 96 words of state and 7 copies of words 0 to 6, so that a draw near the end reads on past it.
 uint32_t RandTbl[kStateWords + 7];
-int RandHead = 0;  // byte index, a multiple of 4 from 0 to 380
+int RandHead = 0; // byte index, a multiple of 4 from 0 to 380
 std::mutex RandLock;
 
 uint32_t NextLocked()
@@ -38,7 +38,8 @@ uint32_t InitRandom(int count, const char* seed)
 {
     std::lock_guard lock(RandLock);
     // The first byte, sign-extended, starts the stirring; no seed reads as a 0 byte.
-    uint32_t s = static_cast<uint32_t>(static_cast<int32_t>(seed && count > 0 ? static_cast<signed char>(seed[0]) : 0));
+    uint32_t s = static_cast<uint32_t>(
+        static_cast<int32_t>(seed && count > 0 ? static_cast<signed char>(seed[0]) : 0));
     std::memset(RandTbl, 0, sizeof RandTbl);
     RandHead = 0;
     for (int k = 4 * (count > 0 && seed ? count : 0) - 1; k >= 0; --k) {

@@ -107,7 +107,8 @@ bool CInstallEngine::Validate()
     if (fault == pack::Fault::None)
         return true;
     std::string what = pack::FaultText(fault);
-    FailWith(0, L"The install package is damaged: " + std::wstring(what.begin(), what.end())
+    FailWith(0,
+        L"The install package is damaged: " + std::wstring(what.begin(), what.end())
             + L" at offset " + std::to_wstring(at));
     return false;
 }
@@ -203,7 +204,8 @@ void CInstallEngine::Post(unsigned int msg, uintptr_t value)
 void CInstallEngine::PostProgress(const unsigned char* item)
 {
     float done = static_cast<float>(item - m_scriptStart);
-    auto permille = static_cast<int>(static_cast<double>(done / static_cast<float>(m_scriptSize)) * 1000.0);
+    auto permille
+        = static_cast<int>(static_cast<double>(done / static_cast<float>(m_scriptSize)) * 1000.0);
     // One message per visible step: a package of many small files would otherwise flood the
     // main queue with repeats.
     if (permille == m_lastPermille)

@@ -3,7 +3,8 @@
 // carries a command letter, an option digit and a name (the command's argument).
 //
 // The caller (the installer application) drives it in two steps:
-//  1. On the main thread, PreScanScript: checks the whole package first, then reads the leading items
+//  1. On the main thread, PreScanScript: checks the whole package first, then reads the leading
+//  items
 //     (install password, install folder, option check boxes) and stops at the first command.
 //     The caller shows the options and hands the user's choices back with SetOption.
 //  2. It posts SETUP_INSTALL to a worker queue (MQTYPE_WORKER) with the engine as the target.
@@ -39,13 +40,13 @@ struct Entry;
 class CInstallEngine : public IMObject {
 public:
     // Package strings of the failures (ids of the package's resource script).
-    static constexpr uint32_t kStrNoCommands = 363;  // the prescan met the end item
-    static constexpr uint32_t kStrNoEnd = 380;       // the run met the end item without E
-    static constexpr uint32_t kStrBadCommand = 381;  // followed by the letter
-    static constexpr uint32_t kStrFailDetail = 369;  // the detail line of a failed run
+    static constexpr uint32_t kStrNoCommands = 363; // the prescan met the end item
+    static constexpr uint32_t kStrNoEnd = 380; // the run met the end item without E
+    static constexpr uint32_t kStrBadCommand = 381; // followed by the letter
+    static constexpr uint32_t kStrFailDetail = 369; // the detail line of a failed run
 
     struct Option {
-        unsigned int digit;  // 0 to 9
+        unsigned int digit; // 0 to 9
         bool on;
     };
 
@@ -95,19 +96,19 @@ private:
 
     // Commands (CInstallEngineCmds.cpp), one handler per letter.
     Step RunItem(const pack::Entry& entry);
-    Step DoCopyBundle();                          // B
-    Step DoChangeDir();                           // C
-    Step DoDelFile();                             // D
-    Step DoCopyFile(const pack::Entry& entry);    // F
-    Step DoCopyFileX(const pack::Entry& entry);   // G
-    Step DoSetX();                                // J
-    Step DoMakeDTShortCut();                      // K
-    Step DoMakeDir();                             // M
-    Step DoGetProductInfo();                      // P
-    Step DoRunExe();                              // R
-    Step DoMakeSMShortCut();                      // S
-    Step DoMakeFileTypeAssociation();             // T
-    Step DoSpecUninstallPgm();                    // U
+    Step DoCopyBundle(); // B
+    Step DoChangeDir(); // C
+    Step DoDelFile(); // D
+    Step DoCopyFile(const pack::Entry& entry); // F
+    Step DoCopyFileX(const pack::Entry& entry); // G
+    Step DoSetX(); // J
+    Step DoMakeDTShortCut(); // K
+    Step DoMakeDir(); // M
+    Step DoGetProductInfo(); // P
+    Step DoRunExe(); // R
+    Step DoMakeSMShortCut(); // S
+    Step DoMakeFileTypeAssociation(); // T
+    Step DoSpecUninstallPgm(); // U
     Step WriteFile(const pack::Entry& entry, bool always0755);
     Step ShortCut(unsigned int msg);
     Step Register(unsigned int msg, bool expand2, bool expand3);
@@ -125,14 +126,14 @@ private:
     IMObject* m_reportTo;
 
     bool m_prescanned = false;
-    const unsigned char* m_curItem = nullptr;  // where the run begins, then the item at hand
+    const unsigned char* m_curItem = nullptr; // where the run begins, then the item at hand
     std::wstring m_password;
     std::wstring m_installFolder;
     std::vector<Option> m_options;
     uint8_t m_optionFlags[16] = { 1 };
 
     wchar_t m_arg[FWK_MAX_PATH] = {};
-    bool m_argFits = true;  // the item's name fitted m_arg
+    bool m_argFits = true; // the item's name fitted m_arg
     std::wstring m_curDir;
     int m_lastPermille = -1;
 

@@ -239,7 +239,7 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const wchar_t* full, uint32
     case CInstallFileSink::Fault::Link:
         Failed(L"A link stands where a file is to be installed: ", full);
         break;
-    case CInstallFileSink::Fault::None:      // the inflate stage failed
+    case CInstallFileSink::Fault::None: // the inflate stage failed
     case CInstallFileSink::Fault::TooLong:
     case CInstallFileSink::Fault::TooShort:
         Failed(L"The install package holds damaged data for: ", full);
@@ -308,7 +308,8 @@ CInstallEngine::Step CInstallEngine::Register(unsigned int msg, bool expand2, bo
 {
     wchar_t fields[3][FWK_MAX_PATH];
     ScanFields(fields, 3);
-    if ((expand2 && !FullName(fields[1], fields[1])) || (expand3 && !FullName(fields[2], fields[2])))
+    if ((expand2 && !FullName(fields[1], fields[1]))
+        || (expand3 && !FullName(fields[2], fields[2])))
         return Failed(L"Cannot register: ", m_arg);
     MSGS_WinMgrRegister rec { fields[0], fields[1], fields[2] };
     GPSend(GP_WINMGR, msg, &rec);

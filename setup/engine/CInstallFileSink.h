@@ -14,12 +14,12 @@ class CInstallFileSink : public IMObject {
 public:
     enum class Fault {
         None,
-        Create,   // the temporary file could not be made in the target's folder
-        Write,    // a write failed (disk full, file too large, I/O error)
-        TooLong,  // more bytes came than the item's unpacked size
+        Create, // the temporary file could not be made in the target's folder
+        Write, // a write failed (disk full, file too large, I/O error)
+        TooLong, // more bytes came than the item's unpacked size
         TooShort, // the data ended before the unpacked size
-        Link,     // the target is a symbolic link: nothing is installed over it
-        Rename,   // the finished file could not take the target's name
+        Link, // the target is a symbolic link: nothing is installed over it
+        Rename, // the finished file could not take the target's name
     };
 
     // target: the full path in UTF-8; expected: the item's unpacked size; mode: the permission

@@ -85,7 +85,8 @@ protected:
         WriteFileBytes(src + "/files/big", Text(3 << 20, 7)); // several inflate buffers
         WriteFileBytes(src + "/files/data.bin", Noise(100000));
         WriteFileBytes(src + "/list", kList);
-        std::string cmd = std::string(FWK_MKPACK) + " " + tmp.file("setup.dat") + " " + src + "/list";
+        std::string cmd
+            = std::string(FWK_MKPACK) + " " + tmp.file("setup.dat") + " " + src + "/list";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
 

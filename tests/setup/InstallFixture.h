@@ -39,7 +39,9 @@ public:
         if (msg == WINMGR_REGISTER_PGM || msg == WINMGR_REGISTER_FILE_TYPE
             || msg == WINMGR_REGISTER_UNINSTALL) {
             auto* rec = static_cast<MSGS_WinMgrRegister*>(param);
-            const char* tag = msg == WINMGR_REGISTER_PGM ? "P " : msg == WINMGR_REGISTER_FILE_TYPE ? "T " : "U ";
+            const char* tag = msg == WINMGR_REGISTER_PGM ? "P "
+                : msg == WINMGR_REGISTER_FILE_TYPE       ? "T "
+                                                         : "U ";
             requests.push_back(tag + text(rec->f1) + "|" + text(rec->f2) + "|" + text(rec->f3));
             return 0;
         }
@@ -81,7 +83,8 @@ using Tree = std::map<std::string, TreeEntry>;
 
 inline std::ostream& operator<<(std::ostream& os, const TreeEntry& e)
 {
-    return os << e.type << " " << std::oct << e.mode << std::dec << " " << e.bytes.size() << " bytes";
+    return os << e.type << " " << std::oct << e.mode << std::dec << " " << e.bytes.size()
+              << " bytes";
 }
 
 class InstallTest : public SystemTest {
@@ -130,8 +133,8 @@ protected:
         namespace fs = std::filesystem;
         Tree tree;
         std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             struct stat st { };
             lstat(it->path().c_str(), &st);
             std::string rel = it->path().lexically_relative(root).string();
@@ -140,7 +143,8 @@ protected:
             else if (S_ISLNK(st.st_mode))
                 tree[rel] = { 'l', 0, fs::read_symlink(it->path()).string() };
             else
-                tree[rel] = { 'f', static_cast<unsigned>(st.st_mode & 07777), ReadFileBytes(it->path()) };
+                tree[rel]
+                    = { 'f', static_cast<unsigned>(st.st_mode & 07777), ReadFileBytes(it->path()) };
         }
         return tree;
     }

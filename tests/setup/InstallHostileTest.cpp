@@ -3,8 +3,8 @@
 // no half-written or temporary file left; a package that is damaged installs nothing at all.
 // A stop request ends the run between items.
 
-#include "tests/setup/InstallFixture.h"
 #include "fwkc/sdk/IRscMgr.h"
+#include "tests/setup/InstallFixture.h"
 #include "tools/packwriter/PackWriter.h"
 
 #include <csignal>
@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-packw::Item Cmd(char letter, const std::string& name, const std::string& data = "", bool deflate = false)
+packw::Item Cmd(
+    char letter, const std::string& name, const std::string& data = "", bool deflate = false)
 {
     packw::Item item;
     item.command = static_cast<uint8_t>(letter);
@@ -65,11 +66,11 @@ uint32_t GetU32(const std::string& bytes, size_t at)
 
 struct Hostile {
     const char* name;
-    std::string appName;                                   // the third item's argument
-    std::function<void(std::string&, size_t)> damage;      // on the bytes, at the app item
-    std::function<bool(const std::string& home)> before;   // false: the case cannot run here
-    bool damagedPackage;                                   // refused before anything runs
-    const char* messagePart;                               // found in the failure message
+    std::string appName; // the third item's argument
+    std::function<void(std::string&, size_t)> damage; // on the bytes, at the app item
+    std::function<bool(const std::string& home)> before; // false: the case cannot run here
+    bool damagedPackage; // refused before anything runs
+    const char* messagePart; // found in the failure message
 };
 
 // Answers the package strings of the failures, as the package's resource script would.
@@ -94,7 +95,7 @@ public:
 
 } // namespace
 
-class InstallHostileTest : public InstallTest {};
+class InstallHostileTest : public InstallTest { };
 
 TEST_F(InstallHostileTest, EachEndsAsAFailureAndLeavesNothingOutsideOrHalfWritten)
 {
@@ -102,12 +103,13 @@ TEST_F(InstallHostileTest, EachEndsAsAFailureAndLeavesNothingOutsideOrHalfWritte
     auto nothing = [](std::string&, size_t) {};
     auto always = [](const std::string&) { return true; };
     const std::vector<Hostile> cases = {
-        { "truncated by one byte", "app.txt", [](std::string& b, size_t) { b.pop_back(); }, always, true,
-            "damaged" },
-        { "entry length 0", "app.txt", [](std::string& b, size_t at) { PutU32(b, at, 0); }, always, true,
-            "bad entry length" },
+        { "truncated by one byte", "app.txt", [](std::string& b, size_t) { b.pop_back(); }, always,
+            true, "damaged" },
+        { "entry length 0", "app.txt", [](std::string& b, size_t at) { PutU32(b, at, 0); }, always,
+            true, "bad entry length" },
         { "entry length past the end", "app.txt",
-            [](std::string& b, size_t at) { PutU32(b, at, 0x7ffffff0); }, always, true, "bad entry length" },
+            [](std::string& b, size_t at) { PutU32(b, at, 0x7ffffff0); }, always, true,
+            "bad entry length" },
         { "bad zlib data", "app.txt",
             [](std::string& b, size_t at) {
                 size_t data = at + static_cast<unsigned char>(b[at + 20]);
@@ -116,14 +118,15 @@ TEST_F(InstallHostileTest, EachEndsAsAFailureAndLeavesNothingOutsideOrHalfWritte
             },
             always, false, "damaged data for: " },
         { "unpacked size larger than the stream", "app.txt",
-            [](std::string& b, size_t at) { PutU32(b, at + 8, GetU32(b, at + 8) + 1000); }, always, false,
-            "damaged data for: " },
+            [](std::string& b, size_t at) { PutU32(b, at + 8, GetU32(b, at + 8) + 1000); }, always,
+            false, "damaged data for: " },
         { "unpacked size smaller than the stream", "app.txt",
-            [](std::string& b, size_t at) { PutU32(b, at + 8, GetU32(b, at + 8) - 1000); }, always, false,
-            "damaged data for: " },
+            [](std::string& b, size_t at) { PutU32(b, at + 8, GetU32(b, at + 8) - 1000); }, always,
+            false, "damaged data for: " },
         { "../ name", "../../../escaped/app.txt", nothing, always, false, "climbs" },
         { "control character", "app\n.txt", nothing, always, false, "control character" },
-        { "name longer than a path", std::string(300, 'n') + "/app.txt", nothing, always, false, "too long" },
+        { "name longer than a path", std::string(300, 'n') + "/app.txt", nothing, always, false,
+            "too long" },
         { "a link planted at the target", "app.txt", nothing,
             [](const std::string& home) {
                 fs::create_directories(home + "/.local/opt/Demo");
@@ -142,7 +145,9 @@ TEST_F(InstallHostileTest, EachEndsAsAFailureAndLeavesNothingOutsideOrHalfWritte
             false, "Cannot write file: " },
         { "file size limit (disk full)", "app.txt", nothing,
             [](const std::string&) {
-                struct rlimit lim { 64 * 1024, RLIM_INFINITY };
+                struct rlimit lim {
+                    64 * 1024, RLIM_INFINITY
+                };
                 getrlimit(RLIMIT_FSIZE, &lim);
                 lim.rlim_cur = 64 * 1024;
                 signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead
@@ -182,7 +187,8 @@ TEST_F(InstallHostileTest, EachEndsAsAFailureAndLeavesNothingOutsideOrHalfWritte
         std::string message = NarrowName(engine->FailureMessage().c_str());
         EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
         if (!c.damagedPackage && c.appName == "app.txt") {
-            EXPECT_NE(message.find(InstallDir() + "/app.txt"), std::string::npos) << "names the path: " << message;
+            EXPECT_NE(message.find(InstallDir() + "/app.txt"), std::string::npos)
+                << "names the path: " << message;
         }
 
         // Nothing outside the install folder changed or appeared; inside it, only what was
@@ -193,11 +199,13 @@ TEST_F(InstallHostileTest, EachEndsAsAFailureAndLeavesNothingOutsideOrHalfWritte
                 continue;
             auto was = outsideBefore.find(path);
             if (path != "home/outside.txt") {
-                EXPECT_TRUE(was != outsideBefore.end() && was->second == entry) << "outside: " << path;
+                EXPECT_TRUE(was != outsideBefore.end() && was->second == entry)
+                    << "outside: " << path;
             }
         }
         if (fs::exists(home + "/outside.txt")) {
-            EXPECT_EQ(ReadFileBytes(home + "/outside.txt"), "original") << "written through the link";
+            EXPECT_EQ(ReadFileBytes(home + "/outside.txt"), "original")
+                << "written through the link";
         }
         Tree inside = ReadTree(InstallDir());
         if (c.damagedPackage) {
@@ -258,7 +266,8 @@ TEST_F(InstallHostileTest, AStopRequestEndsTheRunBetweenItems)
     for (int i = 0; i < 200; ++i) {
         if (i == 100)
             items.push_back(Cmd('K', "Stop here,f0.txt"));
-        items.push_back(Cmd('F', "f" + std::to_string(i) + ".txt", BigText().substr(0, 20000), true));
+        items.push_back(
+            Cmd('F', "f" + std::to_string(i) + ".txt", BigText().substr(0, 20000), true));
     }
     items.push_back(Cmd('E', ""));
     size_t unused = 0;
@@ -281,9 +290,11 @@ TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
     };
     const std::string opt = home + "/.local/opt";
     const std::vector<Case> cases = {
-        { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "%InstallTo/missing"), Cmd('F', "x.txt", "x"), Cmd('E', "") },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "%InstallTo/missing"), Cmd('F', "x.txt", "x"),
+              Cmd('E', "") },
             "Cannot enter folder: " + opt + "/missing" },
-        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('C', "file.txt"), Cmd('E', "") },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('C', "file.txt"),
+              Cmd('E', "") },
             "Cannot enter folder: " + opt + "/Demo/file.txt" },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('M', "file.txt/sub"),
               Cmd('F', "y.txt", "y"), Cmd('E', "") },

@@ -52,10 +52,10 @@ struct Known {
 
 // FIPS-197 appendix C (same plaintext) and appendix A (schedule words of its example keys).
 const Known kKnown[] = {
-    { 128, "000102030405060708090a0b0c0d0e0f", "69c4e0d86a7b0430d8cdb78070b4c55a", 4, "d6aa74fd", 40,
-        "13111d7f" },
-    { 192, "000102030405060708090a0b0c0d0e0f1011121314151617", "dda97ca4864cdfe06eaf70a0ec0d7191", 6,
-        "5846f2f9", 48, "a4970a33" },
+    { 128, "000102030405060708090a0b0c0d0e0f", "69c4e0d86a7b0430d8cdb78070b4c55a", 4, "d6aa74fd",
+        40, "13111d7f" },
+    { 192, "000102030405060708090a0b0c0d0e0f1011121314151617", "dda97ca4864cdfe06eaf70a0ec0d7191",
+        6, "5846f2f9", 48, "a4970a33" },
     { 256, "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
         "8ea2b7ca516745bfeafc49904b496089", 8, "a573c29f", 56, "24fc79cc" },
 };
@@ -123,7 +123,7 @@ namespace {
 // Rijndael from the definition, on a byte state s[r][c] = block[r + 4c].
 struct Reference {
     int nb, nk, nr;
-    std::vector<unsigned char> w;  // (nr + 1) * nb * 4 bytes
+    std::vector<unsigned char> w; // (nr + 1) * nb * 4 bytes
 
     Reference(int keyBits, int blockBits, const unsigned char* key)
     {

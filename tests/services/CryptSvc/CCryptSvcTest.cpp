@@ -146,7 +146,8 @@ TEST_F(CryptSvcTest, FilesEqualOpensslEncAndItsOutputDecryptsBack)
     std::string cmd = "openssl enc -aes-256-cbc -nosalt -K " + HexOf(KeyBytes()) + " -iv "
         + std::string(32, '0') + " -in " + tmp.file("plain") + " -out " + tmp.file("theirs.bin");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    EXPECT_EQ(HexOf(ReadFileBytes(tmp.file("ours.bin"))), HexOf(ReadFileBytes(tmp.file("theirs.bin"))));
+    EXPECT_EQ(
+        HexOf(ReadFileBytes(tmp.file("ours.bin"))), HexOf(ReadFileBytes(tmp.file("theirs.bin"))));
 
     std::wstring theirs = tmp.wfile("theirs.bin");
     MSGS_CryptLoad load { key.get(), theirs.c_str() };
@@ -182,7 +183,8 @@ TEST_F(CryptSvcTest, ReseedsRepeatIgnoreHighNibblesAndNeverStickAtZero)
         return v;
     };
     EXPECT_EQ(draw("\x05\x13\x27", 3), draw("\x05\x13\x27", 3));
-    EXPECT_EQ(draw("\x05\x13\x27", 3), draw("\x05\xF3\x57", 3)) << "bits 4 to 7 after the first byte";
+    EXPECT_EQ(draw("\x05\x13\x27", 3), draw("\x05\xF3\x57", 3))
+        << "bits 4 to 7 after the first byte";
     EXPECT_NE(draw("\x05\x13\x27", 3), draw("\x05\x13\x26", 3));
 
     // A seed without a usable bit, and no seed bytes at all.
