@@ -4,6 +4,7 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/ICryptSvc.h"
+#include "services/CryptSvc/AES.h"
 #include "services/CryptSvc/CryptRandom.h"
 #include "tests/fwkc/system/CSystemMacFixture.h"
 
@@ -219,4 +220,23 @@ TEST_F(CryptSvcTest, TwoThreadsEncryptAndDrawAtOnce)
     t2.join();
     EXPECT_EQ(r1, std::string(4000, 'a'));
     EXPECT_EQ(r2, std::string(4000, 'b'));
+}
+
+TEST(CryptSvcTables, TwoThreadsConstructingTheFirstCiphersShareOneSetOfTables)
+{
+    // Each test runs in a process of its own, so the tables are built here, by both threads at
+    // once; the thread sanitizer run checks that the set-up is not a race.
+    std::string out[2];
+    auto work = [&](int k) {
+        AES aes;
+        aes.SetParameters(256, 128);
+        unsigned char key[32] = { 9 }, block[16] = { 1, 2, 3 }, enc[16];
+        aes.StartEncryption(key);
+        aes.EncryptBlock(block, enc);
+        out[k].assign(reinterpret_cast<char*>(enc), 16);
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(out[0], out[1]);
 }
