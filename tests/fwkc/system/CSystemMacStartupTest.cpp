@@ -236,7 +236,7 @@ TEST_P(CSystemMacStartupRun, InitConAppStartsAndShutsDownTheCoreWithTheLayoutsPa
     EXPECT_EQ(paths.size(), 13u) << run.out;
     EXPECT_EQ(paths["%AppPath"], exe);
     EXPECT_EQ(paths["%Home"], h);
-    EXPECT_EQ(paths["%InstallTo"], "/Applications");
+    EXPECT_EQ(paths["%InstallTo"], h + "/.local/opt");
     EXPECT_EQ(paths["%StartMenu"], "%StartMenu");
     EXPECT_EQ(paths["%Fonts"], paths["%RscPath"]);
     for (const auto& [name, value] : layout.paths)
