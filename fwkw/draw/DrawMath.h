@@ -27,6 +27,25 @@ inline uint32_t BlendWord(uint32_t d, uint32_t s, uint32_t a)
     return rb | ag;
 }
 
+// Narrows [first, last] to the steps j of a walk whose coordinate start + dir * j lies in
+// [lo, hi]: walks compute each step's position directly, so far-away parts cost nothing.
+inline void StepsWithin(int64_t start, int32_t dir, int64_t lo, int64_t hi, int64_t& first, int64_t& last)
+{
+    int64_t a = dir > 0 ? lo - start : start - hi;
+    int64_t b = dir > 0 ? hi - start : start - lo;
+    first = first > a ? first : a;
+    last = last < b ? last : b;
+}
+
+// Floor division for the line walks (the numerator can pass 64 bits).
+inline int64_t FloorDiv(__int128 num, int64_t den)
+{
+    __int128 q = num / den;
+    if ((num % den != 0) && ((num < 0) != (den < 0)))
+        --q;
+    return int64_t(q);
+}
+
 // Radii above this draw nothing: no screen is that large, and the integer point conversion of
 // arcs and pies (cosine x radius in 32 bits) holds only below it.
 constexpr int32_t kMaxRadius = (1 << 19) - 1;
