@@ -129,11 +129,15 @@ MRESULT CDrawI::OnDwRect(void* param)
     auto* rec = static_cast<const MSGS_DrawWideRect*>(param);
     if (!rec || !rec->rect)
         return 0;
-    RECT r = *rec->rect;
     m_src = reinterpret_cast<const uint8_t*>(&m_lineColor);
-    for (uint32_t ring = 0; ring < rec->rings && r.left <= r.right && r.top <= r.bottom; ++ring) {
-        DrawRectOutline(r);
-        r = RECT { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 };
+    // Rings whose four sides all lie outside the image are skipped; once a ring no longer
+    // overlaps the image, no inner one does.
+    int64_t l = rec->rect->left, t = rec->rect->top, r = rec->rect->right, b = rec->rect->bottom;
+    int64_t skip = std::max<int64_t>(0, std::min({ -l, -t, r - (Width() - 1), b - (Height() - 1) }));
+    for (int64_t k = skip; k < int64_t(rec->rings) && l + k <= r - k && t + k <= b - k; ++k) {
+        if (l + k > Width() - 1 || r - k < 0 || t + k > Height() - 1 || b - k < 0)
+            break;
+        DrawRectOutline(RECT { int32_t(l + k), int32_t(t + k), int32_t(r - k), int32_t(b - k) });
     }
     return 0;
 }
