@@ -130,7 +130,7 @@ void CDrawI::BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep
         return;
     }
     // Colour bytes blend by the source alpha; the alpha byte by mode: 0 opaque, 1 "over"
-    // (the blend of 255 towards the pixel's alpha), 2 the source alpha, 3 kept.
+    // (the blend of 255 towards the pixel's alpha), 2 the source alpha, 3 and above 5 kept.
     const uint32_t mode = m_mode;
     auto* w = reinterpret_cast<uint32_t*>(p);
     if (srcStep == 0) {
@@ -139,7 +139,7 @@ void CDrawI::BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep
         std::memcpy(&sw, src, 4);
         uint32_t blendFrom = mode == DRAWMODE_OVER ? sw | 0xFF000000u : sw;
         uint32_t keepMask = mode == DRAWMODE_OVER ? 0xFFFFFFFFu : 0x00FFFFFFu;
-        uint32_t destAlphaMask = mode == DRAWMODE_KEEP_ALPHA ? 0xFF000000u : 0;
+        uint32_t destAlphaMask = mode == DRAWMODE_KEEP_ALPHA || mode > DRAWMODE_FADE ? 0xFF000000u : 0;
         uint32_t setAlpha = mode == DRAWMODE_OPAQUE ? 0xFF000000u : mode == DRAWMODE_SRC_ALPHA ? a << 24 : 0;
         for (int32_t i = 0; i < n; ++i) {
             uint32_t d = w[i];

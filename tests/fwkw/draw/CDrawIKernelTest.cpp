@@ -299,7 +299,7 @@ TEST_F(DrawTest, WordBlendsMatchTheKernelForEveryAlpha)
     Canvas point(1, 1), span(3, 1);
     POINT pt { 0, 0 };
     RECT row { 0, 0, 2, 0 };
-    for (uint32_t mode = 0; mode < 4; ++mode) {
+    for (uint32_t mode : { 0u, 1u, 2u, 3u, 6u, 9u }) {  // modes above 5 keep the alpha as 3 does
         point(DRAW_SET_MODE, mode);
         span(DRAW_SET_MODE, mode);
         for (uint32_t a = 1; a < 256; ++a) {
