@@ -1,3 +1,5 @@
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/IArray.h"
 #include "fwkw/draw/DrawMath.h"
 #include "tests/fwkw/draw/DrawCanvas.h"
 #include "tests/support/SystemDouble.h"
@@ -316,4 +318,27 @@ TEST_F(DrawTest, WordBlendsMatchTheKernelForEveryAlpha)
             }
         }
     }
+}
+
+// Repeated points go, and every polygon of two or more points ends on its first point.
+TEST_F(DrawTest, PolygonCleanUpDropsRepeatsAndClosesPolygons)
+{
+    Ref<IArray> ary(MakeArray(sizeof(POINT), 8, 4));
+    const POINT pts[] = { { 0, 0 }, { 0, 0 }, { 5, 0 }, { 5, 5 }, { 5, 5 },   // open, repeats
+                          { 1, 1 }, { 2, 1 }, { 1, 1 },                        // closed already
+                          { 9, 9 }, { 9, 9 } };                                // collapses to one
+    MSGS_AryAppend add { pts, 10 };
+    ary->Msg(ARY_APPEND, &add);
+    int32_t counts[] = { 5, 3, 2 };
+    MSGS_DrawCleanup rec { ary.get(), counts, 3 };
+    Canvas c(1, 1);
+    c(DRAW_CLEANUP_INL, &rec);
+    EXPECT_EQ(counts[0], 4);
+    EXPECT_EQ(counts[1], 3);
+    EXPECT_EQ(counts[2], 1);
+    ASSERT_EQ(ary->Msg(ARY_COUNT, nullptr), 8);
+    auto* p = reinterpret_cast<const POINT*>(ary->Msg(ARY_DATA_PTR, nullptr));
+    const int expect[8][2] = { { 0, 0 }, { 5, 0 }, { 5, 5 }, { 0, 0 }, { 1, 1 }, { 2, 1 }, { 1, 1 }, { 9, 9 } };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(p[i].x == expect[i][0] && p[i].y == expect[i][1]) << i;
 }
