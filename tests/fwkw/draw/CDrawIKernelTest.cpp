@@ -342,3 +342,32 @@ TEST_F(DrawTest, PolygonCleanUpDropsRepeatsAndClosesPolygons)
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(p[i].x == expect[i][0] && p[i].y == expect[i][1]) << i;
 }
+
+TEST_F(DrawTest, StateRequestsKeepTheirValuesAndReachTheImage)
+{
+    Canvas c(2, 1);
+    EXPECT_EQ(c(DRAW_L_WEIGHT, 3), 3);
+    EXPECT_EQ(c(DRAW_GET_L_WEIGHT), 3);
+    c(DRAW_SET_MODE, 2);
+    EXPECT_EQ(c(DRAW_GET_MODE2), 2);
+    auto* device = reinterpret_cast<const DEVICE*>(c(DRAW_GET_DEVICE));
+    EXPECT_EQ(device->rect.right, 1);
+    EXPECT_EQ(c(IMG_GET_INFO), reinterpret_cast<MRESULT>(&c.img.info));
+    // Without blending a translucent colour is stored as it is.
+    c(DRAW_SET_BLEND, 0);
+    c(DRAW_L_COLOR, 0x80FFFFFFu);
+    POINT pt { 0, 0 };
+    c(DRAW_D_POINT_P, &pt);
+    EXPECT_EQ(c.img.Pixel(0, 0), 0x80FFFFFFu);
+    c(DRAW_SET_BLEND, 1);
+    // The debug display shows the saved copy, then the image.
+    c(DRAW_DEBUG_DISPLAY);
+    EXPECT_EQ(c.img.CountOf(IMG_DEBUG_DISPLAY), 1u);
+    c(DRAW_SAVE);
+    c(DRAW_DEBUG_DISPLAY);
+    EXPECT_EQ(c.img.CountOf(IMG_DEBUG_DISPLAY), 3u);
+    EXPECT_EQ(c.img.Pixel(0, 0), 0x80FFFFFFu);
+    RECT r { 0, 0, 0, 0 };
+    c(DRAW_IMG_REFRESH, &r);
+    EXPECT_EQ(c.img.CountOf(IMG_REFRESH), 1u);
+}
