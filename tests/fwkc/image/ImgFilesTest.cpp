@@ -2,6 +2,10 @@
 
 #include "tests/support/TestFiles.h"
 
+#include <atomic>
+#include <thread>
+#include <utility>
+
 namespace {
 
 using ImgFiles = ImageTest;
@@ -120,6 +124,47 @@ TEST_F(ImgFiles, AnEncoderThatCannotGetMemoryFailsAndLeavesNothingBehind)
             EXPECT_EQ(sys.LiveBlocks(), live) << type << " after " << allowed;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImgFiles, CodecsKeepNoSharedStateBetweenThreads)
+{
+    // The codecs' state lives in each call, so two threads may decode and encode at once. The
+    // system double counts its blocks in one set that is not meant for threads: the platform
+    // heap serves this test.
+    ClearSlot(GP_SYSTEM);
+    std::atomic<int> mismatches { 0 };
+    {
+        Ref<IImage> picture = GradientImage(48, 32);
+        struct Work {
+            IMGFILETYPE type;
+            const wchar_t* name;
+            std::string bytes;
+            Pixels expected;
+        };
+        std::vector<Work> work;
+        for (auto [type, name] : { std::pair { IMGFILE_JPEG, L"a.jpg" },
+                 std::pair { IMGFILE_TIFF, L"a.tif" }, std::pair { IMGFILE_PNG, L"a.png" } }) {
+            std::string bytes = Encode(picture.get(), type);
+            work.push_back({ type, name, bytes, PixelsOf(Decode(name, bytes).get()) });
+        }
+        auto run = [&] {
+            for (int round = 0; round < 20; ++round)
+                for (const Work& w : work) {
+                    if (PixelsOf(Decode(w.name, w.bytes).get()) != w.expected
+                        || Encode(picture.get(), w.type) != w.bytes)
+                        ++mismatches;
+                }
+        };
+        std::thread other(run);
+        run();
+        other.join();
+    }
+    SetSlot(GP_SYSTEM, &sys);
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 } // namespace
