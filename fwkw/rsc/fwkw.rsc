@@ -7,4 +7,7 @@ XPID 0 // Framework Resources
 *430,0-All Files
 *467,Continue
 
+// The bidirectional class of every UTF-16 unit, generated from the Unicode data files.
+DATA 90,"bidiclass.dat"
+
 END
