@@ -5,3 +5,8 @@
 // Sent by the metadata manager to an object after it changed one of the object's properties:
 // param the address of the changed value, which the object applies; answers 0.
 constexpr unsigned int SESSION_ENT_DATA_CHANGED = 0x0a25;
+
+// Returns a pointer to the session settings record (32-bit words); the drawing context reads
+// word 25: not 0 means anti-aliased one-pixel lines are allowed.
+constexpr unsigned int SESSION_GET_DATA = 0x1500;
+constexpr unsigned int SESSION_DATA_AA_WORD = 25;
