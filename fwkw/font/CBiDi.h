@@ -25,6 +25,8 @@ public:
     ~CBiDi() override;
     MRESULT Msg(unsigned int msg, void* param) override;
 
+    // The class table of the resource manager, or null when it is missing or not whole.
+    static const uint8_t* FetchTable();
     // The class of a UTF-16 unit in the table fetched by the last resolve (L without a table).
     uint8_t TableClass(uint16_t unit) const { return m_table ? m_table[unit] : BIDI_L; }
 
@@ -32,8 +34,6 @@ private:
     MRESULT OnResolveParagraph(void* param);
     MRESULT OnReorderSpan(void* param);
 
-    // The class table of the resource manager, or null when it is missing or not whole.
-    static const uint8_t* FetchTable();
     // The records that the index list names in [first, first + length), or false when the
     // index list or the records do not hold them.
     bool GatherParagraph(IArray* records, IArray* index, uint32_t first, uint32_t length);

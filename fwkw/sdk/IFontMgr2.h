@@ -10,6 +10,7 @@
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkw/sdk/DrawTypes.h"
 
 #include <cstdint>
 
@@ -57,8 +58,8 @@ constexpr unsigned int FFACE_SET_SPEC_NAME = 0x6eb3;         // wide name -> 0
 // and 0x6e2a with the meanings listed in CFont2.h.
 constexpr unsigned int FONT_SET_STYLE = 0x6e0a;       // MSGS_FontStyle* -> descent
 constexpr unsigned int FONT_SET_BOUNDS = 0x6e0b;      // RECT* -> 0
-constexpr unsigned int FONT_GET_TEXT_POS = 0x6e0c;    // FONTXY* out -> 0
-constexpr unsigned int FONT_SET_TEXT_POS = 0x6e0d;    // FONTXY* -> 0
+constexpr unsigned int FONT_GET_TEXT_POS = 0x6e0c;    // POINT* out -> 0
+constexpr unsigned int FONT_SET_TEXT_POS = 0x6e0d;    // POINT* -> 0
 constexpr unsigned int FONT_SET_APPEND = 0x6e0e;      // -> 0
 constexpr unsigned int FONT_SET_SELECTION = 0x6e0f;   // MSGS_FontSelection* -> 0
 constexpr unsigned int FONT_SET_COLORS = 0x6e10;      // MSGS_FontColors* -> 0
@@ -182,11 +183,6 @@ constexpr uint8_t BIDI_PDF = 19;
 // The class table: DATA resource 90 of the built-in resources, byte n the class of unit n.
 constexpr uint32_t BIDI_CLASS_RSC_ID = 90;
 constexpr uint32_t BIDI_CLASS_TABLE_SIZE = 65536;
-
-struct FONTXY {
-    int32_t x;
-    int32_t y;
-};
 
 struct MSGS_FmMakeFont {
     const wchar_t* name;  // or null: the default face

@@ -5,6 +5,7 @@
 // records and index lists as the layout does.
 
 #include "fwkc/sdk/IRscMgr.h"
+#include "fwkw/font/SharedFontIds.h"
 #include "fwkw/sdk/IFontMgr2.h"
 #include "tests/fwkc/data/PackFixture.h"
 
@@ -67,4 +68,53 @@ protected:
     }
 
     Ref<IMObject> rsc;
+};
+
+// The font manager made as at start-up, over the fixture's core.
+class FontMgrFixture : public FontFixture {
+protected:
+    void SetUp() override
+    {
+        FontFixture::SetUp();
+        mgr.reset(MakeFontMgr2());
+        ASSERT_TRUE(mgr);
+    }
+    void TearDown() override
+    {
+        mgr.reset();
+        FontFixture::TearDown();
+    }
+
+    // The face of a name made current by INTFONT_MAKE_FONT, with the result and the id.
+    struct Made {
+        MRESULT result;
+        uint32_t id;
+    };
+    Made MakeFace(const wchar_t* name)
+    {
+        Made m { 0, 0xDEAD };
+        MSGS_FmMakeFont rec { name, &m.id };
+        m.result = mgr->Msg(INTFONT_MAKE_FONT, &rec);
+        return m;
+    }
+    IMObject* FaceById(uint32_t id)
+    {
+        return reinterpret_cast<IMObject*>(mgr->Msg(FM_FIND_FONT_FACE_BY_ID, MsgParam(id)));
+    }
+    static std::wstring NameOf(IMObject* face)
+    {
+        auto* name = reinterpret_cast<const wchar_t*>(SendMsg(face, FFACE_GET_NAME));
+        return name ? name : L"<none>";
+    }
+    // A pack that holds DejaVuSans under the default face's name "arial.ttf".
+    void AddArialPack()
+    {
+        uint32_t size = 0;
+        MSGS_PbFindItemEx find { nullptr, L"DejaVuSans.ttf", &size };
+        auto* data = reinterpret_cast<const char*>(Send(PB_FIND_ITEM_EX, &find));
+        ASSERT_NE(data, nullptr);
+        AddMemPack({ PackItem("arial.ttf", std::string(data, size)) });
+    }
+
+    Ref<IFontMgr2I> mgr;
 };
