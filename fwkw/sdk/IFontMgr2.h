@@ -9,13 +9,13 @@
 // valid only until the next addition to it (which may move its blocks).
 
 #include "fwkc/sdk/IMObject.h"
-#include "fwkc/sdk/IServices.h"
-#include "fwkw/sdk/DrawTypes.h"
+#include "fwkc/sdk/IServices.h"  // RECT
 
 #include <cstdint>
 
 class IArray;
 class IStr;
+struct POINT;
 
 class IFontMgr2I : public IMObject {};
 class IFontFace : public IMObject {};
