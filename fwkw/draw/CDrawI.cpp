@@ -7,12 +7,12 @@
 
 #include <cstring>
 
-IMObject* MakeDraw(IMObject* image)
+IDraw* MakeDraw(IImage* image)
 {
     return new CDrawI(image);
 }
 
-CDrawI::CDrawI(IMObject* image) : m_target(image)
+CDrawI::CDrawI(IImage* image) : m_target(image)
 {
     m_clip = static_cast<CClipRgn*>(MakeClipRgn());
     Msg(IMG_RESIZE, nullptr);
@@ -61,9 +61,7 @@ void CDrawI::OnResize()
     m_widthPx = m_info.stride / 4;
     m_pixelCount = m_info.byteSize / 4;
     RECT bounds { 0, 0, int32_t(m_info.width) - 1, int32_t(m_info.height) - 1 };
-    m_devRect = m_hasDevice ? RECT { int32_t(m_device.words[2]), int32_t(m_device.words[3]),
-                                     int32_t(m_device.words[4]), int32_t(m_device.words[5]) }
-                            : bounds;
+    m_devRect = m_hasDevice ? m_device.rect : bounds;
     MSGS_ClipSize size { m_info.width, m_info.height };
     m_clip->Msg(CLIP_RESIZE, &size);
 }
@@ -92,6 +90,27 @@ MRESULT CDrawI::Msg(unsigned int msg, void* param)
     case DRAW_COMPOSITE_MASK: return OnCompositeMask(param);
     case DRAW_DXH_CSR: return OnDxhCsr(param);
     case DRAW_FRAME_SIDES: return OnFrameSides(param);
+    case DRAW_TEXT: return OnText(param);
+    case DRAW_TEXT_SIZE: return OnTextSize(param);
+    case DRAW_TEXT_HEIGHT: return OnTextHeight();
+    case DRAW_FONT: return OnFont(param);
+    case DRAW_GET_TX_TABLE: return OnGetTxTable(param);
+    case DRAW_JUSTIFIED_TEXT: return OnJustifiedText(param);
+    case DRAW_WRAP_TEXT: return OnWrapText(param);
+    case DRAW_WRAP_SIZE: return OnWrapSize(param);
+    case DRAW_COPY: return OnCopy(param);
+    case DRAW_CENTER_IN: return OnCenterIn(param);
+    case DRAW_FIT_IN: return OnFitIn(param);
+    case DRAW_STRETCH: return OnStretch(param);
+    case DRAW_ROTATE: return OnRotate(param);
+    case DRAW_IMG_EXPAND: return OnImgExpand(param);
+    case DRAW_IMG_EXPAND_REPL: return OnImgExpandRepl(param);
+    case DRAW_IMG_TILE_FILL: return OnImgTileFill(param);
+    case DRAW_WIN_ROUND_TRIM: return OnWinRoundTrim(param);
+    case DRAW_R_RECT_TRIM: return OnRRectTrim(param);
+    case DRAW_F_RND_FRAME: return OnFRndFrame(param);
+    case DRAW_COLOR_KEY: return OnColorKey(param);
+    case DRAW_REPLACE_RGB: return OnReplaceRGB(param);
     case DRAW_GET_FONT: return reinterpret_cast<MRESULT>(m_font);
     case DRAW_AA_OFF: m_aa = false; return 0;
     case DRAW_AA_ON: m_aa = true; return 0;

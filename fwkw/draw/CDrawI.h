@@ -14,9 +14,9 @@
 #include "fwkw/draw/ScanCrossings.h"
 #include "fwkw/sdk/IDraw.h"
 
-class CDrawI : public IMObject {
+class CDrawI : public IDraw {
 public:
-    explicit CDrawI(IMObject* image);
+    explicit CDrawI(IImage* image);
     ~CDrawI() override;
     MRESULT Msg(unsigned int msg, void* param) override;
 
@@ -122,6 +122,41 @@ private:
     void AARing(const RECT& core, double r, double halfWidth, uint32_t color, bool discEdge);
     void PutAlpha(int32_t x, int32_t y, uint32_t color, uint32_t alpha);
 
+    // CDrawIText.cpp
+    MRESULT OnFont(void* param);
+    MRESULT OnText(void* param);
+    MRESULT OnTextSize(void* param);
+    MRESULT OnTextHeight();
+    MRESULT OnGetTxTable(void* param);
+    MRESULT OnJustifiedText(void* param);
+    MRESULT OnWrapText(void* param);
+    MRESULT OnWrapSize(void* param);
+
+    // CDrawIImageOps.cpp
+    MRESULT OnCopy(void* param);
+    MRESULT OnCenterIn(void* param);
+    MRESULT OnFitIn(void* param);
+    MRESULT OnStretch(void* param);
+    MRESULT OnRotate(void* param);
+    MRESULT OnImgExpand(void* param);
+    MRESULT OnImgExpandRepl(void* param);
+    MRESULT OnImgTileFill(void* param);
+    MRESULT OnWinRoundTrim(void* param);
+    MRESULT OnRRectTrim(void* param);
+    MRESULT OnFRndFrame(void* param);
+    MRESULT OnColorKey(void* param);
+    MRESULT OnReplaceRGB(void* param);
+    // Draws the image's part (all of it when null) scaled onto dest (the drawing area when null).
+    void StretchImage(IMObject* image, const RECT* dest, const RECT* sourcePart);
+    void ExpandImage(IMObject* image, const RECT* rect);
+    // Writes a source pixel through the kernel, with its alpha halved while dimming is on.
+    void PutSourcePixel(const uint8_t* p, bool dim, int32_t x, int32_t y);
+    // Rotation: the turned destination's corners and their box, and one row's columns.
+    void EdgeCalc(double sinA, double cosA, int32_t cx, int32_t cy, int32_t width, int32_t height);
+    bool EdgeClip(int32_t y, int32_t& first, int32_t& end) const;
+    POINT m_rotCorner[4] {};
+    RECT m_rotBox {};
+
     // CDrawIPoly.cpp
     MRESULT OnFPoly(void* param);
     MRESULT OnFMPoly(void* param);
@@ -133,7 +168,7 @@ private:
     DEVICE m_device {};
     bool m_hasDevice = false;
     RECT m_devRect {};  // the device rectangle, or the image's bounds without a device
-    IMObject* m_target = nullptr;
+    IImage* m_target = nullptr;
     DRAW_PIXEL_INFO m_info {};
     uint8_t* m_saved = nullptr;
     uint32_t m_lineColor = 0, m_fillColor = 0, m_textColor = 0;

@@ -104,13 +104,12 @@ MRESULT CDrawI::OnDblBfr()
     auto* device = reinterpret_cast<DEVICE*>(SendMsg(m_target, IMG_GET_DEVICE));
     if (!device || !s_bkImageFactory)
         return 0;
-    IMObject* back = s_bkImageFactory(device);
+    IImage* back = s_bkImageFactory(device);
     if (!back)
         return 0;
-    IMObject* context = MakeDraw(back);
+    IDraw* context = MakeDraw(back);
     SendMsg(back, IMG_SET_LINK, context);
-    RECT rect { int32_t(device->words[2]), int32_t(device->words[3]), int32_t(device->words[4]),
-                int32_t(device->words[5]) };
+    RECT rect = device->rect;
     SendMsg(back, IMG_RESIZE, &rect);
     return reinterpret_cast<MRESULT>(context);
 }

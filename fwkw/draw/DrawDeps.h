@@ -3,26 +3,7 @@
 #include "fwkw/sdk/DrawTypes.h"
 #include "fwkc/sdk/IServices.h"
 
-constexpr unsigned int IMG_GET_INFO = 0x0702;
-constexpr unsigned int IMG_RESIZE = 0x0709;
-constexpr unsigned int IMG_REFRESH = 0x070a;
-constexpr unsigned int IMG_RESIZED = 0x070c;
-constexpr unsigned int IMG_SET_LINK = 0x070d;
-constexpr unsigned int IMG_LOCK = 0x070e;
-constexpr unsigned int IMG_UNLOCK = 0x070f;
-constexpr unsigned int IMG_ALPHA_CLEAR = 0x0724;
-constexpr unsigned int IMG_DEBUG_DISPLAY = 0x0725;
-constexpr unsigned int IMG_GET_DEVICE = 0x0728;
-constexpr unsigned int IMG_SET_ALPHA = 0x0733;
-
-struct IMGINFO {
-    uint8_t* pixels;
-    uint8_t* end;
-    uint32_t size, stride, bytesPerPixel, width, height;
-    int32_t originX, originY;
-    uint32_t flags;
-    RECT rect;
-};
+#include "fwkc/sdk/IImage.h"
 
 constexpr unsigned int PALETTEMGR_LOOKUP_COLOR = 0x6001;
 

@@ -5,11 +5,15 @@
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"  // RECT
-#include "fwkw/sdk/DrawTypes.h"  // POINT, DEVICE, the image info block
+#include "fwkc/sdk/IImage.h"     // DEVICE, IImage
+#include "fwkw/sdk/DrawTypes.h"  // POINT
 
 #include <cstdint>
 
 class IArray;
+
+// The interface of drawing contexts.
+class IDraw : public IMObject { };
 
 // --- State of the context -----------------------------------------------------------------
 constexpr unsigned int DRAW_L_COLOR = 0x0800;          // colour -> previous given line colour
@@ -204,7 +208,7 @@ struct MSGS_AbfrClear { int32_t x, y, width, height; };
 struct MSGS_AbfrWidePath { IMObject* target; const POINT* points; int32_t count; int32_t halfWidth; };
 
 // Factories: each returns a new object with one reference for the caller.
-IMObject* MakeDraw(IMObject* image);
+IDraw* MakeDraw(IImage* image);
 IMObject* MakeClipRgn();
 IMObject* MakeStencilPoly(const RECT* area, const POINT* points, unsigned int count);
 IMObject* MakeStencilPolyPoly(const RECT* area, const POINT* points, const unsigned int* counts,
@@ -214,5 +218,35 @@ IMObject* MakeABfr();
 
 // The back image of a double buffer belongs to the window system, which installs its factory
 // (MakeBkImage) here; without one DRAW_DBL_BFR answers 0.
-using BkImageFactory = IMObject* (*)(DEVICE*);
+using BkImageFactory = IImage* (*)(DEVICE*);
 void SetBkImageFactory(BkImageFactory factory);
+
+// --- Records of the text entry points and the image operations -------------------------------
+// Text is NUL-terminated wide text; images are IImage objects (null: nothing is drawn).
+struct MSGS_DrawText { int32_t x, y; const wchar_t* text; };                 // y: the baseline
+struct MSGS_DrawTextSize { const wchar_t* text; int32_t* size; };           // receives cx, cy
+struct MSGS_DrawFont {
+    const wchar_t* face;  // font file name, or null for the session's default
+    int32_t height;       // pixels from line to line
+    int32_t angle;        // tenths of a degree
+    uint8_t style1;
+    uint8_t style0;
+};
+struct MSGS_DrawTxTable { const wchar_t* text; uint32_t count; int32_t x; int32_t* table; };
+struct MSGS_DrawJustifiedText { int32_t x, y; uint32_t justification; const wchar_t* text; };
+struct MSGS_DrawWrapText { const RECT* box; const wchar_t* text; };
+struct MSGS_DrawWrapSize { int32_t width; const wchar_t* text; };
+
+struct MSGS_DrawCopy { IMObject* image; int32_t x, y; };
+struct MSGS_DrawImgRect { IMObject* image; const RECT* rect; };  // centre, fit, expand, tile
+struct MSGS_DrawStretch { IMObject* image; const RECT* dest; const RECT* source; };  // or null
+struct MSGS_DrawRotate {
+    IMObject* image;
+    int32_t cx, cy, width, height;
+    const RECT* source;  // part of the image, or null for all of it
+    double angle;        // radians, counter-clockwise
+};
+struct MSGS_DrawExpandRepl { IMObject* image; const RECT* rect; uint32_t color1, color2; };
+struct MSGS_DrawTrim { const RECT* rect; int32_t kind; int32_t size; };
+struct MSGS_DrawRndFrame { const RECT* rect; uint32_t color1, color2; int32_t kind, size; };
+struct MSGS_DrawColorKey { uint32_t from; uint32_t unused; uint32_t to; };

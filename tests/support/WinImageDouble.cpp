@@ -11,10 +11,9 @@ WinImageDouble::WinImageDouble(uint32_t width, uint32_t height, bool withDevice)
 
 WinImageDouble::WinImageDouble(uint32_t width, uint32_t height, const RECT& devRect)
 {
-    device.words[2] = uint32_t(devRect.left);
-    device.words[3] = uint32_t(devRect.top);
-    device.words[4] = uint32_t(devRect.right);
-    device.words[5] = uint32_t(devRect.bottom);
+    device.owner = this;
+    device.rect = devRect;
+    device.kind = DEVICE_KIND_WINDOW;
     Allocate(width, height);
 }
 
@@ -40,7 +39,7 @@ void WinImageDouble::Allocate(uint32_t width, uint32_t height)
 
 MRESULT WinImageDouble::Msg(unsigned int msg, void* param)
 {
-    RecordingObject::Msg(msg, param);
+    m_record.Msg(msg, param);
     switch (msg) {
     case IMG_GET_INFO:
         return reinterpret_cast<MRESULT>(&info);
@@ -104,9 +103,8 @@ std::vector<uint32_t> WinImageDouble::Pixels() const
     return out;
 }
 
-IMObject* MakeWinImageDouble(DEVICE* device)
+IImage* MakeWinImageDouble(DEVICE* device)
 {
-    RECT r { int32_t(device->words[2]), int32_t(device->words[3]), int32_t(device->words[4]),
-             int32_t(device->words[5]) };
+    const RECT& r = device->rect;
     return new WinImageDouble(uint32_t(r.right - r.left + 1), uint32_t(r.bottom - r.top + 1), r);
 }

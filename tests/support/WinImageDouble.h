@@ -4,13 +4,14 @@
 // DEVICE record, the alpha switch, the lock count, the link and resizing. Every message is
 // recorded. A plain image (no DEVICE) answers IMG_GET_DEVICE with 0, as images do.
 
-#include "fwkw/draw/DrawDeps.h"
+#include "fwkc/sdk/IImage.h"
 #include "tests/support/RecordingObject.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
-class WinImageDouble : public RecordingObject {
+class WinImageDouble : public IImage {
 public:
     // device: with a DEVICE record whose rectangle is devRect (default: the whole image).
     WinImageDouble(uint32_t width, uint32_t height, bool device = true);
@@ -25,6 +26,10 @@ public:
     // All pixels, top row first.
     std::vector<uint32_t> Pixels() const;
 
+    // How many times msg arrived.
+    size_t CountOf(unsigned int msg) const { return m_record.CountOf(msg); }
+    std::map<unsigned int, MRESULT>& answers = m_record.answers;
+
     IMGINFO info {};
     DEVICE device {};
     bool hasDevice = true;
@@ -33,8 +38,9 @@ public:
     IMObject* link = nullptr;
 
 private:
+    RecordingObject m_record;
     void Allocate(uint32_t width, uint32_t height);
 };
 
 // A factory of back images for the double buffer.
-IMObject* MakeWinImageDouble(DEVICE* device);
+IImage* MakeWinImageDouble(DEVICE* device);

@@ -1,4 +1,4 @@
-#include "tests/fwkw/font/FontFixture.h"
+#include "tests/fwkw/font/Font2Fixture.h"
 
 #include "tests/fwkw/draw/DrawCanvas.h"
 
@@ -84,11 +84,11 @@ public:
     std::vector<Glyph> glyphs;
 };
 
-class CFont2Test : public FontMgrFixture {
+class CFont2Test : public FontMgr2Fixture {
 protected:
     void SetUp() override
     {
-        FontMgrFixture::SetUp();
+        FontMgr2Fixture::SetUp();
         MSGS_FmMakeFont name { L"DejaVuSans", nullptr };
         font.reset(reinterpret_cast<IMObject*>(mgr->Msg(FM_MAKE_FONT_BY_NAME, &name)));
         ASSERT_TRUE(font);
@@ -96,7 +96,7 @@ protected:
     void TearDown() override
     {
         font.reset();
-        FontMgrFixture::TearDown();
+        FontMgr2Fixture::TearDown();
     }
 
     void Bounds(int32_t left, int32_t top, int32_t right, int32_t bottom)

@@ -1,120 +1,104 @@
 #pragma once
-// The second font system under test: the pack fixture (system double, real services toolbox
-// and pack manager) with the resource manager with the built-in pack registered, so the class
-// table (DATA 90) and the DejaVu faces are there as at start-up. Helpers build character
-// records and index lists as the layout does.
+// Fonts under test: a real system object (home in a private folder, so "%Fonts" is a folder the
+// test controls), a session double in slot 18 that names the default face, and the integer font
+// manager made on demand, after the test has put font files where it wants them. The built-in
+// pack is registered only when a test asks for it.
 
-#include "fwkc/sdk/IRscMgr.h"
-#include "fwkw/font/SharedFontIds.h"
-#include "fwkw/sdk/IFontMgr2.h"
-#include "tests/fwkc/data/PackFixture.h"
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/IPackMgr.h"
+#include "fwkw/sdk/IIntFontMgr.h"
+#include "fwkw/sdk/ISessionMgr.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "tests/fwkc/system/CSystemMacFixture.h"
+#include "tests/support/RecordingObject.h"
 
+#include <filesystem>
 #include <string>
-#include <vector>
 
-class FontFixture : public PackTest {
+// The DejaVu faces that the build packs, straight from the package, for independent checks.
+inline std::string DejaVuFile(const std::string& face)
+{
+    return "/usr/share/fonts/truetype/dejavu/" + face;
+}
+
+class FontTest : public SystemTest {
 protected:
     void SetUp() override
     {
-        PackTest::SetUp();
-        LoadDefaultResources();
-        rsc.reset(MakeRscMgr());  // reads the scripts of the packs registered so far
+        SystemTest::SetUp();
+        SetDefaultFace(L"DejaVuSans.ttf");
+        SetSlot(GP_SESSION_MGR, &session);
+        fontsFolder = NarrowName(NamedPath(L"%Fonts").c_str());
+        std::filesystem::create_directories(fontsFolder);
     }
 
     void TearDown() override
     {
-        rsc.reset();
-        PackTest::TearDown();
-    }
-
-    // The class table as the resource manager holds it, or null.
-    IArray* ClassTable()
-    {
-        return reinterpret_cast<IArray*>(
-            GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(BIDI_CLASS_RSC_ID)));
-    }
-
-    // Character records of a text (one per character, logical numbers 0 to n - 1) and the
-    // index list 0 to n - 1, as the layout builds them.
-    static Ref<IArray> Records(const std::wstring& text)
-    {
-        Ref<IArray> recs(MakeArray(sizeof(CHARREC), 256, 4));
-        for (size_t i = 0; i < text.size(); ++i) {
-            CHARREC r {};
-            r.spec = { 0, 1, 20, static_cast<uint16_t>(text[i]) };
-            r.logical = static_cast<uint32_t>(i);
-            MSGS_AryAppend add { &r, 1 };
-            recs->Msg(ARY_APPEND, &add);
-        }
-        return recs;
-    }
-    static Ref<IArray> IndexList(size_t n)
-    {
-        Ref<IArray> index(MakeArray(sizeof(uint32_t), 256, 4));
-        for (uint32_t i = 0; i < n; ++i) {
-            MSGS_AryAppend add { &i, 1 };
-            index->Msg(ARY_APPEND, &add);
-        }
-        return index;
-    }
-    static const CHARREC* RecordsOf(IArray* recs)
-    {
-        return reinterpret_cast<const CHARREC*>(recs->Msg(ARY_DATA_PTR, nullptr));
-    }
-    static std::vector<uint32_t> Entries(IArray* index)
-    {
-        auto* p = reinterpret_cast<const uint32_t*>(index->Msg(ARY_DATA_PTR, nullptr));
-        return std::vector<uint32_t>(p, p + index->Msg(ARY_COUNT, nullptr));
-    }
-
-    Ref<IMObject> rsc;
-};
-
-// The font manager made as at start-up, over the fixture's core.
-class FontMgrFixture : public FontFixture {
-protected:
-    void SetUp() override
-    {
-        FontFixture::SetUp();
-        mgr.reset(MakeFontMgr2());
-        ASSERT_TRUE(mgr);
-    }
-    void TearDown() override
-    {
+        fonts.clear();
+        keep.clear();
         mgr.reset();
-        FontFixture::TearDown();
+        StopSystem();
+        GPFixture::TearDown();
     }
 
-    // The face of a name made current by INTFONT_MAKE_FONT, with the result and the id.
-    struct Made {
-        MRESULT result;
-        uint32_t id;
-    };
-    Made MakeFace(const wchar_t* name)
+    // Copies a DejaVu face into the fonts folder (or a sub-folder of it) under a name.
+    void PutFont(const std::string& face, const std::string& as, const std::string& sub = "")
     {
-        Made m { 0, 0xDEAD };
-        MSGS_FmMakeFont rec { name, &m.id };
-        m.result = mgr->Msg(INTFONT_MAKE_FONT, &rec);
-        return m;
-    }
-    IMObject* FaceById(uint32_t id)
-    {
-        return reinterpret_cast<IMObject*>(mgr->Msg(FM_FIND_FONT_FACE_BY_ID, MsgParam(id)));
-    }
-    static std::wstring NameOf(IMObject* face)
-    {
-        auto* name = reinterpret_cast<const wchar_t*>(SendMsg(face, FFACE_GET_NAME));
-        return name ? name : L"<none>";
-    }
-    // A pack that holds DejaVuSans under the default face's name "arial.ttf".
-    void AddArialPack()
-    {
-        uint32_t size = 0;
-        MSGS_PbFindItemEx find { nullptr, L"DejaVuSans.ttf", &size };
-        auto* data = reinterpret_cast<const char*>(Send(PB_FIND_ITEM_EX, &find));
-        ASSERT_NE(data, nullptr);
-        AddMemPack({ PackItem("arial.ttf", std::string(data, size)) });
+        std::string dir = sub.empty() ? fontsFolder : fontsFolder + "/" + sub;
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(DejaVuFile(face), dir + "/" + as);
     }
 
-    Ref<IFontMgr2I> mgr;
+    void SetDefaultFace(const wchar_t* name)
+    {
+        defaultFace = name;
+        session.answers[SESSION_GET_DFLT_FONT_NAME]
+            = reinterpret_cast<MRESULT>(defaultFace.c_str());
+    }
+
+    void MakeManager() { mgr.reset(MakeIntFontMgr()); }
+
+    // Registers the built-in pack and tells the font manager, as the window manager does.
+    void AddBuiltInPack()
+    {
+        LoadDefaultResources();
+        GPSend(GP_INT_FONT_MGR, WINMGR_EMBEDDED_PB_ADDED);
+    }
+
+    // A face (one reference, released at the end of the test) and its file name.
+    IMObject* Face(const wchar_t* name)
+    {
+        auto* face = reinterpret_cast<IMObject*>(
+            mgr->Msg(INTFONT_GET_FONT_FACE, const_cast<wchar_t*>(name)));
+        if (face)
+            keep.push_back(Ref<IMObject>(face));
+        return face;
+    }
+    static std::wstring FaceName(IMObject* faceOrFont)
+    {
+        if (!faceOrFont)
+            return L"<none>";
+        auto* name = reinterpret_cast<IMObject*>(faceOrFont->Msg(FTFONT_GET_FACE_NAME, nullptr));
+        return name ? reinterpret_cast<const wchar_t*>(name->Msg(STR_GET_TEXT_W, nullptr)) : L"";
+    }
+
+    // A font on a face with a style set; the fixture keeps it.
+    IMObject* Font(const wchar_t* name, int32_t height, int32_t gap = 0, int32_t angle = 0)
+    {
+        auto* font = reinterpret_cast<IMObject*>(
+            mgr->Msg(INTFONT_MAKE_FONT, const_cast<wchar_t*>(name)));
+        if (!font)
+            return nullptr;
+        fonts.push_back(Ref<IMObject>(font));
+        MSGS_FtTextStyle style { height, gap, angle, 0 };
+        font->Msg(FTFONT_SET_TEXT_STYLE, &style);
+        return font;
+    }
+
+    std::wstring defaultFace;
+    RecordingObject session;
+    std::string fontsFolder;
+    Ref<IMObject> mgr;
+    std::vector<Ref<IMObject>> keep;
+    std::vector<Ref<IMObject>> fonts;
 };
