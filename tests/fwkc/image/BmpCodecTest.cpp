@@ -94,6 +94,10 @@ TEST_F(BmpCodec, DecodesEachDepthItReads)
             4,
             { 0xFF000000, 0xFF000000, 0xFF000000, 0xFF00BB00, 0xFF00BB00, 0xFF0000AA, 0xFF00BB00,
                 0xFF000000 } },
+        { "RLE8: runs past the row's end (as some encoders pad them) are cut there",
+            BmpFile(2, 2, 8, 1, { 0x00000011, 0x00000022 },
+                "\x08\x00\x00\x00\x00\x03\x01\x01\x01\x00\x00\x01"s, 2),
+            2, { 0xFF000022, 0xFF000022, 0xFF000011, 0xFF000011 } },
         { "1 bit is not decoded: opaque black of the declared size",
             BmpFile(3, 1, 1, 0, { 0x00FFFFFF, 0 }, "\xE0\0\0\0"s), 3, Pixels(3, 0xFF000000) },
     };
@@ -109,11 +113,7 @@ TEST_F(BmpCodec, MalformedFilesGiveNoImage)
 {
     std::string good = BmpFile(2, 2, 24, 0, {}, std::string(16, '\x7F'));
     ASSERT_TRUE(Load(good));
-    auto with = [&](size_t at, const std::string& bytes) {
-        std::string s = good;
-        s.replace(at, bytes.size(), bytes);
-        return s;
-    };
+    auto with = [&](size_t at, const std::string& bytes) { return Patched(good, at, bytes); };
     struct Case {
         const char* what;
         std::string file;
@@ -131,12 +131,11 @@ TEST_F(BmpCodec, MalformedFilesGiveNoImage)
         { "negative width", with(18, LE32(0xFFFFFFFE)) },
         { "info header size past the end", with(14, LE32(4000)) },
         { "palette running into the bits", BmpFile(2, 1, 8, 0, {}, "\0\0\0\0"s, 256) },
-        { "RLE run past the row", BmpFile(2, 1, 8, 1, { 0 }, "\x03\x00\x00\x01"s, 1) },
-        { "RLE literal past the row",
-            BmpFile(2, 1, 8, 1, { 0 }, "\x00\x03\x00\x00\x00\x00\x00\x01"s, 1) },
+        { "1 bit claiming more rows than it holds",
+            BmpFile(3, 5000, 1, 0, { 0, 0 }, "\xE0\0\0\0"s) },
+        { "depth 0", BmpFile(3, 1, 0, 0, {}, "\xE0\0\0\0"s) },
         { "RLE literal past the data", BmpFile(8, 1, 8, 1, { 0 }, "\x00\x06\x00\x00"s, 1) },
         { "RLE jump out of the image", BmpFile(2, 2, 8, 1, { 0 }, "\x00\x02\x00\x05\x00\x01"s, 1) },
-        { "RLE rows past the top", BmpFile(1, 1, 8, 1, { 0 }, "\x00\x00\x01\x00\x00\x01"s, 1) },
         { "RLE without its end", BmpFile(2, 1, 8, 1, { 0 }, "\x01\x00"s, 1) },
         { "RLE top-down", BmpFile(2, -1, 8, 1, { 0 }, "\x00\x01"s, 1) },
     };
