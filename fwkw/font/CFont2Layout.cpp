@@ -167,6 +167,8 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
             sep.flags = CHR_FLAG_PARA;
             sep.level = 0;
             m_hasRtl = 0;
+            // Its information too, so the empty line has a cell in the text index.
+            SendMsg(m_face, FFACE_GET_GLYPH_INFO, &sep.spec);
             AddSpan(pos, 1);
             ++pos;
             continue;

@@ -190,6 +190,12 @@ TEST_F(CFont2Test, RecordsParagraphsAndSeparatorLines)
     for (const auto& e : collector.entries)
         kinds |= e.chr == L'\n' ? e.kind : 0;
     EXPECT_EQ(kinds, 2u);  // separators, at an even level
+    // A text that starts with an empty line indexes that line too (at a size whose line feed
+    // is not in the glyph cache yet).
+    MSGS_FontStyle style { 17, 0, 0, 0 };
+    font->Msg(FONT_SET_STYLE, &style);
+    Layout(L"\nab");
+    EXPECT_EQ(Lines(), (std::vector<std::wstring> { L"|", L"ab" }));
 
     // A character beyond 16 bits is the replacement character, not its low bits.
     Layout(L"a\U0001F600b");
