@@ -11,6 +11,7 @@ IMObject* MakeTimeMgr()
 }
 
 CTimeMgr::CTimeMgr()
+    : m_relay(QueueRelay::Make(this))
 {
     pgp[GP_TIME_MGR] = this;
     StartTMBaseTimer();
@@ -20,8 +21,8 @@ CTimeMgr::~CTimeMgr()
 {
     StopTMBaseTimer();
     // Ticks already queued for this manager must not reach it once it is gone.
-    MSGS_MsgQueueDiscard queued { this, 0 };
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISCARD_MSG, &queued);
+    if (m_relay)
+        m_relay->Detach();
     if (GPObj(GP_TIME_MGR) == this)
         pgp[GP_TIME_MGR] = nullptr;
 }
@@ -193,7 +194,8 @@ MRESULT CTimeMgr::OnStartTimer(void* param)
 
 MRESULT CTimeMgr::OnTick(void*)
 {
-    MSGS_MsgQueuePost tick { this, TIMEMGR_CHECK_TIMERS, 0, nullptr };
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &tick);
+    // Through the relay: a queued tick must not keep a released manager alive.
+    if (m_relay)
+        m_relay->PostToOwner(TIMEMGR_CHECK_TIMERS);
     return 1;
 }

@@ -296,6 +296,64 @@ TEST_F(CMsgQueueWorker, AHandlerThatReleasesItsOwnQueueEndsTheRunAfterItReturns)
     EXPECT_EQ(delivered, 2);
 }
 
+// The worker's handler lets go of the queue while the main thread is inside a dispatch of the
+// same queue: exactly one of the two destroys it (twice was a double free).
+TEST_F(CMsgQueueWorker, ReleasedInAWorkerHandlerWhileTheMainThreadDispatchesItIsDestroyedOnce)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> mainInside { false }, released { false }, threadEnded { false };
+    FnTarget work([&](unsigned int, void*) {
+        if (std::this_thread::get_id() == mainThread) {
+            mainInside = true;
+            while (!released)
+                std::this_thread::sleep_for(1ms);
+        } else {
+            while (!mainInside)
+                std::this_thread::sleep_for(1ms);
+            tl_threadEnd.fn = [&] { threadEnded = true; };
+            worker->Release(); // the only reference
+            released = true;
+        }
+        return 1;
+    });
+    PostTo(worker, &work, MSG_WORK);
+    PostTo(worker, &work, MSG_WORK);
+    // Whichever record the worker has not taken is delivered here, on the main thread.
+    EXPECT_EQ(worker->Msg(MSGQUEUE_DISPATCH, nullptr), 1);
+    auto limit = std::chrono::steady_clock::now() + 30s;
+    while (!threadEnded && std::chrono::steady_clock::now() < limit) {
+        CMsgQueue::JoinFinishedWorkers();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(threadEnded);
+    EXPECT_EQ(work.RefCount(), 1);
+}
+
+// Posts that come a little apart run on one thread: a worker that ran empty waits a moment
+// for the next post before it ends.
+TEST_F(CMsgQueueWorker, PostsALittleApartReuseOneThread)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    std::vector<std::thread::id> threads;
+    std::atomic<int> delivered { 0 };
+    FnTarget work([&](unsigned int, void*) {
+        threads.push_back(std::this_thread::get_id());
+        return ++delivered;
+    });
+    for (int i = 1; i <= 3; ++i) {
+        PostTo(worker, &work, MSG_WORK);
+        while (delivered < i)
+            std::this_thread::sleep_for(100us);
+        std::this_thread::sleep_for(2ms); // the worker has run empty
+    }
+    ASSERT_EQ(threads.size(), 3u);
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), threads[0]), 3);
+    worker->Release(); // wakes the waiting worker and joins it
+}
+
 TEST_F(CMsgQueueWorker, AWorkersPostIsDispatchedOnTheMainThreadWithinOneTimerPeriod)
 {
     // The loop's only timer fires one second after the start: a post that failed to wake the
