@@ -6,7 +6,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/IStr.h"
-#include "fwkc/system/CSystemMac.h"
+#include "fwkc/sdk/SysLog.h"
 
 #include <cstring>
 #include <cwchar>

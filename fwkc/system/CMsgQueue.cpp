@@ -18,6 +18,14 @@ namespace {
 // The queues whose dispatch the calling thread is inside, innermost last.
 thread_local std::vector<const CMsgQueue*> tl_dispatching;
 
+// Tells the processor that this thread is polling.
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 } // namespace
 
 IMsgQueue* MakeMsgQueue2(MQTYPE type)
@@ -156,6 +164,7 @@ MRESULT CMsgQueue::OnPost(void* param)
     std::thread finished;
     bool queued = false;
     bool wake = false;
+    bool wakeWorker = false;
     {
         std::lock_guard lock(m_lock);
         bool open = m_ring && !m_closing;
@@ -164,8 +173,17 @@ MRESULT CMsgQueue::OnPost(void* param)
         if (open && tickRoom && (m_type != MQTYPE_WORKER || m_workerActive || StartWorkerLocked(finished)))
             queued = WriteRecord(*post, static_cast<uint32_t>(length));
         wake = queued && m_type == MQTYPE_MAIN;
-        if (queued && m_workerSleeping)
-            m_posted.notify_one();
+        // Woken after the unlock, so that the worker does not wake into a held lock; the count
+        // keeps a shutdown from freeing the queue until that wake-up is done.
+        wakeWorker = queued && m_workerSleeping;
+        if (wakeWorker)
+            ++m_wakers;
+    }
+    if (wakeWorker) {
+        m_posted.notify_one();
+        std::lock_guard lock(m_lock);
+        if (--m_wakers == 0)
+            m_idle.notify_all();
     }
     // From here on the queue is not touched: once the record is visible, a handler on another
     // thread may already have released the queue.
@@ -233,8 +251,10 @@ bool CMsgQueue::WaitForPost(std::unique_lock<std::mutex>& lock)
     uint32_t seen = m_postCount.load(std::memory_order_relaxed);
     lock.unlock();
     auto spinUntil = std::chrono::steady_clock::now() + WORKER_SPIN;
+    // A busy poll: yielding instead hands the core to whatever else runs and adds its time slice
+    // to the next message's delay.
     while (m_postCount.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < spinUntil)
-        std::this_thread::yield();
+        CpuRelax();
     lock.lock();
     if (!ready()) {
         m_workerSleeping = true;
@@ -347,7 +367,7 @@ MRESULT CMsgQueue::OnShutdown(void*)
             m_abort = true; // the worker delivers nothing more
         // Handlers running on other threads return first; this thread's own cannot.
         int own = FramesOnThisThread();
-        m_idle.wait(lock, [&] { return m_callOuts <= own; });
+        m_idle.wait(lock, [&] { return m_callOuts <= own && m_wakers == 0; });
         if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
             worker = std::move(m_thread);
     }

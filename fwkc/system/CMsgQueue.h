@@ -170,4 +170,5 @@ private:
     bool m_doomed = false;           // released during a call-out: destroyed when it returns
     bool m_destroying = false;       // one thread has begun to destroy the queue
     int m_callOuts = 0;              // handlers running, on any thread
+    int m_wakers = 0;                // posts about to wake the worker, after their unlock
 };

@@ -1,5 +1,6 @@
 #include "fwkc/system/CTimeMgr.h"
 
+#include "fwkc/object/NoThrow.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IMsgQueue.h"
 
@@ -133,12 +134,10 @@ MRESULT CTimeMgr::OnAddTimer(void* param)
         OnRmvTimer(MsgParam(id)); // the id is replaced
     else
         id = m_nextId++;
-    try {
+    return AnswerWithoutThrowing([&]() -> MRESULT {
         m_timers.push_back({ req->target, req->msg, id, req->period, m_now + req->period, 0, m_nextSerial++ });
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return id;
+        return id;
+    });
 }
 
 MRESULT CTimeMgr::OnRmvTimer(void* param)

@@ -219,6 +219,20 @@ size_t Utf8Size(const wchar_t* text, size_t n)
     return bytes;
 }
 
+void AppendTextFileBytes(std::string& out, const wchar_t* text, size_t n, bool wide)
+{
+    size_t at = out.size();
+    if (wide) {
+        out.resize(at + 4 * n);
+        for (size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k)
+                out[at + 4 * i + k] = static_cast<char>((static_cast<uint32_t>(text[i]) >> (8 * k)) & 0xFF);
+        return;
+    }
+    out.resize(at + Utf8Size(text, n) + 1);
+    out.resize(at + Utf8Encode(text, n, out.data() + at, out.size() - at));
+}
+
 size_t Utf8Encode(const wchar_t* text, size_t n, char* out, size_t capacity)
 {
     if (capacity == 0)

@@ -4,6 +4,7 @@
 // comparison, path parts, list look-up and the Unicode conversions.
 
 #include <cstddef>
+#include <string>
 
 namespace WideText {
 
@@ -49,6 +50,11 @@ size_t Utf8Encode(const wchar_t* text, size_t n, char* out, size_t capacity);
 // system names the same file when it is given back. Sizes and results as Utf8Decode/Utf8Encode.
 size_t Utf8DecodeOs(const char* bytes, size_t n, wchar_t* out);
 size_t Utf8EncodeOs(const wchar_t* text, size_t n, char* out, size_t capacity);
+
+// Appends the bytes that a text file holds for n characters: UTF-8 (wide false), or 32-bit
+// little-endian characters (wide true, the form after the FF FE 00 00 mark). Text is written
+// 32-bit exactly when a character is above U+00FF.
+void AppendTextFileBytes(std::string& out, const wchar_t* text, size_t n, bool wide);
 
 // Decodes n UTF-16 units into out (room for n characters, no terminator written); a high
 // surrogate followed by a low one gives one character, any other unit is zero-extended.
