@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
@@ -199,12 +200,14 @@ bool IsMarkBE(const unsigned char* b)
     return !b[0] && !b[1] && b[2] == 0xFE && b[3] == 0xFF;
 }
 
-// A string from a text file's bytes: 32-bit text after a mark, otherwise 8-bit text (UTF-8,
-// other bytes kept as their own codes).
-IStr* StrFromTextBytes(const unsigned char* bytes, size_t size)
+// A string from a text's bytes, one rule for files and memory: 32-bit text after a mark, up to
+// its first 0 character or maxUnits characters; otherwise 8-bit text (UTF-8, other bytes kept
+// as their own codes) of size bytes. The marks are told byte by byte: a byte is read only when
+// those before it matched.
+IStr* StrFromTextBytes(const unsigned char* bytes, size_t size, size_t maxUnits)
 {
-    if (size >= 4 && (IsMarkLE(bytes) || IsMarkBE(bytes)))
-        return StrFromUnits(bytes + 4, (size - 4) / 4, IsMarkBE(bytes));
+    if (IsMarkLE(bytes) || IsMarkBE(bytes))
+        return StrFromUnits(bytes + 4, maxUnits, IsMarkBE(bytes));
     return MakeStr(reinterpret_cast<const char*>(bytes), static_cast<unsigned int>(size));
 }
 
@@ -272,12 +275,10 @@ MRESULT CServices::OnLoadTextMem(void* param)
     auto* bytes = static_cast<const unsigned char*>(param);
     if (!bytes)
         return 0;
-    // Only the little-endian mark can be told here: a text that begins with a 0 byte is empty.
-    // The fourth byte is read only after FF FE 00, so only the 8-bit text FF FE needs one
-    // readable byte past its terminator.
-    if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0)
-        return reinterpret_cast<MRESULT>(StrFromUnits(bytes + 4, SIZE_MAX / 4, false));
-    return reinterpret_cast<MRESULT>(MakeStr(reinterpret_cast<const char*>(bytes)));
+    // As a file's text, by its first 32-bit unit: a 32-bit text ends at its 0 character, an
+    // 8-bit one at its 0 byte.
+    size_t n = std::strlen(reinterpret_cast<const char*>(bytes));
+    return reinterpret_cast<MRESULT>(StrFromTextBytes(bytes, n, SIZE_MAX / 4));
 }
 
 MRESULT CServices::OnLoadTextFile(void* param)
@@ -288,7 +289,9 @@ MRESULT CServices::OnLoadTextFile(void* param)
     if (!OnLoadFile(&load))
         return 0;
     Block hold(data);
-    return reinterpret_cast<MRESULT>(StrFromTextBytes(data, size));
+    // The block ends with two 0 bytes, and the marks are told byte by byte, so a file shorter
+    // than a mark is never read past that end.
+    return reinterpret_cast<MRESULT>(StrFromTextBytes(data, size, size >= 4 ? (size - 4) / 4 : 0));
 }
 
 MRESULT CServices::OnSaveTextFile(void* param)

@@ -243,6 +243,23 @@ TEST_F(CServicesFiles, TextFromMemory)
     EXPECT_EQ(TakeStr(Send(SVC_LOAD_TEXT_MEM, le)), L"x");
 }
 
+// A text in memory and the same bytes in a file read alike.
+TEST_F(CServicesFiles, TextFromMemoryAndFromAFileFollowOneRule)
+{
+    const std::string texts[] = {
+        std::string("\0\0\xFE\xFF\0\0\0A\0\0\0\0", 12), // 32-bit, big-endian
+        std::string("\xFF\xFE\0\0B\0\0\0\0\0\0\0", 12), // 32-bit, little-endian
+        std::string("caf\xc3\xa9\0", 6),                  // 8-bit, UTF-8
+    };
+    for (const std::string& bytes : texts) {
+        std::wstring fromMemory = TakeStr(Send(SVC_LOAD_TEXT_MEM, bytes.data()));
+        WriteFileBytes(tmp.file("t.txt"), bytes.substr(0, bytes.size() - 1));
+        std::wstring fromFile = TakeStr(Send(SVC_LOAD_TEXT_FILE, tmp.wfile("t.txt").data()));
+        EXPECT_EQ(fromMemory, fromFile);
+        EXPECT_FALSE(fromMemory.empty());
+    }
+}
+
 TEST_F(CServicesFiles, FileDataTypes)
 {
     struct {
