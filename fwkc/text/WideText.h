@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace WideText {
 
@@ -75,5 +76,20 @@ size_t Utf8DecodeReplacing(const char* bytes, size_t n, wchar_t* out, size_t cap
 // empty one), '?' for any one character, and letters a to z match their capitals. A null pattern
 // or text matches nothing.
 bool Match(const wchar_t* pattern, const wchar_t* text);
+
+// Finds one needle in texts, letters a to z matching their capitals. A needle without '*' or
+// '?' is looked for as it is, in time linear in the text (Knuth-Morris-Pratt over folded
+// characters); one with them is a wildcard pattern that may match anywhere in the text
+// ("*needle*" through Match).
+class ContainsSearch {
+public:
+    explicit ContainsSearch(const wchar_t* needle);
+    bool In(const wchar_t* text) const;
+
+private:
+    bool m_wildcard;
+    std::wstring m_text;        // the pattern "*needle*", or the folded needle
+    std::vector<size_t> m_next; // per folded needle character: the longest proper border
+};
 
 } // namespace WideText
