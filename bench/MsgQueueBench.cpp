@@ -2,8 +2,8 @@
 // plain mutex + condition-variable queue of std::function, the yardstick a programmer would
 // otherwise write. Each post carries an 8-byte payload; each iteration moves one batch and waits
 // until it is delivered. Two loads: low (one message, then the queue runs empty) and bursts
-// (1000 messages at once). At the end the ratio of each queue to its peer is printed (above 1.0:
-// the queue is faster).
+// (1000 messages at once). Each runs five times; at the end the ratio of the medians of each
+// queue and its peer is printed (above 1.0: the queue is faster).
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IMsgQueue.h"
@@ -73,7 +73,7 @@ void BM_MainQueue(benchmark::State& state)
     queue->Release();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_MainQueue)->Arg(LOW_LOAD)->Arg(BURST);
+BENCHMARK(BM_MainQueue)->Arg(LOW_LOAD)->Arg(BURST)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_WorkerQueue(benchmark::State& state)
 {
@@ -91,7 +91,7 @@ void BM_WorkerQueue(benchmark::State& state)
     benchmark::DoNotOptimize(sink.sum);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_WorkerQueue)->Arg(LOW_LOAD)->Arg(BURST)->UseRealTime();
+BENCHMARK(BM_WorkerQueue)->Arg(LOW_LOAD)->Arg(BURST)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
 
 // The yardstick: a deque of std::function under a mutex, drained by the caller or by a thread
 // that waits on a condition variable.
@@ -155,7 +155,7 @@ void BM_FunctionQueue(benchmark::State& state)
     benchmark::DoNotOptimize(sink.sum);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FunctionQueue)->Arg(LOW_LOAD)->Arg(BURST);
+BENCHMARK(BM_FunctionQueue)->Arg(LOW_LOAD)->Arg(BURST)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_FunctionQueueThread(benchmark::State& state)
 {
@@ -176,17 +176,25 @@ void BM_FunctionQueueThread(benchmark::State& state)
     benchmark::DoNotOptimize(sink.sum);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FunctionQueueThread)->Arg(LOW_LOAD)->Arg(BURST)->UseRealTime();
+BENCHMARK(BM_FunctionQueueThread)->Arg(LOW_LOAD)->Arg(BURST)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
 
 // Keeps each run's rate so that the ratios can be printed after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With --benchmark_repetitions the median stands for the run; otherwise the one run.
         for (const Run& run : runs) {
             auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                rates[run.benchmark_name()] = it->second.value;
+            if (it == run.counters.end())
+                continue;
+            std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                rates[name] = it->second.value;
+                medians[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !medians[name]) {
+                rates[name] = it->second.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -210,6 +218,7 @@ public:
         }
     }
     std::map<std::string, double> rates;
+    std::map<std::string, bool> medians;
 };
 
 } // namespace

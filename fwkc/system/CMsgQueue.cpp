@@ -18,14 +18,6 @@ namespace {
 // The queues whose dispatch the calling thread is inside, innermost last.
 thread_local std::vector<const CMsgQueue*> tl_dispatching;
 
-// Tells the processor that this thread is polling.
-inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 } // namespace
 
 IMsgQueue* MakeMsgQueue2(MQTYPE type)
@@ -243,24 +235,21 @@ MRESULT CMsgQueue::DispatchRun(bool workerRun)
 
 bool CMsgQueue::WaitForPost(std::unique_lock<std::mutex>& lock)
 {
+    // First a few yields without the lock: a post that follows at once is taken without a
+    // sleep and a wake-up through the kernel, and a worker sharing its core with the posting
+    // thread lets that thread run (a busy poll would hold the core the post needs). Then a
+    // sleep until a post, the close or the end of the idle time.
     auto stop = [this] { return m_abort || m_closing || m_doomed || m_destroying; };
-    auto ready = [this, &stop] { return stop() || m_pending > 0; };
-    if (stop())
-        return false;
-    // First a short poll without the lock, then a sleep until a post, the close or the idle end.
     uint32_t seen = m_postCount.load(std::memory_order_relaxed);
     lock.unlock();
-    auto spinUntil = std::chrono::steady_clock::now() + WORKER_SPIN;
-    // A busy poll: yielding instead hands the core to whatever else runs and adds its time slice
-    // to the next message's delay.
-    while (m_postCount.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < spinUntil)
-        CpuRelax();
+    for (int i = 0; i < WORKER_YIELDS && m_postCount.load(std::memory_order_relaxed) == seen; ++i)
+        std::this_thread::yield();
     lock.lock();
-    if (!ready()) {
-        m_workerSleeping = true;
-        m_posted.wait_for(lock, WORKER_IDLE, ready);
-        m_workerSleeping = false;
-    }
+    if (stop() || m_pending > 0)
+        return !stop() && m_pending > 0;
+    m_workerSleeping = true;
+    m_posted.wait_for(lock, WORKER_IDLE, [&] { return stop() || m_pending > 0; });
+    m_workerSleeping = false;
     return !stop() && m_pending > 0;
 }
 

@@ -56,9 +56,8 @@ public:
     static constexpr uint32_t MAX_RECORDS = RING_CAPACITY / RECORD_HEADER + 1;
     // How long a worker that ran empty waits for the next post before its thread ends.
     static constexpr std::chrono::milliseconds WORKER_IDLE { 30 };
-    // How long it first polls for a post before it sleeps on the condition variable: a post
-    // that follows soon is taken without a wake-up through the kernel.
-    static constexpr std::chrono::microseconds WORKER_SPIN { 50 };
+    // How many times it yields, watching for a post, before it sleeps.
+    static constexpr int WORKER_YIELDS = 64;
 
     // Null when the ring cannot be had or the type is unknown.
     static CMsgQueue* Create(MQTYPE type);
@@ -156,7 +155,7 @@ private:
     uint32_t m_wrap = RING_CAPACITY; // where the records before the wrap end
     bool m_wrapped = false;          // records lie in [read, wrap) and then [0, write)
     uint32_t m_pending = 0;
-    std::atomic<uint32_t> m_postCount { 0 }; // counts records written; polled without the lock
+    std::atomic<uint32_t> m_postCount { 0 }; // records written; polled without the lock
     uint32_t m_pendingTicks = 0;
     MQTYPE m_type;
 
