@@ -189,6 +189,9 @@ public:
             if (it == run.counters.end())
                 continue;
             std::string name = run.run_name.str();
+            // "BM_x/1/repeats:5/real_time" and "BM_x/1/real_time" name one benchmark.
+            if (size_t at = name.find("/repeats:"); at != std::string::npos)
+                name.erase(at, name.find('/', at + 1) - at);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 rates[name] = it->second.value;
                 medians[name] = true;
