@@ -132,16 +132,16 @@ bool isLegalUTF8(const UTF8* source, int length)
             return false;
     if (length >= 2) {
         UTF8 second = source[1];
-        if (second > 0xBF)
+        if (second < 0x80 || second > 0xBF)
             return false;
-        // The lead byte narrows the second byte's range: no overlong forms, no surrogates,
-        // nothing above U+10FFFF.
+        // The lead byte narrows the second byte's range further: no overlong forms, no
+        // surrogates, nothing above U+10FFFF.
         switch (lead) {
         case 0xE0: if (second < 0xA0) return false; break;
         case 0xED: if (second > 0x9F) return false; break;
         case 0xF0: if (second < 0x90) return false; break;
         case 0xF4: if (second > 0x8F) return false; break;
-        default: if (second < 0x80) return false; break;
+        default: break;
         }
     }
     if (lead >= 0x80 && lead < 0xC2)

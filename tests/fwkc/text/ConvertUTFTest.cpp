@@ -134,6 +134,7 @@ TEST(ConvertUTFTest, LegalSequences)
         { "a", true }, { "\xC2\x80", true }, { "\xE0\xA0\x80", true }, { "\xF4\x8F\xBF\xBF", true },
         { "\x80", false }, { "\xC1\xBF", false }, { "\xE0\x9F\xBF", false }, { "\xED\xA0\x80", false },
         { "\xF4\x90\x80\x80", false }, { "\xF8\x88\x80\x80\x80", false }, { "\xE2\x82", false },
+        { "\xED\x05\xA0", false }, { "\xF4\x05\x80\x80", false }, // a second byte that is no trailing byte
     };
     for (const Case& c : cases) {
         auto* p = reinterpret_cast<const UTF8*>(c.bytes.data());
