@@ -201,7 +201,8 @@ MRESULT CMsgQueue::DispatchRun(bool workerRun)
             return 1; // another thread destroys the queue
         Delivery d;
         bool taken = !m_doomed && !m_abort && TakeRecord(d);
-        if (taken && d.msg == MSGQUEUE_STOP_MARK) {
+        bool stopMark = taken && d.msg == MSGQUEUE_STOP_MARK;
+        if (stopMark) {
             lock.unlock();
             if (d.target)
                 d.target->Release();
@@ -209,7 +210,8 @@ MRESULT CMsgQueue::DispatchRun(bool workerRun)
             taken = false;
         }
         if (!taken) {
-            if (workerRun && WaitForPost(lock))
+            // A stop mark ends the run at once; what follows it waits for the next run.
+            if (workerRun && !stopMark && WaitForPost(lock))
                 continue;
             if (workerRun)
                 m_workerActive = false; // the thread touches the queue no more

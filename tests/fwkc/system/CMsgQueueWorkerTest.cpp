@@ -247,6 +247,35 @@ INSTANTIATE_TEST_SUITE_P(Requests, CMsgQueueStop,
     ::testing::Values(StopCase { "abort", MSGQUEUE_ABORT, 1 }, StopCase { "wait", MSGQUEUE_WAIT, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stop mark ends the worker's run even though the worker would wait for posts: what follows
+// the mark comes with the run that the next post starts.
+TEST_F(CMsgQueueWorker, AStopMarkEndsTheWorkersRun)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    std::atomic<int> delivered { 0 };
+    std::atomic<bool> allPosted { false };
+    FnTarget work([&](unsigned int, void*) {
+        while (!allPosted)
+            std::this_thread::sleep_for(1ms);
+        return ++delivered;
+    });
+    FnTarget marked;
+    PostTo(worker, &work, MSG_WORK);
+    PostTo(worker, &marked, MSGQUEUE_STOP_MARK);
+    PostTo(worker, &work, MSG_WORK);
+    allPosted = true;
+    ASSERT_TRUE(WaitForIdle(worker));
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(marked.RefCount(), 1); // the mark's reference went back
+    PostTo(worker, &work, MSG_WORK);
+    auto limit = std::chrono::steady_clock::now() + 30s;
+    while (delivered < 3 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(delivered, 3);
+    worker->Release();
+}
+
 TEST_F(CMsgQueueWorker, SuspendedThreadsWaitUntilTheyAreResumed)
 {
     CMsgQueue* queue = CMsgQueue::Create(MQTYPE_WORKER);
