@@ -5,3 +5,6 @@
 // Sent by the metadata manager to an object after it changed one of the object's properties:
 // param the address of the changed value, which the object applies; answers 0.
 constexpr unsigned int SESSION_ENT_DATA_CHANGED = 0x0a25;
+
+constexpr unsigned int SESSION_GET_DATA = 0x1500;       // -> the session record
+constexpr unsigned int SESSION_FONT_MGR_INIT = 0x1507;  // the integer font manager is ready -> 0
