@@ -123,6 +123,12 @@ void TM2QRot(const TMATD* m, QROT* q)
         *q = { f * (e[4] - e[1]), f * (e[8] + e[2]), f * (e[6] + e[9]), s };
         break;
     }
+    // A matrix that is not quite a rotation (scaled, sheared, empty) still gives a unit turn.
+    double n = std::sqrt(q->w * q->w + q->x * q->x + q->y * q->y + q->z * q->z);
+    if (n < GEOM_ZERO || !std::isfinite(n))
+        QIdentity(q);
+    else
+        *q = { q->w / n, q->x / n, q->y / n, q->z / n };
 }
 
 void QTForm(const TMATD* m, QROT* q)

@@ -30,17 +30,16 @@ struct Codec {
 const Codec kCodecs[] = {
     { nullptr, nullptr, false },
     { LoadBmpMem, SaveBmpFileForm, true },
-    { nullptr, nullptr, true },
-    { nullptr, nullptr, false },
+    { LoadPngMem, SavePngMem, true },
+    { LoadIcoMem, SaveIcoMem, false },
     { LoadPFImgMem, SavePFImgMem, false },
-    { nullptr, nullptr, true },
-    { nullptr, nullptr, true },
+    { LoadJpgMem, SaveJpgMem, true },
+    { LoadTiffMem, SaveTiffMem, true },
 };
 
 const Codec* CodecOf(IMGFILETYPE type)
 {
-    return type > IMGFILE_NONE && type <= IMGFILE_TIFF && kCodecs[type].decode ? &kCodecs[type]
-                                                                               : nullptr;
+    return type > IMGFILE_NONE && type <= IMGFILE_TIFF ? &kCodecs[type] : nullptr;
 }
 
 // A fully transparent pixel is always 0x00000000.

@@ -51,7 +51,7 @@ void QRot(const QROT* q, GPOINT3D* p);
 void QRotI(const QROT* q, GPOINT3D* p);
 // The matrix of the same rotation, so that TFormP3 with it equals QRot.
 void QRot2TM(const QROT* q, TMATD* m);
-// The quaternion of a rotation matrix (identity when the matrix has none).
+// The unit quaternion of a rotation matrix (identity when the matrix holds no turn).
 void TM2QRot(const TMATD* m, QROT* q);
 // q becomes the quaternion of QRot2TM(q) x m.
 void QTForm(const TMATD* m, QROT* q);

@@ -2,7 +2,7 @@
 
 #include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/GlobalPtrs.h"
-#include "fwkw/draw/DrawDeps.h"
+#include "fwkc/sdk/IPaletteMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "fwkw/draw/CDrawI.h"
 
 #include "fwkc/sdk/IArray.h"
-#include "fwkw/draw/DrawDeps.h"
+#include "fwkc/sdk/Geom.h"
 
 #include <algorithm>
 #include <cstring>

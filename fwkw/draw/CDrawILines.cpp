@@ -1,6 +1,6 @@
 #include "fwkw/draw/CDrawI.h"
 
-#include "fwkw/draw/DrawDeps.h"
+#include "fwkc/sdk/Geom.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"  // RECT
 #include "fwkc/sdk/IImage.h"     // DEVICE, IImage
-#include "fwkw/sdk/DrawTypes.h"  // POINT
+#include "fwkc/sdk/GeomTypes.h"   // POINT
 
 #include <cstdint>
 

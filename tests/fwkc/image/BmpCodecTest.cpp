@@ -109,11 +109,7 @@ TEST_F(BmpCodec, MalformedFilesGiveNoImage)
 {
     std::string good = BmpFile(2, 2, 24, 0, {}, std::string(16, '\x7F'));
     ASSERT_TRUE(Load(good));
-    auto with = [&](size_t at, const std::string& bytes) {
-        std::string s = good;
-        s.replace(at, bytes.size(), bytes);
-        return s;
-    };
+    auto with = [&](size_t at, const std::string& bytes) { return Patched(good, at, bytes); };
     struct Case {
         const char* what;
         std::string file;

@@ -81,6 +81,13 @@ inline std::string LE32(uint32_t v)
     return s;
 }
 
+// bytes with the part at offset at replaced by patch.
+inline std::string Patched(std::string bytes, size_t at, const std::string& patch)
+{
+    bytes.replace(at, patch.size(), patch);
+    return bytes;
+}
+
 inline std::string LE16(uint16_t v)
 {
     return std::string { static_cast<char>(v & 0xFF), static_cast<char>(v >> 8) };

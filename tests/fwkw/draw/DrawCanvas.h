@@ -7,7 +7,9 @@
 #include "tests/support/SessionMgrDouble.h"
 #include "tests/support/WinImageDouble.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <type_traits>
 
 // 0xAARRGGBB as the context stores it: bytes red, green, blue, alpha.
@@ -42,6 +44,36 @@ struct Canvas {
         return s;
     }
 };
+
+// How many times each pixel was written with the ink 0x40FFFFFF in mode 0 over opaque black:
+// every write moves byte 0 one step along a fixed sequence (0, 64, 112, 148, ...).
+inline std::vector<int> WriteCounts(const WinImageDouble& img)
+{
+    std::vector<int> steps { 0 };
+    for (int i = 0; i < 12; ++i)
+        steps.push_back(int((255 * 64 + steps.back() * 191 + 127) / 255));
+    std::vector<int> counts;
+    for (uint32_t word : img.Pixels()) {
+        auto it = std::find(steps.begin(), steps.end(), int(word & 0xFF));
+        counts.push_back(it == steps.end() ? -1 : int(it - steps.begin()));
+    }
+    return counts;
+}
+
+// The counts as a picture: a digit per pixel, rows end with '\n'.
+inline std::string CountPicture(const WinImageDouble& img)
+{
+    std::vector<int> counts = WriteCounts(img);
+    std::string s;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        s += counts[i] < 0 ? '?' : char('0' + counts[i]);
+        if ((i + 1) % img.info.width == 0)
+            s += '\n';
+    }
+    return s;
+}
+
+constexpr uint32_t kCountInk = 0x40FFFFFF;
 
 class DrawTest : public GPFixture {
 protected:
