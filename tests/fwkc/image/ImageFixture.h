@@ -13,7 +13,9 @@
 #include "tests/support/SystemDouble.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,23 @@ inline void SetPixel(IImage* image, uint32_t x, uint32_t y, uint32_t value)
     unsigned char* p = info->pixels + ((info->height - 1 - y) * info->width + x) * 4;
     for (int k = 0; k < 4; ++k)
         p[k] = static_cast<unsigned char>(value >> (8 * k));
+}
+
+// The dump form: "W H", then the rows top first, pixels as AARRGGBB.
+inline std::string Dump(IImage* image)
+{
+    const IMGINFO* info = Info(image);
+    std::ostringstream out;
+    out << info->width << " " << info->height << "\n";
+    char hex[10];
+    for (uint32_t y = 0; y < info->height; ++y) {
+        for (uint32_t x = 0; x < info->width; ++x) {
+            std::snprintf(hex, sizeof hex, "%s%08X", x ? " " : "", PixelAt(image, x, y));
+            out << hex;
+        }
+        out << "\n";
+    }
+    return out.str();
 }
 
 // A width x height image with the given pixels, top row first.
