@@ -35,14 +35,7 @@ unsigned int PaletteIndex(uint32_t reference)
 
 IMObject* MakePaletteMgr()
 {
-    auto* mgr = new CPaletteMgr;
-    if (!pgp)
-        return mgr;
-    IMObject* old = GPObj(GP_PALETTE_MGR);
-    pgp[GP_PALETTE_MGR] = mgr;
-    if (old)
-        old->Release();
-    return mgr;
+    return GPInstall(GP_PALETTE_MGR, new CPaletteMgr);
 }
 
 CPaletteMgr::CPaletteMgr()

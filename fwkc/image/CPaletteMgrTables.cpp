@@ -66,16 +66,22 @@ constexpr unsigned Channel(uint32_t c, int shift)
     return (c >> shift) & 0xFF;
 }
 
-// Shade k of n from dark to light, each channel on a straight line, rounded.
-constexpr uint32_t Blend(uint32_t dark, uint32_t light, int k, int n)
+// Step k of n + 1 on a straight line from a to b in each channel, rounded.
+constexpr uint32_t Blend(uint32_t a, uint32_t b, int k, int n)
 {
     unsigned ch[3] {};
     for (int i = 0; i < 3; ++i) {
-        int d = static_cast<int>(Channel(dark, 16 - 8 * i));
-        int l = static_cast<int>(Channel(light, 16 - 8 * i));
-        ch[i] = static_cast<unsigned>(d + ((l - d) * k * 2 + (n - 1)) / (2 * (n - 1)));
+        double from = Channel(a, 16 - 8 * i), to = Channel(b, 16 - 8 * i);
+        ch[i] = static_cast<unsigned>(from + (to - from) * k / n + 0.5);
     }
     return Opaque(ch[0], ch[1], ch[2]);
+}
+
+// Sixteen shades of one hue: from dark up to the full colour at shade 8, then up to light.
+constexpr void Ramp(uint32_t* out, uint32_t dark, uint32_t full, uint32_t light)
+{
+    for (int k = 0; k < 16; ++k)
+        out[k] = k <= 8 ? Blend(dark, full, k, 8) : Blend(full, light, k - 8, 7);
 }
 
 constexpr uint32_t UNUSED_ENTRY = 0x81FFFEFD; // marks an interface index with no colour
@@ -143,11 +149,10 @@ constexpr PalTable BuildTable7()
         hue -= hue >= 360 ? 360 : 0;
         uint32_t dark = r == 0 ? 0xFF0B1625 : Hsv(hue, 0.7, 0.15);
         uint32_t light = r == 0 ? 0xFFE6EBF3 : Hsv(hue, 0.06, 0.95);
-        for (int k = 0; k < 16; ++k)
-            t.entry[32 + 16 * r + k] = Blend(dark, light, k, 16);
+        Ramp(&t.entry[32 + 16 * r], dark, Hsv(hue, 0.75, 0.75), light);
     }
     for (int k = 0; k < 16; ++k)
-        t.entry[240 + k] = Blend(0xFF1C1C1C, 0xFFE8E8E8, k, 16);
+        t.entry[240 + k] = Blend(0xFF1C1C1C, 0xFFE8E8E8, k, 15);
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include "fwkc/sdk/IDbMasterList.h"
 #include "fwkc/sdk/IDbObject.h"
 #include "fwkc/sdk/IEnumMgr.h"
+#include "fwkc/sdk/IGCurve.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/IPaletteMgr.h"
 #include "fwkc/sdk/ILog.h"
@@ -77,7 +78,7 @@ void CSystemMac::Startup(int argc, char** argv)
     MakeEnumMgr();
     MakePaletteMgr();
     MakeEnumMgr(); // the second registry replaces the first in slot 48
-    // The curve generator (MakeGCurve, slot 12) is not built yet.
+    MakeGCurve();
     MakeAtrMgr();
     MakePackMgr();
     MakeRscMgr();
