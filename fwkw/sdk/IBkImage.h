@@ -3,9 +3,7 @@
 // shows itself in its window. They answer the image interface (0x07) like a plain image, so the
 // drawing engine draws into them unchanged.
 
-#include "fwkw/sdk/IWindow.h"
-
-class IImage;
+#include "fwkc/sdk/IImage.h"
 using IBkImage = IImage;
 
 // An image for the device, sized by its rectangle; null when the rectangle is inverted or too

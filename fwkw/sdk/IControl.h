@@ -17,6 +17,7 @@ constexpr unsigned int CTL_GET_RECT = 0x4109;        // -> RECT* in the window's
 constexpr unsigned int CTL_GAIN_FOCUS = 0x410c;
 constexpr unsigned int CTL_LOSE_FOCUS = 0x410d;
 constexpr unsigned int CTL_WINDOW = 0x4128;          // -> the control's window
+constexpr unsigned int CTL_GET_DRAW = 0x4129;        // -> the drawing context it paints with
 constexpr unsigned int CTL_SET_DOC_CONTEXT = 0x4132;
 constexpr unsigned int CTL_GET_DOC_CONTEXT = 0x4133;
 constexpr unsigned int CTL_ALLOW_CLOSE = 0x4134;

@@ -4,6 +4,7 @@
 // image. Windows are the direct children of the global "Controls" list (gp slot 71).
 
 #include "fwkc/sdk/IDbObject.h"
+#include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IServices.h"
 
 #include <cstdint>
@@ -99,27 +100,6 @@ struct WINPOS {
     uint8_t maximized;
     uint8_t one;
 };
-
-// The drawing device of a window or offscreen image, always copied whole. Fields that hold
-// objects or platform handles are pointer-sized.
-struct DEVICE {
-    IMObject* owner;          // the window; the image itself in an image's working copy
-    uintptr_t reserved1;
-    RECT rect;                // the surface, edges included
-    int16_t outerTop, outerLeft, outerBottom, outerRight;  // a window's bounds on the screen
-    uint32_t constructing;    // 1 while a window's platform window is being made
-    int32_t originX, originY; // a window's place on the screen
-    uint32_t dpiX, dpiY;      // a printer's resolution
-    uintptr_t context;        // the device's drawing context (an image: the image)
-    uintptr_t contentView;
-    uintptr_t platformWindow; // the platform's window id
-    uintptr_t reserved16;
-    uint32_t kind;            // DEVICE_KIND_*
-};
-
-constexpr uint32_t DEVICE_KIND_WINDOW = 1;
-constexpr uint32_t DEVICE_KIND_PRINTER = 2;
-constexpr uint32_t DEVICE_KIND_IMAGE = 3;
 
 class IControl;
 

@@ -2,7 +2,8 @@
 
 #include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/IArray.h"
-#include "platform/Platform.h"
+#include "fwkw/sdk/IWindow.h"
+#include "fwkw/win/PlatformHandle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,7 +53,7 @@ IImage* MakeBkImage(IBkImage* source)
     uint8_t* dst = copy->m_info.pixels;
     for (size_t i = 0; i < n; ++i) {
         std::memcpy(dst + i * 4, src + i * 4, 4);
-        if (!info->flag)
+        if (!info->flags)
             dst[i * 4 + 3] = 0xFF;
     }
     return copy;
@@ -67,7 +68,7 @@ bool CImageMac::ValidRect(const RECT& r)
 {
     int64_t w = int64_t(r.right) - r.left + 1;
     int64_t h = int64_t(r.bottom) - r.top + 1;
-    return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE && uint64_t(w * h * 4) <= MAX_BYTES;
+    return w > 0 && h > 0 && w <= IMG_MAX_SIDE && h <= IMG_MAX_SIDE && uint64_t(w * h * 4) <= IMG_MAX_BYTES;
 }
 
 CImageMac::CImageMac(const DEVICE& device)
@@ -75,9 +76,9 @@ CImageMac::CImageMac(const DEVICE& device)
     , m_work(device)
 {
     m_work.owner = this;
-    m_work.constructing = 0;
+    m_work.creating = 0;
     m_work.kind = DEVICE_KIND_IMAGE;
-    m_work.context = reinterpret_cast<uintptr_t>(this);
+    m_work.context = this;
     m_info.bytesPerPixel = 4;
     Resize(device.rect);
 }
@@ -92,6 +93,7 @@ void CImageMac::FreePixels()
     SysMemFree(m_info.pixels);
     m_info.pixels = m_info.end = nullptr;
     m_info.size = m_info.stride = m_info.width = m_info.height = 0;
+    m_info.rect = {};
 }
 
 bool CImageMac::Resize(const RECT& r)
@@ -115,8 +117,9 @@ bool CImageMac::Resize(const RECT& r)
         m_info.stride = width * 4;
         m_info.width = width;
         m_info.height = height;
+        m_info.rect = { 0, 0, int32_t(width) - 1, int32_t(height) - 1 };
     }
-    m_work.constructing = 0;
+    m_work.creating = 0;
     RECT changed = r;
     SendMsg(m_link, IMG_RESIZE, &changed);
     return block != nullptr;
@@ -195,7 +198,7 @@ MRESULT CImageMac::OnRefresh(void* param)
     if (!param)
         SendMsg(m_given.owner, WIN_DRAW_FRAME, nullptr);
     if (platform::WindowBackend* windows = platform::Windows())
-        windows->Invalidate(static_cast<platform::WindowId>(m_given.platformWindow));
+        windows->Invalidate(WindowIdOf(m_given.platformWindow));
     return 0;
 }
 
@@ -213,14 +216,15 @@ MRESULT CImageMac::OnRefresh2(void* param)
 {
     auto* rec = static_cast<const MSGS_ImgRefresh2*>(param);
     platform::WindowBackend* windows = platform::Windows();
-    if (m_lock != 0 || !rec || !rec->rect || !windows)
+    if (m_lock != 0 || !rec || !windows)
         return 0;
     // Whatever the record says, only pixels of the image are read.
+    const RECT& b = rec->bounds;
     int32_t r[4];
-    if (!ClipToImage(int64_t(rec->rect[0]), int64_t(rec->rect[1]), int64_t(rec->rect[2]), int64_t(rec->rect[3]), r))
+    if (!ClipToImage(b.left, b.top, int64_t(b.right) - b.left + 1, int64_t(b.bottom) - b.top + 1, r))
         return 0;
     platform::ImageView view { m_info.pixels, int32_t(m_info.width), int32_t(m_info.height), int32_t(m_info.stride) };
-    windows->Present(static_cast<platform::WindowId>(rec->context), view, { r[0], r[1], r[2], r[3] });
+    windows->Present(WindowIdOf(rec->context), view, { r[0], r[1], r[2], r[3] });
     return 0;
 }
 
@@ -260,6 +264,6 @@ MRESULT CImageMac::OnAlphaClear(void*)
 MRESULT CImageMac::OnSetAlpha(void* param)
 {
     if (param)
-        m_info.flag = 1;
+        m_info.flags = 1;
     return 1;
 }

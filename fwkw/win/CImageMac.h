@@ -3,21 +3,17 @@
 // the drawing engine writes them through the info block, and the image shows them in its
 // window through the platform layer (IMG_REFRESH asks for a draw, IMG_REFRESH2 presents).
 
+#include "fwkc/sdk/IImage.h"
 #include "fwkw/sdk/IBkImage.h"
-#include "fwkw/win/PendingGraphicsIds.h"
 
 class CImageMac : public IImage {
 public:
-    // Widest and tallest image, and the largest pixel block: a window larger than any screen
-    // fails cleanly instead of asking for gigabytes.
-    static constexpr int32_t MAX_SIDE = 32767;
-    static constexpr uint64_t MAX_BYTES = 512ull << 20;
-
     // Null when the device's rectangle cannot be held.
     static CImageMac* Make(const DEVICE& device);
     MRESULT Msg(unsigned int msg, void* param) override;
 
-    // A rectangle with both edges included that an image can have.
+    // A rectangle with both edges included that an image can have: not inverted and within the
+    // images' size limits, so a window larger than any screen fails cleanly.
     static bool ValidRect(const RECT& r);
 
 private:

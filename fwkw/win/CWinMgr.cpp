@@ -11,9 +11,14 @@
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkc/sdk/IXPMgr.h"
 #include "fwkw/sdk/IAppNotice.h"
+#include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IFontMgr2.h"
+#include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
-#include "fwkw/win/PendingGraphicsIds.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkw/win/PlatformHandle.h"
+#include "fwkw/sdk/IDraw.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -40,8 +45,8 @@ constexpr Service SERVICES[] = {
     { GP_SESSION_MGR, nullptr },
     { GP_UISTYLE_MGR, nullptr },
     { GP_EMAIL_ACCT, nullptr },
-    { GP_INT_FONT_MGR, nullptr },
-    { GP_FONT_MGR, nullptr },
+    { GP_INT_FONT_MGR, [] { return static_cast<IMObject*>(MakeIntFontMgr()); } },
+    { GP_FONT_MGR, [] { return static_cast<IMObject*>(MakeFontMgr2()); } },
     { GP_CTL_FACTORY, nullptr },
     { GP_MENU_MGR, nullptr },
     { GP_INST_MGR, nullptr },
@@ -98,7 +103,7 @@ std::vector<IMObject*> ListWindows()
 platform::WindowId PlatformIdOf(IMObject* window)
 {
     auto* device = reinterpret_cast<const DEVICE*>(window->Msg(IMG_GET_DEVICE, nullptr));
-    return device ? static_cast<platform::WindowId>(device->platformWindow) : 0;
+    return device ? WindowIdOf(device->platformWindow) : 0;
 }
 
 } // namespace
@@ -125,6 +130,8 @@ CWinMgr::CWinMgr()
     m_mouseTarget = GPObj(GP_APP);
 
     DefineFWKWEnums();
+    // Double buffers of the drawing engine are window images.
+    SetBkImageFactory(static_cast<IImage* (*)(DEVICE*)>(MakeBkImage));
     pgp[GP_WINMGR_SUBSCRIBE] = MakeSubscribe(nullptr);
     Note("made", GP_WINMGR_SUBSCRIBE);
     MakeServices();
@@ -181,6 +188,7 @@ CWinMgr::~CWinMgr()
         platform::MainRunLoop().RemoveTimer(t.platformTimer);
     m_timers.clear();
     ReleaseServices();
+    SetBkImageFactory(nullptr);
     if (GPObj(GP_WINMGR) == this)
         pgp[GP_WINMGR] = nullptr;
     g_wakeWindow = 0;

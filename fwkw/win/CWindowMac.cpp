@@ -11,7 +11,9 @@
 #include "fwkw/sdk/IDocFile.h"
 #include "fwkw/win/CImageMac.h"
 #include "fwkw/win/CWinMgr.h"
-#include "fwkw/win/PendingGraphicsIds.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkw/win/PlatformHandle.h"
+#include "fwkw/sdk/IDraw.h"
 
 #include <cstdio>
 #include <string>
@@ -127,11 +129,11 @@ void CWindowMac::Build(int x, int y, int w, int h)
     m_frameIcons = m_type == WINTYPE_MAIN && m_custom;
 
     m_device.owner = this;
-    m_device.constructing = 1;
+    m_device.creating = 1;
     m_device.kind = DEVICE_KIND_WINDOW;
     m_device.rect = { 0, 0, w - 1, h - 1 };
-    m_device.originX = x;
-    m_device.originY = y;
+    m_device.screenX = x;
+    m_device.screenY = y;
 
     platform::WindowBackend* backend = Backend();
     if (!backend || !CImageMac::ValidRect(m_device.rect))
@@ -144,7 +146,7 @@ void CWindowMac::Build(int x, int y, int w, int h)
     m_platform = backend->CreateWindow(desc);
     if (!m_platform)
         return;
-    m_device.platformWindow = m_platform;
+    m_device.platformWindow = WindowHandle(m_platform);
     backend->SetHandler(m_platform, [this](const platform::Event& e) { return OnPlatformEvent(e); });
 
     m_image = MakeBkImage(&m_device);
@@ -153,13 +155,14 @@ void CWindowMac::Build(int x, int y, int w, int h)
         m_platform = 0;
         return;
     }
-    // The drawing object joins with the drawing engine; controls find the image meanwhile.
+    m_draw = MakeDraw(m_image);
+    // Popups and tool windows draw with alpha.
     if (m_tool)
-        m_image->Msg(IMG_SET_ALPHA, MsgParam(1));
+        SendMsg(m_draw, IMG_SET_ALPHA, MsgParam(1));
     m_image->Msg(IMG_SET_LINK, m_draw);
     if (m_type == WINTYPE_HELP || m_type == WINTYPE_HELP2)
         backend->SetOpacity(m_platform, 0.7f);
-    m_device.constructing = 0;
+    m_device.creating = 0;
     UpdateWindowSizes();
 }
 
@@ -215,6 +218,7 @@ MRESULT CWindowMac::Dispatch(unsigned int msg, void* param)
     case IMG_GET_DEVICE: return reinterpret_cast<MRESULT>(&m_device);
     case DRAW_GET_IMAGE: return reinterpret_cast<MRESULT>(m_image);
     case CTL_WINDOW: return reinterpret_cast<MRESULT>(this);
+    case CTL_GET_DRAW: return reinterpret_cast<MRESULT>(m_draw);
     case CTL_GET_RECT: return reinterpret_cast<MRESULT>(&m_rect);
     case CTL_IS_VISIBLE: return Backend() && Backend()->IsVisible(m_platform) ? 1 : 0;
     case CTL_MOUSE_EVENT: return GPSend(GP_KEY_TARGET, CTL_MOUSE_EVENT, param);
@@ -304,8 +308,8 @@ MRESULT CWindowMac::OnSysLogWin(void* param)
 {
     auto* rec = static_cast<const MSGS_LogWin*>(param);
     char line[160];
-    std::snprintf(line, sizeof line, " hwin=%x orgx=%d orgy=%d wid=%d hgt=%d", m_platform, m_device.originX,
-        m_device.originY, m_rect.right - m_rect.left + 1, m_rect.bottom - m_rect.top + 1);
+    std::snprintf(line, sizeof line, " hwin=%x orgx=%d orgy=%d wid=%d hgt=%d", m_platform, m_device.screenX,
+        m_device.screenY, m_rect.right - m_rect.left + 1, m_rect.bottom - m_rect.top + 1);
     std::wstring text = rec && rec->text ? rec->text : L"";
     for (const char* p = line; *p; ++p)
         text.push_back(static_cast<wchar_t>(*p));
@@ -383,15 +387,15 @@ MRESULT CWindowMac::OnMoveBehind(void* param)
 
 MRESULT CWindowMac::OnGetPos(void*)
 {
-    m_pos = { m_device.originX, m_device.originY, m_rect.right, m_rect.bottom, uint8_t(m_maximized), 1 };
+    m_pos = { m_device.screenX, m_device.screenY, m_rect.right, m_rect.bottom, uint8_t(m_maximized), 1 };
     return reinterpret_cast<MRESULT>(&m_pos);
 }
 
 MRESULT CWindowMac::OnGetRestore(void* param)
 {
     if (auto* p = static_cast<MSGS_WinPoint*>(param)) {
-        p->x = m_device.originX;
-        p->y = m_device.originY;
+        p->x = m_device.screenX;
+        p->y = m_device.screenY;
     }
     return 0; // the title bar lies outside the content the platform gives us
 }

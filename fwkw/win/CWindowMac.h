@@ -11,6 +11,8 @@
 // turns them into mouse packets, keys and notices for the window manager.
 
 #include "fwkc/object/CDbObject.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 #include "platform/Platform.h"
@@ -20,9 +22,9 @@ public:
     CWindowMac(WINTYPE type, IMObject* owner, int x, int y, int w, int h, bool show, bool maximize);
     MRESULT Msg(unsigned int msg, void* param) override;
 
-    bool Failed() const { return m_device.constructing != 0; }
+    bool Failed() const { return m_device.creating != 0; }
     platform::WindowId PlatformId() const { return m_platform; }
-    IMObject* Image() const { return m_image; }
+    IImage* Image() const { return m_image; }
     // The window whose platform window lies under the screen point, frontmost first; null when
     // none does.
     static CWindowMac* FindWindow(int32_t screenX, int32_t screenY);
@@ -90,8 +92,8 @@ private:
     IMObject* m_owner;
     WINTYPE m_type;
     DEVICE m_device {};
-    IMObject* m_image = nullptr;
-    IMObject* m_draw = nullptr;
+    IImage* m_image = nullptr;
+    IDraw* m_draw = nullptr;
     IMObject* m_subscribe = nullptr;
     IMObject* m_notify = nullptr;
     IMObject* m_docContext = nullptr;

@@ -5,7 +5,9 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IControl.h"
-#include "fwkw/win/PendingGraphicsIds.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkw/win/PlatformHandle.h"
+#include "fwkw/sdk/IDraw.h"
 
 void CWindowMac::UpdateWindowSizes()
 {
@@ -14,12 +16,12 @@ void CWindowMac::UpdateWindowSizes()
     platform::Rect b = Backend()->Bounds(m_platform);
     // The platform draws its frame outside the content it gives us: the window's structure is
     // its content.
-    m_device.originX = b.x;
-    m_device.originY = b.y;
-    m_device.outerTop = static_cast<int16_t>(b.y);
-    m_device.outerLeft = static_cast<int16_t>(b.x);
-    m_device.outerBottom = static_cast<int16_t>(b.y + b.h);
-    m_device.outerRight = static_cast<int16_t>(b.x + b.w);
+    m_device.screenX = b.x;
+    m_device.screenY = b.y;
+    m_device.outer[0] = static_cast<int16_t>(b.y);
+    m_device.outer[1] = static_cast<int16_t>(b.x);
+    m_device.outer[2] = static_cast<int16_t>(b.y + b.h);
+    m_device.outer[3] = static_cast<int16_t>(b.x + b.w);
     m_device.rect = { 0, 0, b.w - 1, b.h - 1 };
     m_rect = m_device.rect;
 }

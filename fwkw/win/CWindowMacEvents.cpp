@@ -12,7 +12,9 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/win/CWinMgr.h"
-#include "fwkw/win/PendingGraphicsIds.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkw/win/PlatformHandle.h"
+#include "fwkw/sdk/IDraw.h"
 
 namespace {
 
@@ -100,8 +102,7 @@ bool CWindowMac::OnPlatformDraw()
         Msg(WIN_DRAW_FRAME, nullptr);
     }
     if (!m_contentCaptured && m_image) {
-        const float bounds[4] = { 0, 0, float(m_rect.right + 1), float(m_rect.bottom + 1) };
-        MSGS_ImgRefresh2 show { m_platform, bounds, 1 };
+        MSGS_ImgRefresh2 show { WindowHandle(m_platform), m_rect, 1 };
         m_image->Msg(IMG_REFRESH2, &show);
     }
     if (!g_firstDrawPosted) {
@@ -165,8 +166,8 @@ void CWindowMac::SendMousePacket(CWindowMac* w, uint32_t kind, const platform::E
 {
     MOUSEPKT pkt {};
     pkt.event = kind;
-    pkt.x = e.screenX - w->m_device.originX;
-    pkt.y = e.screenY - w->m_device.originY;
+    pkt.x = e.screenX - w->m_device.screenX;
+    pkt.y = e.screenY - w->m_device.screenY;
     pkt.wheel = wheel;
     pkt.window = w;
     pkt.time = static_cast<uint32_t>(e.time);
@@ -180,7 +181,7 @@ bool CWindowMac::OnMouseDown(const platform::Event& e)
     CWindowMac* w = WindowForEvent(e);
     if (!g_appActive)
         return false; // the platform activates the program first
-    MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.originX, e.screenY - w->m_device.originY,
+    MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.screenX, e.screenY - w->m_device.screenY,
         static_cast<uint32_t>(e.button) };
     if (w->Msg(WIN_HIT_TEST, &hit))
         return true; // the frame moved or resized the window
@@ -210,7 +211,7 @@ bool CWindowMac::OnMouseUp(const platform::Event& e)
 bool CWindowMac::OnMouseTrack(const platform::Event& e)
 {
     CWindowMac* w = WindowForEvent(e);
-    MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.originX, e.screenY - w->m_device.originY, 0 };
+    MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.screenX, e.screenY - w->m_device.screenY, 0 };
     if (w->Msg(WIN_HIT_TEST, &hit))
         return true;
     SendMousePacket(w, g_mouseTrack, e);

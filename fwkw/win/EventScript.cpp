@@ -5,7 +5,8 @@
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/CWindowMac.h"
-#include "fwkw/win/PendingGraphicsIds.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkw/sdk/IDraw.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <chrono>

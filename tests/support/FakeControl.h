@@ -5,6 +5,8 @@
 // runs a test's hook on each packet or key.
 
 #include "fwkc/object/CDbObject.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
@@ -16,9 +18,6 @@
 class FakeControl : public CDbObject {
 public:
     static constexpr MRESULT TYPE_CODE = 0x30005;
-    // The window's image answers these; the values are the image interface's.
-    static constexpr unsigned int GET_IMAGE = 0x088b;
-    static constexpr unsigned int IMAGE_INFO = 0x0702;
 
     FakeControl(IMObject* parent, unsigned int id, RECT rect, uint32_t colour = 0xFFFF0000)
         : CDbObject(parent, id)
@@ -58,19 +57,11 @@ public:
         }
     }
 
-    // Image info as the window image lays it out: pixel pointer, end, size, stride, bytes per
-    // pixel, width, height.
-    struct Info {
-        uint8_t* pixels;
-        uint8_t* end;
-        uint32_t size, stride, bpp, width, height;
-    };
-
     void Paint()
     {
         auto* window = reinterpret_cast<IMObject*>(Msg(DBOBJECT_PARENT, nullptr));
-        auto* image = window ? reinterpret_cast<IMObject*>(window->Msg(GET_IMAGE, nullptr)) : nullptr;
-        auto* info = image ? reinterpret_cast<const Info*>(image->Msg(IMAGE_INFO, nullptr)) : nullptr;
+        auto* image = window ? reinterpret_cast<IMObject*>(window->Msg(DRAW_GET_IMAGE, nullptr)) : nullptr;
+        auto* info = image ? reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr)) : nullptr;
         if (!info || !info->pixels)
             return;
         for (int32_t y = rect.top; y < rect.bottom && y < int32_t(info->height); ++y)

@@ -20,17 +20,15 @@ TEST_F(WinAppTest, StartUpMakesTheWindowLayerAfterTheCoreAndShutdownReleasesItIn
     EXPECT_NE(GPObj(GP_WINMGR_SUBSCRIBE), nullptr);
     EXPECT_NE(GPObj(GP_TIME_MGR), nullptr);
     std::vector<std::string>& log = CWinMgr::ServiceLog();
-    // The subscription list first; the fresh timer manager last, the core's one released first.
-    auto made31 = std::find(log.begin(), log.end(), "made 31");
-    auto released30 = std::find(made31, log.end(), "released 30");
-    auto made30 = std::find(released30, log.end(), "made 30");
-    EXPECT_NE(made31, log.end());
-    EXPECT_NE(made30, log.end());
+    // The subscription list, the services in their order (those built so far: the two font
+    // managers), then the core's timer manager is replaced by a fresh one.
+    EXPECT_EQ(log, (std::vector<std::string> { "made 31", "made 25", "made 36", "released 30", "made 30" }));
     log.clear();
     GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
     EXPECT_EQ(GPObj(GP_WINMGR), nullptr);
     EXPECT_EQ(GPObj(GP_WINMGR_SUBSCRIBE), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string> { "released 31" }));
+    EXPECT_EQ(GPObj(GP_INT_FONT_MGR), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string> { "released 25", "released 36", "released 31" }));
 }
 
 TEST_F(WinAppTest, QuittingFromInsideAHandlerEndsTheLoopAndShutsDown)

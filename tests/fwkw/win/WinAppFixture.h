@@ -24,6 +24,7 @@ protected:
         backend = owned.get();
         platform::InstallWindows(std::move(owned));
         SystemTest::SetUp();
+        CWinMgr::ServiceLog().clear();
         new CWinMgr;
     }
 
