@@ -18,9 +18,8 @@
 
 namespace {
 
-// Process-wide: the program is the active one; the packet kind that moves produce (6 without a
-// button, else the kind of the button held since its down); the first-draw notices were posted.
-bool g_appActive = true;
+// Process-wide: the packet kind that moves produce (6 without a button, else the kind of the
+// button held since its down); the first-draw notices were posted.
 uint32_t g_mouseTrack = MOUSE_MOVE;
 bool g_firstDrawPosted = false;
 
@@ -56,10 +55,6 @@ bool CWindowMac::OnPlatformEvent(const platform::Event& e)
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
     using K = platform::EventKind;
     switch (e.kind) {
-    case K::AppActivate:
-    case K::AppDeactivate:
-        g_appActive = e.kind == K::AppActivate;
-        return false;
     case K::Draw: return OnPlatformDraw();
     case K::BoundsChanged: return OnBoundsChanged(e);
     case K::Key: return OnKeyEvent(e);
@@ -179,7 +174,7 @@ void CWindowMac::SendMousePacket(CWindowMac* w, uint32_t kind, const platform::E
 bool CWindowMac::OnMouseDown(const platform::Event& e)
 {
     CWindowMac* w = WindowForEvent(e);
-    if (!g_appActive)
+    if (Backend() && !Backend()->AppActive())
         return false; // the platform activates the program first
     MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.screenX, e.screenY - w->m_device.screenY,
         static_cast<uint32_t>(e.button) };
