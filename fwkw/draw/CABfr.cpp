@@ -193,8 +193,9 @@ MRESULT CABfr::OnXfr(void* param)
 }
 
 // Each segment is blended on its own, so joints receive the coverage of both segments. The
-// buffer covers the segment clipped to the target's area (with the pen's margin), so far-away
-// end points never ask for a huge buffer.
+// buffer covers the segment's rectangle clipped to the target's pixels (coverage outside them
+// could never be drawn), so far-away end points or wide pens never ask for a huge buffer and
+// every stamp touches at most the image.
 MRESULT CABfr::OnWidePath(void* param)
 {
     auto* rec = static_cast<const MSGS_AbfrWidePath*>(param);
@@ -210,10 +211,10 @@ MRESULT CABfr::OnWidePath(void* param)
     for (int32_t i = 1; i < rec->count; ++i) {
         const POINT& a = rec->points[i - 1];
         const POINT& b = rec->points[i];
-        int64_t left = std::max<int64_t>(std::min(a.x, b.x) - r, -r);
-        int64_t top = std::max<int64_t>(std::min(a.y, b.y) - r, -r);
-        int64_t right = std::min<int64_t>(std::max(a.x, b.x) + r, int64_t(info->width) + r);
-        int64_t bottom = std::min<int64_t>(std::max(a.y, b.y) + r, int64_t(info->height) + r);
+        int64_t left = std::max<int64_t>(std::min(a.x, b.x) - r, 0);
+        int64_t top = std::max<int64_t>(std::min(a.y, b.y) - r, 0);
+        int64_t right = std::min<int64_t>(std::max(a.x, b.x) + r, int64_t(info->width) - 1);
+        int64_t bottom = std::min<int64_t>(std::max(a.y, b.y) + r, int64_t(info->height) - 1);
         if (left > right || top > bottom)
             continue;
         if (!Clear(int32_t(left), int32_t(top), int32_t(right - left + 1), int32_t(bottom - top + 1)))

@@ -51,8 +51,7 @@ void CDrawI::FillSpans(int32_t y, bool direct)
         if (a > b)
             continue;
         if (!direct) {
-            for (int32_t x = a; x <= b; ++x)
-                PutPixel(x, y);
+            WriteSpan(y, a, b);
             continue;
         }
         auto* w = reinterpret_cast<uint32_t*>(PixelAddress(a, y));

@@ -15,6 +15,27 @@ inline uint8_t AlphaOver(uint32_t a, uint32_t b)
     return uint8_t(a + Div255((255 - a) * b));
 }
 
+// All four bytes of d blended towards s by a / 255, each rounded as Div255: two bytes at a
+// time in 16-bit lanes (no lane passes 65535, so lanes never spill into each other).
+inline uint32_t BlendWord(uint32_t d, uint32_t s, uint32_t a)
+{
+    uint32_t keep = 255 - a;
+    uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Radii above this draw nothing: no screen is that large, and the integer point conversion of
+// arcs and pies (cosine x radius in 32 bits) holds only below it.
+constexpr int32_t kMaxRadius = (1 << 19) - 1;
+
+inline bool RadiusOk(int64_t r)
+{
+    return r >= 0 && r <= kMaxRadius;
+}
+
 // Circles, arcs and rounded corners walk the midpoint circle: x from 0, y from r, d = 1 - r, E = 3,
 // SE = 5 - 2r; when d >= 0 y steps in and the increment is SE (SE grows by 4), else the
 // increment is E (SE grows by 2); E grows by 2.

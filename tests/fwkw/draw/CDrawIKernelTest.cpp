@@ -290,3 +290,30 @@ TEST_F(DrawTest, SavedCopyComesFromTheSystemObjectAndIsGivenBack)
     EXPECT_EQ(sys.LiveBlocks(), 0u);
     ClearSlot(GP_SYSTEM);
 }
+
+// Spans, blits and glyph rows blend in whole words; every pixel must come out as the kernel's
+// byte-by-byte blend makes it.
+TEST_F(DrawTest, WordBlendsMatchTheKernelForEveryAlpha)
+{
+    const uint32_t dests[] = { 0xFF000000u, 0x00000000u, 0x80FF7F01u, 0x33C0FFEEu };
+    Canvas point(1, 1), span(3, 1);
+    POINT pt { 0, 0 };
+    RECT row { 0, 0, 2, 0 };
+    for (uint32_t mode = 0; mode < 4; ++mode) {
+        point(DRAW_SET_MODE, mode);
+        span(DRAW_SET_MODE, mode);
+        for (uint32_t a = 1; a < 256; ++a) {
+            uint32_t color = a << 24 | 0x00C08040u | (a & 0x3F);
+            point(DRAW_L_COLOR, color);
+            span(DRAW_F_COLOR, color);
+            for (uint32_t d : dests) {
+                point.img.SetPixel(0, 0, d);
+                for (int x = 0; x < 3; ++x)
+                    span.img.SetPixel(x, 0, d);
+                point(DRAW_D_POINT_P, &pt);
+                span(DRAW_F_RECT_P, &row);
+                ASSERT_EQ(span.img.Pixel(1, 0), point.img.Pixel(0, 0)) << "mode " << mode << " a " << a;
+            }
+        }
+    }
+}
