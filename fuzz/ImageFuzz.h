@@ -35,7 +35,7 @@ inline int FuzzImage(const wchar_t* name, const uint8_t* data, size_t size, bool
             auto* back = again ? reinterpret_cast<const IMGINFO*>(again->Msg(IMG_GET_INFO, nullptr))
                                : nullptr;
             if (!back || back->size != info->size
-                || std::memcmp(back->pixels, info->pixels, info->size) != 0)
+                || (info->size && std::memcmp(back->pixels, info->pixels, info->size) != 0))
                 std::abort(); // a lossless round trip changed the pixels
         }
         SysMemFree(block);
