@@ -14,6 +14,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/IServices.h"
+#include "bench/BenchTree.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,36 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRounds = 3;
-
-// Sentence-like text from a small vocabulary: compresses about as well as source text.
-std::string TextFile(std::mt19937& rng, size_t size)
-{
-    static const char* words[] = { "pack", "item", "entry", "header", "name", "the", "of", "data",
-        "window", "control", "resource", "script", "install", "folder", "file", "and", "to" };
-    std::string s;
-    while (s.size() < size) {
-        s += words[rng() % (sizeof words / sizeof *words)];
-        s += rng() % 9 ? ' ' : '\n';
-    }
-    s.resize(size);
-    return s;
-}
-
-std::string NoiseFile(std::mt19937& rng, size_t size)
-{
-    std::string s(size, '\0');
-    for (char& c : s)
-        c = static_cast<char>(rng());
-    return s;
-}
-
-void Write(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using namespace benchtree;
 
 uint64_t MakeTree(const fs::path& root)
 {
@@ -77,24 +49,6 @@ uint64_t MakeTree(const fs::path& root)
         add(fs::path("small") / std::to_string(i % 50) / ("s" + std::to_string(i) + ".cfg"),
             TextFile(rng, 4096));
     return total;
-}
-
-double BestSeconds(const std::function<bool()>& step)
-{
-    double best = 1e300;
-    for (int i = 0; i < kRounds; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        if (!step())
-            return -1;
-        std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-        best = std::min(best, d.count());
-    }
-    return best;
-}
-
-bool Shell(const std::string& command)
-{
-    return std::system(command.c_str()) == 0;
 }
 
 // Inflates every compressed item it is sent into one buffer and counts the bytes.

@@ -17,7 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
-wchar_t szAppInstallTo[FWK_MAX_PATH] = L"/Applications";
+// Programs install per user, in the user's counterpart of a system-wide application folder; a
+// leading "~" stands for the home folder.
+wchar_t szAppInstallTo[FWK_MAX_PATH] = L"~/.local/opt";
 
 namespace {
 
@@ -189,8 +191,6 @@ void CSystemMac::CreateDataFolder(const wchar_t* folder)
 
 void CSystemMac::InitSpecialPaths()
 {
-    SetPath(NP_INSTALL_TO, szAppInstallTo);
-
     // A program inside a bundle (".../X.app/Contents/MacOS/X") is installed where the bundle
     // lies; any other program is its own bundle, installed in its folder.
     std::wstring installedAt = Path(NP_APP_PATH);
@@ -208,6 +208,9 @@ void CSystemMac::InitSpecialPaths()
 
     std::wstring home = AbsoluteEnvFolder("HOME");
     SetPath(NP_HOME, home.empty() ? PasswordHome() : home);
+    std::wstring_view installTo = szAppInstallTo;
+    SetPath(NP_INSTALL_TO,
+        installTo.starts_with(L"~/") ? Under(Path(NP_HOME), installTo.substr(1)) : std::wstring(installTo));
     SetPath(NP_DESKTOP, XdgUserDir("XDG_DESKTOP_DIR", L"/Desktop"));
     SetPath(NP_DOCUMENTS, XdgUserDir("XDG_DOCUMENTS_DIR", L"/Documents"));
 

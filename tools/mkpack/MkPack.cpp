@@ -10,6 +10,7 @@
 //
 // Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched.
 
+#include "setup/sdk/ISetup.h"
 #include "tools/mkpack/PackList.h"
 #include "tools/packwriter/PackWriter.h"
 
@@ -88,6 +89,47 @@ bool PackTree(
     return true;
 }
 
+// The install password as the package stores it: each character combined by XOR with the
+// installer's mask, then written as UTF-8 again. A character that the mask would turn into 0
+// (the end of the text) cannot be stored.
+bool MaskPassword(const std::string& utf8, std::string& out, std::string& error)
+{
+    out.clear();
+    for (size_t i = 0; i < utf8.size();) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= utf8.size() + (extra ? 0 : 1)) {
+            error = "the password is not well-formed UTF-8";
+            return false;
+        }
+        uint32_t c = extra ? b & (0x3f >> extra) : b;
+        for (int k = 1; k <= extra; ++k)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+        i += 1 + extra;
+        if (c == SETUP_PASSWORD_MASK) {
+            error = "the password holds a character that the mask turns into its end";
+            return false;
+        }
+        c ^= SETUP_PASSWORD_MASK;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3f));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return true;
+}
+
 bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, std::string& error)
 {
     std::ifstream in(listFile);
@@ -105,6 +147,10 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, std::
     for (const mkpack::ListItem& entry : list) {
         packw::Item item;
         item.name = entry.name;
+        if (entry.command == 'A' && !MaskPassword(entry.name, item.name, error)) {
+            error = listFile.string() + ": line " + std::to_string(entry.line) + ": " + error;
+            return false;
+        }
         item.command = entry.command;
         item.option = entry.option;
         item.deflate = entry.mode == mkpack::Mode::Deflate && !store;

@@ -1,0 +1,56 @@
+#pragma once
+// CInstallFileSink: the end of the pipe that writes one installed file. It writes into a new
+// file of its own in the target's folder (created exclusively, so nothing planted there is
+// followed), takes exactly the expected number of bytes, gives the file its mode while it is
+// still private, and renames it over the target only when all is well. Every failure removes
+// the temporary file, so the target is either the whole new file or as it was before.
+
+#include "fwkc/data/DStreamLink.h"
+
+#include <cstdint>
+#include <string>
+
+class CInstallFileSink : public IMObject {
+public:
+    enum class Fault {
+        None,
+        Create, // the temporary file could not be made in the target's folder
+        Write, // a write failed (disk full, file too large, I/O error)
+        TooLong, // more bytes came than the item's unpacked size
+        TooShort, // the data ended before the unpacked size
+        Link, // the target is a symbolic link: nothing is installed over it
+        Rename, // the finished file could not take the target's name
+    };
+
+    // target: the full path in UTF-8; expected: the item's unpacked size; mode: the permission
+    // bits to give, or 0 for what the file system gives a new file (a replaced file keeps its
+    // own).
+    CInstallFileSink(std::string target, uint64_t expected, uint32_t mode);
+    ~CInstallFileSink() override;
+
+    MRESULT Msg(unsigned int msg, void* param) override;
+
+    bool Committed() const { return m_committed; }
+    Fault Failed() const { return m_fault; }
+    // errno of the failed call, 0 when none.
+    int Error() const { return m_errno; }
+
+private:
+    MRESULT OnReset();
+    MRESULT OnSend(void* param);
+    MRESULT OnFlush();
+
+    void Fail(Fault fault, int error);
+    void Discard();
+
+    DStreamLink m_link;
+    std::string m_target;
+    std::string m_temp;
+    uint64_t m_expected;
+    uint64_t m_written = 0;
+    uint32_t m_mode;
+    int m_fd = -1;
+    bool m_committed = false;
+    Fault m_fault = Fault::None;
+    int m_errno = 0;
+};
