@@ -125,12 +125,11 @@ void CDrawI::BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep
     if (srcStep == 0 && (src[3] == 255 || m_noBlend)) {
         uint32_t word;
         std::memcpy(&word, src, 4);
-        auto* w = reinterpret_cast<uint32_t*>(p);
-        std::fill(w, w + n, word);
+        FillWords(reinterpret_cast<uint32_t*>(p), size_t(n), word);
         return;
     }
     // Colour bytes blend by the source alpha; the alpha byte by mode: 0 opaque, 1 "over"
-    // (the blend of 255 towards the pixel's alpha), 2 the source alpha, 3 kept.
+    // (the blend of 255 towards the pixel's alpha), 2 the source alpha, 3 and above 5 kept.
     const uint32_t mode = m_mode;
     auto* w = reinterpret_cast<uint32_t*>(p);
     if (srcStep == 0) {
@@ -139,12 +138,21 @@ void CDrawI::BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep
         std::memcpy(&sw, src, 4);
         uint32_t blendFrom = mode == DRAWMODE_OVER ? sw | 0xFF000000u : sw;
         uint32_t keepMask = mode == DRAWMODE_OVER ? 0xFFFFFFFFu : 0x00FFFFFFu;
-        uint32_t destAlphaMask = mode == DRAWMODE_KEEP_ALPHA ? 0xFF000000u : 0;
+        uint32_t destAlphaMask = mode == DRAWMODE_KEEP_ALPHA || mode > DRAWMODE_FADE ? 0xFF000000u : 0;
         uint32_t setAlpha = mode == DRAWMODE_OPAQUE ? 0xFF000000u : mode == DRAWMODE_SRC_ALPHA ? a << 24 : 0;
-        for (int32_t i = 0; i < n; ++i) {
-            uint32_t d = w[i];
-            w[i] = (BlendWord(d, blendFrom, a) & keepMask) | (d & destAlphaMask) | setAlpha;
+        uint64_t from2 = uint64_t(blendFrom) << 32 | blendFrom;
+        uint64_t keep2 = uint64_t(keepMask) << 32 | keepMask;
+        uint64_t destAlpha2 = uint64_t(destAlphaMask) << 32 | destAlphaMask;
+        uint64_t set2 = uint64_t(setAlpha) << 32 | setAlpha;
+        int32_t i = 0;
+        for (; i + 2 <= n; i += 2) {
+            uint64_t d;
+            std::memcpy(&d, w + i, 8);
+            d = (BlendPair(d, from2, a) & keep2) | (d & destAlpha2) | set2;
+            std::memcpy(w + i, &d, 8);
         }
+        if (i < n)
+            w[i] = (BlendWord(w[i], blendFrom, a) & keepMask) | (w[i] & destAlphaMask) | setAlpha;
         return;
     }
     for (int32_t i = 0; i < n; ++i, src += srcStep) {

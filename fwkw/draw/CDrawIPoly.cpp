@@ -1,5 +1,7 @@
 #include "fwkw/draw/CDrawI.h"
 
+#include "fwkw/draw/DrawMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -56,7 +58,7 @@ void CDrawI::FillSpans(int32_t y, bool direct)
         }
         auto* w = reinterpret_cast<uint32_t*>(PixelAddress(a, y));
         if (m_clip->IsSpanInside(y, a, b)) {
-            std::fill(w, w + (b - a + 1), m_fillColor);
+            FillWords(w, size_t(b - a + 1), m_fillColor);
             continue;
         }
         for (int32_t x = a; x <= b; ++x, ++w)

@@ -455,3 +455,20 @@ TEST_F(DrawTest, HugeRadiiDrawNothingAndEndAtOnce)
                                std::string(8, '.') + "\n" + std::string(8, '.') + "\n" + std::string(8, '.') + "\n" +
                                std::string(8, '.') + "\n" + std::string(8, '.') + "\n");
 }
+
+TEST_F(DrawTest, NestedOutlinesOfAHugeRectangleVisitOnlyTheRingsAtTheImage)
+{
+    Canvas c(8, 8);
+    c(DRAW_L_COLOR, 0xFFFFFFFFu);
+    RECT r { -1000000, -1000000, 1000005, 1000005 };
+    MSGS_DrawWideRect rings { &r, 4000000000u };
+    c(DRAW_DW_RECT_P, &rings);
+    std::string full;
+    for (int y = 0; y < 8; ++y)
+        full += "########\n";
+    EXPECT_EQ(c.Picture(), full);
+    RECT gradientRect { INT32_MIN, INT32_MIN, 3, 3 };
+    MSGS_DrawGradient g { 0, 0xFF000000, 0xFFFFFFFF, &gradientRect };
+    c(DRAW_GRADIENT_RECT, &g);  // two billion rows above the image are not walked
+    EXPECT_EQ(c.img.Pixel(0, 0), 0xFFFEFEFEu);
+}
