@@ -4,6 +4,7 @@
 
 #include "fwkc/data/CPackMgr.h"
 
+#include "fwkc/sdk/IImage.h"
 #include "fwkc/text/WideText.h"
 
 namespace {
@@ -133,8 +134,9 @@ MRESULT CPackMgr::OnFindBlockImage(void* param)
         return 0;
     uint32_t size = 0;
     MSGS_PbFindItemEx find { rec->wildcard, rec->name, &size };
-    if (!OnFindItemEx(&find))
+    auto* data = reinterpret_cast<const void*>(OnFindItemEx(&find));
+    if (!data)
         return 0;
-    // Decoding the item into an image comes with the image files; until then no image is made.
-    return 0;
+    // The decoder is chosen by the item's name and reads no more than its stored size.
+    return reinterpret_cast<MRESULT>(MakeImage(rec->name, data, size));
 }

@@ -4,6 +4,7 @@
 #include "fwkc/data/CRscMgr.h"
 
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/system/CSystemMac.h"
@@ -96,11 +97,22 @@ MRESULT CRscMgr::OnEnumItem(void* param)
     return 0;
 }
 
-IMObject* CRscMgr::MakeLineImage(const wchar_t*)
+IMObject* CRscMgr::MakeLineImage(const wchar_t* name)
 {
-    // Images are decoded by the image files, which the core does not have yet: the line keeps
-    // its resource, which holds 0 as for an image that cannot be found or decoded.
-    return nullptr;
+    if (m_curPack) {
+        // A package's script takes its images from that package only.
+        uint32_t size = 0;
+        MSGS_PbFindItem find { m_curPack, name, &size };
+        const void* data = reinterpret_cast<const void*>(GPSend(GP_PACK_MGR, PB_FIND_ITEM, &find));
+        return data ? MakeImage(name, data, size) : nullptr;
+    }
+    // From disk: the script's folder first, then the name as the toolbox expands it.
+    std::wstring inFolder = std::wstring(m_scriptFolder) + name;
+    if (inFolder.size() < FWK_MAX_PATH) {
+        if (IImage* image = MakeImage(inFolder.c_str()))
+            return image;
+    }
+    return MakeImage(name);
 }
 
 IArray* CRscMgr::MakeLineData(const wchar_t* name)

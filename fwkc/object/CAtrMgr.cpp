@@ -5,15 +5,7 @@
 
 IMObject* MakeAtrMgr()
 {
-    CAtrMgr* mgr = CAtrMgr::Create();
-    if (!mgr || !pgp)
-        return mgr;
-    // The table owns the registry in the slot; one that is replaced would otherwise leak.
-    IMObject* old = GPObj(GP_ATR_MGR);
-    pgp[GP_ATR_MGR] = mgr;
-    if (old)
-        old->Release();
-    return mgr;
+    return GPInstall(GP_ATR_MGR, CAtrMgr::Create());
 }
 
 CAtrMgr* CAtrMgr::Create()

@@ -5,16 +5,8 @@
 
 IMObject* MakeEnumMgr()
 {
-    CEnumMgr* mgr = CEnumMgr::Create();
-    if (!mgr || !pgp)
-        return mgr;
-    // Start-up makes the registry twice; the table owns the one in the slot, so the one that
-    // the second replaces is released here.
-    IMObject* old = GPObj(GP_ENUM_MGR);
-    pgp[GP_ENUM_MGR] = mgr;
-    if (old)
-        old->Release();
-    return mgr;
+    // Start-up makes the registry twice; the one that the second replaces is released.
+    return GPInstall(GP_ENUM_MGR, CEnumMgr::Create());
 }
 
 CEnumMgr* CEnumMgr::Create()

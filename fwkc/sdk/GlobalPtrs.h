@@ -89,6 +89,20 @@ inline IMObject* GPObj(unsigned int slot)
     return pgp ? static_cast<IMObject*>(pgp[slot]) : nullptr;
 }
 
+// Puts a service into its slot and releases the one it replaces: the table owns the service in
+// a slot. Without a table (pgp not set) nothing is stored. Returns obj.
+template <class T>
+T* GPInstall(unsigned int slot, T* obj)
+{
+    if (!obj || !pgp)
+        return obj;
+    IMObject* old = GPObj(slot);
+    pgp[slot] = obj;
+    if (old && old != obj)
+        old->Release();
+    return obj;
+}
+
 // Sends msg to the object in a slot; an empty slot answers 0.
 inline MRESULT GPSend(unsigned int slot, unsigned int msg, void* param = nullptr)
 {

@@ -2,6 +2,7 @@
 // Interface 0x06: the services toolbox (gp slot 2): file names, text tools, conversions and
 // whole files. Parameter records belong to the caller.
 
+#include "fwkc/sdk/GeomTypes.h"
 #include "fwkc/sdk/IMObject.h"
 #include <cstdint>
 
@@ -232,13 +233,6 @@ struct MSGS_SvcReplaceW {
     uint32_t capacity;  // characters of the destination, terminator included
 };
 
-// The shared rectangle record: edges included.
-struct RECT {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
 
 struct MSGS_SvcInsideRect {
     int32_t x;

@@ -9,7 +9,9 @@
 #include "fwkc/sdk/IDbMasterList.h"
 #include "fwkc/sdk/IDbObject.h"
 #include "fwkc/sdk/IEnumMgr.h"
+#include "fwkc/sdk/IGCurve.h"
 #include "fwkc/sdk/IPackMgr.h"
+#include "fwkc/sdk/IPaletteMgr.h"
 #include "fwkc/sdk/ILog.h"
 #include "fwkc/sdk/IMetadata.h"
 #include "fwkc/sdk/IMsgQueue.h"
@@ -74,9 +76,9 @@ void CSystemMac::Startup(int argc, char** argv)
     pgp[GP_MAIN_QUEUE] = MakeMsgQueue2(MQTYPE_MAIN);
     MakeXPMgr();
     MakeEnumMgr();
-    // The palette manager (MakePaletteMgr, slot 4) is not built yet.
+    MakePaletteMgr();
     MakeEnumMgr(); // the second registry replaces the first in slot 48
-    // The curve generator (MakeGCurve, slot 12) is not built yet.
+    MakeGCurve();
     MakeAtrMgr();
     MakePackMgr();
     MakeRscMgr();

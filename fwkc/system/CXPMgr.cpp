@@ -214,12 +214,5 @@ MRESULT CXPMgr::OnCmd(void* param)
 
 IMObject* MakeXPMgr()
 {
-    auto* mgr = new CXPMgr;
-    if (!pgp)
-        return mgr;
-    IMObject* old = GPObj(GP_XP_MGR);
-    pgp[GP_XP_MGR] = mgr;
-    if (old)
-        old->Release();
-    return mgr;
+    return GPInstall(GP_XP_MGR, new CXPMgr);
 }

@@ -97,7 +97,7 @@ TEST_F(CRscMgr, AScriptWithEveryKeywordGivesItsStringsVariablesAndTexts)
     EXPECT_EQ(Text(412), L"abc");
     EXPECT_EQ(Text(420), L"line one\n  line two, \u00e9\n");
     EXPECT_EQ(Text(421), L"");
-    // Images are not decoded yet: their words hold 0, and they are pointer-sized.
+    // An image that cannot be found leaves 0 in its word, and the words are pointer-sized.
     EXPECT_EQ(Obj(430), 0);
     EXPECT_EQ(Offset(431) - Offset(430), 8);
     EXPECT_EQ(Data(440), std::string("\x01\x00\x02", 3));

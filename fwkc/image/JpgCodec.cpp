@@ -1,0 +1,186 @@
+// JPEG through libjpeg-turbo (libjpeg 6.2 interface), whole blocks in memory. Grey and colour
+// files are decoded by the library straight into the image's rows as blue, green, red, alpha 255;
+// four-component (CMYK, YCCK) files are converted to RGB here. Encoding reads the image's rows
+// as blue, green, red, x (alpha is dropped) at the library's default quality.
+//
+// The library's errors end in a longjmp back to the codec, so a corrupt file gives no image
+// instead of ending the process; a file that ends early is refused rather than padded. Every
+// setjmp sits in a function that holds no object with a destructor.
+
+#include "fwkc/image/ImgCodecs.h"
+#include "fwkc/image/ImgLayout.h"
+#include "fwkc/object/SysMem.h"
+
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+#include <cstring>
+#include <jerror.h> // after jpeglib.h: the message codes
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorMgr {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    bool truncated = false;
+};
+
+void OnJpegError(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<ErrorMgr*>(cinfo->err)->jump, 1);
+}
+
+// Warnings are not shown; the one that says the data ended early makes the image a failure.
+void OnJpegMessage(j_common_ptr cinfo, int level)
+{
+    auto* err = reinterpret_cast<ErrorMgr*>(cinfo->err);
+    if (level < 0 && err->pub.msg_code == JWRN_JPEG_EOF)
+        err->truncated = true;
+}
+
+void InitErrors(ErrorMgr& err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnJpegError;
+    err.pub.emit_message = OnJpegMessage;
+}
+
+struct ReadState {
+    jpeg_decompress_struct cinfo;
+    ErrorMgr err;
+    IImage* image = nullptr;
+    unsigned char* cmykRow = nullptr;
+};
+
+inline unsigned char Mul255(unsigned int a, unsigned int b)
+{
+    unsigned int t = a * b + 128;
+    return static_cast<unsigned char>((t + (t >> 8)) >> 8);
+}
+
+// Adobe's files store CMYK inverted; others store it plain.
+void CmykToBgra(const unsigned char* src, unsigned char* dst, uint32_t width, bool inverted)
+{
+    for (uint32_t x = 0; x < width; ++x, src += 4, dst += 4) {
+        unsigned int c = src[0], m = src[1], y = src[2], k = src[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        dst[0] = Mul255(y, k);
+        dst[1] = Mul255(m, k);
+        dst[2] = Mul255(c, k);
+        dst[3] = 0xFF;
+    }
+}
+
+bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
+{
+    if (setjmp(s->err.jump))
+        return false;
+    jpeg_create_decompress(&s->cinfo);
+    jpeg_mem_src(&s->cinfo, data, size);
+    if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    uint32_t bytes = 0;
+    if (!ImgPixelBytes(s->cinfo.image_width, s->cinfo.image_height, bytes))
+        return false;
+    bool cmyk = s->cinfo.num_components == 4;
+    s->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_start_decompress(&s->cinfo);
+    const uint32_t width = s->cinfo.output_width;
+    const uint32_t height = s->cinfo.output_height;
+    s->image = MakeImage(width, height);
+    if (!s->image)
+        return false;
+    const IMGINFO* info = ImgInfoOf(s->image);
+    if (cmyk) {
+        s->cmykRow = static_cast<unsigned char*>(std::malloc(size_t(width) * 4 + 1));
+        if (!s->cmykRow)
+            return false;
+    }
+    while (s->cinfo.output_scanline < height) {
+        unsigned char* row = ImgRowTop(info, s->cinfo.output_scanline);
+        JSAMPROW target = cmyk ? s->cmykRow : row;
+        if (jpeg_read_scanlines(&s->cinfo, &target, 1) != 1 || s->err.truncated)
+            return false;
+        if (cmyk)
+            CmykToBgra(s->cmykRow, row, width, s->cinfo.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&s->cinfo);
+    return !s->err.truncated;
+}
+
+struct WriteState {
+    jpeg_compress_struct cinfo;
+    ErrorMgr err;
+    unsigned char* buffer = nullptr; // the library's, from malloc
+    unsigned long size = 0;
+};
+
+bool EncodeFrom(WriteState* s, const IMGINFO* info)
+{
+    if (setjmp(s->err.jump))
+        return false;
+    jpeg_create_compress(&s->cinfo);
+    jpeg_mem_dest(&s->cinfo, &s->buffer, &s->size);
+    s->cinfo.image_width = info->width;
+    s->cinfo.image_height = info->height;
+    s->cinfo.input_components = 4;
+    s->cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&s->cinfo);
+    jpeg_start_compress(&s->cinfo, TRUE);
+    while (s->cinfo.next_scanline < info->height) {
+        JSAMPROW row = ImgRowTop(info, s->cinfo.next_scanline);
+        jpeg_write_scanlines(&s->cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&s->cinfo);
+    return true;
+}
+
+} // namespace
+
+IImage* LoadJpgMem(const void* data, unsigned int size)
+{
+    if (!data || size == 0)
+        return nullptr;
+    auto* s = new ReadState {};
+    s->cinfo.err = &s->err.pub;
+    InitErrors(s->err);
+    bool ok = DecodeInto(s, static_cast<const unsigned char*>(data), size);
+    jpeg_destroy_decompress(&s->cinfo);
+    std::free(s->cmykRow);
+    IImage* image = s->image;
+    delete s;
+    if (!ok && image) {
+        image->Release();
+        image = nullptr;
+    }
+    return image;
+}
+
+unsigned int SaveJpgMem(IImage* image, void** out)
+{
+    const IMGINFO* info = ImgInfoOf(image);
+    if (!out || !ImgInfoUsable(info) || info->width == 0 || info->height == 0)
+        return 0;
+    auto* s = new WriteState {};
+    s->cinfo.err = &s->err.pub;
+    InitErrors(s->err);
+    bool ok = EncodeFrom(s, info);
+    jpeg_destroy_compress(&s->cinfo);
+    unsigned int count = 0;
+    if (ok && s->buffer && s->size && s->size <= UINT32_MAX) {
+        if (void* block = SysMemAlloc(s->size)) {
+            std::memcpy(block, s->buffer, s->size);
+            *out = block;
+            count = static_cast<unsigned int>(s->size);
+        }
+    }
+    std::free(s->buffer);
+    delete s;
+    return count;
+}
