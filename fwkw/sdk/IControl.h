@@ -9,13 +9,19 @@
 class IControl : public IDbObject {};
 
 constexpr unsigned int CTL_RESIZE = 0x4101;          // RECT* area -> 0
+constexpr unsigned int CTL_FIND_XY = 0x4103;         // MSGS_CtlPoint* -> the innermost control there
 constexpr unsigned int CTL_MOUSE_EVENT = 0x4104;     // MOUSEPKT* -> 0
 constexpr unsigned int CTL_KEY = 0x4105;             // key code -> 1 when taken
 constexpr unsigned int CTL_DRAW = 0x4106;
 constexpr unsigned int CTL_SHOW = 0x4107;            // flag
 constexpr unsigned int CTL_GET_RECT = 0x4109;        // -> RECT* in the window's content
+constexpr unsigned int CTL_REFRESH = 0x410b;
 constexpr unsigned int CTL_GAIN_FOCUS = 0x410c;
 constexpr unsigned int CTL_LOSE_FOCUS = 0x410d;
+constexpr unsigned int CTL_END_POPUP = 0x4110;
+constexpr unsigned int CTL_TOOLTIP = 0x4118;         // MSGS_CtlTooltip*
+constexpr unsigned int CTL_END_TOOLTIP = 0x4119;
+constexpr unsigned int CTL_ASK_CLOSING = 0x411c;     // -> nonzero while the control is closing
 constexpr unsigned int CTL_WINDOW = 0x4128;          // -> the control's window
 constexpr unsigned int CTL_GET_DRAW = 0x4129;        // -> the drawing context it paints with
 constexpr unsigned int CTL_SET_DOC_CONTEXT = 0x4132;
@@ -27,3 +33,9 @@ constexpr unsigned int CTL_IS_DRAW_ENABLED = 0x4149;
 // 1 while the control's visible flag is set; the event-script driver asks it to tell which
 // controls a user could see.
 constexpr unsigned int CTL_IS_VISIBLE = 0x41f0;
+
+struct MSGS_CtlTooltip {
+    IMObject* control;
+    int32_t x;
+    int32_t y;
+};

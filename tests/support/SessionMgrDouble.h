@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for the session manager (gp slot 18) until the window system exists: answers
-// SESSION_GET_DATA with a record of 32-bit words whose word 25 allows anti-aliased lines.
+// Stands in for the session manager (gp slot 18) in tests of the drawing engine and the fonts:
+// answers SESSION_GET_DATA with a zeroed session record whose anti-aliasing switch a test sets.
 // Every message is recorded.
 
 #include "fwkw/sdk/ISessionMgr.h"
@@ -13,9 +13,9 @@ public:
     MRESULT Msg(unsigned int msg, void* param) override
     {
         RecordingObject::Msg(msg, param);
-        return msg == SESSION_GET_DATA ? reinterpret_cast<MRESULT>(words) : 0;
+        return msg == SESSION_GET_DATA ? reinterpret_cast<MRESULT>(&data) : 0;
     }
-    void SetAntiAlias(bool on) { words[SESSION_DATA_AA_WORD] = on ? 1 : 0; }
+    void SetAntiAlias(bool on) { data.antialiasing = on ? 1 : 0; }
 
-    uint32_t words[64] = {};
+    SESSIONDATA data {};
 };

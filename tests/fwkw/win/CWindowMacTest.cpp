@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Packets,
             { Mouse(EventKind::MouseDown, 20, 30, 1), Mouse(EventKind::MouseUp, 20, 30, 1),
                 Mouse(EventKind::MouseDown, 20, 30, 1, 2) },
             { 2, 3, 14 } },
-        PacketCase { "Wheel", { Mouse(EventKind::Wheel, 20, 30) }, { 13 } }),
+        // The wheel goes where the pointer went last.
+        PacketCase { "Wheel", { Mouse(EventKind::MouseMove, 20, 30), Mouse(EventKind::Wheel, 20, 30) }, { 6, 13 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinAppTest, TheWheelCarriesNotchesTimes120AndAnInactiveProgramSendsNoPacket)
@@ -78,12 +79,13 @@ TEST_F(WinAppTest, TheWheelCarriesNotchesTimes120AndAnInactiveProgramSendsNoPack
     auto* target = new FakeControl(w, 5, { 0, 0, 200, 100 });
     platform::Event wheel = Mouse(EventKind::Wheel, 5, 5);
     wheel.wheel = -2;
+    Inject(w, Mouse(EventKind::MouseMove, 5, 5));
     Inject(w, wheel);
-    ASSERT_EQ(target->packets.size(), 1u);
-    EXPECT_EQ(target->packets[0].wheel, -240);
+    ASSERT_EQ(target->packets.size(), 2u);
+    EXPECT_EQ(target->packets[1].wheel, -240);
     backend->SetAppActive(false);
     Inject(w, Mouse(EventKind::MouseDown, 5, 5, 1));
-    EXPECT_EQ(target->packets.size(), 1u);
+    EXPECT_EQ(target->packets.size(), 2u);
 }
 
 struct KeyCase {
