@@ -8,24 +8,30 @@
 
 namespace {
 
-int trigtbl[900];
-bool finit = false;
+struct TrigTable {
+    int entry[900];
+};
 
-void FillTrigTable()
+// A quarter sine wave in tenths of a degree times 4096, made on first use (once, even when two
+// threads ask at the same time).
+const int* SineTable()
 {
-    // The table was made with pi to ten digits; drawing stays pixel-exact only with the same
-    // truncated values.
-    for (int i = 0; i < 900; ++i)
-        trigtbl[i] = static_cast<int>(4096.0 * std::sin(i * GEOM_PI / 1800.0));
-    finit = true;
+    static const TrigTable trigtbl = [] {
+        // The table was made with pi to ten digits; drawing stays pixel-exact only with the
+        // same truncated values.
+        TrigTable t {};
+        for (int i = 0; i < 900; ++i)
+            t.entry[i] = static_cast<int>(4096.0 * std::sin(i * GEOM_PI / 1800.0));
+        return t;
+    }();
+    return trigtbl.entry;
 }
 
 } // namespace
 
 void IntSinCos(int angle, int* sin, int* cos)
 {
-    if (!finit)
-        FillTrigTable();
+    const int* trigtbl = SineTable();
     angle %= 3600;
     if (angle < 0)
         angle += 3600;

@@ -51,8 +51,9 @@ void PutPixel(unsigned char* p, uint32_t value)
     arybytes::PutU32(p, value);
 }
 
-// Run-length 8-bit data: false for a run, literal or jump that leaves the image, and for data
-// that ends before its end-of-bitmap code.
+// Run-length 8-bit data. Runs and literals that reach past the row's end (some encoders pad runs
+// to a multiple of 8 pixels) or above the top row are cut there; a jump out of the image and data
+// that end before their end-of-bitmap code make the file a failure.
 bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint32_t>& palette,
     const IMGINFO* info)
 {
@@ -61,8 +62,10 @@ bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
     const uint32_t w = info->width;
     const uint32_t h = info->height;
     auto put = [&](uint8_t index) {
-        PutPixel(info->pixels + (static_cast<size_t>(row) * w + col) * 4, palette[index]);
-        ++col;
+        if (row < h && col < w)
+            PutPixel(info->pixels + (static_cast<size_t>(row) * w + col) * 4, palette[index]);
+        if (col < w)
+            ++col; // past the end of the row it stays there, so no count can wrap
     };
     while (left >= 2) {
         uint8_t n = bits[0];
@@ -70,8 +73,6 @@ bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
         bits += 2;
         left -= 2;
         if (n > 0) {
-            if (row >= h || col + n > w)
-                return false;
             for (uint32_t i = 0; i < n; ++i)
                 put(v);
             continue;
@@ -95,7 +96,7 @@ bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
             break;
         default: {
             uint32_t padded = v + (v & 1);
-            if (left < padded || row >= h || col + v > w)
+            if (left < padded)
                 return false;
             for (uint32_t i = 0; i < v; ++i)
                 put(bits[i]);
@@ -104,6 +105,8 @@ bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
             break;
         }
         }
+        if (row > h)
+            row = h; // rows past the top stay there, where nothing is written
     }
     return false;
 }
@@ -187,7 +190,10 @@ IImage* LoadBmpMem2(const void* data, unsigned int size, unsigned int bitsOffset
     uint64_t left = size - bitsOffset;
     bool known = h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 24 || h.bitCount == 32;
     uint64_t rowBytes = RowBytes(uint64_t(h.width), h.bitCount);
-    if (known && !rle && rowBytes * height > left)
+    // Depths that are not decoded still give a picture of their size, so their bits must be there
+    // too: a few bytes that only claim a large picture make none.
+    bool standard = known || h.bitCount == 1 || h.bitCount == 2 || h.bitCount == 16;
+    if (!standard || (!rle && rowBytes * height > left))
         return nullptr; // the bits do not hold every row
     std::vector<uint32_t> palette;
     if (h.bitCount == 4 || h.bitCount == 8) {

@@ -20,7 +20,7 @@ inline uint32_t Div255(uint32_t t)
 
 } // namespace
 
-CImage::CImage(unsigned int width, unsigned int height)
+CImage::CImage(unsigned int width, unsigned int height, bool opaqueBlack)
 {
     uint32_t bytes = 0;
     if (!ImgPixelBytes(width, height, bytes))
@@ -40,7 +40,7 @@ CImage::CImage(unsigned int width, unsigned int height)
     m_info.rect = RECT { 0, 0, static_cast<int32_t>(width) - 1, static_cast<int32_t>(height) - 1 };
     m_made = true;
     // Little-endian 0xFF000000: bytes 00 00 00 FF.
-    for (uint32_t i = 0; i < bytes; i += 4) {
+    for (uint32_t i = 0; opaqueBlack && i < bytes; i += 4) {
         m_info.pixels[i] = m_info.pixels[i + 1] = m_info.pixels[i + 2] = 0;
         m_info.pixels[i + 3] = 0xFF;
     }
@@ -84,7 +84,7 @@ MRESULT CImage::Msg(unsigned int msg, void* param)
 
 MRESULT CImage::OnCopy()
 {
-    IImage* copy = MakeImage(m_info.width, m_info.height);
+    IImage* copy = MakeImageToFill(m_info.width, m_info.height);
     if (copy && m_info.size)
         std::memcpy(ImgInfoOf(copy)->pixels, m_info.pixels, m_info.size);
     return reinterpret_cast<MRESULT>(copy);
@@ -108,7 +108,7 @@ MRESULT CImage::OnSerialize(void* param)
 MRESULT CImage::OnCopyNoAlpha(void* param)
 {
     auto background = static_cast<uint32_t>(ParamValue(param));
-    IImage* copy = MakeImage(m_info.width, m_info.height);
+    IImage* copy = MakeImageToFill(m_info.width, m_info.height);
     if (!copy)
         return 0;
     unsigned char* out = ImgInfoOf(copy)->pixels;

@@ -9,7 +9,8 @@
 class CImage : public IImage {
 public:
     // Use MakeImage: the constructor leaves the image without pixels when they cannot be had.
-    CImage(unsigned int width, unsigned int height);
+    // Without opaqueBlack the pixels are left as allocated, for a maker that writes them all.
+    CImage(unsigned int width, unsigned int height, bool opaqueBlack);
     ~CImage() override;
 
     MRESULT Msg(unsigned int msg, void* param) override;

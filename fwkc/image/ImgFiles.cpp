@@ -8,6 +8,8 @@
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/text/WideText.h"
 
+#include <cstring>
+
 namespace {
 
 using Decoder = IImage* (*)(const void*, unsigned int);
@@ -33,7 +35,7 @@ const Codec kCodecs[] = {
     { LoadPngMem, SavePngMem, true },
     { LoadIcoMem, SaveIcoMem, false },
     { LoadPFImgMem, SavePFImgMem, false },
-    { LoadJpgMem, SaveJpgMem, true },
+    { LoadJpgMem, SaveJpgMem, false }, // every JPEG pixel is opaque: nothing to clear
     { LoadTiffMem, SaveTiffMem, true },
 };
 
@@ -42,14 +44,23 @@ const Codec* CodecOf(IMGFILETYPE type)
     return type > IMGFILE_NONE && type <= IMGFILE_TIFF ? &kCodecs[type] : nullptr;
 }
 
-// A fully transparent pixel is always 0x00000000.
+// A fully transparent pixel is always 0x00000000. This pass runs over every decoded picture, so it
+// takes two pixels at a time as one 64-bit value and masks them without branches.
 void ClearTransparent(IImage* image)
 {
     IMGINFO* info = ImgInfoOf(image);
-    for (uint32_t i = 0; i < info->size; i += 4) {
-        if (info->pixels[i + 3] == 0)
-            info->pixels[i] = info->pixels[i + 1] = info->pixels[i + 2] = 0;
+    unsigned char* p = info->pixels;
+    uint32_t i = 0;
+    for (; i + 8 <= info->size; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        uint64_t keep
+            = ((v & 0xFF000000u) ? 0xFFFFFFFFu : 0) | ((v >> 56) ? 0xFFFFFFFF00000000u : 0);
+        v &= keep;
+        std::memcpy(p + i, &v, 8);
     }
+    if (i < info->size && p[i + 3] == 0)
+        std::memset(p + i, 0, 4);
 }
 
 struct Extension {

@@ -19,6 +19,10 @@ inline bool ImgPixelBytes(uint64_t width, uint64_t height, uint32_t& bytes)
     return true;
 }
 
+// A new image whose pixels are left as allocated, for a maker that writes every one of them before
+// anyone else sees the image (copies, and decoders that fail unless they fill the whole picture).
+IImage* MakeImageToFill(unsigned int width, unsigned int height);
+
 // The information block of any object that answers IMG_GET_INFO, or null.
 inline IMGINFO* ImgInfoOf(IMObject* image)
 {

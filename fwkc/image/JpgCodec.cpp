@@ -93,7 +93,7 @@ bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
     jpeg_start_decompress(&s->cinfo);
     const uint32_t width = s->cinfo.output_width;
     const uint32_t height = s->cinfo.output_height;
-    s->image = MakeImage(width, height);
+    s->image = MakeImageToFill(width, height);
     if (!s->image)
         return false;
     const IMGINFO* info = ImgInfoOf(s->image);

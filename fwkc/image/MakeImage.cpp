@@ -7,12 +7,14 @@
 
 #include <cstring>
 
-IImage* MakeImage(unsigned int width, unsigned int height)
+namespace {
+
+IImage* NewImage(unsigned int width, unsigned int height, bool opaqueBlack)
 {
     uint32_t bytes = 0;
     if (!ImgPixelBytes(width, height, bytes))
         return nullptr;
-    auto* image = new CImage(width, height);
+    auto* image = new CImage(width, height, opaqueBlack);
     if (!image->HasPixels()) {
         image->Release();
         return nullptr;
@@ -20,12 +22,24 @@ IImage* MakeImage(unsigned int width, unsigned int height)
     return image;
 }
 
+} // namespace
+
+IImage* MakeImage(unsigned int width, unsigned int height)
+{
+    return NewImage(width, height, true);
+}
+
+IImage* MakeImageToFill(unsigned int width, unsigned int height)
+{
+    return NewImage(width, height, false);
+}
+
 IImage* MakeImage(IImage* source)
 {
     const IMGINFO* info = ImgInfoOf(source);
     if (!ImgInfoUsable(info))
         return nullptr;
-    IImage* copy = MakeImage(info->width, info->height);
+    IImage* copy = MakeImageToFill(info->width, info->height);
     if (copy && info->width && info->height)
         std::memcpy(ImgInfoOf(copy)->pixels, info->pixels,
             static_cast<size_t>(info->width) * info->height * 4);
@@ -49,7 +63,7 @@ IImage* MakeImage(IArray* stream)
     uint32_t bytes = 0;
     if (!ImgPixelBytes(width, height, bytes) || used - cursor - 8 < bytes)
         return nullptr;
-    IImage* image = MakeImage(width, height);
+    IImage* image = MakeImageToFill(width, height);
     if (!image)
         return nullptr;
     unsigned char* p = ImgInfoOf(image)->pixels;

@@ -98,7 +98,7 @@ IImage* LoadPFImgMem(const void* data, unsigned int size)
     uint32_t pixelBytes = 0;
     if (length > size - HEADER || !ImgPixelBytes(width, height, pixelBytes))
         return nullptr;
-    Ref<IImage> image(MakeImage(width, height));
+    Ref<IImage> image(MakeImageToFill(width, height));
     if (!image)
         return nullptr;
     IMGINFO* info = ImgInfoOf(image.get());

@@ -82,7 +82,7 @@ bool DecodeInto(ReadState* s)
     png_read_update_info(s->png, s->info);
     if (png_get_rowbytes(s->png, s->info) != size_t(width) * 4)
         return false;
-    s->image = MakeImage(width, height);
+    s->image = MakeImageToFill(width, height);
     s->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * (height ? height : 1)));
     if (!s->image || !s->rows)
         return false;

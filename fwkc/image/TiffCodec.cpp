@@ -152,7 +152,7 @@ IImage* LoadTiffMem(const void* data, unsigned int size)
     if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width)
         && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) && ImgPixelBytes(width, height, bytes)
         && bytes)
-        image = MakeImage(width, height);
+        image = MakeImageToFill(width, height);
     if (image) {
         KeepStraightAlpha(tif);
         const IMGINFO* info = ImgInfoOf(image);

@@ -112,68 +112,57 @@ void CABfr::Stamp(int32_t x, int32_t y, uint32_t coverage)
     }
 }
 
+// Each stamp's position is computed from its step number (the same stamps as stepping the
+// walk), and only the steps whose major coordinate can reach the buffer are visited.
 void CABfr::WalkSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
     int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     int64_t adx = std::llabs(dx), ady = std::llabs(dy);
-    int64_t x = x1, y = y1;
-    // Stamps that cannot touch the buffer are not made; the walk itself stays exact.
+    int64_t r = m_penHalfWidth;
     auto stamp = [&](int64_t px, int64_t py, uint32_t c) {
-        int64_t r = m_penHalfWidth;
         if (px + r < m_x || px - r >= int64_t(m_x) + m_width || py + r < m_y ||
             py - r >= int64_t(m_y) + m_height)
             return;
         Stamp(int32_t(px), int32_t(py), c);
     };
+    bool xMajor = adx > ady || (adx == ady && adx != 0);
+    int64_t start = xMajor ? x1 : y1;
+    int32_t dir = xMajor ? sx : sy;
+    int64_t lo = (xMajor ? m_x : m_y) - r - 1, hi = (xMajor ? int64_t(m_x) + m_width : int64_t(m_y) + m_height) + r;
+    auto steps = [&](int64_t first, int64_t last, auto&& visit) {
+        StepsWithin(start, dir, lo, hi, first, last);
+        for (int64_t j = first; j <= last; ++j)
+            visit(j);
+    };
     if (adx > ady && dy == 0) {
-        for (int64_t i = 0; i < adx; ++i) {
-            x += sx;
-            stamp(x, y, 255);
-        }
+        steps(1, adx, [&](int64_t j) { stamp(x1 + sx * j, y1, 255); });
     } else if (adx > ady) {
+        uint64_t step = (uint64_t(ady) << 16) / uint64_t(adx);
         stamp(x1, y1, 255);
-        uint32_t e = 0;
-        uint32_t step = uint32_t((uint64_t(ady) << 16) / uint64_t(adx));
-        for (int64_t i = 0; i + 1 < adx; ++i) {
-            x += sx;
-            e += step;
-            if (e > 0xFFFF) {
-                e &= 0xFFFF;
-                y += sy;
-            }
-            uint32_t w = (e >> 8) & 255;
-            stamp(x, y, 255 - w);
-            stamp(x, y + sy, w);
-        }
+        steps(1, adx - 1, [&](int64_t j) {
+            uint64_t e = uint64_t(j) * step;
+            int64_t y = y1 + sy * int64_t(e >> 16);
+            uint32_t w = uint32_t(e >> 8) & 255;
+            stamp(x1 + sx * j, y, 255 - w);
+            stamp(x1 + sx * j, y + sy, w);
+        });
         stamp(x2, y2, 255);
     } else if (adx == ady) {
-        int64_t n = adx ? adx : 1;
-        for (int64_t i = 0; i < n; ++i) {
-            x += sx;
-            y += sy;
-            stamp(x, y, 255);
-        }
+        // A segment of length 0 stamps once, one step along the diagonal.
+        steps(1, adx ? adx : 1, [&](int64_t j) { stamp(x1 + sx * j, y1 + sy * j, 255); });
     } else if (adx == 0) {
-        for (int64_t i = 0; i < ady; ++i) {
-            y += sy;
-            stamp(x, y, 255);
-        }
+        steps(1, ady, [&](int64_t j) { stamp(x1, y1 + sy * j, 255); });
     } else {
+        uint64_t step = (uint64_t(adx) << 16) / uint64_t(ady);
         stamp(x1, y1, 255);
-        uint32_t e = 0x7FFF;
-        uint32_t step = uint32_t((uint64_t(adx) << 16) / uint64_t(ady));
-        for (int64_t i = 0; i + 1 < ady; ++i) {
-            y += sy;
-            e += step;
-            if (e > 0xFFFF) {
-                e &= 0xFFFF;
-                x += sx;
-            }
-            uint32_t w = (e >> 8) & 255;
-            stamp(x, y, 255 - w);
-            stamp(x + sx, y, w);
-        }
+        steps(1, ady - 1, [&](int64_t j) {
+            uint64_t e = 0x7FFF + uint64_t(j) * step;
+            int64_t x = x1 + sx * int64_t(e >> 16);
+            uint32_t w = uint32_t(e >> 8) & 255;
+            stamp(x, y1 + sy * j, 255 - w);
+            stamp(x + sx, y1 + sy * j, w);
+        });
         stamp(x2, y2, 255);
     }
 }
@@ -193,8 +182,9 @@ MRESULT CABfr::OnXfr(void* param)
 }
 
 // Each segment is blended on its own, so joints receive the coverage of both segments. The
-// buffer covers the segment clipped to the target's area (with the pen's margin), so far-away
-// end points never ask for a huge buffer.
+// buffer covers the segment's rectangle clipped to the target's pixels (coverage outside them
+// could never be drawn), so far-away end points or wide pens never ask for a huge buffer and
+// every stamp touches at most the image.
 MRESULT CABfr::OnWidePath(void* param)
 {
     auto* rec = static_cast<const MSGS_AbfrWidePath*>(param);
@@ -210,10 +200,10 @@ MRESULT CABfr::OnWidePath(void* param)
     for (int32_t i = 1; i < rec->count; ++i) {
         const POINT& a = rec->points[i - 1];
         const POINT& b = rec->points[i];
-        int64_t left = std::max<int64_t>(std::min(a.x, b.x) - r, -r);
-        int64_t top = std::max<int64_t>(std::min(a.y, b.y) - r, -r);
-        int64_t right = std::min<int64_t>(std::max(a.x, b.x) + r, int64_t(info->width) + r);
-        int64_t bottom = std::min<int64_t>(std::max(a.y, b.y) + r, int64_t(info->height) + r);
+        int64_t left = std::max<int64_t>(std::min(a.x, b.x) - r, 0);
+        int64_t top = std::max<int64_t>(std::min(a.y, b.y) - r, 0);
+        int64_t right = std::min<int64_t>(std::max(a.x, b.x) + r, int64_t(info->width) - 1);
+        int64_t bottom = std::min<int64_t>(std::max(a.y, b.y) + r, int64_t(info->height) - 1);
         if (left > right || top > bottom)
             continue;
         if (!Clear(int32_t(left), int32_t(top), int32_t(right - left + 1), int32_t(bottom - top + 1)))

@@ -34,6 +34,11 @@ public:
     // direction (the dash pattern follows it); parts outside the image are skipped.
     void WriteRun(bool vertical, int32_t fixed, int32_t from, int32_t to);
 
+    // Writes the pixels of a source image (unchanged bytes) through the kernel with the source
+    // rectangle's top-left at (x, y); srcRect null means the whole source. Only the part of the
+    // rectangle inside the source is read and only pixels inside this image are written.
+    void BlitImage(const IMGINFO* src, const RECT* srcRect, int32_t x, int32_t y);
+
     // Null outside the image.
     uint8_t* PixelAddress(int32_t x, int32_t y) const
     {
@@ -66,6 +71,9 @@ private:
 
     // CDrawIBlit.cpp
     void BlendPixel(uint8_t* p);
+    // The kernel's blend over n pixels that the clip has already passed (no dashing): the
+    // source advances by srcStep bytes per pixel (0: one colour for all).
+    void BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep);
 
     // CDrawISaved.cpp
     bool EnsureSaved();
@@ -118,6 +126,7 @@ private:
     MRESULT OnDwrRect(void* param);
     MRESULT OnFrRectAA(void* param);
     MRESULT OnDAlphaGlyph(void* param);
+    void GlyphRow(uint8_t* p, const uint8_t* cov, int32_t n);
     MRESULT OnDwPath(void* param);
     void AARing(const RECT& core, double r, double halfWidth, uint32_t color, bool discEdge);
     void PutAlpha(int32_t x, int32_t y, uint32_t color, uint32_t alpha);

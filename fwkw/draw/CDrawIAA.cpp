@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +32,7 @@ bool FitRadius(RECT& r, int32_t& p)
     OrderRect(&r);
     if (p <= 0)
         return false;
+    p = std::min(p, kMaxRadius);
     int64_t w = int64_t(r.right) - r.left + 1, h = int64_t(r.bottom) - r.top + 1;
     while (p >= 2 && (w < 2 * int64_t(p) || h < 2 * int64_t(p)))
         --p;
@@ -80,7 +81,9 @@ void CDrawI::AARing(const RECT& core, double r, double h, uint32_t color, bool d
 MRESULT CDrawI::OnDwCir(void* param)
 {
     auto* c = static_cast<const MSGS_DrawWideCircle*>(param);
-    if (!c || c->r < 0)
+    if (!c || !RadiusOk(c->r))
+        return 0;
+    if (!RadiusOk(c->halfWidth))
         return 0;
     RECT core { c->cx, c->cy, c->cx, c->cy };
     AARing(core, c->r, c->halfWidth > 0 ? c->halfWidth : 0.5, m_lineColor, false);
@@ -90,7 +93,7 @@ MRESULT CDrawI::OnDwCir(void* param)
 MRESULT CDrawI::OnFCirAA(void* param)
 {
     auto* c = static_cast<const MSGS_DrawCircle*>(param);
-    if (!c || c->r < 0)
+    if (!c || !RadiusOk(c->r))
         return 0;
     RECT core { c->cx, c->cy, c->cx, c->cy };
     AARing(core, c->r + 1.5, 0, m_fillColor, true);
@@ -102,7 +105,7 @@ MRESULT CDrawI::OnFCirAA(void* param)
 MRESULT CDrawI::OnDwArc(void* param)
 {
     auto* arc = static_cast<const MSGS_DrawWideArc*>(param);
-    if (!arc || arc->r < 0 || !std::isfinite(arc->start) || !std::isfinite(arc->end))
+    if (!arc || !RadiusOk(arc->r) || !RadiusOk(arc->halfWidth) || !std::isfinite(arc->start) || !std::isfinite(arc->end))
         return 0;
     double start = std::fmod(arc->start, 2 * kPi);
     if (start < 0)
@@ -112,9 +115,11 @@ MRESULT CDrawI::OnDwArc(void* param)
         end += 2 * kPi;
     double h = arc->halfWidth > 0 ? arc->halfWidth : 0.5;
     double ro = arc->r + h, ri = arc->r - h;
-    int32_t reach = int32_t(std::ceil(ro + 1.5));
-    int32_t x0 = std::max(arc->cx - reach, 0), x1 = std::min(arc->cx + reach, Width() - 1);
-    int32_t y0 = std::max(arc->cy - reach, 0), y1 = std::min(arc->cy + reach, Height() - 1);
+    int64_t reach = int64_t(std::ceil(ro + 1.5));
+    int32_t x0 = int32_t(std::max<int64_t>(arc->cx - reach, 0));
+    int32_t x1 = int32_t(std::min<int64_t>(arc->cx + reach, Width() - 1));
+    int32_t y0 = int32_t(std::max<int64_t>(arc->cy - reach, 0));
+    int32_t y1 = int32_t(std::min<int64_t>(arc->cy + reach, Height() - 1));
     uint32_t color = m_lineColor;
     for (int32_t y = y0; y <= y1; ++y) {
         for (int32_t x = x0; x <= x1; ++x) {
@@ -172,8 +177,8 @@ MRESULT CDrawI::OnDrRect(void* param)
     return 0;
 }
 
-// The filled shape, row by row: each corner row reaches out to the outermost pixel that the
-// outline's walk puts on it.
+// The filled shape, row by row, walked as the filled circle is, so that every row is written
+// once: the corner rows reach out to the corner arcs, the rows between the corners are full.
 MRESULT CDrawI::OnFrRect(void* param)
 {
     auto* rec = static_cast<const MSGS_DrawRndRect*>(param);
@@ -184,20 +189,18 @@ MRESULT CDrawI::OnFrRect(void* param)
     if (!FitRadius(r, p))
         return OnFRect(&r);
     m_src = reinterpret_cast<const uint8_t*>(&m_fillColor);
-    std::vector<int32_t> reachAt(size_t(p) + 1, -1);  // by distance of the row from the centre
-    for (MidpointWalk w(p); w.y > w.x; w.Step()) {
-        reachAt[size_t(w.y)] = std::max(reachAt[size_t(w.y)], w.x);
-        reachAt[size_t(w.x)] = std::max(reachAt[size_t(w.x)], w.y);
+    const int32_t top = r.top + p, bottom = r.bottom - p, left = r.left + p, right = r.right - p;
+    for (MidpointWalk w(p); w.y >= w.x; w.Step()) {
+        WriteSpan(top - w.x, left - w.y, right + w.y);
+        if (bottom + w.x != top - w.x)
+            WriteSpan(bottom + w.x, left - w.y, right + w.y);
+        if (w.d >= 0 && w.x != w.y) {
+            WriteSpan(top - w.y, left - w.x, right + w.x);
+            WriteSpan(bottom + w.y, left - w.x, right + w.x);
+        }
     }
-    for (int32_t k = 0; k <= p; ++k)
-        if (reachAt[size_t(k)] < 0)
-            reachAt[size_t(k)] = k > 0 ? reachAt[size_t(k - 1)] : p;
-    int32_t top = std::max(r.top, int32_t(0)), bottom = std::min(r.bottom, Height() - 1);
-    for (int32_t row = top; row <= bottom; ++row) {
-        int32_t dy = row < r.top + p ? r.top + p - row : row > r.bottom - p ? row - (r.bottom - p) : 0;
-        int32_t ext = reachAt[size_t(dy)];
-        WriteSpan(row, r.left + p - ext, r.right - p + ext);
-    }
+    for (int32_t row = std::max(top + 1, int32_t(0)); row <= std::min(bottom - 1, Height() - 1); ++row)
+        WriteSpan(row, r.left, r.right);
     return 0;
 }
 
@@ -236,6 +239,27 @@ MRESULT CDrawI::OnFrRectAA(void* param)
     return 0;
 }
 
+// One row of coverage in mode 1, as the kernel blends it: full coverage stores the colour,
+// none leaves the pixel as it is.
+void CDrawI::GlyphRow(uint8_t* p, const uint8_t* cov, int32_t n)
+{
+    if (m_recolor || m_mask || m_noBlend) {
+        for (int32_t i = 0; i < n; ++i, p += 4) {
+            m_opColor = (m_textColor & 0x00FFFFFF) | (uint32_t(cov[i]) << 24);
+            BlendPixel(p);
+        }
+        return;
+    }
+    const uint32_t opaque = m_textColor | 0xFF000000u;
+    auto* w = reinterpret_cast<uint32_t*>(p);
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t a = cov[i];
+        if (a == 0)
+            continue;
+        w[i] = a == 255 ? opaque : BlendWord(w[i], opaque, a);
+    }
+}
+
 // Coverage bytes in the text colour; the colour's own alpha is not used. Mode 1 for the call.
 MRESULT CDrawI::OnDAlphaGlyph(void* param)
 {
@@ -253,16 +277,13 @@ MRESULT CDrawI::OnDAlphaGlyph(void* param)
     for (int32_t row = r0; row < r1; ++row) {
         const uint8_t* cov = g->coverage + int64_t(row) * g->pitch;
         int32_t y = g->y + row;
-        bool direct = !m_dashPeriod && c0 < c1 && m_clip->IsSpanInside(y, g->x + c0, g->x + c1 - 1);
-        uint8_t* p = direct ? PixelAddress(g->x + c0, y) : nullptr;
+        if (c0 < c1 && !m_dashPeriod && m_clip->IsSpanInside(y, g->x + c0, g->x + c1 - 1)) {
+            GlyphRow(PixelAddress(g->x + c0, y), cov + c0, c1 - c0);
+            continue;
+        }
         for (int32_t c = c0; c < c1; ++c) {
             m_opColor = (m_textColor & 0x00FFFFFF) | (uint32_t(cov[c]) << 24);
-            if (p) {
-                BlendPixel(p);
-                p += 4;
-            } else {
-                PutPixel(g->x + c, y);
-            }
+            PutPixel(g->x + c, y);
         }
     }
     m_mode = savedMode;

@@ -61,9 +61,14 @@ MRESULT CDrawI::OnGradientRect(void* param)
     int32_t firstX = std::max(r.left, int32_t(0));
     int32_t lastX = std::min(r.right, Width() - 1);
     // Row by row t grows by 1 / h, summed as the rows pass (the last row gets (h - 1) / h).
+    // Rows above the image are summed too, unless there are so many that only their product
+    // can be afforded.
     double rowT = 0.0;
-    for (int32_t y = r.top; y < firstY; ++y)
-        rowT += 1.0 / double(h);
+    if (int64_t(firstY) - r.top > 65536)
+        rowT = double(int64_t(firstY) - r.top) * (1.0 / double(h));
+    else
+        for (int32_t y = r.top; y < firstY; ++y)
+            rowT += 1.0 / double(h);
     for (int32_t y = firstY; y <= lastY; ++y, rowT += 1.0 / double(h)) {
         for (int32_t x = firstX; x <= lastX; ++x) {
             double t = 0.0;

@@ -1,6 +1,7 @@
 #include "fwkw/draw/CDrawI.h"
 
 #include "fwkc/sdk/Geom.h"
+#include "fwkw/draw/DrawMath.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,78 +24,67 @@ MRESULT CDrawI::OnDLine(void* param)
     return 0;
 }
 
-// The walk runs in 64 bits so that far-away end points cannot overflow; pixels outside the
-// image are rejected by the kernel, and a walk stops once its major coordinate has passed the
-// far side of the image.
+// Each pixel's position is computed from its step number (the same pixels as stepping the
+// walk), so only the steps whose major coordinate lies at the image are visited: end points
+// anywhere in the 32-bit plane cost no more than the image's width.
 void CDrawI::DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     const uint32_t color = m_lineColor;
     if ((color >> 24) == 0)
         return;
     UseOpColor(color);
-    bool aa = (color >> 24) == 255 && m_aa && m_dashPeriod == 0 && SessionAllowsAA();
-    int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
-    int64_t adx = std::llabs(dx), ady = std::llabs(dy);
-    int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    if (dx == 0 && dy == 0) {
+    if (x0 == x1 && y0 == y1) {
         PutPixel(x0, y0);
         return;
     }
+    bool aa = (color >> 24) == 255 && m_aa && m_dashPeriod == 0 && SessionAllowsAA();
+    int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    int64_t adx = std::llabs(dx), ady = std::llabs(dy);
     bool xMajor = adx >= ady;
     int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
-    int64_t x = x0, y = y0;
-    auto put = [&](int64_t px, int64_t py) {
+    int32_t dirM = (xMajor ? dx : dy) < 0 ? -1 : 1, dirN = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    int64_t startM = xMajor ? x0 : y0, startN = xMajor ? y0 : x0;
+    auto put = [&](int64_t m, int64_t n) {
+        int64_t px = xMajor ? m : n, py = xMajor ? n : m;
         if (px >= INT32_MIN && px <= INT32_MAX && py >= INT32_MIN && py <= INT32_MAX)
             PutPixel(int32_t(px), int32_t(py));
     };
-    auto pastImage = [&] {
-        int64_t m = xMajor ? x : y;
-        int32_t dir = xMajor ? sx : sy;
-        return dir > 0 ? m > (xMajor ? Width() : Height()) + 1 : m < -2;
+    int64_t sizeM = xMajor ? Width() : Height();
+    auto steps = [&](int64_t first, int64_t last, auto&& visit) {
+        StepsWithin(startM, dirM, -1, sizeM, first, last);
+        for (int64_t j = first; j <= last; ++j)
+            visit(j, startM + dirM * j);
     };
     if (minor == 0 || adx == ady) {
         // Straight and exact diagonal lines leave out their end point.
-        for (int64_t i = 0; i < major && !pastImage(); ++i) {
-            put(x, y);
-            x += (adx ? sx : 0);
-            y += (ady ? sy : 0);
-        }
+        steps(0, major - 1, [&](int64_t j, int64_t m) { put(m, startN + (minor ? dirN * j : 0)); });
         return;
     }
     if (!aa) {
-        // Bresenham, both end points written.
-        int64_t err = (minor - major) >> 1;
-        put(x, y);
-        for (int64_t i = 0; i < major && !pastImage(); ++i) {
-            if (err >= 0) {
-                (xMajor ? y : x) += xMajor ? sy : sx;
-                err -= major;
-            }
-            (xMajor ? x : y) += xMajor ? sx : sy;
-            err += minor;
-            put(x, y);
-        }
+        // Bresenham, both end points: err starts at (minor - major) >> 1, and the minor
+        // coordinate has stepped floor((err0 + (j - 1) * minor) / major) + 1 times at step j.
+        int64_t err0 = (minor - major) >> 1;
+        put(startM, startN);
+        steps(1, major, [&](int64_t j, int64_t m) {
+            put(m, startN + dirN * (FloorDiv(err0 + __int128(j - 1) * minor, major) + 1));
+        });
         return;
     }
     // Anti-aliased: a 16.16 fraction along the minor axis, the start and end points opaque.
-    uint32_t step = uint32_t((minor << 16) / major);
-    uint32_t frac = xMajor ? 0 : 32767;
-    put(x, y);
-    for (int64_t i = 1; i < major && !pastImage(); ++i) {
-        frac += step;
-        if (frac > 65535) {
-            frac &= 0xFFFF;
-            (xMajor ? y : x) += xMajor ? sy : sx;
-        }
-        (xMajor ? x : y) += xMajor ? sx : sy;
-        uint32_t f = frac >> 8;
+    uint64_t step = uint64_t((minor << 16) / major);
+    uint64_t frac0 = xMajor ? 0 : 32767;
+    put(startM, startN);
+    steps(1, major - 1, [&](int64_t j, int64_t m) {
+        uint64_t total = frac0 + uint64_t(j) * step;
+        int64_t n = startN + dirN * int64_t(total >> 16);
+        uint32_t f = uint32_t(total & 0xFFFF) >> 8;
         UseOpColor((color & 0x00FFFFFF) | ((255 - f) << 24));
-        put(x, y);
+        put(m, n);
         UseOpColor((color & 0x00FFFFFF) | (f << 24));
-        put(xMajor ? x : x + sx, xMajor ? y + sy : y);
-    }
+        put(m, n + dirN);
+    });
     UseOpColor(color);
-    put(x1, y1);
+    put(xMajor ? x1 : y1, xMajor ? y1 : x1);
 }
 
 MRESULT CDrawI::OnFRect(void* param)
@@ -139,11 +129,15 @@ MRESULT CDrawI::OnDwRect(void* param)
     auto* rec = static_cast<const MSGS_DrawWideRect*>(param);
     if (!rec || !rec->rect)
         return 0;
-    RECT r = *rec->rect;
     m_src = reinterpret_cast<const uint8_t*>(&m_lineColor);
-    for (uint32_t ring = 0; ring < rec->rings && r.left <= r.right && r.top <= r.bottom; ++ring) {
-        DrawRectOutline(r);
-        r = RECT { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 };
+    // Rings whose four sides all lie outside the image are skipped; once a ring no longer
+    // overlaps the image, no inner one does.
+    int64_t l = rec->rect->left, t = rec->rect->top, r = rec->rect->right, b = rec->rect->bottom;
+    int64_t skip = std::max<int64_t>(0, std::min({ -l, -t, r - (Width() - 1), b - (Height() - 1) }));
+    for (int64_t k = skip; k < int64_t(rec->rings) && l + k <= r - k && t + k <= b - k; ++k) {
+        if (l + k > Width() - 1 || r - k < 0 || t + k > Height() - 1 || b - k < 0)
+            break;
+        DrawRectOutline(RECT { int32_t(l + k), int32_t(t + k), int32_t(r - k), int32_t(b - k) });
     }
     return 0;
 }

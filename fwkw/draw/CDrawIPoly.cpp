@@ -1,5 +1,7 @@
 #include "fwkw/draw/CDrawI.h"
 
+#include "fwkw/draw/DrawMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -51,13 +53,12 @@ void CDrawI::FillSpans(int32_t y, bool direct)
         if (a > b)
             continue;
         if (!direct) {
-            for (int32_t x = a; x <= b; ++x)
-                PutPixel(x, y);
+            WriteSpan(y, a, b);
             continue;
         }
         auto* w = reinterpret_cast<uint32_t*>(PixelAddress(a, y));
         if (m_clip->IsSpanInside(y, a, b)) {
-            std::fill(w, w + (b - a + 1), m_fillColor);
+            FillWords(w, size_t(b - a + 1), m_fillColor);
             continue;
         }
         for (int32_t x = a; x <= b; ++x, ++w)

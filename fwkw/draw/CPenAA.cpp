@@ -8,8 +8,9 @@
 // half-width r. The cache keeps its creation reference until the program ends.
 static CPenAA* hPenCache[11] = {};
 
-// Half-widths above this make no pen: a mask of more than 4 MiB is not a line any caller draws.
-static constexpr uint32_t kMaxHalfWidth = 1024;
+// Wider pens are made at this half-width: a 511-pixel line is wider than any caller draws, and
+// each stamp's cost grows with the pen's area.
+static constexpr uint32_t kMaxHalfWidth = 255;
 
 IMObject* MakePenAA(unsigned int halfWidth)
 {

@@ -8,6 +8,11 @@
 // A mask above this many pixels (a 16k x 16k area) is refused rather than allocated.
 static constexpr uint64_t kMaxStencilPixels = uint64_t(1) << 28;
 
+static int32_t ClampToInt(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 IMObject* MakeStencilPoly(const RECT* area, const POINT* points, unsigned int count)
 {
     return MakeStencilPolyPoly(area, points, &count, 1);
@@ -140,10 +145,11 @@ void CStencil::CalcRectSpans(const RECT* rect)
 {
     if (!rect)
         return;
-    int32_t top = std::max(rect->top, int32_t(0));
-    int32_t bottom = std::min(rect->bottom, m_height - 1);
-    for (int32_t y = top; y <= bottom; ++y)
-        AddSpan(y, rect->left, rect->right);
+    int64_t top = std::max<int64_t>(rect->top, m_rect.top);
+    int64_t bottom = std::min<int64_t>(rect->bottom, m_rect.bottom);
+    for (int64_t y = top; y <= bottom; ++y)
+        AddSpan(int32_t(y - m_rect.top), ClampToInt(int64_t(rect->left) - m_rect.left),
+                ClampToInt(int64_t(rect->right) - m_rect.left));
 }
 
 void CStencil::CalcPolySpans(const POINT* points, const uint32_t* counts, uint32_t polygons)
@@ -151,16 +157,17 @@ void CStencil::CalcPolySpans(const POINT* points, const uint32_t* counts, uint32
     int32_t ymin, ymax;
     if (!m_bits || !ScanCrossings::YRange(points, counts, polygons, ymin, ymax))
         return;
-    int32_t first = std::max(ymin, int32_t(0));
-    int32_t last = std::min(ymax, m_height - 1);
+    int32_t first = std::max(ymin, m_rect.top);
+    int32_t last = std::min(ymax, m_rect.bottom);
     for (int32_t y = first; y <= last; ++y) {
         m_cross.Gather(points, counts, polygons, y);
         for (uint32_t k = 0; k + 1 < m_cross.count; k += 2)
-            AddSpan(y, m_cross.xs[k], m_cross.xs[k + 1]);
+            AddSpan(int32_t(int64_t(y) - m_rect.top), ClampToInt(int64_t(m_cross.xs[k]) - m_rect.left),
+                    ClampToInt(int64_t(m_cross.xs[k + 1]) - m_rect.left));
     }
 }
 
-// Rows and columns are counted from the stencil's own origin.
+// Rows and columns are counted from the stencil's own origin (the area's top left).
 void CStencil::AddSpan(int32_t y, int32_t x0, int32_t x1)
 {
     if (!m_bits || y < 0 || y >= m_height)

@@ -11,7 +11,7 @@
 // Files: CBiDi.cpp (messages, paragraph level, explicit codes, flags, reorder), CBiDiRules.cpp
 // (level runs with the weak, neutral and implicit rules).
 
-#include "fwkw/font/SharedFontIds.h"
+#include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/IFontMgr2.h"
 
 #include <cstdint>

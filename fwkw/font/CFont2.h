@@ -16,7 +16,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IArray.h"
-#include "fwkw/font/SharedFontIds.h"
+#include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/IFontMgr2.h"
 
 #include <cstdint>

@@ -30,6 +30,7 @@ IMAGE 73,"hround3w.png"
 IMAGE 74,"hround4w.png"
 IMAGE 75,"hround5w.png"
 IMAGE 76,"hround6w.png"
+
 // The bidirectional class of every UTF-16 unit, generated from the Unicode data files.
 DATA 90,"bidiclass.dat"
 

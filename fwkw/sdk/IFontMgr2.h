@@ -3,7 +3,7 @@
 // face registry, the FreeType faces, the process-wide glyph cache, the bidirectional resolver
 // and the fonts that lay text out. The integer font system shares the interface code; the ids
 // that both systems use (0x6e01, 0x6ec8, 0x6ec9, 0x6e15-0x6e2a) mean different operations to
-// the classes of each and are named once, in the integer font system's header.
+// the classes of each and are named once, in fwkw/sdk/IIntFontMgr.h.
 //
 // Records handed with a message belong to the sender. Records that live in the glyph cache are
 // valid only until the next addition to it (which may move its blocks).
@@ -54,7 +54,7 @@ constexpr unsigned int FFACE_METRICS = 0x6eb1;               // MSGS_FFaceMetric
 constexpr unsigned int FFACE_GET_SPEC_NAME = 0x6eb2;         // -> wide name or 0
 constexpr unsigned int FFACE_SET_SPEC_NAME = 0x6eb3;         // wide name -> 0
 
-// Font (CFont2). Its further requests use the integer font system's ids 0x6e15-0x6e1a, 0x6e29
+// Font (CFont2). Its further requests use the ids of IIntFontMgr.h 0x6e15-0x6e1a, 0x6e29
 // and 0x6e2a with the meanings listed in CFont2.h.
 constexpr unsigned int FONT_SET_STYLE = 0x6e0a;       // MSGS_FontStyle* -> descent
 constexpr unsigned int FONT_SET_BOUNDS = 0x6e0b;      // RECT* -> 0

@@ -10,26 +10,6 @@
 #include <cstdint>
 
 constexpr unsigned int WINMGR_EMBEDDED_PB_ADDED = 0x3a06;  // 0: the built-in pack was registered
-
-// Shortcuts and registrations, sent by the install script from the installer's worker thread.
-constexpr unsigned int WINMGR_MAKE_DT_SHORTCUT = 0x3a01;    // MSGS_WinMgrShortcut* -> 1 or 0
-constexpr unsigned int WINMGR_MAKE_SM_SHORTCUT = 0x3a02;    // MSGS_WinMgrShortcut* -> 1 or 0
-constexpr unsigned int WINMGR_REGISTER_PGM = 0x3a03;        // MSGS_WinMgrRegister* {f1, f2, path}
-constexpr unsigned int WINMGR_REGISTER_FILE_TYPE = 0x3a04;  // MSGS_WinMgrRegister* {f1, f2, f3}
-constexpr unsigned int WINMGR_REGISTER_UNINSTALL = 0x3a05;  // MSGS_WinMgrRegister* {f1, f2, f3}
-
-// A desktop or start-menu shortcut: its name and the full path of what it starts.
-struct MSGS_WinMgrShortcut {
-    const wchar_t* name;
-    const wchar_t* target;
-};
-
-struct MSGS_WinMgrRegister {
-    const wchar_t* f1;
-    const wchar_t* f2;
-    const wchar_t* f3;
-};
-
 constexpr unsigned int WINMGR_WIN_SIZE_DIF = 0x3a12;       // MSGS_WinMgrSizeDif* -> 0
 constexpr unsigned int WINMGR_DRAW_FRAME = 0x3a13;         // the frame of a custom window
 constexpr unsigned int WINMGR_NOTIFY_ONCE = 0x3a1a;        // the first full draw of a window -> 0
@@ -55,6 +35,25 @@ constexpr unsigned int WINMGR_MOUSE_GRAB = 0x3ae4;         // control or 0 -> th
 constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* -> 0
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count
 constexpr unsigned int WINMGR_WIN_ACTIVATE = 0x3afa;       // window or 0 -> 0
+
+// Shortcuts and registrations, sent by the install script from the installer's worker thread.
+constexpr unsigned int WINMGR_MAKE_DT_SHORTCUT = 0x3a01;    // MSGS_WinMgrShortcut* -> 1 or 0
+constexpr unsigned int WINMGR_MAKE_SM_SHORTCUT = 0x3a02;    // MSGS_WinMgrShortcut* -> 1 or 0
+constexpr unsigned int WINMGR_REGISTER_PGM = 0x3a03;        // MSGS_WinMgrRegister* {f1, f2, path}
+constexpr unsigned int WINMGR_REGISTER_FILE_TYPE = 0x3a04;  // MSGS_WinMgrRegister* {f1, f2, f3}
+constexpr unsigned int WINMGR_REGISTER_UNINSTALL = 0x3a05;  // MSGS_WinMgrRegister* {f1, f2, f3}
+
+// A desktop or start-menu shortcut: its name and the full path of what it starts.
+struct MSGS_WinMgrShortcut {
+    const wchar_t* name;
+    const wchar_t* target;
+};
+
+struct MSGS_WinMgrRegister {
+    const wchar_t* f1;
+    const wchar_t* f2;
+    const wchar_t* f3;
+};
 
 // Cursor ids of WINMGR_SET_CURSOR.
 constexpr uint32_t WINMGR_CURSOR_UP_DOWN = 1;

@@ -5,14 +5,13 @@
 //                            row, top row first, each pixel as 8 hex digits AARRGGBB separated
 //                            by single spaces
 //   gfxprobe convert IN OUT  loads IN and saves OUT, each by its file type
-//   gfxprobe draw W H SCRIPT OUT  runs a drawing script on a new W x H image and saves OUT
-//                            (tools/README.md)
+//   gfxprobe draw W H SCRIPT OUT
+//                            runs a drawing script on a new W x H image and saves it as OUT
 //
 // Exit status 0 on success; 1 with one line on standard error when loading or saving fails;
 // 2 for a wrong command line.
 
 #include "tools/gfxprobe/ProbeCommand.h"
-#include "tools/gfxprobe/GfxDraw.h"
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -23,11 +22,6 @@
 #include <iostream>
 
 namespace {
-
-int RunDraw(char** operands)
-{
-    return GfxProbeDraw(4, operands);
-}
 
 const ProbeCommand kCommands[] = {
     { "dump", "FILE", 1, RunDump },

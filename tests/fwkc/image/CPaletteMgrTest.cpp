@@ -217,13 +217,24 @@ TEST_F(CPaletteMgrTest, OutsideReferencesGoToTheProvider)
     provider.answers[PALPROV_LOOKUP] = 0x1505; // a provider that answers with itself
     EXPECT_EQ(Lookup(0x1505), 0xFF808080u);
 
+    // Storing to an outside palette: the provider gets the reference less 0x1000 and the
+    // resolved colour, and its answer says whether it took it.
+    struct Store : RecordingObject {
+        MRESULT Msg(unsigned int msg, void* param) override
+        {
+            if (msg == PALPROV_SET_COLOR)
+                seen = *static_cast<MSGS_PalSetColor*>(param);
+            return RecordingObject::Msg(msg, param);
+        }
+        MSGS_PalSetColor seen {};
+    } store;
+    Send(PALETTEMGR_SET_PROVIDER, reinterpret_cast<uintptr_t>(&store));
     MSGS_PalSetColor set { 0x2001, 0x0103 };
     EXPECT_EQ(mgr->Msg(PALETTEMGR_SET_COLOR, &set), 0);
-    provider.answers[PALPROV_SET_COLOR] = 1;
-    provider.calls.clear();
+    EXPECT_EQ(store.seen.reference, 0x1001u);
+    EXPECT_EQ(store.seen.color, 0xFFFF0000u);
+    store.answers[PALPROV_SET_COLOR] = 7;
     EXPECT_EQ(mgr->Msg(PALETTEMGR_SET_COLOR, &set), 1);
-    ASSERT_EQ(provider.CountOf(PALPROV_SET_COLOR), 1u);
-    // The record lives only for the call; the manager resolved the colour before sending it.
     Send(PALETTEMGR_SET_PROVIDER, 0);
     EXPECT_EQ(mgr->Msg(PALETTEMGR_SET_COLOR, &set), 0);
 }

@@ -58,9 +58,9 @@ TEST_F(CSystemMacStartup, EveryCoreServiceIsInItsSlotAndNoWindowLayerServiceIs)
 {
     const unsigned int core[]
         = { GP_SYSTEM, GP_SERVICES, GP_SETTINGS_MGR, GP_LOG_MGR, GP_DB_ROOT, GP_LIST_CONTROLS,
-              GP_LIST_XP_PLUGINS, GP_MAIN_QUEUE, GP_XP_MGR, GP_ENUM_MGR, GP_PALETTE_MGR, GP_CURVE_GEN, GP_ATR_MGR, GP_PACK_MGR,
-              GP_RSC_MGR, GP_METADATA_MGR, GP_SOURCE_SCANNER, GP_SCRIPT_PLAYER, GP_HANDLE_TABLE,
-              GP_TIME_MGR };
+              GP_LIST_XP_PLUGINS, GP_MAIN_QUEUE, GP_XP_MGR, GP_ENUM_MGR, GP_PALETTE_MGR,
+              GP_CURVE_GEN, GP_ATR_MGR, GP_PACK_MGR, GP_RSC_MGR, GP_METADATA_MGR,
+              GP_SOURCE_SCANNER, GP_SCRIPT_PLAYER, GP_HANDLE_TABLE, GP_TIME_MGR };
     for (unsigned int slot : core)
         EXPECT_NE(GPObj(slot), nullptr) << "slot " << slot;
     EXPECT_EQ(GPObj(GP_SYSTEM), sys);

@@ -120,3 +120,19 @@ TEST_F(DrawTest, WidePathsBlendTheirCoverageInTheLineColour)
     EXPECT_EQ(w.img.Pixel(6, 4), 0xFFFFFFFFu);          // a pen's side byte is full
     EXPECT_EQ(w.img.Pixel(11, 16), 0xFF959595u);        // its corner byte is 149
 }
+
+// A pen far wider than the image stamps only the image's pixels (this took minutes when the
+// buffer covered the whole pen); pens are capped at half-width 255.
+TEST_F(DrawTest, VeryWidePensStampOnlyTheImage)
+{
+    Canvas c(24, 16);
+    c(DRAW_L_COLOR, 0xFFFFFFFFu);
+    POINT pts[] = { { 60, 14 }, { 300, 2400 } };
+    MSGS_DrawWidePath path { pts, 2, 966 };
+    c(DRAW_DW_PATH, &path);
+    EXPECT_EQ(c.img.Pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(c.img.Pixel(23, 15), 0xFFFFFFFFu);
+    IMObject* pen = MakePenAA(100000);
+    EXPECT_EQ(pen->Msg(PENAA_GET_H_WIDTH, nullptr), 255);
+    pen->Release();
+}

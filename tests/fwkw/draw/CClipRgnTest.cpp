@@ -195,3 +195,21 @@ TEST(StencilTest, TooManyCrossingsOnALineAreDropped)
     EXPECT_TRUE(StencilHas(s, 0, 5));
     s->Release();
 }
+
+// A stencil over an area away from the origin keeps its bits for the same points it is given.
+TEST(StencilTest, AnAreaAwayFromTheOriginKeepsItsPointsInPlace)
+{
+    RECT area { 5, 5, 10, 10 };
+    POINT tri[] = { { 5, 5 }, { 10, 5 }, { 5, 10 }, { 5, 5 } };
+    IMObject* s = MakeStencilPoly(&area, tri, 4);
+    EXPECT_TRUE(StencilHas(s, 5, 5));
+    EXPECT_TRUE(StencilHas(s, 10, 5));
+    EXPECT_TRUE(StencilHas(s, 5, 10));
+    EXPECT_FALSE(StencilHas(s, 10, 10));
+    EXPECT_FALSE(StencilHas(s, 4, 5));
+    RECT r { 0, 9, 100, 100 };
+    s->Msg(CLIP_RECT, &r);
+    EXPECT_TRUE(StencilHas(s, 10, 10));
+    EXPECT_FALSE(StencilHas(s, 11, 10));
+    s->Release();
+}

@@ -1,15 +1,12 @@
 // Image operations with sources whose pixels encode their own coordinates, so every written
 // pixel tells which source pixel it came from.
 
-#include "fwkc/object/Ref.h"
-#include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkw/sdk/IDraw.h"
-#include "tests/support/GPFixture.h"
+#include "tests/fwkc/image/ImageFixture.h"
 #include "tests/support/RecordingObject.h"
 #include "tests/support/SessionMgrDouble.h"
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -18,20 +15,13 @@ constexpr uint32_t kBg = 0xFFFFFFFFu;  // never a coordinate pixel: those have 0
 
 uint32_t Coord(int x, int y) { return 0xFF000000u | uint32_t(x) << 8 | uint32_t(y); }
 
-uint32_t* PixelAt(IMObject* img, int x, int y)
-{
-    auto* info = reinterpret_cast<const IMGINFO*>(img->Msg(IMG_GET_INFO, nullptr));
-    return reinterpret_cast<uint32_t*>(info->pixels)
-        + size_t(info->height - 1 - uint32_t(y)) * info->width + uint32_t(x);
-}
-
 // A w x h image whose pixel (x, y) is 0xFF000000 | x << 8 | y.
 Ref<IImage> CoordImage(int w, int h)
 {
     Ref<IImage> img(MakeImage(uint32_t(w), uint32_t(h)));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            *PixelAt(img.get(), x, y) = Coord(x, y);
+            SetPixel(img.get(), x, y, Coord(x, y));
     return img;
 }
 
@@ -48,12 +38,12 @@ protected:
         target.reset(MakeImage(uint32_t(w), uint32_t(h)));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                *PixelAt(target.get(), x, y) = kBg;
+                SetPixel(target.get(), x, y, kBg);
         dc.reset(MakeDraw(target.get()));
         width = w;
         height = h;
     }
-    uint32_t At(int x, int y) { return *PixelAt(target.get(), x, y); }
+    uint32_t At(int x, int y) { return PixelAt(target.get(), x, y); }
     // Every pixel: the coordinates expected there, or kBg where nothing is drawn.
     template <class F>
     void ExpectEach(F expected)
@@ -206,7 +196,7 @@ TEST_F(ImageOpsTest, ColourKeyReplacesOnlyExactMatches)
     RECT a { 0, 0, 1, 0 };
     dc->Msg(DRAW_F_COLOR, MsgParam(0xFF112233u));
     dc->Msg(DRAW_F_RECT_P, &a);
-    *PixelAt(target.get(), 2, 0) = At(0, 0) & 0x7FFFFFFFu;  // same colour, other alpha
+    SetPixel(target.get(), 2, 0, At(0, 0) & 0x7FFFFFFFu);  // same colour, other alpha
     const uint32_t keyed = At(0, 0);
     MSGS_DrawColorKey key { 0xFF112233u, 0, 0xFF445566u };
     dc->Msg(DRAW_COLOR_KEY, &key);
@@ -244,7 +234,7 @@ TEST_F(ImageOpsTest, TrimsPickTheirMaskByKindAndSizeAndScaleByItsAlpha)
     Ref<IImage> mask(MakeImage(4, 4));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            *PixelAt(mask.get(), x, y) = x == 0 && y == 0 ? 0x00000000u : 0xFFFFFFFFu;
+            SetPixel(mask.get(), x, y, x == 0 && y == 0 ? 0x00000000u : 0xFFFFFFFFu);
     MaskRscDouble rsc;
     rsc.mask = mask.get();
     SetSlot(GP_RSC_MGR, &rsc);

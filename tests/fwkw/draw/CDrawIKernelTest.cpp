@@ -1,3 +1,5 @@
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/IArray.h"
 #include "fwkw/draw/DrawMath.h"
 #include "tests/fwkw/draw/DrawCanvas.h"
 #include "tests/support/SystemDouble.h"
@@ -289,4 +291,83 @@ TEST_F(DrawTest, SavedCopyComesFromTheSystemObjectAndIsGivenBack)
     }
     EXPECT_EQ(sys.LiveBlocks(), 0u);
     ClearSlot(GP_SYSTEM);
+}
+
+// Spans, blits and glyph rows blend in whole words; every pixel must come out as the kernel's
+// byte-by-byte blend makes it.
+TEST_F(DrawTest, WordBlendsMatchTheKernelForEveryAlpha)
+{
+    const uint32_t dests[] = { 0xFF000000u, 0x00000000u, 0x80FF7F01u, 0x33C0FFEEu };
+    Canvas point(1, 1), span(3, 1);
+    POINT pt { 0, 0 };
+    RECT row { 0, 0, 2, 0 };
+    for (uint32_t mode : { 0u, 1u, 2u, 3u, 6u, 9u }) {  // modes above 5 keep the alpha as 3 does
+        point(DRAW_SET_MODE, mode);
+        span(DRAW_SET_MODE, mode);
+        for (uint32_t a = 1; a < 256; ++a) {
+            uint32_t color = a << 24 | 0x00C08040u | (a & 0x3F);
+            point(DRAW_L_COLOR, color);
+            span(DRAW_F_COLOR, color);
+            for (uint32_t d : dests) {
+                point.img.SetPixel(0, 0, d);
+                for (int x = 0; x < 3; ++x)
+                    span.img.SetPixel(x, 0, d);
+                point(DRAW_D_POINT_P, &pt);
+                span(DRAW_F_RECT_P, &row);
+                ASSERT_EQ(span.img.Pixel(1, 0), point.img.Pixel(0, 0)) << "mode " << mode << " a " << a;
+            }
+        }
+    }
+}
+
+// Repeated points go, and every polygon of two or more points ends on its first point.
+TEST_F(DrawTest, PolygonCleanUpDropsRepeatsAndClosesPolygons)
+{
+    Ref<IArray> ary(MakeArray(sizeof(POINT), 8, 4));
+    const POINT pts[] = { { 0, 0 }, { 0, 0 }, { 5, 0 }, { 5, 5 }, { 5, 5 },   // open, repeats
+                          { 1, 1 }, { 2, 1 }, { 1, 1 },                        // closed already
+                          { 9, 9 }, { 9, 9 } };                                // collapses to one
+    MSGS_AryAppend add { pts, 10 };
+    ary->Msg(ARY_APPEND, &add);
+    int32_t counts[] = { 5, 3, 2 };
+    MSGS_DrawCleanup rec { ary.get(), counts, 3 };
+    Canvas c(1, 1);
+    c(DRAW_CLEANUP_INL, &rec);
+    EXPECT_EQ(counts[0], 4);
+    EXPECT_EQ(counts[1], 3);
+    EXPECT_EQ(counts[2], 1);
+    ASSERT_EQ(ary->Msg(ARY_COUNT, nullptr), 8);
+    auto* p = reinterpret_cast<const POINT*>(ary->Msg(ARY_DATA_PTR, nullptr));
+    const int expect[8][2] = { { 0, 0 }, { 5, 0 }, { 5, 5 }, { 0, 0 }, { 1, 1 }, { 2, 1 }, { 1, 1 }, { 9, 9 } };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(p[i].x == expect[i][0] && p[i].y == expect[i][1]) << i;
+}
+
+TEST_F(DrawTest, StateRequestsKeepTheirValuesAndReachTheImage)
+{
+    Canvas c(2, 1);
+    EXPECT_EQ(c(DRAW_L_WEIGHT, 3), 3);
+    EXPECT_EQ(c(DRAW_GET_L_WEIGHT), 3);
+    c(DRAW_SET_MODE, 2);
+    EXPECT_EQ(c(DRAW_GET_MODE2), 2);
+    auto* device = reinterpret_cast<const DEVICE*>(c(DRAW_GET_DEVICE));
+    EXPECT_EQ(device->rect.right, 1);
+    EXPECT_EQ(c(IMG_GET_INFO), reinterpret_cast<MRESULT>(&c.img.info));
+    // Without blending a translucent colour is stored as it is.
+    c(DRAW_SET_BLEND, 0);
+    c(DRAW_L_COLOR, 0x80FFFFFFu);
+    POINT pt { 0, 0 };
+    c(DRAW_D_POINT_P, &pt);
+    EXPECT_EQ(c.img.Pixel(0, 0), 0x80FFFFFFu);
+    c(DRAW_SET_BLEND, 1);
+    // The debug display shows the saved copy, then the image.
+    c(DRAW_DEBUG_DISPLAY);
+    EXPECT_EQ(c.img.CountOf(IMG_DEBUG_DISPLAY), 1u);
+    c(DRAW_SAVE);
+    c(DRAW_DEBUG_DISPLAY);
+    EXPECT_EQ(c.img.CountOf(IMG_DEBUG_DISPLAY), 3u);
+    EXPECT_EQ(c.img.Pixel(0, 0), 0x80FFFFFFu);
+    RECT r { 0, 0, 0, 0 };
+    c(DRAW_IMG_REFRESH, &r);
+    EXPECT_EQ(c.img.CountOf(IMG_REFRESH), 1u);
 }

@@ -411,3 +411,64 @@ TEST_F(DrawTest, FarAwayCoordinatesDrawOnlyInside)
     c(DRAW_D_ALPHA_GLYPH, &gl);
     SUCCEED();
 }
+
+TEST_F(DrawTest, FilledCirclesAndRoundedRectanglesWriteEachPixelOnce)
+{
+    for (int r : { 1, 2, 3, 5, 8, 13 }) {
+        Canvas c(40, 40);
+        c(DRAW_F_COLOR, kCountInk);
+        MSGS_DrawCircle k { 20, 20, r };
+        c(DRAW_F_CIR, &k);
+        Canvas f(40, 40);
+        f(DRAW_F_COLOR, kCountInk);
+        MSGS_DrawRndRect rr { 3, 4, 35, 30, r };
+        f(DRAW_FR_RECT, &rr);
+        for (const Canvas* canvas : { &c, &f }) {
+            std::vector<int> counts = WriteCounts(canvas->img);
+            EXPECT_LE(*std::max_element(counts.begin(), counts.end()), 1) << r;
+            EXPECT_GE(*std::min_element(counts.begin(), counts.end()), 0) << r;
+        }
+        // The rounded fill is symmetric top to bottom and left to right.
+        std::string pic = f.Picture();
+        for (int y = 4; y <= 30; ++y)
+            for (int x = 3; x <= 35; ++x)
+                ASSERT_EQ(pic[size_t(y * 41 + x)], pic[size_t((34 - y) * 41 + (38 - x))]) << r;
+    }
+}
+
+TEST_F(DrawTest, HugeRadiiDrawNothingAndEndAtOnce)
+{
+    Canvas c(8, 8);
+    c(DRAW_L_COLOR, 0xFFFFFFFFu);
+    c(DRAW_F_COLOR, 0xFFFFFFFFu);
+    MSGS_DrawCircle k { 4, 4, INT32_MAX };
+    c(DRAW_D_CIR, &k);
+    c(DRAW_F_CIR, &k);
+    MSGS_DrawArc a { 4, 4, INT32_MAX, 0, 3600 };
+    c(DRAW_D_ARC, &a);
+    c(DRAW_F_ARC, &a);
+    MSGS_DrawEllipse e { 4, 4, INT32_MAX, 3 };
+    c(DRAW_D_ELIP, &e);
+    MSGS_DrawWideArc wa { 4, 4, 3, 0, 1, INT32_MAX };
+    c(DRAW_DW_ARC, &wa);
+    EXPECT_EQ(c.Picture(), std::string(8, '.') + "\n" + std::string(8, '.') + "\n" + std::string(8, '.') + "\n" +
+                               std::string(8, '.') + "\n" + std::string(8, '.') + "\n" + std::string(8, '.') + "\n" +
+                               std::string(8, '.') + "\n" + std::string(8, '.') + "\n");
+}
+
+TEST_F(DrawTest, NestedOutlinesOfAHugeRectangleVisitOnlyTheRingsAtTheImage)
+{
+    Canvas c(8, 8);
+    c(DRAW_L_COLOR, 0xFFFFFFFFu);
+    RECT r { -1000000, -1000000, 1000005, 1000005 };
+    MSGS_DrawWideRect rings { &r, 4000000000u };
+    c(DRAW_DW_RECT_P, &rings);
+    std::string full;
+    for (int y = 0; y < 8; ++y)
+        full += "########\n";
+    EXPECT_EQ(c.Picture(), full);
+    RECT gradientRect { INT32_MIN, INT32_MIN, 3, 3 };
+    MSGS_DrawGradient g { 0, 0xFF000000, 0xFFFFFFFF, &gradientRect };
+    c(DRAW_GRADIENT_RECT, &g);  // two billion rows above the image are not walked
+    EXPECT_EQ(c.img.Pixel(0, 0), 0xFFFEFEFEu);
+}

@@ -1,21 +1,14 @@
 // Text through a drawing context on an image: fonts selected by face name from the integer font
 // manager, with the DejaVu face in the fonts folder that the test controls.
 
-#include "fwkc/sdk/IImage.h"
 #include "fwkw/sdk/IDraw.h"
+#include "tests/fwkc/image/ImageFixture.h"
 #include "tests/fwkw/font/FontFixture.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace {
-
-uint32_t* PixelAt(IMObject* img, int x, int y)
-{
-    auto* info = reinterpret_cast<const IMGINFO*>(img->Msg(IMG_GET_INFO, nullptr));
-    return reinterpret_cast<uint32_t*>(info->pixels)
-        + size_t(info->height - 1 - uint32_t(y)) * info->width + uint32_t(x);
-}
 
 class TextDrawTest : public FontTest {
 protected:
@@ -39,7 +32,7 @@ protected:
         height = h;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                *PixelAt(target.get(), x, y) = 0xFFFFFFFFu;
+                SetPixel(target.get(), x, y, 0xFFFFFFFFu);
         dc.reset(MakeDraw(target.get()));
         dc->Msg(DRAW_T_COLOR, MsgParam(0xFF000000u));
     }
@@ -48,15 +41,8 @@ protected:
         MSGS_DrawFont font { face, pixels, 0, 0, 0 };
         dc->Msg(DRAW_FONT, &font);
     }
-    uint32_t At(int x, int y) { return *PixelAt(target.get(), x, y); }
-    std::vector<uint32_t> Pixels()
-    {
-        std::vector<uint32_t> all;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                all.push_back(At(x, y));
-        return all;
-    }
+    uint32_t At(int x, int y) { return PixelAt(target.get(), x, y); }
+    Pixels All() { return PixelsOf(target.get()); }
     // The rows that hold anything but white.
     std::pair<int, int> InkRows()
     {
@@ -107,7 +93,7 @@ TEST_F(TextDrawTest, AnIChangesOnlyTheColumnsOfItsGlyph)
     FT_Done_FreeType(lib);
     EXPECT_GT(black, 10);  // a black stem
     EXPECT_GT(grey, 0);    // with grey edges
-    EXPECT_EQ(Pixels(), expected);
+    EXPECT_EQ(All(), expected);
 }
 
 TEST_F(TextDrawTest, FontSelectionSplitsTheHeightAndKeepsTheFontForTheSameFace)
@@ -152,12 +138,12 @@ TEST_F(TextDrawTest, JustifiedTextIsTheTextMovedByItsSize)
     SelectFont(L"DejaVuSans.ttf", 20);
     MSGS_DrawJustifiedText right { 100, 10, 8, L"Hello" };  // right and bottom at (100, 10)
     dc->Msg(DRAW_JUSTIFIED_TEXT, &right);
-    std::vector<uint32_t> justified = Pixels();
+    std::vector<uint32_t> justified = All();
     Target(120, 40);
     SelectFont(L"DejaVuSans.ttf", 20);
     MSGS_DrawText plain { 100 - 40, 10 + 16, L"Hello" };
     dc->Msg(DRAW_TEXT, &plain);
-    EXPECT_EQ(justified, Pixels());
+    EXPECT_EQ(justified, All());
 }
 
 TEST_F(TextDrawTest, WrappedTextInTheHeightItWasSizedToShowsEveryLine)

@@ -1,4 +1,4 @@
-#include "tests/fwkw/font/FontFixture2.h"
+#include "tests/fwkw/font/Font2Fixture.h"
 
 #include "fwkw/font/CBiDi.h"
 
@@ -44,11 +44,11 @@ struct Case {
     uint32_t spanLength = 0;
 };
 
-class CBiDiTest : public FontFixture {
+class CBiDiTest : public Font2Fixture {
 protected:
     void SetUp() override
     {
-        FontFixture::SetUp();
+        Font2Fixture::SetUp();
         bidi.reset(MakeBiDi());
     }
     void TearDown() override
@@ -56,7 +56,7 @@ protected:
         bidi.reset();
         recs.reset();
         index.reset();
-        FontFixture::TearDown();
+        Font2Fixture::TearDown();
     }
 
     struct Result {

@@ -1,4 +1,4 @@
-#include "tests/fwkw/font/FontFixture2.h"
+#include "tests/fwkw/font/Font2Fixture.h"
 
 #include "fwkw/font/CGlyphCache.h"
 
@@ -36,11 +36,11 @@ private:
     FT_Face m_face = nullptr;
 };
 
-class CFTFontFace2Test : public FontMgrFixture {
+class CFTFontFace2Test : public FontMgr2Fixture {
 protected:
     void SetUp() override
     {
-        FontMgrFixture::SetUp();
+        FontMgr2Fixture::SetUp();
         ASSERT_EQ(MakeFace(L"DejaVuSans").result, 1);
         face = FaceById(1);
         uint32_t size = 0;

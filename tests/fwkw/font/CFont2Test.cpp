@@ -1,4 +1,4 @@
-#include "tests/fwkw/font/FontFixture2.h"
+#include "tests/fwkw/font/Font2Fixture.h"
 
 #include "tests/fwkw/draw/DrawCanvas.h"
 
@@ -38,11 +38,57 @@ public:
     std::vector<Entry> entries;
 };
 
-class CFont2Test : public FontMgrFixture {
+// A drawing target that keeps the fills, lines and glyphs it is asked for, with their colours.
+class DrawRecorder : public IMObject {
+public:
+    struct Fill {
+        RECT rect;
+        uint32_t color;
+    };
+    struct Line {
+        MSGS_DrawLine line;
+        uint32_t color;
+    };
+    struct Glyph {
+        MSGS_DrawGlyph glyph;
+        uint32_t color;
+    };
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        auto value = static_cast<uint32_t>(ParamValue(param));
+        switch (msg) {
+        case DRAW_L_COLOR: lineColor = value; break;
+        case DRAW_F_COLOR: fillColor = value; break;
+        case DRAW_T_COLOR: textColor = value; break;
+        case DRAW_GET_L_COLOR: return 0x11;
+        case DRAW_GET_F_COLOR: return 0x22;
+        case DRAW_GET_T_COLOR: return 0x33;
+        case DRAW_F_RECT_P: fills.push_back({ *static_cast<RECT*>(param), fillColor }); break;
+        case DRAW_D_LINE_P: lines.push_back({ *static_cast<MSGS_DrawLine*>(param), lineColor }); break;
+        case DRAW_D_ALPHA_GLYPH:
+            glyphs.push_back({ *static_cast<MSGS_DrawGlyph*>(param), textColor });
+            break;
+        }
+        return 0;
+    }
+    size_t FillsOf(uint32_t color) const
+    {
+        size_t n = 0;
+        for (const Fill& f : fills)
+            n += f.color == color;
+        return n;
+    }
+    uint32_t lineColor = 0, fillColor = 0, textColor = 0;
+    std::vector<Fill> fills;
+    std::vector<Line> lines;
+    std::vector<Glyph> glyphs;
+};
+
+class CFont2Test : public FontMgr2Fixture {
 protected:
     void SetUp() override
     {
-        FontMgrFixture::SetUp();
+        FontMgr2Fixture::SetUp();
         MSGS_FmMakeFont name { L"DejaVuSans", nullptr };
         font.reset(reinterpret_cast<IMObject*>(mgr->Msg(FM_MAKE_FONT_BY_NAME, &name)));
         ASSERT_TRUE(font);
@@ -50,7 +96,7 @@ protected:
     void TearDown() override
     {
         font.reset();
-        FontMgrFixture::TearDown();
+        FontMgr2Fixture::TearDown();
     }
 
     void Bounds(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -239,4 +285,80 @@ TEST_F(CFont2Test, StylePositionsAndSelectionLimits)
     ASSERT_EQ(cells.size(), 5u);
     EXPECT_EQ(cells[0].cell.top, 40 - 16);
     EXPECT_EQ(cells[3].cell.top - cells[0].cell.top, 18);  // size + gap
+}
+
+TEST_F(CFont2Test, SelectionEndsAreKeptWithinTheText)
+{
+    Bounds(0, 0, 999, 100);
+    MSGS_FontColors colors { 0xFF000001, 0, 0xFF000003, 0xFF000004, 0xFF000005 };
+    font->Msg(FONT_SET_COLORS, &colors);
+    DrawRecorder target;
+    MSGS_FontText text { &target, L"0123456789" };
+    font->Msg(FONT_DRAW_PTEXT, &text);  // a layout of 10 records comes first
+    MSGS_FontSelection sel { 0, -5, 1000 };
+    font->Msg(FONT_SET_SELECTION, &sel);
+    target.fills.clear();
+    target.glyphs.clear();
+    font->Msg(FONT_DRAW_PTEXT, &text);
+    // Every character is selected: from 0 (not -5) to the end (11, not 1000).
+    EXPECT_EQ(target.FillsOf(0xFF000004), 10u);
+    ASSERT_EQ(target.glyphs.size(), 10u);
+    for (const auto& g : target.glyphs)
+        EXPECT_EQ(g.color, 0xFF000003u);
+    // The target's colours are given back.
+    EXPECT_EQ(target.lineColor, 0x11u);
+    EXPECT_EQ(target.fillColor, 0x22u);
+    EXPECT_EQ(target.textColor, 0x33u);
+}
+
+TEST_F(CFont2Test, TheCaretIsABracketBetweenTwoCharacters)
+{
+    Bounds(0, 0, 999, 100);
+    DrawRecorder target;
+    MSGS_FontText text { &target, L"ab" };
+    font->Msg(FONT_DRAW_PTEXT, &text);
+    MSGS_FontSelection sel { 1, 1, 1 };
+    font->Msg(FONT_SET_SELECTION, &sel);
+    target.lines.clear();
+    font->Msg(FONT_DRAW_PTEXT, &text);
+    // Right edge of "a" opening left, left edge of "b" opening right: back to back.
+    int32_t edge = Advance(L'a');
+    ASSERT_EQ(target.lines.size(), 6u);
+    std::vector<int32_t> stems;
+    for (const auto& l : target.lines) {
+        EXPECT_EQ(l.color, 0xFF0000FFu);
+        if (l.line.x0 == l.line.x1)
+            stems.push_back(l.line.x0);
+        else
+            EXPECT_EQ(std::abs(l.line.x1 - l.line.x0), 4);
+    }
+    EXPECT_EQ(stems, (std::vector<int32_t> { edge, edge }));
+}
+
+TEST_F(CFont2Test, DrawsBlackGlyphsOnWhite)
+{
+    SessionMgrDouble session;
+    SetSlot(GP_SESSION_MGR, &session);
+    Canvas canvas(40, 24);
+    canvas(DRAW_F_COLOR, 0xFFFFFFFFu);
+    RECT all { 0, 0, 39, 23 };
+    canvas(DRAW_F_RECT_P, &all);
+    Bounds(0, 0, 39, 23);
+    MSGS_FontColors colors { 0xFF000000, 0, 0xFFFFFFFF, 0xFFFF0000, 0xFF0000FF };
+    font->Msg(FONT_SET_COLORS, &colors);
+    MSGS_FontText text { canvas.dc, L"Hi" };
+    font->Msg(FONT_DRAW_PTEXT, &text);
+    // The cap height reaches the bounds' top; the stems are solid black.
+    const std::string stem = ".###.......###..###.....................\n";
+    const std::string dot = ".###.......###..........................\n";
+    const std::string bar = ".#############..###.....................\n";
+    const std::string blank = std::string(40, '.') + "\n";
+    std::string golden = stem + stem + dot + dot + stem + stem + bar + bar;
+    for (int i = 0; i < 7; ++i)
+        golden += stem;
+    for (int i = 0; i < 9; ++i)
+        golden += blank;
+    EXPECT_EQ(canvas.Picture(PixelOrder(0xFFFFFFFF)), golden);
+    EXPECT_EQ(canvas.img.Pixel(2, 10), PixelOrder(0xFF000000));
+    EXPECT_EQ(canvas.img.Pixel(17, 10), PixelOrder(0xFF000000));
 }

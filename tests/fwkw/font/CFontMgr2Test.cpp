@@ -1,4 +1,4 @@
-#include "tests/fwkw/font/FontFixture2.h"
+#include "tests/fwkw/font/Font2Fixture.h"
 
 #include "fwkc/sdk/IStr.h"
 #include "fwkw/font/CBiDi.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-class CFontMgr2Test : public FontMgrFixture { };
+class CFontMgr2Test : public FontMgr2Fixture { };
 
 // Keeps the names it is sent with FM_ENUM_ADD.
 class Collector : public IMObject {

@@ -1,8 +1,8 @@
 #pragma once
 // Fonts under test: a real system object (home in a private folder, so "%Fonts" is a folder the
-// test controls), a session double in slot 18 that names the default face, and the integer font
-// manager made on demand, after the test has put font files where it wants them. The built-in
-// pack is registered only when a test asks for it.
+// test controls), the session double in slot 18 (default face "DejaVuSans.ttf"), and the
+// integer font manager made on demand, after the test has put font files where it wants them.
+// The built-in pack is registered only when a test asks for it.
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IPackMgr.h"
@@ -10,7 +10,7 @@
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "tests/fwkc/system/CSystemMacFixture.h"
-#include "tests/support/RecordingObject.h"
+#include "tests/support/SessionMgrDouble.h"
 
 #include <filesystem>
 #include <string>
@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         SystemTest::SetUp();
-        SetDefaultFace(L"DejaVuSans.ttf");
         SetSlot(GP_SESSION_MGR, &session);
         fontsFolder = NarrowName(NamedPath(L"%Fonts").c_str());
         std::filesystem::create_directories(fontsFolder);
@@ -49,12 +48,7 @@ protected:
         std::filesystem::copy_file(DejaVuFile(face), dir + "/" + as);
     }
 
-    void SetDefaultFace(const wchar_t* name)
-    {
-        defaultFace = name;
-        session.answers[SESSION_GET_DFLT_FONT_NAME]
-            = reinterpret_cast<MRESULT>(defaultFace.c_str());
-    }
+    void SetDefaultFace(const wchar_t* name) { session.defaultFont = name; }
 
     void MakeManager() { mgr.reset(MakeIntFontMgr()); }
 
@@ -95,8 +89,7 @@ protected:
         return font;
     }
 
-    std::wstring defaultFace;
-    RecordingObject session;
+    SessionMgrDouble session;
     std::string fontsFolder;
     Ref<IMObject> mgr;
     std::vector<Ref<IMObject>> keep;

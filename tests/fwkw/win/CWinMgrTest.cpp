@@ -179,3 +179,25 @@ TEST_F(WinAppTest, QuitWithoutAnyWindowStillEndsTheLoop)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinAppTest, CursorsAndMonitorsComeFromThePlatform)
+{
+    GPSend(GP_WINMGR, WINMGR_SET_CURSOR, MsgParam(WINMGR_CURSOR_IBEAM));
+    EXPECT_EQ(backend->CurrentCursor(), platform::Cursor::IBeam);
+    GPSend(GP_WINMGR, WINMGR_SET_CURSOR, MsgParam(WINMGR_CURSOR_ARROW));
+    EXPECT_EQ(backend->CurrentCursor(), platform::Cursor::Arrow);
+    RECT* monitors = nullptr;
+    ASSERT_EQ(GPSend(GP_WINMGR, WINMGR_GET_MONITORS, &monitors), 1);
+    EXPECT_EQ(monitors[0].right, 1919);
+    EXPECT_EQ(monitors[0].bottom, 1079);
+    // A window planned off every monitor is moved onto the first one (whose right edge is 1919).
+    int32_t x = 5000, y = -300, w = 300, h = 200;
+    MSGS_WinMgrLoc loc { &x, &y, &w, &h };
+    GPSend(GP_WINMGR, WINMGR_VALIDATE_LOC, &loc);
+    EXPECT_EQ(x, 1919 - 300);
+    EXPECT_EQ(y, 0);
+}
+
+} // namespace

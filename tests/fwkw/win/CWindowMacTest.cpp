@@ -197,6 +197,13 @@ TEST_F(WinAppTest, TheDescriptionLineMakesAWindowOrLeavesTheCursorWhereItWas)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(std::wstring(cursor), L"rest");
     EXPECT_EQ(w->Msg(WIN_GET_TYPE, nullptr), WINTYPE_DIALOG);
+    // A window whose image cannot be made is not made at all.
+    EXPECT_EQ(MakeWindow(WINTYPE_DIALOG, nullptr, 0, 0, 0, 10, true, false), nullptr);
+    EXPECT_EQ(backend->ZOrder().size(), 1u);
+    // One wider than the monitor is made as wide as the monitor.
+    IWindow* wide = MakeWindow(WINTYPE_DIALOG, nullptr, 0, 0, 100000, 10, true, false);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(backend->Bounds(reinterpret_cast<CWindowMac*>(static_cast<IMObject*>(wide))->PlatformId()).w, 1919);
 }
 
 // A document that refuses to be closed.

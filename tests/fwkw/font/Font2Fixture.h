@@ -5,14 +5,14 @@
 // records and index lists as the layout does.
 
 #include "fwkc/sdk/IRscMgr.h"
-#include "fwkw/font/SharedFontIds.h"
+#include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/IFontMgr2.h"
 #include "tests/fwkc/data/PackFixture.h"
 
 #include <string>
 #include <vector>
 
-class FontFixture : public PackTest {
+class Font2Fixture : public PackTest {
 protected:
     void SetUp() override
     {
@@ -71,18 +71,18 @@ protected:
 };
 
 // The font manager made as at start-up, over the fixture's core.
-class FontMgrFixture : public FontFixture {
+class FontMgr2Fixture : public Font2Fixture {
 protected:
     void SetUp() override
     {
-        FontFixture::SetUp();
+        Font2Fixture::SetUp();
         mgr.reset(MakeFontMgr2());
         ASSERT_TRUE(mgr);
     }
     void TearDown() override
     {
         mgr.reset();
-        FontFixture::TearDown();
+        Font2Fixture::TearDown();
     }
 
     // The face of a name made current by INTFONT_MAKE_FONT, with the result and the id.
