@@ -156,7 +156,7 @@ MRESULT CControl::OnSRect(void* param)
     *out = m_rect;
     POINT corners[2] = { { m_rect.left, m_rect.top }, { m_rect.right, m_rect.bottom } };
     for (POINT& p : corners) {
-        MSGS_WinMgrScreenPt rec { this, &p };
+        MSGS_WinMgrCtlPt rec { this, &p };
         GPSend(GP_WINMGR, WINMGR_GET_SCREEN_PT, &rec);
     }
     *out = { corners[0].x, corners[0].y, corners[1].x, corners[1].y };

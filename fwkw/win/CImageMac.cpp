@@ -1,7 +1,8 @@
 #include "fwkw/win/CImageMac.h"
 
 #include "fwkc/object/SysMem.h"
-#include "fwkc/sdk/IArray.h"
+#include "fwkc/image/ImgLayout.h"
+#include "fwkc/object/Ref.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/PlatformHandle.h"
 
@@ -68,7 +69,8 @@ bool CImageMac::ValidRect(const RECT& r)
 {
     int64_t w = int64_t(r.right) - r.left + 1;
     int64_t h = int64_t(r.bottom) - r.top + 1;
-    return w > 0 && h > 0 && w <= IMG_MAX_SIDE && h <= IMG_MAX_SIDE && uint64_t(w * h * 4) <= IMG_MAX_BYTES;
+    uint32_t bytes = 0;
+    return w > 0 && h > 0 && ImgPixelBytes(uint64_t(w), uint64_t(h), bytes);
 }
 
 CImageMac::CImageMac(const DEVICE& device)
@@ -134,7 +136,11 @@ MRESULT CImageMac::Msg(unsigned int msg, void* param)
     case OBJ_GET_KIND:
         return OBJKIND_IMAGE;
     case OBJ_SERIALIZE:
-        return OnSerialize(param);
+    case IMG_SAVE_TO_FILE:
+    case IMG_SAVE_TO_FILE_A:
+    case IMG_SAVE_TO_MEM:
+    case IMG_SAVE_TO_MEM_A:
+        return OnAsPlainImage(msg, param);
     case IMG_IS_IMAGE:
         return 1;
     case IMG_GET_INFO:
@@ -168,19 +174,11 @@ MRESULT CImageMac::Msg(unsigned int msg, void* param)
     }
 }
 
-MRESULT CImageMac::OnSerialize(void* param)
+MRESULT CImageMac::OnAsPlainImage(unsigned int msg, void* param)
 {
-    auto* stream = static_cast<IMObject*>(param);
-    if (!stream)
-        return 0;
-    stream->Msg(ARY_IX_ADD_UINT, MsgParam(m_info.width));
-    stream->Msg(ARY_IX_ADD_UINT, MsgParam(m_info.height));
-    for (uint32_t i = 0; i < m_info.size / 4; ++i) {
-        uint32_t p;
-        std::memcpy(&p, m_info.pixels + i * 4, 4);
-        stream->Msg(ARY_IX_ADD_UINT, MsgParam(p));
-    }
-    return 1;
+    // The serial form and the image files are the plain image's: a copy of the pixels answers.
+    Ref<IImage> copy(MakeImage(static_cast<IImage*>(this)));
+    return copy ? copy->Msg(msg, param) : 0;
 }
 
 MRESULT CImageMac::OnResize(void* param)

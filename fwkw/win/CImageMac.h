@@ -25,7 +25,7 @@ private:
     // The part of (x, y, w, h) that lies inside the image, as a platform rectangle.
     bool ClipToImage(int64_t x, int64_t y, int64_t w, int64_t h, int32_t out[4]) const;
 
-    MRESULT OnSerialize(void* param);
+    MRESULT OnAsPlainImage(unsigned int msg, void* param);
     MRESULT OnResize(void* param);
     MRESULT OnRefresh(void* param);
     MRESULT OnRefresh2(void* param);

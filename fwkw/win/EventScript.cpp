@@ -1,5 +1,6 @@
 #include "fwkw/win/EventScript.h"
 
+#include "fwkc/image/ImgLayout.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IControl.h"
@@ -219,7 +220,7 @@ bool Player::Snap(const std::string& file)
     // The image's rows are stored bottom-up; the file's top row is the window's top row.
     std::vector<uint32_t> topDown(static_cast<size_t>(info->width) * info->height);
     for (uint32_t y = 0; y < info->height; ++y) {
-        const uint8_t* row = info->pixels + static_cast<size_t>(info->height - 1 - y) * info->stride;
+        const uint8_t* row = ImgRowTop(info, y);
         for (uint32_t x = 0; x < info->width; ++x) {
             const uint8_t* p = row + x * 4;
             topDown[static_cast<size_t>(y) * info->width + x]

@@ -106,3 +106,20 @@ TEST_F(WinAppTest, CopiesOverAColourAndSnapshotsMakeOpaquePixels)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinAppTest, AWindowImageSavesAsAPlainImage)
+{
+    DEVICE d = Device({ 0, 0, 2, 1 });
+    Ref<IImage> image(MakeBkImage(&d));
+    *Pixel(image.get(), 0, 0) = 0xFF0000FF;
+    std::wstring file = tmp.wfile("w.png");
+    ASSERT_EQ(image->Msg(IMG_SAVE_TO_FILE, const_cast<wchar_t*>(file.c_str())), 1);
+    Ref<IImage> back(MakeImage(file.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Info(back.get()).width, 3u);
+    EXPECT_EQ(*Pixel(back.get(), 0, 0), 0xFF0000FFu);
+}
+
+} // namespace
