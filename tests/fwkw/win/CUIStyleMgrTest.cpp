@@ -70,6 +70,7 @@ TEST_F(StyleTest, StartsWithDarkGradientsAndSelectsTheLightSeries)
     EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFFFFB363u);
     EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 4), 0xFFD4683Bu);
     EXPECT_EQ(Color(UIS_DLG_WINDOW, 0, 3), 0xFFFFE8E0u);
+    EXPECT_EQ(Color(UIS_TREE, CTRL_SELECTED, 3), 0xFFFFB363u);
     // A name nobody registered changes the name, not the entries.
     Style(UI_SELECT, L"Nonesuch");
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(Style(UI_GET_NAME))), L"Nonesuch");
