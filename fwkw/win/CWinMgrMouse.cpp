@@ -26,9 +26,18 @@ const SESSIONDATA* Session()
     return reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
 }
 
+// The control's window: its own answer, else the window among its parents.
 IMObject* WindowOf(IMObject* control)
 {
-    return control ? reinterpret_cast<IMObject*>(control->Msg(CTL_WINDOW, nullptr)) : nullptr;
+    if (!control)
+        return nullptr;
+    if (auto* w = reinterpret_cast<IMObject*>(control->Msg(CTL_WINDOW, nullptr)))
+        return w;
+    for (IMObject* p = control; p; p = reinterpret_cast<IMObject*>(p->Msg(DBOBJECT_PARENT, nullptr))) {
+        if (p->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE)
+            return p;
+    }
+    return nullptr;
 }
 
 const DEVICE* DeviceOf(IMObject* window)
@@ -259,8 +268,7 @@ void CWinMgr::Deliver(IMObject* target)
         OnGetScreenPt(&out);
     }
     // The target sees the previous point while it handles the packet.
-    MOUSEPKT copy = m_lastPkt;
-    target->Msg(CTL_MOUSE_EVENT, &copy);
+    target->Msg(CTL_MOUSE_EVENT, &m_lastPkt);
     m_priorPt = screen;
 }
 
