@@ -2,12 +2,12 @@
 // and the geometry of styled scroll bars, tree rows and items through a recording draw context.
 
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IDbObject.h"
 #include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/win/CUIStyleMgr.h"
-#include "fwkc/sdk/IDbObject.h"
 #include "tests/fwkw/win/StyleRecorder.h"
 #include "tests/support/GPFixture.h"
 #include "tests/support/RecordingObject.h"
