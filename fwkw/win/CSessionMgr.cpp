@@ -31,7 +31,8 @@ IMObject* MakeSessionMgr()
     return mgr;
 }
 
-CSessionMgr::CSessionMgr()
+CSessionMgr::CSessionMgr(const wchar_t* file)
+    : m_file(file ? file : L"%UserAppData/session.ini")
 {
     SESSIONDATA& d = m_data;
     int64_t now = 0;

@@ -9,7 +9,8 @@
 
 class CSessionMgr : public IMObject {
 public:
-    CSessionMgr();
+    // A manager of the named session file; null names "%UserAppData/session.ini".
+    explicit CSessionMgr(const wchar_t* file = nullptr);
     MRESULT Msg(unsigned int msg, void* param) override;
 
 private:
@@ -30,6 +31,7 @@ private:
     MRESULT OnEntDataChanged(void* param);
     MRESULT OnEnumData(void* param);
 
+    const wchar_t* m_file;
     SESSIONDATA m_data {};
     // Set until someone asks for the file to be written.
     bool m_saveSuppressed = true;

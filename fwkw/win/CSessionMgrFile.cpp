@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const wchar_t* FILE_NAME = L"%UserAppData/session.ini";
-
 enum class Kind { Number, Double, Text, End };
 
 struct Key {
@@ -99,11 +97,11 @@ void CSessionMgr::Load()
     if (ControlHeld())
         return;
     wchar_t full[FWK_MAX_PATH] = {};
-    MSGS_SvcFullFileName expand { full, FILE_NAME };
+    MSGS_SvcFullFileName expand { full, m_file };
     GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &expand);
     MSGS_LogW line { L"Loading session.ini file: ", full };
     GPSend(GP_SYSTEM, LOG_W, &line);
-    Ref<IStr> text(reinterpret_cast<IStr*>(GPSend(GP_SERVICES, SVC_LOAD_TEXT_FILE, const_cast<wchar_t*>(FILE_NAME))));
+    Ref<IStr> text(reinterpret_cast<IStr*>(GPSend(GP_SERVICES, SVC_LOAD_TEXT_FILE, const_cast<wchar_t*>(m_file))));
     if (!text)
         return;
     text->Msg(STR_SCAN_RESET, nullptr);
@@ -162,6 +160,6 @@ void CSessionMgr::Save()
         }
     }
     text->Msg(STR_APPEND_W, const_cast<wchar_t*>(L"\n"));
-    MSGS_SvcSaveTextFile save { FILE_NAME, text.get() };
+    MSGS_SvcSaveTextFile save { m_file, text.get() };
     GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save);
 }

@@ -19,6 +19,7 @@ struct Base {
     uint32_t doc1, doc2;    // a document window's extra colours
     uint32_t sel1, sel2;    // selection gradient
     uint32_t selRow1, selRow2; // fill of a selected tree row
+    uint32_t selRowOutline;    // its outline kind (7 fills the row inside a rounded frame)
     uint32_t barSelLine, barSelOutline; // colours of a menu-bar selection
     uint32_t bar1, bar2;    // menu bar and toolbar gradient
     uint32_t btn1, btn2;    // push-button gradient
@@ -46,7 +47,7 @@ constexpr uint32_t BLACK = 0xFF000000, WHITE = 0xFFFFFFFF;
 constexpr Base DARK = {
     WHITE, 0xFFFFDCC5, 0xFFE0E0E0, 0xFFE0E0E0, 0xFFFFC0A8,
     0xF0404040, 0xF0010101, 0xFF404040, 0xFF404040, 0xFF202020,
-    0xFF202020, 0xFF707070, BLACK, BLACK,
+    0xFF202020, 0xFF707070, BLACK, BLACK, 7,
     BLACK, BLACK,
     0xFF505050, 0xFF202020,
     0xFF606060, 0xFF202020, WHITE, 0xFFFFDCC5,
@@ -61,7 +62,7 @@ constexpr uint32_t LIGHT_SEL1 = 0xFFFFB363, LIGHT_SEL2 = 0xFFD4683B;
 constexpr Base LIGHT = {
     Mix(LIGHT_WIN2, BLACK, 208), WHITE, Mix(LIGHT_WIN2, BLACK, 64), Mix(LIGHT_WIN2, BLACK, 96), LIGHT_SEL2,
     LIGHT_WIN1, LIGHT_WIN2, Mix(LIGHT_WIN2, BLACK, 96), WHITE, 0xFFFFEEE2,
-    LIGHT_SEL1, LIGHT_SEL2, LIGHT_SEL1, LIGHT_SEL2,
+    LIGHT_SEL1, LIGHT_SEL2, LIGHT_SEL1, LIGHT_SEL2, 0,
     Mix(LIGHT_WIN2, BLACK, 64), LIGHT_SEL2,
     Mix(LIGHT_WIN1, WHITE, 128), LIGHT_WIN2,
     WHITE, Mix(LIGHT_WIN2, WHITE, 64), Mix(LIGHT_WIN2, BLACK, 208), LIGHT_SEL2,
@@ -118,7 +119,7 @@ void Build(const Base& c, UISBLOCK& b)
     SetGroup(b, UIS_LABEL, label, labelSel, labelSel, label, E { 8, 0, 0, c.text, c.line, c.outline, 0, c.win1, c.win2, 0, 0, 0, 0, 0 });
 
     const E tree { 0, 0, 0, c.text, c.line, c.outline, 0, c.win1, c.win2, 4, 2, 4, -1, 0 };
-    const E treeSel { 9, 7, 4, c.selText, c.line, c.accent, 0, c.selRow1, c.selRow2, 4, 2, 4, -1, 0 };
+    const E treeSel { 9, c.selRowOutline, 4, c.selText, c.line, c.accent, 0, c.selRow1, c.selRow2, 4, 2, 4, -1, 0 };
     SetGroup(b, UIS_TREE, tree, treeSel, treeSel, tree, E { 8, 0, 0, c.text, c.line, c.outline, 0, c.win1, c.win2, 0, 0, 0, 0, 0 });
 
     const E pbtn { 1, 3, 1, c.btnText, c.btnText, c.outline, 0, c.btn1, c.btn2, 4, 4, 4, 4, 0 };

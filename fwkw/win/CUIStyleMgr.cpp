@@ -69,49 +69,54 @@ CUIStyleMgr::~CUIStyleMgr()
 
 MRESULT CUIStyleMgr::Msg(unsigned int msg, void* param)
 {
-    switch (msg) {
-    case UI_GET_NAME: return OnGetName(param);
-    case UI_LOAD:
-    case UI_SAVE: return 0;
-    case UI_REGISTER: return OnRegister(param);
-    case UI_UPDATE: return OnUpdate(param);
-    case UI_ENUM: return OnEnum(param);
-    case UI_SELECT: return OnSelect(param);
-    case UI_WIN_START: return OnWinStart(param);
-    case UI_WIN_END: return OnWinEnd(param);
-    case UI_WIN_TITLE: return OnWinTitle(param);
-    case UI_WIN_HIT_TEST: return OnWinHitTest(param);
-    case UI_SAFE_INSET: return OnSafeInset(param);
-    case UI_SAFE_INSET_LOC: return OnSafeInsetLoc(param);
-    case UI_DRAW_CHILDREN: return OnDrawChildren(param);
-    case UI_MINI_WIN_ICON_BAR_START: return OnMiniIconBarStart(param);
-    case UI_MINI_WIN_ICON_BAR_END: return OnMiniIconBarEnd(param);
-    case UI_TITLE_BAR_HEIGHT: return 28;
-    case UI_COLOR: return OnColor(param);
-    case UI_GET_ICON: return OnGetIcon(param);
-    case UI_GET_SESSION_ITEM: return OnGetSessionItem(param);
-    case UI_SET_PAINT_PARAM: m_ctx.paintColor = uint32_t(ParamValue(param)); return 0;
-    case UI_SET_ITEM_PARAM: m_ctx.itemValue = ParamValue(param); return 0;
-    case UI_SETUP_STYLE: return OnSetupStyle(param);
-    case UI_ITEM_START: return OnItemStart(param);
-    case UI_ITEM_END: return OnItemEnd(param);
-    case UI_FILL: return OnFill(param);
-    case UI_TRIM: return OnTrim(param);
-    case UI_OUTLINE: return OnOutline(param);
-    case UI_TEXT: return OnText(param);
-    case UI_ICON: return OnIcon(param);
-    case UI_MARK_SELECTED: return OnMarkSelected(param);
-    case UI_LINE: return OnLine(param);
-    case UI_GROUP_BOX: return OnGroupBox(param);
-    case UI_TREE_ITEM: return OnTreeItem(param);
-    case UI_TREE_ITEM_HIT_TEST: return OnTreeItemHitTest(param);
-    case UI_LIST_ITEM: return OnListItem(param);
-    case UI_SCROLL_BAR: return OnScrollBar(param);
-    case UI_SCROLL_BAR_HIT_TEST: return OnScrollBarHitTest(param);
-    case SYSTEM_SCAN_DIR_CB: return OnScanDirCb(param);
-    case SESSION_ENT_DATA_CHANGED: return OnEntDataChanged(param);
-    case MDM_HAS_DATA: return 1;
-    default: return 0;
+    // A set or a deferred text that cannot get memory fails the message; nothing is thrown past it.
+    try {
+        switch (msg) {
+        case UI_GET_NAME: return OnGetName(param);
+        case UI_LOAD:
+        case UI_SAVE: return 0;
+        case UI_REGISTER: return OnRegister(param);
+        case UI_UPDATE: return OnUpdate(param);
+        case UI_ENUM: return OnEnum(param);
+        case UI_SELECT: return OnSelect(param);
+        case UI_WIN_START: return OnWinStart(param);
+        case UI_WIN_END: return OnWinEnd(param);
+        case UI_WIN_TITLE: return OnWinTitle(param);
+        case UI_WIN_HIT_TEST: return OnWinHitTest(param);
+        case UI_SAFE_INSET: return OnSafeInset(param);
+        case UI_SAFE_INSET_LOC: return OnSafeInsetLoc(param);
+        case UI_DRAW_CHILDREN: return OnDrawChildren(param);
+        case UI_MINI_WIN_ICON_BAR_START: return OnMiniIconBarStart(param);
+        case UI_MINI_WIN_ICON_BAR_END: return OnMiniIconBarEnd(param);
+        case UI_TITLE_BAR_HEIGHT: return 28;
+        case UI_COLOR: return OnColor(param);
+        case UI_GET_ICON: return OnGetIcon(param);
+        case UI_GET_SESSION_ITEM: return OnGetSessionItem(param);
+        case UI_SET_PAINT_PARAM: m_ctx.paintColor = uint32_t(ParamValue(param)); return 0;
+        case UI_SET_ITEM_PARAM: m_ctx.itemValue = ParamValue(param); return 0;
+        case UI_SETUP_STYLE: return OnSetupStyle(param);
+        case UI_ITEM_START: return OnItemStart(param);
+        case UI_ITEM_END: return OnItemEnd(param);
+        case UI_FILL: return OnFill(param);
+        case UI_TRIM: return OnTrim(param);
+        case UI_OUTLINE: return OnOutline(param);
+        case UI_TEXT: return OnText(param);
+        case UI_ICON: return OnIcon(param);
+        case UI_MARK_SELECTED: return OnMarkSelected(param);
+        case UI_LINE: return OnLine(param);
+        case UI_GROUP_BOX: return OnGroupBox(param);
+        case UI_TREE_ITEM: return OnTreeItem(param);
+        case UI_TREE_ITEM_HIT_TEST: return OnTreeItemHitTest(param);
+        case UI_LIST_ITEM: return OnListItem(param);
+        case UI_SCROLL_BAR: return OnScrollBar(param);
+        case UI_SCROLL_BAR_HIT_TEST: return OnScrollBarHitTest(param);
+        case SYSTEM_SCAN_DIR_CB: return OnScanDirCb(param);
+        case SESSION_ENT_DATA_CHANGED: return OnEntDataChanged(param);
+        case MDM_HAS_DATA: return 1;
+        default: return 0;
+        }
+    } catch (...) {
+        return 0;
     }
 }
 

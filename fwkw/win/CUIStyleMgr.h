@@ -126,5 +126,4 @@ private:
     std::unique_ptr<UISBLOCK> m_start;  // the entries before any set was selected
     IMObject* m_enumList = nullptr;
     Context m_ctx;
-    int m_painting = 0;
 };

@@ -4,6 +4,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IDbEnumObj.h"
 #include "fwkc/sdk/IEnumMgr.h"
+#include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/ISubscribe.h"
@@ -13,13 +14,12 @@
 #include "fwkw/sdk/IAppNotice.h"
 #include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IFontMgr2.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
-#include "fwkc/sdk/IImage.h"
 #include "fwkw/win/PlatformHandle.h"
-#include "fwkw/sdk/IDraw.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -26,9 +26,18 @@ const SESSIONDATA* Session()
     return reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
 }
 
+// The control's window: its own answer, else the window among its parents.
 IMObject* WindowOf(IMObject* control)
 {
-    return control ? reinterpret_cast<IMObject*>(control->Msg(CTL_WINDOW, nullptr)) : nullptr;
+    if (!control)
+        return nullptr;
+    if (auto* w = reinterpret_cast<IMObject*>(control->Msg(CTL_WINDOW, nullptr)))
+        return w;
+    for (IMObject* p = control; p; p = reinterpret_cast<IMObject*>(p->Msg(DBOBJECT_PARENT, nullptr))) {
+        if (p->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE)
+            return p;
+    }
+    return nullptr;
 }
 
 const DEVICE* DeviceOf(IMObject* window)
@@ -51,58 +60,63 @@ void Outline(IMObject* draw, const RECT& r, uint32_t colour)
 
 MRESULT CWinMgr::RoutingMsg(unsigned int msg, void* param)
 {
-    switch (msg) {
-    case WINMGR_GET_MOUSE_PRIOR_PT: return OnGetMousePriorPt(param);
-    case WINMGR_SEND_PRIOR_MOUSE: return OnSendPriorMouse(param);
-    case WINMGR_DISABLE_MOUSE: m_mouseDisabled = param ? 1 : 0; return 0;
-    case WINMGR_IS_MOUSE_DISABLED: return m_mouseDisabled;
-    case WINMGR_GET_LAST_CLICK_WIN: return reinterpret_cast<MRESULT>(m_lastClickWin);
-    case WINMGR_GET_SCREEN_PT: return OnGetScreenPt(param);
-    case WINMGR_GET_CTRL_PT: return OnGetCtrlPt(param);
-    case WINMGR_SET_CSR_POSN:
-    case WINMGR_GET_MOUSE_POS:
-    case WINMGR_SET_MOUSE_POS: return 0;
-    case WINMGR_ROLLOVER: return OnRollover(param);
-    case WINMGR_ADJUST_WIN_Z: return OnAdjustWinZ(param);
-    case CTL_TOOLTIP: return OnTooltip(param);
-    case WINMGR_SET_WAIT: return OnSetWait(param);
-    case WINMGR_IGNORE_NEXT_CLICK: m_ignoreClick = 1; return 0;
-    case WINMGR_DRAW_FRAME: return OnDrawFrame(param);
-    case WINMGR_WIN_DRAW_ICONS: return OnWinDrawIcons(param);
-    case WINMGR_WIN_CHECK_ICONS: return OnWinCheckIcons(param);
-    case WINMGR_DRAW_ALL_FRAMES: return OnDrawAllFrames(param);
-    case WINMGR_IN_WIN_FRAME: return OnInWinFrame(param);
-    case WINMGR_OVER_WIN_ICON: return OnOverWinIcon(param);
-    case WINMGR_GET_POINT_REC: return reinterpret_cast<MRESULT>(&m_priorDown);
-    // Keys and focus.
-    case WINMGR_GRAB_ESC: return OnGrabEsc(param);
-    case WINMGR_SET_KEY_HOOK: return OnSetKeyHook(param);
-    case WINMGR_GET_FOCUS_OR_APP: return OnGetFocusOrApp(param);
-    case WINMGR_LOCK_FOCUS: m_focusLocked = 1; return 0;
-    case WINMGR_UNLOCK_FOCUS: m_focusLocked = 0; return 0;
-    case WINMGR_REG_HOT_KEY: return OnRegHotKey(param);
-    case WINMGR_UN_REG_HOT_KEYS: return OnUnRegHotKeys(param);
-    case WINMGR_DISPATCH_HOT_KEY: return OnDispatchHotKey(param);
-    case WINMGR_HOT_KEY_CAPTURE: return OnHotKeyCapture(param);
-    case WINMGR_IS_SHIFT: return OnIsShift(param);
-    case WINMGR_IS_CONTROL: return OnIsControl(param);
-    case WINMGR_IS_ALT: return OnIsAlt(param);
-    case WINMGR_IS_KEY:
-    case WINMGR_WIN_GETS_KEYSTROKES: return 0;
-    case WINMGR_ASK_ESCAPE_KEY_PRESSED: return OnAskEscapeKeyPressed(param);
-    // Pop-ups, windows and monitors.
-    case WINMGR_POPUP_OPEN: return OnPopupOpen(param);
-    case WINMGR_POPUP_CLOSE: return OnPopupClose(param);
-    case WINMGR_GET_POPUP: return reinterpret_cast<MRESULT>(GPObj(GP_OPEN_COMBO));
-    case WINMGR_MAKE_POPUP: return OnMakePopup(param);
-    case WINMGR_MAKE_OBJ_POPUP: return OnMakeObjPopup(param);
-    case WINMGR_GET_TOP_WIN: return OnGetTopWin(param);
-    case WINMGR_FIND_A_DOC_WINDOW: return OnFindADocWindow(param);
-    case WINMGR_SCREEN_CAPTURE: return OnScreenCapture(param);
-    case TAG_GET_VALUE: return OnTagGetValue(param);
-    case WINMGR_USE_PROMPT_TEXT: return OnUsePromptText(param);
-    case WINMGR_WIN_Y_OFFSET: return OnWinYOffset(param);
-    default: return 0;
+    // A hot key or a monitor that cannot get memory fails the message; nothing is thrown past it.
+    try {
+        switch (msg) {
+        case WINMGR_GET_MOUSE_PRIOR_PT: return OnGetMousePriorPt(param);
+        case WINMGR_SEND_PRIOR_MOUSE: return OnSendPriorMouse(param);
+        case WINMGR_DISABLE_MOUSE: m_mouseDisabled = param ? 1 : 0; return 0;
+        case WINMGR_IS_MOUSE_DISABLED: return m_mouseDisabled;
+        case WINMGR_GET_LAST_CLICK_WIN: return reinterpret_cast<MRESULT>(m_lastClickWin);
+        case WINMGR_GET_SCREEN_PT: return OnGetScreenPt(param);
+        case WINMGR_GET_CTRL_PT: return OnGetCtrlPt(param);
+        case WINMGR_SET_CSR_POSN:
+        case WINMGR_GET_MOUSE_POS:
+        case WINMGR_SET_MOUSE_POS: return 0;
+        case WINMGR_ROLLOVER: return OnRollover(param);
+        case WINMGR_ADJUST_WIN_Z: return OnAdjustWinZ(param);
+        case CTL_TOOLTIP: return OnTooltip(param);
+        case WINMGR_SET_WAIT: return OnSetWait(param);
+        case WINMGR_IGNORE_NEXT_CLICK: m_ignoreClick = 1; return 0;
+        case WINMGR_DRAW_FRAME: return OnDrawFrame(param);
+        case WINMGR_WIN_DRAW_ICONS: return OnWinDrawIcons(param);
+        case WINMGR_WIN_CHECK_ICONS: return OnWinCheckIcons(param);
+        case WINMGR_DRAW_ALL_FRAMES: return OnDrawAllFrames(param);
+        case WINMGR_IN_WIN_FRAME: return OnInWinFrame(param);
+        case WINMGR_OVER_WIN_ICON: return OnOverWinIcon(param);
+        case WINMGR_GET_POINT_REC: return reinterpret_cast<MRESULT>(&m_priorDown);
+        // Keys and focus.
+        case WINMGR_GRAB_ESC: return OnGrabEsc(param);
+        case WINMGR_SET_KEY_HOOK: return OnSetKeyHook(param);
+        case WINMGR_GET_FOCUS_OR_APP: return OnGetFocusOrApp(param);
+        case WINMGR_LOCK_FOCUS: m_focusLocked = 1; return 0;
+        case WINMGR_UNLOCK_FOCUS: m_focusLocked = 0; return 0;
+        case WINMGR_REG_HOT_KEY: return OnRegHotKey(param);
+        case WINMGR_UN_REG_HOT_KEYS: return OnUnRegHotKeys(param);
+        case WINMGR_DISPATCH_HOT_KEY: return OnDispatchHotKey(param);
+        case WINMGR_HOT_KEY_CAPTURE: return OnHotKeyCapture(param);
+        case WINMGR_IS_SHIFT: return OnIsShift(param);
+        case WINMGR_IS_CONTROL: return OnIsControl(param);
+        case WINMGR_IS_ALT: return OnIsAlt(param);
+        case WINMGR_IS_KEY:
+        case WINMGR_WIN_GETS_KEYSTROKES: return 0;
+        case WINMGR_ASK_ESCAPE_KEY_PRESSED: return OnAskEscapeKeyPressed(param);
+        // Pop-ups, windows and monitors.
+        case WINMGR_POPUP_OPEN: return OnPopupOpen(param);
+        case WINMGR_POPUP_CLOSE: return OnPopupClose(param);
+        case WINMGR_GET_POPUP: return reinterpret_cast<MRESULT>(GPObj(GP_OPEN_COMBO));
+        case WINMGR_MAKE_POPUP: return OnMakePopup(param);
+        case WINMGR_MAKE_OBJ_POPUP: return OnMakeObjPopup(param);
+        case WINMGR_GET_TOP_WIN: return OnGetTopWin(param);
+        case WINMGR_FIND_A_DOC_WINDOW: return OnFindADocWindow(param);
+        case WINMGR_SCREEN_CAPTURE: return OnScreenCapture(param);
+        case TAG_GET_VALUE: return OnTagGetValue(param);
+        case WINMGR_USE_PROMPT_TEXT: return OnUsePromptText(param);
+        case WINMGR_WIN_Y_OFFSET: return OnWinYOffset(param);
+        default: return 0;
+        }
+    } catch (...) {
+        return 0;
     }
 }
 
@@ -259,8 +273,7 @@ void CWinMgr::Deliver(IMObject* target)
         OnGetScreenPt(&out);
     }
     // The target sees the previous point while it handles the packet.
-    MOUSEPKT copy = m_lastPkt;
-    target->Msg(CTL_MOUSE_EVENT, &copy);
+    target->Msg(CTL_MOUSE_EVENT, &m_lastPkt);
     m_priorPt = screen;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/fwkw/win/WinAppFixture.h"
 
+#include "fwkc/sdk/IMetadata.h"
 #include "fwkc/sdk/IStrList.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
@@ -161,6 +162,41 @@ TEST_F(SessionTest, SessionTimeCountsTenthsOfASecondAndConvertsBack)
     uint32_t now = 0xFFFFFFFF;
     s->Msg(SESSION_TIME, &now);
     EXPECT_LT(now, 600u);  // well under a minute since the test began
+}
+
+} // namespace
+
+namespace {
+
+// Collects the properties a provider reports: name, depth and read-only flag.
+class PropertySink : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == MDM_ENUM_METADATA_CB) {
+            auto* r = static_cast<const MSGS_MdmRecord*>(param);
+            lines.push_back(std::wstring(r->name) + L" " + std::to_wstring(r->context->depth) + L" "
+                + std::to_wstring(r->context->readOnly));
+        }
+        return 0;
+    }
+    std::vector<std::wstring> lines;
+};
+
+TEST_F(SessionTest, ThePreferencesArePublishedInGroupsWithTheLastOneReadOnly)
+{
+    PropertySink sink;
+    MSGS_MdmContext context {};
+    MSGS_MdmEnumData e { &context, &sink };
+    GPSend(GP_SESSION_MGR, MDM_ENUM_DATA, &e);
+    ASSERT_GE(sink.lines.size(), 30u);
+    EXPECT_EQ(sink.lines[0], L"Controls 0 0");
+    EXPECT_EQ(sink.lines[1], L"Untitled_Windows 1 0");
+    EXPECT_EQ(sink.lines[10], L"Behavior 0 0");
+    EXPECT_EQ(sink.lines[29], L"startTime 1 1");
+    EXPECT_EQ(sink.lines.back(), L"CmdLine parm 1 1");  // the test program's own name
+    EXPECT_EQ(context.depth, 0u);
+    EXPECT_EQ(context.readOnly, 0u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and the geometry of styled scroll bars, tree rows and items through a recording draw context.
 
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IDbObject.h"
 #include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
@@ -70,6 +71,7 @@ TEST_F(StyleTest, StartsWithDarkGradientsAndSelectsTheLightSeries)
     EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFFFFB363u);
     EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 4), 0xFFD4683Bu);
     EXPECT_EQ(Color(UIS_DLG_WINDOW, 0, 3), 0xFFFFE8E0u);
+    EXPECT_EQ(Color(UIS_TREE, CTRL_SELECTED, 3), 0xFFFFB363u);
     // A name nobody registered changes the name, not the entries.
     Style(UI_SELECT, L"Nonesuch");
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(Style(UI_GET_NAME))), L"Nonesuch");
@@ -283,6 +285,40 @@ TEST_F(StyleTest, TheTitleBarHitTestFindsItsBandAndTheFirstIcon)
         MSGS_UIWinHitTest hit { nullptr, nullptr, &frame, &pkt, c.flags };
         EXPECT_EQ(Style(UI_WIN_HIT_TEST, &hit), c.code);
     }
+}
+
+// A container whose children paint through the style manager while it repaints them.
+class Container : public StyledControl {
+public:
+    Container(RECT rect, IMObject* style) : StyledControl(rect), child({ 5, 5, 20, 20 }), style(style) {}
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == DBOBJECT_SEND_IMMEDIATE) {
+            MSGS_UISetup setup { &child, UIS_PUSH_BUTTON };
+            style->Msg(UI_SETUP_STYLE, &setup);
+            style->Msg(UI_FILL, MsgParam(CTRL_NORMAL));
+            return 0;
+        }
+        return StyledControl::Msg(msg, param);
+    }
+    StyledControl child;
+    IMObject* style;
+};
+
+TEST_F(StyleTest, RepaintingChildrenGivesThePaintingContextBackToItsCaller)
+{
+    Container box({ 0, 0, 199, 99 }, style);
+    MSGS_UISetup setup { &box, UIS_SCROLL_BAR };
+    Style(UI_SETUP_STYLE, &setup);
+    RECT area = box.rect;
+    MSGS_UICtlRect children { &box, &area };
+    Style(UI_DRAW_CHILDREN, &children);
+    EXPECT_EQ(box.child.draw.Of(DRAW_GRADIENT_RECT).size(), 1u);  // the child painted
+    Style(UI_FILL, MsgParam(CTRL_BACKGROUND));
+    auto fills = box.draw.Of(DRAW_GRADIENT_RECT);
+    ASSERT_EQ(fills.size(), 1u);  // the caller's fill reached the caller's context
+    EXPECT_EQ(fills[0].rect.right, 199);
+    EXPECT_EQ(fills[0].color, 0xFFC0C0C0u);  // with the caller's group
 }
 
 } // namespace

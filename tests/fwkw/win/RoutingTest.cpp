@@ -274,3 +274,53 @@ TEST_F(RoutingTest, ShiftControlWSavesTheCurrentWindowAsScreenPng)
 }
 
 } // namespace
+
+namespace {
+
+class RolloverTest : public WinAppTest {
+protected:
+    void Move(CWindowMac* win, int32_t x, int32_t y)
+    {
+        MOUSEPKT pkt { MOUSE_MOVE, x, y, 0, nullptr, win, 0, 0, 0 };
+        GPSend(GP_WINMGR, WINMGR_MOUSE_EVENT, &pkt);
+    }
+    // The timer manager counts its 10 ms ticks: the clock moves one tick at a time.
+    void Wait(int ms)
+    {
+        for (int t = 0; t < ms; t += 10) {
+            clock.Advance(std::chrono::milliseconds(10));
+            backend->PumpUntilIdle();
+        }
+    }
+};
+
+TEST_F(RolloverTest, TheWindowUnderThePointerComesToTheFrontAfterTheDelay)
+{
+    CWindowMac* back = Open();
+    new FakeControl(back, 1, { 10, 10, 90, 90 });
+    CWindowMac* front = Open();
+    new FakeControl(front, 2, { 10, 10, 90, 90 });
+    ASSERT_EQ(backend->ZOrder().front(), front->PlatformId());
+    Move(back, 20, 20);
+    Wait(300);
+    EXPECT_EQ(backend->ZOrder().front(), front->PlatformId());  // not yet
+    Wait(600);
+    EXPECT_EQ(GPObj(GP_ROLLOVER_CTL), static_cast<IMObject*>(back));
+    EXPECT_EQ(backend->ZOrder().front(), back->PlatformId());
+}
+
+TEST_F(RolloverTest, ARolloverTimerThatFiresAfterThePointerMovedOnDoesNothing)
+{
+    CWindowMac* back = Open();
+    new FakeControl(back, 1, { 10, 10, 90, 90 });
+    CWindowMac* front = Open();
+    new FakeControl(front, 2, { 10, 10, 90, 90 });
+    Move(back, 20, 20);
+    Move(front, 20, 20);  // only the leave packet for the control in the back window
+    Move(front, 21, 21);
+    Wait(1000);
+    EXPECT_EQ(GPObj(GP_ROLLOVER_CTL), nullptr);
+    EXPECT_EQ(backend->ZOrder().front(), front->PlatformId());
+}
+
+} // namespace
