@@ -1,7 +1,7 @@
 // PNG and JPEG decode and encode of a 1920 x 1080 photo-like picture through the image files,
 // against libpng and libjpeg-turbo called directly on the same bytes with the same settings
-// (BGRA samples, default compression and quality). Prints each ratio ours / library at the end;
-// the goal is at most 1.10.
+// (BGRA samples, default compression and quality). Prints each ratio ours / library (median CPU
+// times) at the end; the goal is at most 1.10.
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/object/SysMem.h"
@@ -278,7 +278,17 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Ours and the library's runs interleaved and repeated, medians reported: a machine that other
+    // programs share then weighs on both sides alike. Flags given on the command line come later
+    // and win.
+    std::vector<char*> args { argv[0] };
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=9";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.end(), { interleave, repetitions, aggregates });
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     F(); // the picture and its files, before any timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -56,8 +56,10 @@ void ClearTransparent(IImage* image)
         std::memcpy(&v, p + i, 8);
         uint64_t keep
             = ((v & 0xFF000000u) ? 0xFFFFFFFFu : 0) | ((v >> 56) ? 0xFFFFFFFF00000000u : 0);
-        v &= keep;
-        std::memcpy(p + i, &v, 8);
+        if (keep != ~uint64_t(0)) { // opaque pixels are only read, not written again
+            v &= keep;
+            std::memcpy(p + i, &v, 8);
+        }
     }
     if (i < info->size && p[i + 3] == 0)
         std::memset(p + i, 0, 4);

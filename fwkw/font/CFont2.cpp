@@ -4,7 +4,7 @@
 #include "fwkw/font/CFont2.h"
 
 #include "fwkc/sdk/IStr.h"
-#include "fwkc/sdk/GeomTypes.h"
+#include "fwkc/sdk/GeomTypes.h"  // POINT
 
 #include <cmath>
 #include <cwchar>

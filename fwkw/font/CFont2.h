@@ -20,6 +20,7 @@
 #include "fwkw/sdk/IFontMgr2.h"
 
 #include <cstdint>
+#include <vector>
 
 class CFont2 : public IFont2 {
 public:
@@ -109,6 +110,8 @@ private:
     Ref<IArray> m_recs;   // CHARREC
     Ref<IArray> m_index;  // u32 record numbers
     Ref<IArray> m_spans;  // LINESPAN
+    // The cached advance of each record (26.6), taken while laying out, for wrapping.
+    std::vector<int32_t> m_advances;
     uint32_t m_caretShown = 0;
     int32_t m_selStart = 0;
     int32_t m_selEnd = 0;

@@ -60,7 +60,7 @@ void CFont2::DrawSpan(const LINESPAN& span)
 {
     int32_t penY = m_pen.y >> 6;
     // Lines below the bounds are not drawn, and the pen stays.
-    if (penY > m_bounds.bottom + 1 - m_gap)
+    if (penY > int64_t(m_bounds.bottom) + 1 - m_gap)
         return;
     RECT line { m_bounds.left, penY + m_descent - 1, m_bounds.right,
         penY + m_descent - 1 + (m_lineAdv.y >> 6) };

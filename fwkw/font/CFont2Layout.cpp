@@ -46,24 +46,31 @@ uint32_t CFont2::BuildRecords(const wchar_t* text, uint32_t maxChars)
     m_index->Msg(ARY_EMPTY, nullptr);
     if (!text)
         return 0;
+    uint32_t length = 0;
+    while (length < maxChars && text[length])
+        ++length;
+    // Room for every character first; a carriage return before a line feed takes none.
+    if (!m_recs->Msg(ARY_SET_COUNT, MsgParam(length)) || !m_index->Msg(ARY_SET_COUNT, MsgParam(length)))
+        return BuildRecords(nullptr, 0);
+    CHARREC* recs = Recs();
+    auto* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr));
     uint32_t n = 0;
-    for (uint32_t i = 0; i < maxChars && text[i]; ++i) {
+    for (uint32_t i = 0; i < length; ++i) {
         wchar_t c = text[i];
-        // A carriage return before a line feed is one record with it.
-        if (c == L'\r' && i + 1 < maxChars && text[i + 1] == L'\n')
+        if (c == L'\r' && i + 1 < length && text[i + 1] == L'\n')
             continue;
-        CHARREC rec {};
+        CHARREC& rec = recs[n];
+        rec = {};
         rec.spec = m_template;
         // A record holds one UTF-16 unit: characters beyond it become the replacement
         // character instead of some other character that their low bits name.
         rec.spec.chr = static_cast<uint32_t>(c) > 0xFFFF ? 0xFFFD : static_cast<uint16_t>(c);
         rec.logical = n;
-        MSGS_AryAppend addRec { &rec, 1 };
-        MSGS_AryAppend addIndex { &n, 1 };
-        if (!m_recs->Msg(ARY_APPEND, &addRec) || !m_index->Msg(ARY_APPEND, &addIndex))
-            break;
+        entries[n] = n;
         ++n;
     }
+    m_recs->Msg(ARY_SET_COUNT, MsgParam(n));
+    m_index->Msg(ARY_SET_COUNT, MsgParam(n));
     return n;
 }
 
@@ -88,15 +95,17 @@ void CFont2::LayoutParagraph(uint32_t first, uint32_t length, bool wrap)
     const int32_t lineWidth = (m_bounds.right - m_bounds.left) * 64 + 64;
     uint32_t pos = first;
     const uint32_t end = first + length;
+    // Wrapping adds spans and reorders index entries in place; records and entries stay put.
+    const CHARREC* recs = Recs();
+    const uint32_t* entries = Entries();
     while (pos < end) {
         int32_t left = lineWidth;
         uint32_t afterSpace = 0;  // one past the last space taken on this line, 0 for none
         uint32_t i = pos;
         for (; i < end; ++i) {
-            const CHARREC& rec = Recs()[Entries()[i]];
-            const GLYPHINFO* info = InfoOf(rec);
+            const CHARREC& rec = recs[entries[i]];
             // A paragraph separator ends its line and never moves onto a line of its own.
-            int32_t advance = info && !(rec.flags & CHR_FLAG_PARA) ? info->advX : 0;
+            int32_t advance = rec.flags & CHR_FLAG_PARA ? 0 : m_advances[entries[i]];
             if (advance >= left && advance > 0)
                 break;
             left -= advance;
@@ -144,7 +153,8 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
     uint32_t rec0 = 0;        // record number where the next paragraph starts
     while (remaining > 0) {
         uint32_t length = 0;
-        while (length < remaining && !isSeparator(Recs()[rec0 + length].spec.chr))
+        CHARREC* recs = Recs();  // the resolver changes records in place, never moves them
+        while (length < remaining && !isSeparator(recs[rec0 + length].spec.chr))
             ++length;
         if (length < remaining)
             ++length;  // the separator belongs to its paragraph
@@ -157,6 +167,8 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
             sep.flags = CHR_FLAG_PARA;
             sep.level = 0;
             m_hasRtl = 0;
+            // Its information too, so the empty line has a cell in the text index.
+            SendMsg(m_face, FFACE_GET_GLYPH_INFO, &sep.spec);
             AddSpan(pos, 1);
             ++pos;
             continue;
@@ -167,8 +179,14 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
             &m_lengthChange, &m_hasRtl };
         m_rtl = SendMsg(hBiDi, INTFONT_GET_FONT_FACE, &resolve) != 0;
         m_paraLength = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(length) + m_lengthChange));
-        for (uint32_t i = 0; i < m_paraLength; ++i)
-            SendMsg(m_face, FFACE_GET_GLYPH_INFO, &Recs()[Entries()[pos + i]].spec);
+        const uint32_t* entries = Entries();
+        m_advances.resize(n);
+        for (uint32_t i = 0; i < m_paraLength; ++i) {
+            uint32_t r = entries[pos + i];
+            auto* info = reinterpret_cast<const GLYPHINFO*>(
+                SendMsg(m_face, FFACE_GET_GLYPH_INFO, &recs[r].spec));
+            m_advances[r] = info ? info->advX : 0;
+        }
         LayoutParagraph(pos, m_paraLength, wrap);
         pos += m_paraLength;
     }

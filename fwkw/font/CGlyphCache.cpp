@@ -105,12 +105,14 @@ GLYPHRASTER* CGlyphCache::RasterOf(const GLYPHINFO* info) const
 
 GLYPHINFO* CGlyphCache::Find(Key key)
 {
+    // The blocks do not move during a search: their addresses are read once.
     const uint32_t* offsets = Offsets(m_infoIndex.get());
+    auto* base = reinterpret_cast<unsigned char*>(m_info->Msg(ARY_DATA_PTR, nullptr));
     uint32_t lo = 0;
     uint32_t hi = RecCount(m_infoIndex.get());
     while (lo < hi) {
         uint32_t mid = lo + (hi - lo) / 2;
-        GLYPHINFO* info = InfoAt(offsets[mid]);
+        auto* info = reinterpret_cast<GLYPHINFO*>(base + offsets[mid]);
         Key k = ReadKey(&info->spec);
         if (k.w2 == key.w2 && k.w1 == key.w1)
             return info;

@@ -190,6 +190,12 @@ TEST_F(CFont2Test, RecordsParagraphsAndSeparatorLines)
     for (const auto& e : collector.entries)
         kinds |= e.chr == L'\n' ? e.kind : 0;
     EXPECT_EQ(kinds, 2u);  // separators, at an even level
+    // A text that starts with an empty line indexes that line too (at a size whose line feed
+    // is not in the glyph cache yet).
+    MSGS_FontStyle style { 17, 0, 0, 0 };
+    font->Msg(FONT_SET_STYLE, &style);
+    Layout(L"\nab");
+    EXPECT_EQ(Lines(), (std::vector<std::wstring> { L"|", L"ab" }));
 
     // A character beyond 16 bits is the replacement character, not its low bits.
     Layout(L"a\U0001F600b");
@@ -361,4 +367,39 @@ TEST_F(CFont2Test, DrawsBlackGlyphsOnWhite)
     EXPECT_EQ(canvas.Picture(PixelOrder(0xFFFFFFFF)), golden);
     EXPECT_EQ(canvas.img.Pixel(2, 10), PixelOrder(0xFF000000));
     EXPECT_EQ(canvas.img.Pixel(17, 10), PixelOrder(0xFF000000));
+}
+
+TEST_F(CFont2Test, TheCaretInRightToLeftTextStandsOnTheSharedEdge)
+{
+    // Bet is drawn left of alef; the caret between them (position 1) stands on the edge they
+    // share: alef's left edge, bet's right edge.
+    Bounds(0, 0, 999, 100);
+    DrawRecorder target;
+    MSGS_FontText text { &target, L"\u05D0\u05D1" };
+    font->Msg(FONT_DRAW_PTEXT, &text);
+    auto cells = Index();
+    ASSERT_EQ(cells.size(), 2u);
+    ASSERT_EQ(cells[0].logical, 1u);
+    int32_t shared = cells[0].cell.right;
+    MSGS_FontSelection sel { 1, 1, 1 };
+    font->Msg(FONT_SET_SELECTION, &sel);
+    target.lines.clear();
+    font->Msg(FONT_DRAW_PTEXT, &text);
+    std::vector<int32_t> stems;
+    for (const auto& l : target.lines)
+        if (l.line.x0 == l.line.x1)
+            stems.push_back(l.line.x0);
+    EXPECT_EQ(stems, (std::vector<int32_t> { shared, shared }));
+}
+
+TEST_F(CFont2Test, AppendContinuesWhereDrawingStopped)
+{
+    Bounds(0, 0, 999, 1000);
+    DrawRecorder target;
+    MSGS_FontText first { &target, L"a\nb" };
+    font->Msg(FONT_DRAW_PTEXT, &first);
+    int32_t top = Index()[0].cell.top;
+    font->Msg(FONT_SET_APPEND, nullptr);
+    Layout(L"x");
+    EXPECT_EQ(Index()[0].cell.top, top + 2 * 20);
 }

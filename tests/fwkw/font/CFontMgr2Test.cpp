@@ -90,6 +90,18 @@ TEST_F(CFontMgr2Test, AFaceThatCannotBeMadeIsStoodInForUnderItsName)
         L"arial.ttf - substituted for missing.ttf");
 }
 
+TEST_F(CFontMgr2Test, TheSubstitutionNameIsCutToItsBuffer)
+{
+    AddArialPack();
+    std::wstring asked(2000, L'n');
+    MSGS_FmMakeFont byName { asked.c_str(), nullptr };
+    Ref<IMObject> font(reinterpret_cast<IMObject*>(mgr->Msg(FM_MAKE_FONT_BY_NAME, &byName)));
+    ASSERT_TRUE(font);
+    std::wstring answer = reinterpret_cast<const wchar_t*>(font->Msg(FTFONT_GET_METRIC2, nullptr));
+    EXPECT_EQ(answer.size(), 519u);
+    EXPECT_EQ(answer.substr(0, 30), L"arial.ttf - substituted for nn");
+}
+
 TEST_F(CFontMgr2Test, WithoutTheDefaultFaceThereIsNoFaceAndNoEndlessRetry)
 {
     // Neither "missing.ttf" nor "arial.ttf" exists anywhere.

@@ -67,9 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Packets,
             { 10, 12, 11, 6 } },
         PacketCase { "DoubleClick",
             { Mouse(EventKind::MouseDown, 20, 30, 1), Mouse(EventKind::MouseUp, 20, 30, 1),
-                Mouse(EventKind::MouseDown, 20, 30, 1, 2) },
-            { 2, 3, 14 } },
-        PacketCase { "Wheel", { Mouse(EventKind::Wheel, 20, 30) }, { 13 } }),
+                Mouse(EventKind::MouseDown, 20, 30, 1, 2), Mouse(EventKind::MouseUp, 20, 30, 1) },
+            { 2, 3, 14, 3 } },
+        // The wheel goes where the pointer went last.
+        PacketCase { "Wheel", { Mouse(EventKind::MouseMove, 20, 30), Mouse(EventKind::Wheel, 20, 30) }, { 6, 13 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinAppTest, TheWheelCarriesNotchesTimes120AndAnInactiveProgramSendsNoPacket)
@@ -78,12 +79,13 @@ TEST_F(WinAppTest, TheWheelCarriesNotchesTimes120AndAnInactiveProgramSendsNoPack
     auto* target = new FakeControl(w, 5, { 0, 0, 200, 100 });
     platform::Event wheel = Mouse(EventKind::Wheel, 5, 5);
     wheel.wheel = -2;
+    Inject(w, Mouse(EventKind::MouseMove, 5, 5));
     Inject(w, wheel);
-    ASSERT_EQ(target->packets.size(), 1u);
-    EXPECT_EQ(target->packets[0].wheel, -240);
+    ASSERT_EQ(target->packets.size(), 2u);
+    EXPECT_EQ(target->packets[1].wheel, -240);
     backend->SetAppActive(false);
     Inject(w, Mouse(EventKind::MouseDown, 5, 5, 1));
-    EXPECT_EQ(target->packets.size(), 1u);
+    EXPECT_EQ(target->packets.size(), 2u);
 }
 
 struct KeyCase {
@@ -113,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, Keys,
         KeyCase { KEY_END, 0, 0xF006 }, KeyCase { KEY_PAGE_UP, 0, 0xF007 }, KeyCase { KEY_PAGE_DOWN, 0, 0xF008 },
         KeyCase { KEY_RETURN, 0, 13 }, KeyCase { KEY_BACKSPACE, 0, 8 }, KeyCase { KEY_TAB, 0, 9 },
         KeyCase { KEY_ESCAPE, 0, 27 }, KeyCase { KEY_DELETE, 0, 127 }, KeyCase { 'c', MOD_CTRL, 3 },
-        KeyCase { 'v', MOD_CTRL, 22 }, KeyCase { 'x', MOD_CTRL, 24 }, KeyCase { 'C', MOD_CTRL | MOD_SHIFT, 3 }));
+        KeyCase { 'v', MOD_CTRL, 22 }, KeyCase { 'x', MOD_CTRL, 24 }, KeyCase { 'C', MOD_CTRL | MOD_SHIFT, 3 }),
+    [](const auto& info) {
+        return "Key" + std::to_string(info.param.key) + "Mod" + std::to_string(info.param.modifiers) + "Gives"
+            + std::to_string(info.param.code);
+    });
 
 TEST_F(WinAppTest, TypedTextArrivesAsUnicodeCodePoints)
 {
@@ -197,8 +203,11 @@ TEST_F(WinAppTest, TheDescriptionLineMakesAWindowOrLeavesTheCursorWhereItWas)
     EXPECT_EQ(w->Msg(WIN_GET_TYPE, nullptr), WINTYPE_DIALOG);
     // A window whose image cannot be made is not made at all.
     EXPECT_EQ(MakeWindow(WINTYPE_DIALOG, nullptr, 0, 0, 0, 10, true, false), nullptr);
-    EXPECT_EQ(MakeWindow(WINTYPE_DIALOG, nullptr, 0, 0, 100000, 10, true, false), nullptr);
     EXPECT_EQ(backend->ZOrder().size(), 1u);
+    // One wider than the monitor is made as wide as the monitor.
+    IWindow* wide = MakeWindow(WINTYPE_DIALOG, nullptr, 0, 0, 100000, 10, true, false);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(backend->Bounds(reinterpret_cast<CWindowMac*>(static_cast<IMObject*>(wide))->PlatformId()).w, 1919);
 }
 
 // A document that refuses to be closed.
