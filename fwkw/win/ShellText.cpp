@@ -56,6 +56,8 @@ bool FileUrlToPath(std::string_view url, std::string& path)
     std::string out;
     out.reserve(rest.size());
     for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == 0)
+            return false;  // no file name holds a 0 byte
         if (rest[i] != '%') {
             out.push_back(rest[i]);
             continue;

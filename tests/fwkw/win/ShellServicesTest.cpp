@@ -207,13 +207,17 @@ TEST(ShellText, FileUrlsDecodeToPaths)
         { "file://other/etc/x", false, "" },
         { "file:///a%2", false, "" },
         { "file:///a%zz", false, "" },
-        { "file:///a%00b", false, "" },
+        { "file:///a%00b", false, "" },  // also a raw 0 byte (below)
         { "file:relative", false, "" },
         { "http://x/y", false, "" },
         { "file://", false, "" },
     };
     for (const Case& c : cases) {
         std::string path = "junk";
+        if (std::string_view(c.url) == "file:///a%00b") {
+            std::string raw("file:///a\0b", 11);
+            EXPECT_FALSE(ShellText::FileUrlToPath(raw, path));
+        }
         EXPECT_EQ(ShellText::FileUrlToPath(c.url, path), c.ok) << c.url;
         EXPECT_EQ(path, c.path) << c.url;
     }
