@@ -35,7 +35,10 @@ public:
 // passes everything else on.
 class ShiftHeld : public IMObject {
 public:
-    explicit ShiftHeld(IMObject* real) : m_real(real) {}
+    explicit ShiftHeld(IMObject* real)
+        : m_real(real)
+    {
+    }
     MRESULT Msg(unsigned int msg, void* param) override
     {
         return msg == WINMGR_IS_SHIFT ? 1 : m_real->Msg(msg, param);
@@ -56,7 +59,8 @@ class EditTest : public CtlTest {
 protected:
     CWindowMac* Make(const std::wstring& controls)
     {
-        CWindowMac* w = Build(L"WINDOW,7,100,100,320,240,0\n{\nCONTAINER,1\n{\n" + controls + L"}\n}\nEND\n");
+        CWindowMac* w
+            = Build(L"WINDOW,7,100,100,320,240,0\n{\nCONTAINER,1\n{\n" + controls + L"}\n}\nEND\n");
         return w;
     }
     void Key(uint32_t code) { GPSend(GP_WINMGR, CTL_KEY, MsgParam(code)); }
@@ -70,7 +74,10 @@ protected:
             Key(platform::KEY_LEFT);
         SetSlot(GP_WINMGR, real);
     }
-    std::wstring EditText(IMObject* edit) { return reinterpret_cast<const wchar_t*>(edit->Msg(ED_GET_TEXT, nullptr)); }
+    std::wstring EditText(IMObject* edit)
+    {
+        return reinterpret_cast<const wchar_t*>(edit->Msg(ED_GET_TEXT, nullptr));
+    }
     std::wstring Clip()
     {
         IMObject* s = reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT));
@@ -91,7 +98,8 @@ protected:
 
 TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
 {
-    CWindowMac* w = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\nEDIT,11,PARENT,10,50,-10,74,0,\"x\"\n");
+    CWindowMac* w
+        = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\nEDIT,11,PARENT,10,50,-10,74,0,\"x\"\n");
     ASSERT_TRUE(w);
     IMObject* edit = Find(w, 10);
     ASSERT_TRUE(edit);
@@ -100,7 +108,7 @@ TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
     EXPECT_EQ(EditText(edit), L"Grüße 😀");
     ShiftLeft(2);
     Snap(w, "edit-selected.png");
-    Key(3);  // Command+C
+    Key(3); // Command+C
     EXPECT_EQ(Clip(), L" 😀");
     Key(24); // Command+X
     EXPECT_EQ(EditText(edit), L"Grüße");
@@ -115,7 +123,8 @@ TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
     edits.tabTaken = false;
     Play("key 9\n");
     Play("click 30 60\n");
-    EXPECT_EQ(edits.lines, (std::vector<std::wstring> { L"delim rüße", L"tab rüße", L"delim rüße", L"lost 10" }));
+    EXPECT_EQ(edits.lines,
+        (std::vector<std::wstring> { L"delim rüße", L"tab rüße", L"delim rüße", L"lost 10" }));
     Snap(w, "edit.png");
 }
 
@@ -126,7 +135,7 @@ TEST_F(EditTest, SingleLineStopsAtItsTableSize)
     ASSERT_TRUE(edit);
     std::wstring big(3000, L'w');
     edit->Msg(ED_SET_TEXT, big.data());
-    EXPECT_EQ(EditText(edit), big);  // kept whole, shown in part
+    EXPECT_EQ(EditText(edit), big); // kept whole, shown in part
     edit->Msg(ED_EMPTY, nullptr);
     Play("click 30 20\n");
     for (int i = 0; i < 1100; ++i)
@@ -191,7 +200,8 @@ TEST_F(EditTest, ReadOnlyAgreementOfManyLongLinesScrollsToTheEndAndBack)
     ASSERT_TRUE(ml);
     std::wstring agreement;
     for (int i = 0; i < 5000; ++i)
-        agreement += L"Line " + std::to_wstring(i) + L" " + std::wstring(i % 7 == 0 ? 2000 : 40, L'x') + L"\r\n";
+        agreement += L"Line " + std::to_wstring(i) + L" "
+            + std::wstring(i % 7 == 0 ? 2000 : 40, L'x') + L"\r\n";
     IMObject* s = reinterpret_cast<IMObject*>(MakeStr(agreement.c_str()));
     ml->Msg(MLTEXT_SET_CSTR, s);
     ml->Msg(MLTEXT_4903, MsgParam(1));
@@ -201,7 +211,7 @@ TEST_F(EditTest, ReadOnlyAgreementOfManyLongLinesScrollsToTheEndAndBack)
     Snap(w, "agreement-end.png");
     ml->Msg(MLTEXT_SCROLL_TO_TOP_LINE, MsgParam(0));
     Play("key 0xF006\nkey 0xF005\ntext typed\n");
-    EXPECT_EQ(Str(s), agreement);  // read-only: typing changes nothing
+    EXPECT_EQ(Str(s), agreement); // read-only: typing changes nothing
     ml->Msg(MLTEXT_SET_CSTR, nullptr);
     // Tall: more rows than any fixed table would hold.
     CTRLLOC tall { LOC_PARENT, 0, 0, 300, 3000, 0 };
