@@ -31,23 +31,6 @@ public:
     bool tabTaken = false;
 };
 
-// Stands in slot 3 for the window manager while Shift is held: answers the Shift query and
-// passes everything else on.
-class ShiftHeld : public IMObject {
-public:
-    explicit ShiftHeld(IMObject* real)
-        : m_real(real)
-    {
-    }
-    MRESULT Msg(unsigned int msg, void* param) override
-    {
-        return msg == WINMGR_IS_SHIFT ? 1 : m_real->Msg(msg, param);
-    }
-
-private:
-    IMObject* m_real;
-};
-
 std::wstring Str(IMObject* s)
 {
     return reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr));
@@ -64,15 +47,15 @@ protected:
         return w;
     }
     void Key(uint32_t code) { GPSend(GP_WINMGR, CTL_KEY, MsgParam(code)); }
-    // Shift+Left, with the window manager's Shift query answered yes meanwhile.
-    void ShiftLeft(int times)
+    // Shift+Left as the desktop sends it, through the headless driver.
+    void ShiftLeft(CWindowMac* w, int times)
     {
-        IMObject* real = GPObj(GP_WINMGR);
-        ShiftHeld shift(real);
-        SetSlot(GP_WINMGR, &shift);
-        for (int i = 0; i < times; ++i)
-            Key(platform::KEY_LEFT);
-        SetSlot(GP_WINMGR, real);
+        for (int i = 0; i < times; ++i) {
+            platform::Event e = platform::MakeEvent(platform::EventKind::Key, 0);
+            e.key = platform::KEY_LEFT;
+            e.modifiers = platform::MOD_SHIFT;
+            Inject(w, e);
+        }
     }
     std::wstring EditText(IMObject* edit)
     {
@@ -106,14 +89,14 @@ TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
     edit->Msg(CTL_SET_NOTIFY, &edits);
     Play("click 30 20\ntext Grüße 😀\n");
     EXPECT_EQ(EditText(edit), L"Grüße 😀");
-    ShiftLeft(2);
+    ShiftLeft(w, 2);
     Snap(w, "edit-selected.png");
     Key(3); // Command+C
     EXPECT_EQ(Clip(), L" 😀");
-    Key(24); // Command+X
+    Play("key 24\n"); // Command+X
     EXPECT_EQ(EditText(edit), L"Grüße");
-    Key(platform::KEY_HOME);
-    Key(22); // Command+V
+    Play("key 0xF005\n");
+    Play("key 22\n"); // Command+V
     EXPECT_EQ(EditText(edit), L" 😀Grüße");
     Play("key 8\nkey 8\n");
     EXPECT_EQ(EditText(edit), L"Grüße");
@@ -183,7 +166,7 @@ TEST_F(EditTest, MultiLineEditTypesSelectsDeletesAndTells)
     auto* text = reinterpret_cast<IMObject*>(ml->Msg(MLTEXT_GET_CSTR, nullptr));
     Play("click 30 20\ntext ab\nkey 13\ntext cd😀\n");
     EXPECT_EQ(Str(text), L"ab\ncd😀");
-    ShiftLeft(2);
+    ShiftLeft(w, 2);
     Play("key 8\n");
     EXPECT_EQ(Str(text), L"ab\nc");
     Play("key 0xF005\nkey 127\n");
