@@ -121,3 +121,38 @@ TEST_F(ClipboardTest, DroppedStringsAndFormats)
         "public.tiff");
     EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(9)), 0);
 }
+
+namespace {
+
+// The application's side of a drop: where it landed and the file it carried.
+class DropTaker : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg != WIN_DROP_DATA)
+            return 0;
+        auto* drop = static_cast<MSGS_WinDropData*>(param);
+        MSGS_WinMgrDropGet get { drop->pasteboard, CLIPFMT_FILE_URL8 };
+        got.push_back(std::to_wstring(drop->x) + L"," + std::to_wstring(drop->y) + L" "
+            + Take(GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &get)));
+        return 1;
+    }
+    std::vector<std::wstring> got;
+};
+
+} // namespace
+
+TEST_F(ClipboardTest, AFileDroppedOnAWindowReachesTheApplicationAsItsPath)
+{
+    DropTaker app;
+    SetSlot(GP_APP, &app);
+    CWindowMac* w = Open();
+    platform::Event e = platform::MakeEvent(platform::EventKind::Drop, 0);
+    e.x = 20;
+    e.y = 30;
+    e.code = platform::DROP_FILE;
+    e.text = U"/tmp/a b/Grüße.txt";
+    Inject(w, e);
+    EXPECT_EQ(app.got, std::vector<std::wstring> { L"20,30 /tmp/a b/Grüße.txt" });
+    ClearSlot(GP_APP);
+}
