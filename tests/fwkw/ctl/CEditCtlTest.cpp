@@ -91,6 +91,19 @@ TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
     EXPECT_EQ(EditText(edit), L"Grüße 😀");
     ShiftLeft(w, 2);
     Snap(w, "edit-selected.png");
+    {
+        // A readable field: white behind the text, the selection filled, dark glyphs.
+        std::vector<uint32_t> px;
+        int32_t width = 0, height = 0;
+        ASSERT_TRUE(backend->Surface(w->PlatformId(), px, width, height));
+        RECT r = Rect(edit);
+        EXPECT_EQ(px[(r.top + 12) * width + r.right - 30], 0xFFFFFFFFu);
+        int dark = 0;
+        for (int32_t y = r.top + 4; y < r.top + 20; ++y)
+            for (int32_t x = r.left + 6; x < r.left + 30; ++x)
+                dark += (px[y * width + x] & 0xFF) < 0x60;
+        EXPECT_GT(dark, 10);
+    }
     Key(3); // Command+C
     EXPECT_EQ(Clip(), L" 😀");
     Play("key 24\n"); // Command+X
