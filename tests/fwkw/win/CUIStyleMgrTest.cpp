@@ -322,3 +322,29 @@ TEST_F(StyleTest, RepaintingChildrenGivesThePaintingContextBackToItsCaller)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StyleTest, AListRowPlacesItsIconOrSelectionMarkThenItsText)
+{
+    IImage* icon = MakeImage(12, 10);
+    struct { IMObject* image; uint8_t selected; int32_t textX; size_t copies; } cases[] = {
+        { icon, 0, 8 + 8 + 12 + 8, 1 },   // the icon, then the text
+        { nullptr, 1, 8 + 8 + 24, 1 },    // the selection mark takes 24
+        { nullptr, 0, 8 + 8, 0 },         // nothing before the text
+    };
+    for (auto& c : cases) {
+        StyledControl list({ 0, 0, 199, 19 });
+        MSGS_UISetup setup { &list, UIS_TREE };
+        Style(UI_SETUP_STYLE, &setup);
+        MSGS_UIListItem row { nullptr, CTRL_NORMAL, 1, c.image, c.selected, L"row" };
+        Style(UI_LIST_ITEM, &row);
+        auto texts = list.draw.Of(DRAW_TEXT);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].x, c.textX);
+        EXPECT_EQ(list.draw.Of(DRAW_COPY).size(), c.copies);
+    }
+    icon->Release();
+}
+
+} // namespace
