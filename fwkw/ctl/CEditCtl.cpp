@@ -15,7 +15,8 @@ namespace {
 
 // Runs a value scanner over a copy of the text in a work buffer of the field's size; 1 when it
 // read a value.
-template <class Rec, class T> MRESULT ScanValue(IMObject* text, unsigned int scanner, T* out)
+template <class Rec, class T>
+MRESULT ScanValue(IMObject* text, unsigned int scanner, T* out, MRESULT need = 1)
 {
     if (!out)
         return 0;
@@ -25,7 +26,7 @@ template <class Rec, class T> MRESULT ScanValue(IMObject* text, unsigned int sca
     const wchar_t* at = buf;
     uint32_t delim = 0;
     Rec rec { &at, out, &delim };
-    return GPSend(GP_SERVICES, scanner, &rec) ? 1 : 0;
+    return GPSend(GP_SERVICES, scanner, &rec) >= need ? 1 : 0;
 }
 
 } // namespace
@@ -99,6 +100,16 @@ MRESULT CEditCtl::Msg(unsigned int msg, void* param)
     case ED_GET_DBL:
     case ED_GET_DBL2:
         return OnGetDbl(param);
+    case ED_SET_P2:
+        return OnSetPoint(param, SVC_FMT_P2);
+    case ED_SET_P3:
+        return OnSetPoint(param, SVC_FMT_P3);
+    case ED_GET_P2:
+        return ScanValue<MSGS_SvcScanPoint>(
+            m_text, SVC_SCAN_POINT2, static_cast<double*>(param), 2);
+    case ED_GET_P3:
+        return ScanValue<MSGS_SvcScanPoint>(
+            m_text, SVC_SCAN_POINT3, static_cast<double*>(param), 3);
     case ED_SET_HEX:
         return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 10);
     case ED_SET_HEX_BYTE:
@@ -209,4 +220,17 @@ MRESULT CEditCtl::OnGetInt(void* param)
 MRESULT CEditCtl::OnGetDbl(void* param)
 {
     return ScanValue<MSGS_SvcScanDbl>(m_text, SVC_SCAN_DBL, static_cast<double*>(param));
+}
+
+MRESULT CEditCtl::OnSetPoint(void* param, unsigned int formatter)
+{
+    if (!param)
+        return 0;
+    SetAll(0);
+    wchar_t buf[SVC_FMT_MAX + 1] = {};
+    wchar_t* at = buf;
+    MSGS_SvcFmtPoint rec { &at, static_cast<const double*>(param) };
+    GPSend(GP_SERVICES, formatter, &rec);
+    SetTypedText(buf);
+    return 0;
 }

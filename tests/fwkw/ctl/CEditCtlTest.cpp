@@ -168,6 +168,15 @@ TEST_F(EditTest, TypedSettersAndGetters)
     edit->Msg(ED_SET_TEXT, nullptr);
     EXPECT_EQ(edit->Msg(ED_GET_INT, &v), 0);
     EXPECT_EQ(v, 0);
+    double p3[3] = { 1.5, -2, 300 };
+    edit->Msg(ED_SET_P3, p3);
+    EXPECT_EQ(EditText(edit), L"1.5,-2,300");
+    double back[3] = {};
+    EXPECT_EQ(edit->Msg(ED_GET_P3, back), 1);
+    EXPECT_EQ(back[2], 300);
+    edit->Msg(ED_SET_TEXT, const_cast<wchar_t*>(L"4,5"));
+    EXPECT_EQ(edit->Msg(ED_GET_P2, back), 1);
+    EXPECT_EQ(edit->Msg(ED_GET_P3, back), 0);
 }
 
 TEST_F(EditTest, MultiLineEditTypesSelectsDeletesAndTells)
