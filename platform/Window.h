@@ -54,7 +54,11 @@ enum class EventKind : uint8_t {
     Posted,         // code: what PostEvent carried
     AppActivate,    // the program became the active one (sent to every window)
     AppDeactivate,
+    Drop,           // text: a dropped file's path (code DROP_FILE) or dropped text (DROP_TEXT), at x, y
 };
+
+// What a Drop event carries.
+enum : uint32_t { DROP_FILE = 1, DROP_TEXT = 2 };
 
 // Modifier bits of key and mouse events. Control stands for the Command key of the framework.
 enum : uint32_t { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SUPER = 8 };
@@ -164,6 +168,8 @@ public:
     bool TrackMouse(WindowId id, std::function<void(const Event&)> onMove);
     void EndTracking();
     bool Tracking() const { return static_cast<bool>(m_tracker); }
+    // The modifier keys (MOD_*) held at the last key or button event.
+    uint32_t Modifiers() const { return m_modifiers; }
 
 protected:
     // Every backend delivers each event through here, on the loop's thread.
@@ -175,6 +181,7 @@ protected:
 
 private:
     std::function<void(const Event&)> m_tracker;
+    uint32_t m_modifiers = 0;
 };
 
 // The headless backend: windows are memory surfaces, one 1920x1080 monitor, the program is

@@ -5,6 +5,7 @@
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/GeomTypes.h"
 
 #include <cstdint>
 
@@ -30,6 +31,7 @@ constexpr unsigned int WINMGR_CLOSE_DROPDOWNS = 0x3adc;    // window -> 0
 constexpr unsigned int WINMGR_SET_CURSOR = 0x3ade;         // WINMGR_CURSOR_* -> 0
 constexpr unsigned int WINMGR_SET_FOCUS = 0x3ae0;          // control or 0 -> 0
 constexpr unsigned int WINMGR_GET_GRAB = 0x3ae3;           // -> control or 0
+constexpr unsigned int WINMGR_SET_NO_FRAME_HIT = 0x3a1b;   // flag: a window drag by a control runs
 constexpr unsigned int WINMGR_MOUSE_GRAB = 0x3ae4;         // control or 0 -> the previous grab
 constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* -> 0
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count
@@ -41,6 +43,50 @@ constexpr unsigned int WINMGR_MAKE_SM_SHORTCUT = 0x3a02;    // MSGS_WinMgrShortc
 constexpr unsigned int WINMGR_REGISTER_PGM = 0x3a03;        // MSGS_WinMgrRegister* {f1, f2, path}
 constexpr unsigned int WINMGR_REGISTER_FILE_TYPE = 0x3a04;  // MSGS_WinMgrRegister* {f1, f2, f3}
 constexpr unsigned int WINMGR_REGISTER_UNINSTALL = 0x3a05;  // MSGS_WinMgrRegister* {f1, f2, f3}
+
+// Shell services. Shortcut and registration requests are safe on any thread; the others belong
+// to the main thread. Shortcuts are desktop entries: "%Desktop/NAME.desktop" and, for the start
+// menu, "$XDG_DATA_HOME/applications/NAME.desktop" (default ~/.local/share/applications).
+constexpr unsigned int WINMGR_MAKE_SHORTCUT = 0x3a00;       // -> 0; the two requests above write
+constexpr unsigned int WINMGR_SHELL_OPEN_DOC = 0x3a07;      // wide path or URL -> 0
+
+// The clipboard (the platform's general pasteboard) and dropped data. Text travels as UTF-16
+// (surrogate pairs for characters above U+FFFF) and UTF-8; images as TIFF. New strings and
+// images belong to the caller.
+constexpr unsigned int WINMGR_GET_DROP_STR = 0x3a15;        // MSGS_WinMgrDropGet* -> new IStr or 0
+constexpr unsigned int WINMGR_GET_DROP_IMAGE = 0x3a16;      // MSGS_WinMgrDropGet* -> new IImage or 0
+constexpr unsigned int WINMGR_CLIP_SET_TEXT = 0x3a1e;       // IStr* -> 0
+constexpr unsigned int WINMGR_CLIP_GET_TEXT = 0x3a1f;       // -> new IStr or 0
+constexpr unsigned int WINMGR_CLIP_SET_FILE_NAME = 0x3a20;  // IStr* path -> 0
+constexpr unsigned int WINMGR_CLIP_GET_FILE_NAME = 0x3a21;  // -> new IStr path or 0
+constexpr unsigned int WINMGR_CLIP_GET_IMAGE = 0x3a24;      // -> new IImage or 0
+constexpr unsigned int WINMGR_CLIP_SET_IMAGE = 0x3a25;      // IImage* -> 0
+constexpr unsigned int WINMGR_CLIP_GET_URL = 0x3a26;        // -> new IStr or 0
+constexpr unsigned int WINMGR_CLIP_SET_URL = 0x3a27;        // IStr* -> 0
+constexpr unsigned int WINMGR_CLIP_I_STR_FMT_AVAIL = 0x3a29;  // format number -> 1 or 0
+constexpr unsigned int WINMGR_GET_CLIP_FORMAT = 0x3a2a;     // format number -> const char* flavour or 0
+constexpr unsigned int WINMGR_GET_CLIPBOARD_DATA_FORMAT_NAME = 0x3afc;  // MSGS_WinMgrClipFormat* -> 16-bit flag
+
+// Clipboard format numbers.
+constexpr uint32_t CLIPFMT_URL16 = 1;
+constexpr uint32_t CLIPFMT_URL8 = 2;
+constexpr uint32_t CLIPFMT_FILE16 = 3;
+constexpr uint32_t CLIPFMT_FILE_URL8 = 4;
+constexpr uint32_t CLIPFMT_TEXT16 = 5;
+constexpr uint32_t CLIPFMT_TEXT8 = 6;
+constexpr uint32_t CLIPFMT_TIFF = 7;
+constexpr uint32_t CLIPFMT_HTML = 10;
+
+// A dropped pasteboard (a platform::Pasteboard*) and the format asked of it.
+struct MSGS_WinMgrDropGet {
+    void* pasteboard;
+    uint32_t format;
+};
+
+struct MSGS_WinMgrClipFormat {
+    uint32_t format;
+    const char** flavour;  // receives the flavour name or null
+};
 
 // A desktop or start-menu shortcut: its name and the full path of what it starts.
 struct MSGS_WinMgrShortcut {
@@ -136,6 +182,98 @@ struct MSGS_WinMgrDrawIcons {
     const RECT* rect;
     uint32_t color;
     uint8_t maximized;
+};
+
+
+// Routing of mouse and keys, focus, pop-ups, monitors and the screen capture.
+constexpr unsigned int WINMGR_SCREEN_CAPTURE = 0x3a09;      // MSGS_WinMgrCapture* -> 0
+constexpr unsigned int WINMGR_WIN_Y_OFFSET = 0x3a1c;        // control -> its window's right edge - 68
+constexpr unsigned int WINMGR_IGNORE_NEXT_CLICK = 0x3a1d;  // packets are dropped until a button-up, move or leave
+constexpr unsigned int WINMGR_ASK_ESCAPE_KEY_PRESSED = 0x3a2b;
+constexpr unsigned int WINMGR_IS_SHIFT = 0x3a32;
+constexpr unsigned int WINMGR_IS_CONTROL = 0x3a33;           // 1 with Command or Control held
+constexpr unsigned int WINMGR_IS_ALT = 0x3a34;
+constexpr unsigned int WINMGR_IS_KEY = 0x3a35;
+constexpr unsigned int WINMGR_GET_MOUSE_POS = 0x3a39;
+constexpr unsigned int WINMGR_SET_MOUSE_POS = 0x3a3a;
+constexpr unsigned int WINMGR_GET_LAST_CLICK_WIN = 0x3a3b;
+constexpr unsigned int WINMGR_FIND_A_DOC_WINDOW = 0x3a3c;
+constexpr unsigned int WINMGR_SET_WAIT = 0x3a3f;             // flag -> 0
+constexpr unsigned int WINMGR_REG_HOT_KEY = 0x3a40;          // MSGS_WinMgrHotKey* -> 0
+constexpr unsigned int WINMGR_UN_REG_HOT_KEYS = 0x3a41;
+constexpr unsigned int WINMGR_DISPATCH_HOT_KEY = 0x3a42;     // key code -> 0
+constexpr unsigned int WINMGR_GRAB_ESC = 0x3a44;             // control or 0 -> 0
+constexpr unsigned int WINMGR_GET_TOP_WIN = 0x3a56;
+constexpr unsigned int WINMGR_SET_KEY_HOOK = 0x3a5a;         // control or 0 -> the previous hook
+constexpr unsigned int WINMGR_POPUP_OPEN = 0x3ac9;           // popup -> 0
+constexpr unsigned int WINMGR_POPUP_CLOSE = 0x3aca;
+constexpr unsigned int WINMGR_GET_POPUP = 0x3acb;
+constexpr unsigned int WINMGR_ADJUST_WIN_Z = 0x3acd;         // MSGS_WinMgrWinZ* -> 1 or 0
+constexpr unsigned int WINMGR_WIN_CHECK_ICONS = 0x3ad2;
+constexpr unsigned int WINMGR_DRAW_ALL_FRAMES = 0x3ad3;
+constexpr unsigned int WINMGR_MAKE_POPUP = 0x3ad4;           // MSGS_WinMgrPopup* -> 0
+constexpr unsigned int WINMGR_MAKE_OBJ_POPUP = 0x3ad5;       // MSGS_WinMgrObjPopup* -> popup or 0
+constexpr unsigned int WINMGR_GET_MOUSE_PRIOR_PT = 0x3ad8;   // MSGS_WinMgrCtlPt* -> 0
+constexpr unsigned int WINMGR_SEND_PRIOR_MOUSE = 0x3ad9;     // MSGS_WinMgrPriorMouse* -> 0
+constexpr unsigned int WINMGR_DISABLE_MOUSE = 0x3ada;        // flag -> 0
+constexpr unsigned int WINMGR_IS_MOUSE_DISABLED = 0x3adb;
+constexpr unsigned int WINMGR_GET_FOCUS_OR_APP = 0x3adf;
+constexpr unsigned int WINMGR_LOCK_FOCUS = 0x3ae1;
+constexpr unsigned int WINMGR_UNLOCK_FOCUS = 0x3ae2;
+constexpr unsigned int WINMGR_GET_SCREEN_PT = 0x3ae5;        // MSGS_WinMgrCtlPt* -> 0
+constexpr unsigned int WINMGR_GET_CTRL_PT = 0x3ae6;          // MSGS_WinMgrCtlPt* -> 0
+constexpr unsigned int WINMGR_USE_PROMPT_TEXT = 0x3ae9;      // control -> 0
+constexpr unsigned int WINMGR_IN_WIN_FRAME = 0x3aea;         // MSGS_WinMgrRectPt* -> 1 on the frame
+constexpr unsigned int WINMGR_OVER_WIN_ICON = 0x3aeb;        // MSGS_WinMgrRectPt* -> 1 close, 2 maximise, 3 minimise
+constexpr unsigned int WINMGR_ROLLOVER = 0x3aec;
+constexpr unsigned int WINMGR_GET_POINT_REC = 0x3aed;        // -> the prior button-down MOUSEPKT
+constexpr unsigned int WINMGR_SET_CSR_POSN = 0x3aee;
+constexpr unsigned int WINMGR_WIN_GETS_KEYSTROKES = 0x3afb;
+
+// Timer ids of the window manager's timers.
+constexpr uint32_t WINMGR_TIMER_TT_SHOW = 2;
+constexpr uint32_t WINMGR_TIMER_HOVER = 3;
+constexpr uint32_t WINMGR_TIMER_ROLLOVER = 6;
+
+struct MSGS_WinMgrCtlPt {
+    IMObject* control;
+    POINT* pt;
+};
+struct MSGS_WinMgrPriorMouse {
+    IMObject* control;
+    uint32_t kind;
+};
+struct MSGS_WinMgrRectPt {
+    const RECT* rect;
+    int32_t x;
+    int32_t y;
+};
+struct MSGS_WinMgrWinZ {
+    IMObject* window;
+    uint32_t code;
+};
+struct MSGS_WinMgrHotKey {
+    uint32_t key;
+    uint8_t modifiers[3];
+    IMObject* target;
+    uint32_t msg;
+};
+struct MSGS_WinMgrPopup {
+    IMObject* control;
+    int32_t x, y;
+    IMObject* menuSet;
+    IMObject* menu;
+};
+struct MSGS_WinMgrObjPopup {
+    IMObject* control;
+    uintptr_t popupData;
+    int32_t x, y;
+    IMObject* menuSet;
+    IMObject* menu;
+};
+struct MSGS_WinMgrCapture {
+    IMObject* window;
+    uintptr_t unused;
 };
 
 // The window manager's start and end, and the platform event loop (fwkw/win/WinApp.cpp).

@@ -18,6 +18,7 @@
 #include "fwkw/sdk/IFontMgr2.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/win/PlatformHandle.h"
 
 #include <algorithm>
@@ -42,8 +43,8 @@ struct Service {
 
 // In the order they are made.
 constexpr Service SERVICES[] = {
-    { GP_SESSION_MGR, nullptr },
-    { GP_UISTYLE_MGR, nullptr },
+    { GP_SESSION_MGR, [] { return MakeSessionMgr(); } },
+    { GP_UISTYLE_MGR, [] { return MakeUIStyleMgr(); } },
     { GP_EMAIL_ACCT, nullptr },
     { GP_INT_FONT_MGR, [] { return static_cast<IMObject*>(MakeIntFontMgr()); } },
     { GP_FONT_MGR, [] { return static_cast<IMObject*>(MakeFontMgr2()); } },
@@ -175,8 +176,8 @@ void CWinMgr::DefineFWKWEnums()
 
 void CWinMgr::RegisterTooltipTimer()
 {
-    // The session's delay joins with the session manager; until then its default.
-    MSGS_TimeMgrAddTimer add { this, TIMEMGR_TIMEOUT, DEFAULT_TTWAITMS, TOOLTIP_TIMER_ID };
+    auto* session = reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+    MSGS_TimeMgrAddTimer add { this, TIMEMGR_TIMEOUT, session ? session->ttWaitMs : DEFAULT_TTWAITMS, TOOLTIP_TIMER_ID };
     GPSend(GP_TIME_MGR, TIMEMGR_ADD_TIMER, &add);
     GPSend(GP_TIME_MGR, TIMEMGR_STOP_TIMER, MsgParam(TOOLTIP_TIMER_ID));
 }
@@ -219,7 +220,7 @@ MRESULT CWinMgr::Msg(unsigned int msg, void* param)
     case WIN_CTRLS_CHANGED:
         return OnWinCtrlsChanged(param);
     case TIMEMGR_TIMEOUT:
-        return 1; // the tooltip's hover delay: tooltips join with mouse routing
+        return OnTimeout(param);
     case CTL_KEY:
         return OnCtlKey(param);
     case CTL_LAST_DOC_CLOSED:
@@ -273,8 +274,44 @@ MRESULT CWinMgr::Msg(unsigned int msg, void* param)
         return OnValidateLoc(param);
     case WINMGR_GET_MONITORS:
         return OnGetMonitors(param);
+    case WINMGR_MAKE_SHORTCUT:
+        return OnMakeShortcut(param);
+    case WINMGR_MAKE_DT_SHORTCUT:
+        return OnMakeDTShortcut(param);
+    case WINMGR_MAKE_SM_SHORTCUT:
+        return OnMakeSMShortcut(param);
+    case WINMGR_REGISTER_PGM:
+        return OnRegisterPgm(param);
+    case WINMGR_SHELL_OPEN_DOC:
+        return OnShellOpenDoc(param);
+    case WINMGR_CLIP_SET_TEXT:
+        return OnClipSetText(param);
+    case WINMGR_CLIP_GET_TEXT:
+        return OnClipGetText(param);
+    case WINMGR_CLIP_SET_FILE_NAME:
+        return OnClipSetFileName(param);
+    case WINMGR_CLIP_GET_FILE_NAME:
+        return OnClipGetFileName(param);
+    case WINMGR_CLIP_SET_URL:
+        return OnClipSetUrl(param);
+    case WINMGR_CLIP_GET_URL:
+        return OnClipGetUrl(param);
+    case WINMGR_CLIP_SET_IMAGE:
+        return OnClipSetImage(param);
+    case WINMGR_CLIP_GET_IMAGE:
+        return OnClipGetImage(param);
+    case WINMGR_CLIP_I_STR_FMT_AVAIL:
+        return OnClipStrFmtAvail(param);
+    case WINMGR_GET_CLIP_FORMAT:
+        return OnGetClipFormat(param);
+    case WINMGR_GET_CLIPBOARD_DATA_FORMAT_NAME:
+        return OnGetClipboardDataFormatName(param);
+    case WINMGR_GET_DROP_STR:
+        return OnGetDropStr(param);
+    case WINMGR_GET_DROP_IMAGE:
+        return OnGetDropImage(param);
     default:
-        return 0; // the window manager has no base class to pass ids to
+        return RoutingMsg(msg, param);
     }
 }
 
@@ -389,27 +426,7 @@ MRESULT CWinMgr::OnCycleCounter(void* param)
     return 0;
 }
 
-MRESULT CWinMgr::OnSetCurWin(void* param)
-{
-    auto* rec = static_cast<MSGS_WinMgrCurWin*>(param);
-    if (!rec)
-        return 0;
-    m_winUnderPointer = rec->window;
-    if (rec->window != GPObj(GP_CUR_WINDOW))
-        m_curWin = rec->window;
-    return 0;
-}
 
-MRESULT CWinMgr::OnWinClosing(void* param)
-{
-    // Nothing here may point at the window once it is gone.
-    for (IMObject** p : { &m_curWin, &m_winUnderPointer, &m_lastClickWin })
-        if (*p == param)
-            *p = nullptr;
-    if (m_lastPkt.window == param)
-        m_lastPkt = {};
-    return 0;
-}
 
 MRESULT CWinMgr::OnCloseDropdowns(void* param)
 {
@@ -418,28 +435,6 @@ MRESULT CWinMgr::OnCloseDropdowns(void* param)
     return 0;
 }
 
-MRESULT CWinMgr::OnSetCursor(void* param)
-{
-    uint32_t id = static_cast<uint32_t>(ParamValue(param));
-    if (id == m_cursor)
-        return 0;
-    m_cursor = id;
-    using platform::Cursor;
-    Cursor shape = Cursor::Arrow;
-    switch (id) {
-    case WINMGR_CURSOR_UP_DOWN: shape = Cursor::SizeNS; break;
-    case WINMGR_CURSOR_LEFT_RIGHT: shape = Cursor::SizeWE; break;
-    case WINMGR_CURSOR_WAIT: shape = Cursor::Wait; break;
-    case WINMGR_CURSOR_HAND: shape = Cursor::Hand; break;
-    case WINMGR_CURSOR_NOT_ALLOWED: shape = Cursor::NotAllowed; break;
-    case WINMGR_CURSOR_IBEAM: shape = Cursor::IBeam; break;
-    case WINMGR_CURSOR_CLOSED_HAND: shape = Cursor::ClosedHand; break;
-    default: break;
-    }
-    if (platform::WindowBackend* b = platform::Windows())
-        b->SetCursor(shape);
-    return 0;
-}
 
 MRESULT CWinMgr::OnMouseGrab(void* param)
 {
@@ -457,36 +452,4 @@ MRESULT CWinMgr::OnClearGrabIf(void* param)
     return 0;
 }
 
-MRESULT CWinMgr::OnValidateLoc(void* param)
-{
-    auto* rec = static_cast<MSGS_WinMgrLoc*>(param);
-    platform::WindowBackend* b = platform::Windows();
-    if (!rec || !rec->x || !rec->y || !rec->w || !rec->h || !b)
-        return 0;
-    std::vector<platform::Monitor> monitors = b->Monitors();
-    if (monitors.empty())
-        return 0;
-    // A window whose top-left corner lies on no monitor is moved onto the first one.
-    for (const platform::Monitor& m : monitors) {
-        if (m.bounds.Contains(*rec->x, *rec->y))
-            return 0;
-    }
-    const platform::Rect& u = monitors.front().usable;
-    *rec->w = std::min(*rec->w, u.w);
-    *rec->h = std::min(*rec->h, u.h);
-    *rec->x = std::clamp(*rec->x, u.x, u.x + u.w - *rec->w);
-    *rec->y = std::clamp(*rec->y, u.y, u.y + u.h - *rec->h);
-    return 0;
-}
 
-MRESULT CWinMgr::OnGetMonitors(void* param)
-{
-    m_monitors.clear();
-    if (platform::WindowBackend* b = platform::Windows()) {
-        for (const platform::Monitor& m : b->Monitors())
-            m_monitors.push_back({ m.bounds.x, m.bounds.y, m.bounds.x + m.bounds.w - 1, m.bounds.y + m.bounds.h - 1 });
-    }
-    if (param)
-        *static_cast<RECT**>(param) = m_monitors.data();
-    return static_cast<MRESULT>(m_monitors.size());
-}

@@ -4,6 +4,7 @@
 // included). Per-pixel translucency is not available this way: windows are shown opaque.
 
 #include "platform/Window.h"
+#include "platform/sdl/SdlClipboard.h"
 
 #include <SDL.h>
 
@@ -141,6 +142,7 @@ public:
         , m_loop(SystemClock(), &m_waiter)
     {
         SDL_StartTextInput();
+        SetClipboardMirror(&SdlClipboardMirror());
     }
     ~SdlBackend() override
     {
@@ -150,6 +152,7 @@ public:
             if (c)
                 SDL_FreeCursor(c);
         }
+        SetClipboardMirror(nullptr);
         SDL_Quit();
     }
 
@@ -545,6 +548,21 @@ bool SdlBackend::Handle(const SDL_Event& e)
         Event ev = Make(EventKind::Key, id);
         ev.key = code;
         ev.modifiers = mods;
+        Deliver(ev);
+        return true;
+    }
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT: {
+        // SDL gives no drop point: the pointer's place in the window stands for it.
+        WindowId id = IdOf(e.drop.windowID);
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Event ev = Make(EventKind::Drop, id, x, y);
+        ev.code = e.type == SDL_DROPFILE ? DROP_FILE : DROP_TEXT;
+        ev.text = DecodeUtf8(e.drop.file ? e.drop.file : "");
+        SDL_free(e.drop.file);
+        if (!id)
+            return false;
         Deliver(ev);
         return true;
     }
