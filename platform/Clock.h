@@ -38,6 +38,16 @@ private:
     std::atomic<int64_t> m_ns { 0 };
 };
 
+// A timer interval from seconds. Negative, not-a-number and longer intervals than a day are
+// taken as a day: no caller means them, and the nanoseconds must not overflow.
+inline Duration SecondsToDuration(double seconds)
+{
+    constexpr double DAY = 86400.0;
+    if (!(seconds >= 0.0) || seconds > DAY)
+        seconds = DAY;
+    return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
+}
+
 // The process's steady clock, the default of every run loop.
 Clock& SystemClock();
 

@@ -17,39 +17,30 @@ uint64_t NextId()
 
 constexpr Duration MIN_INTERVAL = std::chrono::milliseconds(1);
 
-// Waits on a condition variable; Wake sets a flag so that no wake-up between the loop's look
-// for work and its wait is lost.
-class CondWaiter final : public LoopWaiter {
-public:
-    void Wait(Clock& clock, std::optional<TimePoint> deadline) override
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_woken) {
-            if (!deadline)
-                m_cond.wait(lock, [this] { return m_woken; });
-            else if (!clock.SkipTo(*deadline))
-                m_cond.wait_until(lock, *deadline, [this] { return m_woken; });
-        }
-        m_woken = false;
-    }
-    void Wake() override
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_woken = true;
-        }
-        m_cond.notify_one();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
-    bool m_woken = false;
-};
-
 std::atomic<RunLoop*> g_mainLoop { nullptr };
 
 } // namespace
+
+void CondWaiter::Wait(Clock& clock, std::optional<TimePoint> deadline)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_woken) {
+        if (!deadline)
+            m_cond.wait(lock, [this] { return m_woken; });
+        else if (!clock.SkipTo(*deadline))
+            m_cond.wait_until(lock, *deadline, [this] { return m_woken; });
+    }
+    m_woken = false;
+}
+
+void CondWaiter::Wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_cond.notify_one();
+}
 
 struct RunLoop::Timer {
     TimerId id;

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 
 #include <cstdint>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,20 @@ public:
     virtual void Wait(Clock& clock, std::optional<TimePoint> deadline) = 0;
     // Any thread.
     virtual void Wake() = 0;
+};
+
+// The default waiter: a condition variable. Wake sets a flag, so that no wake-up between the
+// loop's look for work and its wait is lost; a fake clock is skipped to the deadline instead of
+// waited for.
+class CondWaiter : public LoopWaiter {
+public:
+    void Wait(Clock& clock, std::optional<TimePoint> deadline) override;
+    void Wake() override;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    bool m_woken = false;
 };
 
 class RunLoop {

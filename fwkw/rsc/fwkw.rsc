@@ -7,4 +7,31 @@ XPID 0 // Framework Resources
 *430,0-All Files
 *467,Continue
 
+// Corner masks of rounded frames and trims, drawn at build time by tools/mkmasks (which
+// documents their shapes): round with radius 2N, small round with radius N, frame only, and
+// round at the top only.
+IMAGE 50,"round0w.png"
+IMAGE 51,"round1w.png"
+IMAGE 52,"round2w.png"
+IMAGE 53,"round3w.png"
+IMAGE 54,"round4w.png"
+IMAGE 55,"round5w.png"
+IMAGE 56,"round6w.png"
+IMAGE 60,"round0ws.png"
+IMAGE 61,"round1ws.png"
+IMAGE 62,"round2ws.png"
+IMAGE 63,"round3ws.png"
+IMAGE 64,"round4ws.png"
+IMAGE 68,"round1wt.png"
+IMAGE 70,"hround0w.png"
+IMAGE 71,"hround1w.png"
+IMAGE 72,"hround2w.png"
+IMAGE 73,"hround3w.png"
+IMAGE 74,"hround4w.png"
+IMAGE 75,"hround5w.png"
+IMAGE 76,"hround6w.png"
+
+// The bidirectional class of every UTF-16 unit, generated from the Unicode data files.
+DATA 90,"bidiclass.dat"
+
 END

@@ -5,6 +5,8 @@
 //                            row, top row first, each pixel as 8 hex digits AARRGGBB separated
 //                            by single spaces
 //   gfxprobe convert IN OUT  loads IN and saves OUT, each by its file type
+//   gfxprobe draw W H SCRIPT OUT
+//                            runs a drawing script on a new W x H image and saves it as OUT
 //
 // Exit status 0 on success; 1 with one line on standard error when loading or saving fails;
 // 2 for a wrong command line.
@@ -24,6 +26,7 @@ namespace {
 const ProbeCommand kCommands[] = {
     { "dump", "FILE", 1, RunDump },
     { "convert", "IN OUT", 2, RunConvert },
+    { "draw", "W H SCRIPT OUT", 4, RunDraw },
 };
 
 int Usage()

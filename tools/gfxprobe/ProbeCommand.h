@@ -20,3 +20,5 @@ int ProbeFail(const std::string& text);
 // The image commands (ImageCommands.cpp).
 int RunDump(char** operands);
 int RunConvert(char** operands);
+// The drawing script command (DrawCommand.cpp).
+int RunDraw(char** operands);

@@ -1,0 +1,256 @@
+// The bidirectional resolver: messages, the paragraph level, explicit embeddings and overrides,
+// the character flags, and the reorder of a display line.
+
+#include "fwkw/font/CBiDi.h"
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IArray.h"
+#include "fwkc/sdk/IRscMgr.h"
+
+#include <algorithm>
+#include <new>
+
+CBiDi* hBiDi = nullptr;
+
+CBiDi* MakeBiDi()
+{
+    hBiDi = new (std::nothrow) CBiDi();
+    return hBiDi;
+}
+
+CBiDi::CBiDi() = default;
+
+CBiDi::~CBiDi()
+{
+    if (hBiDi == this)
+        hBiDi = nullptr;
+}
+
+MRESULT CBiDi::Msg(unsigned int msg, void* param)
+{
+    switch (msg) {
+    case INTFONT_GET_FONT_FACE:  // resolve a paragraph
+        return OnResolveParagraph(param);
+    case INTFONT_LOAD_FONT_FILE:  // reorder a span
+        return OnReorderSpan(param);
+    default:
+        return IMObject::Msg(msg, param);
+    }
+}
+
+const uint8_t* CBiDi::FetchTable()
+{
+    auto* table = reinterpret_cast<IArray*>(
+        GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(BIDI_CLASS_RSC_ID)));
+    if (!table || static_cast<uint64_t>(table->Msg(ARY_COUNT, nullptr)) < BIDI_CLASS_TABLE_SIZE)
+        return nullptr;
+    return reinterpret_cast<const uint8_t*>(table->Msg(ARY_DATA_PTR, nullptr));
+}
+
+bool CBiDi::GatherParagraph(IArray* records, IArray* index, uint32_t first, uint32_t length)
+{
+    m_para.clear();
+    if (!records || !index)
+        return false;
+    // The layout hands its own arrays, but a wrong stretch must not read outside them.
+    auto indexCount = static_cast<uint64_t>(index->Msg(ARY_COUNT, nullptr));
+    m_recCount = static_cast<uint32_t>(records->Msg(ARY_COUNT, nullptr));
+    if (static_cast<uint64_t>(first) + length > indexCount
+        || static_cast<uint64_t>(records->Msg(ARY_GET_REC_LEN, nullptr)) != sizeof(CHARREC))
+        return false;
+    m_recs = reinterpret_cast<CHARREC*>(records->Msg(ARY_DATA_PTR, nullptr));
+    auto* entries = reinterpret_cast<const uint32_t*>(index->Msg(ARY_DATA_PTR, nullptr));
+    for (uint32_t i = 0; i < length; ++i) {
+        if (entries[first + i] >= m_recCount)
+            return false;
+        m_para.push_back(entries[first + i]);
+    }
+    return true;
+}
+
+MRESULT CBiDi::OnResolveParagraph(void* param)
+{
+    auto* rec = static_cast<MSGS_BiDiResolve*>(param);
+    if (!rec)
+        return 0;
+    m_records = rec->records;
+    m_index = rec->index;
+    m_first = rec->first;
+    m_lengthChange = 0;
+    m_level = 0;
+    m_hasRtl = 0;
+    m_table = FetchTable();
+    if (!GatherParagraph(rec->records, rec->index, rec->first, rec->length)) {
+        m_para.clear();
+        m_records = nullptr;
+    }
+
+    // P2, P3: the first strong letter decides, unless the caller does; the whole paragraph is
+    // scanned for right-to-left letters, so a later one still has the paragraph resolved.
+    bool decided = false;
+    for (uint32_t i = 0; i < m_para.size(); ++i) {
+        CHARREC& r = Rec(i);
+        r.bidiClass = TableClass(r.spec.chr);
+        bool rtl = r.bidiClass == BIDI_R || r.bidiClass == BIDI_AL;
+        m_hasRtl |= rtl ? 1 : 0;
+        if (!decided && (rtl || r.bidiClass == BIDI_L)) {
+            m_level = rtl ? 1 : 0;
+            decided = true;
+        }
+    }
+    if (rec->direction == FMPDIR_RTL)
+        m_level = 1;
+    else if (rec->direction == FMPDIR_LTR)
+        m_level = 0;
+    for (uint32_t i = 0; i < m_para.size(); ++i)
+        Rec(i).level = m_level;
+
+    if (m_hasRtl || m_level != 0) {
+        ExplicitLevels();
+        RemoveExplicitCodes();
+        ResolveRuns();
+        ImplicitRules();
+    }
+    SetFlags();
+
+    if (rec->lengthChange)
+        *rec->lengthChange = m_lengthChange;
+    if (rec->hasRtl)
+        *rec->hasRtl = m_hasRtl;
+    return m_level & 1;
+}
+
+void CBiDi::ExplicitLevels()
+{
+    struct Entry {
+        uint8_t level;
+        uint8_t override;
+    };
+    Entry stack[kMaxLevel + 2];
+    uint32_t depth = 0;
+    uint32_t overflow = 0;
+    uint8_t level = m_level;
+    uint8_t override = 0;
+    for (uint32_t i = 0; i < m_para.size(); ++i) {
+        CHARREC& r = Rec(i);
+        uint8_t cls = r.bidiClass;
+        if (cls >= BIDI_LRO && cls <= BIDI_RLE) {
+            bool odd = cls == BIDI_RLO || cls == BIDI_RLE;
+            uint8_t next = odd ? ((level + 1) | 1) : ((level + 2) & ~1);
+            if (next > kMaxLevel) {
+                ++overflow;
+                continue;
+            }
+            stack[depth++] = { level, override };
+            level = next;
+            override = cls == BIDI_LRO ? BIDI_L : cls == BIDI_RLO ? BIDI_R : 0;
+        } else if (cls == BIDI_PDF) {
+            if (overflow > 0) {
+                --overflow;
+            } else if (depth > 0) {
+                --depth;
+                level = stack[depth].level;
+                override = stack[depth].override;
+            }
+        } else {
+            r.level = level;
+            if (override)
+                r.bidiClass = override;
+        }
+    }
+}
+
+void CBiDi::RemoveExplicitCodes()
+{
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_para.size(); ++i) {
+        uint8_t cls = Rec(i).bidiClass;
+        if (cls < BIDI_LRO || cls > BIDI_PDF)
+            m_para[kept++] = m_para[i];
+    }
+    auto removed = static_cast<uint32_t>(m_para.size() - kept);
+    if (removed == 0)
+        return;
+    m_para.resize(kept);
+    auto* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr));
+    std::copy(m_para.begin(), m_para.end(), entries + m_first);
+    MSGS_AryRange gap { removed, m_first + kept };
+    m_index->Msg(ARY_DELETE, &gap);
+    m_lengthChange = -static_cast<int32_t>(removed);
+}
+
+void CBiDi::SetFlags()
+{
+    // Whitespace and separators are known by the table's classes: after resolution a blank
+    // carries the direction it took, and trailing blanks must still be seen as blanks.
+    for (uint32_t i = 0; i < m_para.size(); ++i) {
+        CHARREC& r = Rec(i);
+        uint16_t c = r.spec.chr;
+        uint32_t flags = 0;
+        if ((c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202F))
+            flags |= CHR_FLAG_FORMAT;
+        uint8_t cls = TableClass(c);
+        if (cls == BIDI_WS)
+            flags |= CHR_FLAG_WHITE;
+        if (cls == BIDI_B)
+            flags |= CHR_FLAG_PARA;
+        r.flags = flags;
+    }
+}
+
+MRESULT CBiDi::OnReorderSpan(void* param)
+{
+    auto* rec = static_cast<const MSGS_BiDiReorder*>(param);
+    if (!rec || !m_records || !m_index)
+        return 0;
+    // The arrays of the last resolve; the span names a stretch of its index list.
+    auto indexCount = static_cast<uint64_t>(m_index->Msg(ARY_COUNT, nullptr));
+    auto recCount = static_cast<uint32_t>(m_records->Msg(ARY_COUNT, nullptr));
+    if (rec->length == 0 || static_cast<uint64_t>(rec->first) + rec->length > indexCount)
+        return 0;
+    auto* recs = reinterpret_cast<CHARREC*>(m_records->Msg(ARY_DATA_PTR, nullptr));
+    uint32_t* span = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr)) + rec->first;
+    for (uint32_t i = 0; i < rec->length; ++i)
+        if (span[i] >= recCount)
+            return 0;
+
+    // L1: separators, the blanks before them and the blanks that end the line take the
+    // paragraph level.
+    bool trailing = true;
+    for (uint32_t i = rec->length; i-- > 0;) {
+        CHARREC& r = recs[span[i]];
+        uint8_t cls = TableClass(r.spec.chr);
+        if (cls == BIDI_S || cls == BIDI_B) {
+            r.level = m_level;
+            trailing = true;
+        } else if (cls == BIDI_WS && trailing) {
+            r.level = m_level;
+        } else {
+            trailing = false;
+        }
+    }
+
+    // L2: from the highest level down to the lowest odd one, reverse every stretch at or
+    // above it.
+    uint8_t highest = 0;
+    uint8_t lowest = 0xFF;
+    for (uint32_t i = 0; i < rec->length; ++i) {
+        highest = std::max(highest, recs[span[i]].level);
+        lowest = std::min(lowest, recs[span[i]].level);
+    }
+    uint8_t lowestOdd = lowest | 1;
+    for (int level = highest; level >= lowestOdd; --level) {
+        for (uint32_t i = 0; i < rec->length;) {
+            if (recs[span[i]].level < level) {
+                ++i;
+                continue;
+            }
+            uint32_t end = i;
+            while (end < rec->length && recs[span[end]].level >= level)
+                ++end;
+            std::reverse(span + i, span + end);
+            i = end;
+        }
+    }
+    return 0;
+}

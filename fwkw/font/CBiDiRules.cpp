@@ -1,0 +1,141 @@
+// The bidirectional resolver's rules on level runs: weak types, neutrals and implicit levels.
+
+#include "fwkw/font/CBiDi.h"
+
+#include <algorithm>
+
+namespace {
+
+// The type of a run's edge: R after an odd level, L after an even one.
+uint8_t EdgeType(uint8_t a, uint8_t b)
+{
+    return (std::max(a, b) & 1) ? BIDI_R : BIDI_L;
+}
+
+bool IsNeutral(uint8_t cls)
+{
+    return cls == BIDI_B || cls == BIDI_S || cls == BIDI_WS || cls == BIDI_ON;
+}
+
+} // namespace
+
+void CBiDi::ResolveRuns()
+{
+    auto n = static_cast<uint32_t>(m_para.size());
+    uint8_t before = m_level;
+    for (uint32_t start = 0; start < n;) {
+        uint8_t level = Rec(start).level;
+        uint32_t end = start + 1;
+        while (end < n && Rec(end).level == level)
+            ++end;
+        uint8_t after = end < n ? Rec(end).level : m_level;
+        uint8_t sos = EdgeType(before, level);
+        uint8_t eos = EdgeType(after, level);
+        WeakRules(start, end, sos);
+        NeutralRules(start, end, level, sos, eos);
+        before = level;
+        start = end;
+    }
+}
+
+void CBiDi::WeakRules(uint32_t start, uint32_t end, uint8_t sos)
+{
+    // W1: a combining mark takes the type of what it follows.
+    for (uint32_t i = start; i < end; ++i)
+        if (Rec(i).bidiClass == BIDI_NSM)
+            Rec(i).bidiClass = i == start ? sos : Rec(i - 1).bidiClass;
+
+    // W2, W3: numbers after Arabic letters are Arabic numbers; Arabic letters are R.
+    uint8_t strong = sos;
+    for (uint32_t i = start; i < end; ++i) {
+        uint8_t& cls = Rec(i).bidiClass;
+        if (cls == BIDI_L || cls == BIDI_R) {
+            strong = cls;
+        } else if (cls == BIDI_AL) {
+            strong = BIDI_AL;
+            cls = BIDI_R;
+        } else if (cls == BIDI_EN && strong == BIDI_AL) {
+            cls = BIDI_AN;
+        }
+    }
+
+    // W4: one separator between two numbers of a kind joins them; the left neighbour is read
+    // as this pass has already left it.
+    for (uint32_t i = start + 1; i + 1 < end; ++i) {
+        uint8_t& cls = Rec(i).bidiClass;
+        uint8_t prev = Rec(i - 1).bidiClass;
+        uint8_t next = Rec(i + 1).bidiClass;
+        if ((cls == BIDI_ES || cls == BIDI_CS) && prev == BIDI_EN && next == BIDI_EN)
+            cls = BIDI_EN;
+        else if (cls == BIDI_CS && prev == BIDI_AN && next == BIDI_AN)
+            cls = BIDI_AN;
+    }
+
+    // W5-W7 in one pass: terminators after a European number join it, other separators and
+    // terminators are neutral, and European numbers after L are L. A terminator chain follows
+    // the number as W5 left it, before W7 turns it into L.
+    uint8_t prev = sos;
+    strong = sos;
+    for (uint32_t i = start; i < end; ++i) {
+        uint8_t& cls = Rec(i).bidiClass;
+        if (cls == BIDI_ET && prev == BIDI_EN)
+            cls = BIDI_EN;
+        else if (cls == BIDI_ES || cls == BIDI_ET || cls == BIDI_CS)
+            cls = BIDI_ON;
+        prev = cls;
+        if (cls == BIDI_L || cls == BIDI_R)
+            strong = cls;
+        else if (cls == BIDI_EN && strong == BIDI_L)
+            cls = BIDI_L;
+    }
+}
+
+void CBiDi::NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t sos, uint8_t eos)
+{
+    uint8_t embedding = (level & 1) ? BIDI_R : BIDI_L;
+    uint8_t context = sos;
+    uint32_t seqStart = end;  // first record of the open neutral sequence, end when none
+    auto close = [&](uint32_t upTo, uint8_t dir) {
+        if (seqStart == end)
+            return;
+        uint8_t taken = dir == context ? dir : embedding;
+        for (uint32_t k = seqStart; k < upTo; ++k)
+            if (IsNeutral(Rec(k).bidiClass))
+                Rec(k).bidiClass = taken;
+        seqStart = end;
+    };
+    for (uint32_t i = start; i < end; ++i) {
+        uint8_t cls = Rec(i).bidiClass;
+        if (IsNeutral(cls)) {
+            if (seqStart == end)
+                seqStart = i;
+            continue;
+        }
+        uint8_t dir;
+        if (cls == BIDI_L)
+            dir = BIDI_L;
+        else if (cls == BIDI_R || cls == BIDI_EN || cls == BIDI_AN)
+            dir = BIDI_R;
+        else
+            continue;  // BN and the classes above it neither join nor end a sequence
+        close(i, dir);
+        context = dir;
+    }
+    close(end, eos);
+}
+
+void CBiDi::ImplicitRules()
+{
+    for (uint32_t i = 0; i < m_para.size(); ++i) {
+        CHARREC& r = Rec(i);
+        uint8_t cls = r.bidiClass;
+        if ((r.level & 1) == 0) {
+            if (cls == BIDI_R)
+                r.level += 1;
+            else if (cls == BIDI_AN || cls == BIDI_EN)
+                r.level += 2;
+        } else if (cls == BIDI_L || cls == BIDI_EN || cls == BIDI_AN) {
+            r.level += 1;
+        }
+    }
+}

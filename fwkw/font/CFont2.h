@@ -1,0 +1,130 @@
+#pragma once
+// CFont2: the font of the second font system, made by a face. It lays wide text out into
+// character records, paragraphs and display lines (bidirectional order from hBiDi, wrapping to
+// its bounds, justification) and draws the lines with selection and caret into an IDraw
+// target; glyph metrics and rasters come from its face through the glyph cache.
+//
+// Besides its own FONT_* ids it answers these ids of the integer font system with its own
+// meanings: FTFONT_GET_FACE_NAME lay out (MSGS_FontLayout*), FTFONT_SET_TEXT_STYLE draw the
+// line spans, FTFONT_SET_TEXT_POS height of the spans, FTFONT_GET_TEXT_POS build the text index
+// (an ITxIndex collector), FTFONT_GET_METRIC1 face metrics (MSGS_FFaceMetrics*),
+// FTFONT_GET_METRIC2 face names, FTFONT_LIMITED_SPAN_WIDTH size of line text
+// (MSGS_FontLineSize*), FTFONT_DRAW_SPAN draw one line of text (MSGS_FontText*).
+//
+// Files: CFont2.cpp (messages, style, positions, settings, names), CFont2Layout.cpp (records,
+// paragraphs, wrapping, spans, sizes, text index), CFont2Draw.cpp (drawing lines and caret).
+
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/IArray.h"
+#include "fwkw/sdk/IIntFontMgr.h"
+#include "fwkw/sdk/IFontMgr2.h"
+
+#include <cstdint>
+#include <vector>
+
+class CFont2 : public IFont2 {
+public:
+    // Characters of the face-name answer, terminator included.
+    static constexpr size_t kNameChars = 2 * 260;
+
+    explicit CFont2(IFontFace* face);
+    ~CFont2() override;
+    MRESULT Msg(unsigned int msg, void* param) override;
+
+    bool Ready() const { return m_recs && m_index && m_spans; }
+
+private:
+    struct Vec {
+        int32_t x;
+        int32_t y;
+    };
+
+    // CFont2.cpp
+    MRESULT OnSetStyle(void* param);
+    MRESULT OnSetBounds(void* param);
+    MRESULT OnGetTextPos(void* param);
+    MRESULT OnSetTextPos(void* param);
+    MRESULT OnSetAppend(void* param);
+    MRESULT OnSetSelection(void* param);
+    MRESULT OnSetColors(void* param);
+    MRESULT OnSetJustify(void* param);
+    MRESULT OnSetPDirection(void* param);
+    MRESULT OnFaceMetrics(void* param);
+    MRESULT OnFaceNames(void* param);
+    // CFont2Layout.cpp
+    MRESULT OnLayout(void* param);
+    MRESULT OnHeightPText(void* param);
+    MRESULT OnSpansHeight(void* param);
+    MRESULT OnBuildIndex(void* param);
+    MRESULT OnLineSize(void* param);
+    // CFont2Draw.cpp
+    MRESULT OnDrawPText(void* param);
+    MRESULT OnDrawSpans(void* param);
+    MRESULT OnDrawLineText(void* param);
+
+    void SetLineAdvance(int32_t pixels);
+    int32_t TakeDescent();
+
+    // Layout (CFont2Layout.cpp). Builds records, paragraphs and spans of at most maxChars
+    // characters of text; 1, or 0 when there is no text.
+    MRESULT Layout(const wchar_t* text, uint32_t maxChars, bool wrap);
+    uint32_t BuildRecords(const wchar_t* text, uint32_t maxChars);
+    void LayoutParagraph(uint32_t first, uint32_t length, bool wrap);
+    void AddSpan(uint32_t first, uint32_t count);
+    // The cached advance of a record (26.6), or 0 without information.
+    const GLYPHINFO* InfoOf(const CHARREC& rec);
+    // Width of a span up to its last character that is neither blank nor separator (26.6).
+    int32_t SpanWidth(const LINESPAN& span);
+    // Offset of a span's characters from the bounds' left for its justification.
+    int32_t JustifyOffset(const LINESPAN& span);
+    CHARREC* Recs();
+    const uint32_t* Entries();
+    uint32_t RecCount();
+    uint32_t SpanCount();
+    LINESPAN SpanAt(uint32_t i);
+
+    // Drawing (CFont2Draw.cpp).
+    void DrawSpan(const LINESPAN& span);
+    void DrawCaretAt(const CHARREC& rec, int32_t left, int32_t right, int32_t y);
+    void DrawBracket(int32_t edge, int32_t y, bool opensRight);
+    void DrawEndCaret();
+    void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void FillRect(const RECT& r, uint32_t color);
+
+    IFontFace* m_face;
+    int32_t m_size = 20;
+    int32_t m_angle = 0;
+    int32_t m_gap = 0;
+    int32_t m_styleWord = 0;
+    GLYPHSPEC m_template { 0, 0, 20, 'x' };
+    Vec m_pen {};
+    Vec m_origin {};
+    Vec m_lineStart {};
+    Vec m_lineAdv {};
+    IMObject* m_target = nullptr;
+    RECT m_bounds {};
+    bool m_rtl = false;
+    uint32_t m_paraFirst = 0;
+    uint32_t m_paraLength = 0;
+    int32_t m_descent = 0;
+    Ref<IArray> m_recs;   // CHARREC
+    Ref<IArray> m_index;  // u32 record numbers
+    Ref<IArray> m_spans;  // LINESPAN
+    // The cached advance of each record (26.6), taken while laying out, for wrapping.
+    std::vector<int32_t> m_advances;
+    uint32_t m_caretShown = 0;
+    int32_t m_selStart = 0;
+    int32_t m_selEnd = 0;
+    int32_t m_caretTick = 4;
+    int32_t m_caretOffset = 2;
+    uint32_t m_lastFlags = 0;
+    MSGS_FontColors m_colors { 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF0000, 0xFF0000FF };
+    uint32_t m_justify = FONT_JUSTIFY_DEFAULT;
+    uint32_t m_lineJustify = FONT_JUSTIFY_LEFT;
+    uint32_t m_pdir = FMPDIR_AUTO;
+    int32_t m_lengthChange = 0;
+    uint8_t m_hasRtl = 0;
+};
+
+// A new font on the face (reference count 1), or null.
+CFont2* MakeFont2(IFontFace* face);

@@ -1,0 +1,293 @@
+// The font of the second font system: character records, paragraphs with their bidirectional
+// levels, wrapping into line spans, and what is measured from the spans.
+
+#include "fwkw/font/CFont2.h"
+
+#include "fwkw/font/CBiDi.h"
+#include "fwkw/font/CGlyphCache.h"
+
+#include <algorithm>
+
+CHARREC* CFont2::Recs()
+{
+    return reinterpret_cast<CHARREC*>(m_recs->Msg(ARY_DATA_PTR, nullptr));
+}
+
+const uint32_t* CFont2::Entries()
+{
+    return reinterpret_cast<const uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr));
+}
+
+uint32_t CFont2::RecCount()
+{
+    return static_cast<uint32_t>(m_recs->Msg(ARY_COUNT, nullptr));
+}
+
+uint32_t CFont2::SpanCount()
+{
+    return static_cast<uint32_t>(m_spans->Msg(ARY_COUNT, nullptr));
+}
+
+LINESPAN CFont2::SpanAt(uint32_t i)
+{
+    return reinterpret_cast<const LINESPAN*>(m_spans->Msg(ARY_DATA_PTR, nullptr))[i];
+}
+
+const GLYPHINFO* CFont2::InfoOf(const CHARREC& rec)
+{
+    GLYPHINFO* info = nullptr;
+    MSGS_GCacheFind find { &rec.spec, &info, nullptr };
+    return SendMsg(hGlyphCache, GCACHE_FIND, &find) ? info : nullptr;
+}
+
+uint32_t CFont2::BuildRecords(const wchar_t* text, uint32_t maxChars)
+{
+    m_recs->Msg(ARY_EMPTY, nullptr);
+    m_index->Msg(ARY_EMPTY, nullptr);
+    if (!text)
+        return 0;
+    uint32_t length = 0;
+    while (length < maxChars && text[length])
+        ++length;
+    // Room for every character first; a carriage return before a line feed takes none.
+    if (!m_recs->Msg(ARY_SET_COUNT, MsgParam(length)) || !m_index->Msg(ARY_SET_COUNT, MsgParam(length)))
+        return BuildRecords(nullptr, 0);
+    CHARREC* recs = Recs();
+    auto* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr));
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        wchar_t c = text[i];
+        if (c == L'\r' && i + 1 < length && text[i + 1] == L'\n')
+            continue;
+        CHARREC& rec = recs[n];
+        rec = {};
+        rec.spec = m_template;
+        // A record holds one UTF-16 unit: characters beyond it become the replacement
+        // character instead of some other character that their low bits name.
+        rec.spec.chr = static_cast<uint32_t>(c) > 0xFFFF ? 0xFFFD : static_cast<uint16_t>(c);
+        rec.logical = n;
+        entries[n] = n;
+        ++n;
+    }
+    m_recs->Msg(ARY_SET_COUNT, MsgParam(n));
+    m_index->Msg(ARY_SET_COUNT, MsgParam(n));
+    return n;
+}
+
+void CFont2::AddSpan(uint32_t first, uint32_t count)
+{
+    uint32_t justify = m_justify ? m_justify : m_rtl ? FONT_JUSTIFY_RIGHT : FONT_JUSTIFY_LEFT;
+    if (m_hasRtl && count) {
+        MSGS_BiDiReorder reorder { m_recs.get(), m_index.get(), first, count };
+        SendMsg(hBiDi, INTFONT_LOAD_FONT_FILE, &reorder);
+    }
+    LINESPAN span { first, count, justify };
+    MSGS_AryAppend add { &span, 1 };
+    m_spans->Msg(ARY_APPEND, &add);
+}
+
+void CFont2::LayoutParagraph(uint32_t first, uint32_t length, bool wrap)
+{
+    if (!wrap) {
+        AddSpan(first, length);
+        return;
+    }
+    const int32_t lineWidth = (m_bounds.right - m_bounds.left) * 64 + 64;
+    uint32_t pos = first;
+    const uint32_t end = first + length;
+    // Wrapping adds spans and reorders index entries in place; records and entries stay put.
+    const CHARREC* recs = Recs();
+    const uint32_t* entries = Entries();
+    while (pos < end) {
+        int32_t left = lineWidth;
+        uint32_t afterSpace = 0;  // one past the last space taken on this line, 0 for none
+        uint32_t i = pos;
+        for (; i < end; ++i) {
+            const CHARREC& rec = recs[entries[i]];
+            // A paragraph separator ends its line and never moves onto a line of its own.
+            int32_t advance = rec.flags & CHR_FLAG_PARA ? 0 : m_advances[entries[i]];
+            if (advance >= left && advance > 0)
+                break;
+            left -= advance;
+            if (rec.spec.chr == L' ')
+                afterSpace = i + 1;
+        }
+        uint32_t next;
+        if (i == end)
+            next = end;
+        else if (afterSpace)
+            next = afterSpace;
+        else
+            // A line too narrow for even one character still takes one, so no text is lost.
+            next = std::max(i, pos + 1);
+        AddSpan(pos, next - pos);
+        pos = next;
+    }
+}
+
+MRESULT CFont2::OnLayout(void* param)
+{
+    auto* rec = static_cast<const MSGS_FontLayout*>(param);
+    if (!rec)
+        return Layout(nullptr, 0, false);
+    m_target = rec->target;
+    return Layout(rec->text, UINT32_MAX, rec->wrap != 0);
+}
+
+MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
+{
+    m_pen = m_lineStart = m_origin;
+    m_spans->Msg(ARY_EMPTY, nullptr);
+    m_rtl = false;
+    m_hasRtl = 0;
+    uint32_t n = BuildRecords(text, maxChars);
+    if (n == 0)
+        return 0;
+    const uint8_t* table = CBiDi::FetchTable();
+    auto isSeparator = [table](uint16_t c) { return table && table[c] == BIDI_B; };
+
+    // Paragraphs run to and include a separator. Explicit codes that the resolver takes out
+    // shorten the index list, so positions are counted on the list as it is now.
+    uint32_t pos = 0;
+    uint32_t remaining = n;  // records not yet given to a paragraph
+    uint32_t rec0 = 0;        // record number where the next paragraph starts
+    while (remaining > 0) {
+        uint32_t length = 0;
+        CHARREC* recs = Recs();  // the resolver changes records in place, never moves them
+        while (length < remaining && !isSeparator(recs[rec0 + length].spec.chr))
+            ++length;
+        if (length < remaining)
+            ++length;  // the separator belongs to its paragraph
+        rec0 += length;
+        remaining -= length;
+        if (length == 1 && isSeparator(Recs()[Entries()[pos]].spec.chr)) {
+            // A separator with no text before it is a line of its own.
+            CHARREC& sep = Recs()[Entries()[pos]];
+            sep.bidiClass = BIDI_B;
+            sep.flags = CHR_FLAG_PARA;
+            sep.level = 0;
+            m_hasRtl = 0;
+            // Its information too, so the empty line has a cell in the text index.
+            SendMsg(m_face, FFACE_GET_GLYPH_INFO, &sep.spec);
+            AddSpan(pos, 1);
+            ++pos;
+            continue;
+        }
+        m_paraFirst = pos;
+        m_lengthChange = 0;
+        MSGS_BiDiResolve resolve { m_recs.get(), m_index.get(), pos, length, m_pdir,
+            &m_lengthChange, &m_hasRtl };
+        m_rtl = SendMsg(hBiDi, INTFONT_GET_FONT_FACE, &resolve) != 0;
+        m_paraLength = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(length) + m_lengthChange));
+        const uint32_t* entries = Entries();
+        m_advances.resize(n);
+        for (uint32_t i = 0; i < m_paraLength; ++i) {
+            uint32_t r = entries[pos + i];
+            auto* info = reinterpret_cast<const GLYPHINFO*>(
+                SendMsg(m_face, FFACE_GET_GLYPH_INFO, &recs[r].spec));
+            m_advances[r] = info ? info->advX : 0;
+        }
+        LayoutParagraph(pos, m_paraLength, wrap);
+        pos += m_paraLength;
+    }
+    return 1;
+}
+
+int32_t CFont2::SpanWidth(const LINESPAN& span)
+{
+    int32_t sum = 0;
+    int32_t width = 0;
+    for (uint32_t i = 0; i < span.count; ++i) {
+        const CHARREC& rec = Recs()[Entries()[span.first + i]];
+        if (rec.flags & CHR_FLAG_FORMAT)
+            continue;
+        if (const GLYPHINFO* info = InfoOf(rec))
+            sum += info->advX;
+        // Trailing blanks and the separator that ends the line take no room.
+        if (!(rec.flags & (CHR_FLAG_WHITE | CHR_FLAG_PARA)))
+            width = sum;
+    }
+    return width;
+}
+
+int32_t CFont2::JustifyOffset(const LINESPAN& span)
+{
+    int32_t spare = 1 - (SpanWidth(span) >> 6) + m_bounds.right - m_bounds.left;
+    switch (span.justify) {
+    case FONT_JUSTIFY_RIGHT:
+        return spare;
+    case FONT_JUSTIFY_CENTER:
+        return spare >> 1;
+    default:
+        return 0;
+    }
+}
+
+MRESULT CFont2::OnHeightPText(void* param)
+{
+    auto* rec = static_cast<const MSGS_FontText*>(param);
+    MSGS_FontLayout layout { rec ? rec->target : nullptr, rec ? rec->text : nullptr, 1 };
+    OnLayout(&layout);
+    return OnSpansHeight(nullptr);
+}
+
+MRESULT CFont2::OnSpansHeight(void*)
+{
+    return static_cast<MRESULT>(SpanCount()) * m_size;
+}
+
+MRESULT CFont2::OnBuildIndex(void* param)
+{
+    auto* collector = static_cast<IMObject*>(param);
+    if (!collector)
+        return 0;
+    collector->Msg(TXINDEX_BEGIN, MsgParam(RecCount()));
+    m_pen = m_lineStart = m_origin;
+    for (uint32_t s = 0; s < SpanCount(); ++s) {
+        LINESPAN span = SpanAt(s);
+        int32_t offset = JustifyOffset(span);
+        for (uint32_t i = 0; i < span.count; ++i) {
+            const CHARREC rec = Recs()[Entries()[span.first + i]];
+            const GLYPHINFO* info = InfoOf(rec);
+            if (!info)
+                continue;
+            int32_t advance = info->advX;
+            RECT cell { (m_pen.x >> 6) + offset, m_pen.y >> 6,
+                ((m_pen.x + advance) >> 6) + offset, (m_pen.y + m_lineAdv.y) >> 6 };
+            m_pen.x += advance;
+            uint32_t kind = (rec.level & 1) + ((rec.flags & CHR_FLAG_PARA) ? 2 : 0);
+            MSGS_TxIndexAdd add { &cell, rec.logical, kind, rec.spec.chr };
+            collector->Msg(TXINDEX_ADD, &add);
+        }
+        m_lineStart = { m_lineStart.x + m_lineAdv.x, m_lineStart.y + m_lineAdv.y };
+        m_pen = m_lineStart;
+    }
+    collector->Msg(TXINDEX_END, nullptr);
+    return 0;
+}
+
+MRESULT CFont2::OnLineSize(void* param)
+{
+    auto* rec = static_cast<const MSGS_FontLineSize*>(param);
+    if (!rec)
+        return 0;
+    Layout(rec->text, rec->length, false);
+    int32_t widest = 0;
+    for (uint32_t s = 0; s < SpanCount(); ++s) {
+        LINESPAN span = SpanAt(s);
+        int32_t sum = 0;
+        for (uint32_t i = 0; i < span.count; ++i) {
+            const CHARREC& c = Recs()[Entries()[span.first + i]];
+            const GLYPHINFO* info = InfoOf(c);
+            if (info && !(c.flags & CHR_FLAG_FORMAT))
+                sum += info->advX;
+        }
+        widest = std::max(widest, sum);
+    }
+    FONTSIZE size { widest >> 6, static_cast<int32_t>(SpanCount()) * m_size };
+    if (rec->size)
+        *rec->size = size;
+    if (rec->size2)
+        *rec->size2 = size;
+    return 0;
+}

@@ -1,0 +1,283 @@
+#include "fwkw/win/EventScript.h"
+
+#include "fwkc/image/ImgLayout.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/ISystem.h"
+#include "fwkw/sdk/IControl.h"
+#include "fwkw/win/CWinMgr.h"
+#include "fwkw/win/CWindowMac.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkw/sdk/IDraw.h"
+#include "platform/headless/HeadlessBackend.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using platform::EventKind;
+using namespace std::chrono_literals;
+
+constexpr int DEFAULT_WAIT_MS = 5000;
+
+// Every control under the window, in the order of the object chain (pre-order).
+void ForEachControl(IMObject* window, const std::function<void(IMObject*)>& visit)
+{
+    auto* end = reinterpret_cast<IMObject*>(window->Msg(DBOBJECT_GET_SL, nullptr));
+    for (auto* obj = reinterpret_cast<IMObject*>(window->Msg(DBOBJECT_FIRST_SL, nullptr)); obj && obj != end;
+         obj = reinterpret_cast<IMObject*>(obj->Msg(DBOBJECT_NEXT, nullptr))) {
+        if (obj->Msg(OBJ_TYPE_CODE, nullptr) >= DBTYPE_ENUMERABLE)
+            visit(obj);
+    }
+}
+
+bool Visible(IMObject* control)
+{
+    return control->Msg(CTL_IS_VISIBLE, nullptr) != 0;
+}
+
+std::u32string DecodeUtf8(const std::string& s)
+{
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i++]);
+        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        char32_t c = extra ? b & (0x3F >> extra) : b;
+        for (int k = 0; k < extra && i < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+        out.push_back(c);
+    }
+    return out;
+}
+
+class Player {
+public:
+    Player(platform::HeadlessBackend& backend, std::FILE* out)
+        : m_backend(backend)
+        , m_out(out)
+    {
+    }
+
+    // False when the line failed (its failure already printed).
+    bool Line(const std::string& line);
+
+private:
+    bool Fail(const std::string& what)
+    {
+        std::fprintf(m_out, "%s\n", what.c_str());
+        std::fflush(m_out);
+        return false;
+    }
+    void Settle() { m_backend.PumpUntilIdle(); }
+    bool Inject(platform::Event e)
+    {
+        m_backend.Inject(std::move(e));
+        Settle();
+        return true;
+    }
+    bool Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks);
+    bool Wait(const std::string& line, bool visible, uint32_t id, int ms);
+    bool Dump();
+    bool Snap(const std::string& file);
+    CWindowMac* FrontWindow() { return CWindowMac::FromPlatform(m_backend.FrontWindow()); }
+
+    platform::HeadlessBackend& m_backend;
+    std::FILE* m_out;
+    int32_t m_held = 0;
+};
+
+bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks)
+{
+    platform::Event e = platform::MakeEvent(kind, m_backend.FrontWindow());
+    e.x = x;
+    e.y = y;
+    e.clicks = clicks;
+    if (kind == EventKind::MouseDown)
+        m_held = 1;
+    e.button = kind == EventKind::MouseMove ? m_held : 1;
+    if (kind == EventKind::MouseUp)
+        m_held = 0;
+    return Inject(std::move(e));
+}
+
+bool Player::Line(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    if (cmd.empty() || cmd[0] == '#')
+        return true;
+    if (cmd == "sleep") {
+        int ms = -1;
+        if (!(in >> ms) || ms < 0)
+            return Fail("event script: bad line: " + line);
+        platform::MainRunLoop().RunFor(std::chrono::milliseconds(ms));
+        return true;
+    }
+    if (!m_backend.FrontWindow())
+        return Fail("event script: no window for: " + line);
+    if (cmd == "close")
+        return Inject(platform::MakeEvent(EventKind::Close, m_backend.FrontWindow()));
+    if (cmd == "dump")
+        return Dump();
+    if (cmd == "text") {
+        platform::Event e = platform::MakeEvent(EventKind::Text, m_backend.FrontWindow());
+        size_t at = line.find("text") + 4;
+        e.text = DecodeUtf8(at < line.size() ? line.substr(at + 1) : std::string());
+        return Inject(std::move(e));
+    }
+    if (cmd == "snap") {
+        std::string file;
+        if (!(in >> file))
+            return Fail("event script: bad line: " + line);
+        return Snap(file);
+    }
+    if (cmd == "key") {
+        std::string code;
+        in >> code;
+        char* end = nullptr;
+        unsigned long value = code.empty() ? 0 : std::strtoul(code.c_str(), &end, 0);
+        if (code.empty() || *end || !value)
+            return Fail("event script: bad line: " + line);
+        platform::Event e = platform::MakeEvent(EventKind::Key, m_backend.FrontWindow());
+        e.key = static_cast<uint32_t>(value);
+        return Inject(std::move(e));
+    }
+    if (cmd == "wait-visible" || cmd == "wait-hidden") {
+        uint32_t id = 0;
+        int ms = DEFAULT_WAIT_MS;
+        if (!(in >> id))
+            return Fail("event script: bad line: " + line);
+        in >> ms;
+        return Wait(line, cmd == "wait-visible", id, ms);
+    }
+    int32_t x = 0, y = 0;
+    if (!(in >> x >> y))
+        return Fail("event script: bad line: " + line);
+    if (cmd == "move")
+        return Mouse(EventKind::MouseMove, x, y, 0);
+    if (cmd == "down")
+        return Mouse(EventKind::MouseDown, x, y, 1);
+    if (cmd == "up")
+        return Mouse(EventKind::MouseUp, x, y, 1);
+    if (cmd == "click")
+        return Mouse(EventKind::MouseDown, x, y, 1) && Mouse(EventKind::MouseUp, x, y, 1);
+    if (cmd == "dclick")
+        return Mouse(EventKind::MouseDown, x, y, 1) && Mouse(EventKind::MouseUp, x, y, 1)
+            && Mouse(EventKind::MouseDown, x, y, 2) && Mouse(EventKind::MouseUp, x, y, 2);
+    return Fail("event script: unknown command: " + line);
+}
+
+bool Player::Wait(const std::string& line, bool visible, uint32_t id, int ms)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        Settle();
+        bool seen = false;
+        if (CWindowMac* w = FrontWindow()) {
+            ForEachControl(w, [&](IMObject* c) {
+                if (c->Msg(DBOBJECT_GET_ID, nullptr) == id && Visible(c))
+                    seen = true;
+            });
+        }
+        if (seen == visible || CWinMgr::QuitRequested())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Fail("event script: failed: " + line);
+        platform::MainRunLoop().RunFor(10ms);
+    }
+}
+
+bool Player::Dump()
+{
+    Settle();
+    CWindowMac* w = FrontWindow();
+    if (!w)
+        return Fail("event script: dump: no window");
+    ForEachControl(w, [&](IMObject* c) {
+        if (!Visible(c))
+            return;
+        auto* r = reinterpret_cast<const RECT*>(c->Msg(CTL_GET_RECT, nullptr));
+        RECT rect = r ? *r : RECT {};
+        std::fprintf(m_out, "%u 0x%x %d,%d,%d,%d\n", static_cast<unsigned>(c->Msg(DBOBJECT_GET_ID, nullptr)),
+            static_cast<unsigned>(c->Msg(OBJ_TYPE_CODE, nullptr)), rect.left, rect.top, rect.right, rect.bottom);
+    });
+    std::fflush(m_out);
+    return true;
+}
+
+bool Player::Snap(const std::string& file)
+{
+    Settle();
+    CWindowMac* w = FrontWindow();
+    auto* info = w ? reinterpret_cast<const IMGINFO*>(SendMsg(w->Image(), IMG_GET_INFO)) : nullptr;
+    if (!info || !info->pixels)
+        return Fail("event script: snap: no window image");
+    // The image's rows are stored bottom-up; the file's top row is the window's top row.
+    std::vector<uint32_t> topDown(static_cast<size_t>(info->width) * info->height);
+    for (uint32_t y = 0; y < info->height; ++y) {
+        const uint8_t* row = ImgRowTop(info, y);
+        for (uint32_t x = 0; x < info->width; ++x) {
+            const uint8_t* p = row + x * 4;
+            topDown[static_cast<size_t>(y) * info->width + x]
+                = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        }
+    }
+    if (!platform::WritePngFile(file, topDown.data(), int32_t(info->width), int32_t(info->height)))
+        return Fail("event script: snap: cannot write " + file);
+    return true;
+}
+
+} // namespace
+
+int EventScript::Play(const std::string& script, std::FILE* out)
+{
+    platform::HeadlessBackend* backend = platform::Headless();
+    if (!backend) {
+        std::fprintf(out, "event script: the windows are not headless\n");
+        return FAILED;
+    }
+    Player player(*backend, out);
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line) && !CWinMgr::QuitRequested()) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!player.Line(line))
+            return FAILED;
+    }
+    return 0;
+}
+
+void EventScript::StartFromEnvironment()
+{
+    const char* file = std::getenv("FWK_EVENT_SCRIPT");
+    if (!file || !*file)
+        return;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stdout, "event script: cannot read %s\n", file);
+        std::fflush(stdout);
+        std::_Exit(FAILED);
+    }
+    // Played from a source of the main loop once it runs, so that the program's windows exist
+    // and nested runs of the loop are allowed (a timer's callback may not run the loop).
+    platform::RunLoop& loop = platform::MainRunLoop();
+    auto source = std::make_shared<platform::SourceId>(0);
+    *source = loop.AddSource([script = text.str(), source] {
+        platform::MainRunLoop().RemoveSource(*source);
+        if (Play(script, stdout) != 0) {
+            // A failed check ends the program at once with its own status.
+            std::fflush(stdout);
+            std::_Exit(FAILED);
+        }
+        GPSend(GP_SYSTEM, SYSTEM_QUIT);
+    });
+    loop.Signal(*source);
+}

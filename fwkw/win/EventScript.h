@@ -1,0 +1,33 @@
+#pragma once
+// The headless driver's event script: one command per line, played on the main thread by
+// injecting events through the same handler path as the desktop's own. Coordinates are in the
+// content of the front window.
+//
+//   move x y | down x y | up x y | click x y | dclick x y   the left mouse button
+//   key CODE             a framework key code (decimal, or hexadecimal after 0x)
+//   text STRING          the rest of the line, typed
+//   close                the front window's close box
+//   wait-visible ID [ms] until a control of the front window with that id is visible (5000 ms)
+//   wait-hidden ID [ms]  until none is
+//   sleep ms             lets the program run
+//   dump                 one line per visible control: "id typecode left,top,right,bottom text"
+//   snap FILE.png        the front window's image
+//
+// Empty lines and lines starting with # are skipped. A failed wait or a bad line prints one line
+// naming it; the program then ends with exit status 2. When the script ends, the program quits.
+
+#include <cstdio>
+#include <string>
+
+class EventScript {
+public:
+    static constexpr int FAILED = 2;
+
+    // When FWK_EVENT_SCRIPT names a file and the windows are headless, plays it as soon as the
+    // main loop runs.
+    static void StartFromEnvironment();
+
+    // Plays the script now on the loop's thread, writing dump lines and failures to out. 0 when
+    // every line was played (or the program quit meanwhile), FAILED otherwise.
+    static int Play(const std::string& script, std::FILE* out);
+};

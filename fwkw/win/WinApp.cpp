@@ -1,0 +1,46 @@
+// The window layer's start and its event loop: InitWinApp makes the platform's windows, the
+// system object and the window manager; RunWinApp runs the loop until quit and shuts down.
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/ISystem.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "fwkw/win/CWinMgr.h"
+#include "fwkw/win/EventScript.h"
+
+#include <cstdio>
+
+namespace {
+
+// The framework error code when no window backend can start (no display for SDL2, or an
+// unknown FWK_BACKEND).
+constexpr unsigned int ERROR_NO_WINDOWS = 0x5001;
+
+} // namespace
+
+unsigned int InitWinApp(int argc, char** argv, wchar_t*)
+{
+    GetGPAdr();
+    // The loop of the backend must be the main loop before the system object makes its timers.
+    if (!platform::Windows() && !platform::StartWindows()) {
+        std::fprintf(stderr, "No window backend could start.\n");
+        return ERROR_NO_WINDOWS;
+    }
+    MakeCSystemMac(argc, argv);
+    if (auto error = static_cast<unsigned int>(GPSend(GP_SYSTEM, SYSTEM_GET_ERROR)))
+        return error;
+    new CWinMgr;
+    return 0;
+}
+
+unsigned int RunWinApp()
+{
+    auto error = static_cast<unsigned int>(GPSend(GP_SYSTEM, SYSTEM_GET_ERROR));
+    if (!error && GPObj(GP_WINMGR)) {
+        EventScript::StartFromEnvironment();
+        // A quit ends the innermost run; runs that were nested end first.
+        while (!CWinMgr::QuitRequested())
+            platform::MainRunLoop().Run();
+    }
+    GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
+    return error;
+}

@@ -1,0 +1,603 @@
+// The SDL2 backend: real windows under X11 or Wayland. The loop waits in SDL's event wait;
+// other threads wake it and post to windows through SDL's thread-safe event push. Windows show
+// their image through SDL's window surface (software, so it works on any display, Xvfb
+// included). Per-pixel translucency is not available this way: windows are shown opaque.
+
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+class SdlBackend;
+
+class SdlWaiter final : public LoopWaiter {
+public:
+    SdlWaiter(SdlBackend& backend, uint32_t wakeEvent)
+        : m_backend(backend)
+        , m_wakeEvent(wakeEvent)
+    {
+    }
+    void Wait(Clock& clock, std::optional<TimePoint> deadline) override;
+    void Wake() override
+    {
+        SDL_Event e {};
+        e.type = m_wakeEvent;
+        SDL_PushEvent(&e);
+    }
+
+private:
+    SdlBackend& m_backend;
+    uint32_t m_wakeEvent;
+};
+
+// Framework key code of a key that types no text; 0 for the others.
+uint32_t KeyCodeOf(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_BACKSPACE:
+        return KEY_BACKSPACE;
+    case SDLK_TAB:
+        return KEY_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KEY_RETURN;
+    case SDLK_ESCAPE:
+        return KEY_ESCAPE;
+    case SDLK_DELETE:
+        return KEY_DELETE;
+    case SDLK_UP:
+        return KEY_UP;
+    case SDLK_DOWN:
+        return KEY_DOWN;
+    case SDLK_LEFT:
+        return KEY_LEFT;
+    case SDLK_RIGHT:
+        return KEY_RIGHT;
+    case SDLK_HOME:
+        return KEY_HOME;
+    case SDLK_END:
+        return KEY_END;
+    case SDLK_PAGEUP:
+        return KEY_PAGE_UP;
+    case SDLK_PAGEDOWN:
+        return KEY_PAGE_DOWN;
+    default:
+        return 0;
+    }
+}
+
+uint32_t ModifiersOf(uint16_t mod)
+{
+    uint32_t m = 0;
+    if (mod & KMOD_SHIFT)
+        m |= MOD_SHIFT;
+    if (mod & KMOD_CTRL)
+        m |= MOD_CTRL;
+    if (mod & KMOD_ALT)
+        m |= MOD_ALT;
+    if (mod & KMOD_GUI)
+        m |= MOD_SUPER;
+    return m;
+}
+
+int32_t ButtonOf(uint8_t sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+int32_t HeldButton(uint32_t state)
+{
+    if (state & SDL_BUTTON_LMASK)
+        return 1;
+    if (state & SDL_BUTTON_RMASK)
+        return 2;
+    if (state & SDL_BUTTON_MMASK)
+        return 3;
+    return 0;
+}
+
+std::u32string DecodeUtf8(const char* s)
+{
+    std::u32string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        char32_t c = *p;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra)
+            c &= 0x3F >> extra;
+        ++p;
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
+            c = (c << 6) | (*p & 0x3F);
+        out.push_back(c);
+    }
+    return out;
+}
+
+class SdlBackend final : public WindowBackend {
+public:
+    SdlBackend(uint32_t firstEvent)
+        : m_wakeEvent(firstEvent)
+        , m_postEvent(firstEvent + 1)
+        , m_waiter(*this, firstEvent)
+        , m_loop(SystemClock(), &m_waiter)
+    {
+        SDL_StartTextInput();
+    }
+    ~SdlBackend() override
+    {
+        for (auto& [id, w] : m_windows)
+            SDL_DestroyWindow(w.sdl);
+        for (SDL_Cursor* c : m_cursors) {
+            if (c)
+                SDL_FreeCursor(c);
+        }
+        SDL_Quit();
+    }
+
+    const char* Name() const override { return "sdl"; }
+    RunLoop& Loop() override { return m_loop; }
+
+    WindowId CreateWindow(const WindowDesc& desc) override
+    {
+        uint32_t flags = SDL_WINDOW_HIDDEN;
+        flags |= desc.framed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
+        if (desc.cls == WindowClass::Floating)
+            flags |= SDL_WINDOW_UTILITY;
+        else if (desc.cls == WindowClass::Popup)
+            flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        else if (desc.cls == WindowClass::Help)
+            flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
+        const Rect& b = desc.bounds;
+        SDL_Window* sdl = SDL_CreateWindow(desc.title.c_str(), b.x, b.y, std::max(b.w, 1), std::max(b.h, 1), flags);
+        if (!sdl) {
+            std::fprintf(stderr, "SDL: cannot create a window: %s\n", SDL_GetError());
+            return 0;
+        }
+        WindowId id = m_nextId++;
+        m_windows[id].sdl = sdl;
+        m_bySdl[SDL_GetWindowID(sdl)] = id;
+        m_z.insert(m_z.begin(), id);
+        return id;
+    }
+
+    void DestroyWindow(WindowId id) override
+    {
+        auto it = m_windows.find(id);
+        if (it == m_windows.end())
+            return;
+        m_bySdl.erase(SDL_GetWindowID(it->second.sdl));
+        SDL_DestroyWindow(it->second.sdl);
+        m_windows.erase(it);
+        std::erase(m_z, id);
+    }
+
+    void SetHandler(WindowId id, EventHandler handler) override
+    {
+        if (Win* w = Find(id))
+            w->handler = std::move(handler);
+    }
+
+    void Show(WindowId id, bool show) override
+    {
+        Win* w = Find(id);
+        if (!w)
+            return;
+        if (show)
+            SDL_ShowWindow(w->sdl);
+        else
+            SDL_HideWindow(w->sdl);
+        w->dirty = show;
+    }
+
+    bool IsVisible(WindowId id) const override
+    {
+        const Win* w = Find(id);
+        return w && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN);
+    }
+
+    void Select(WindowId id) override
+    {
+        Win* w = Find(id);
+        if (!w)
+            return;
+        SDL_RaiseWindow(w->sdl);
+        std::erase(m_z, id);
+        m_z.insert(m_z.begin(), id);
+    }
+
+    // SDL cannot stack a window behind another; the order is kept for the program's own use.
+    void PlaceBehind(WindowId id, WindowId behind) override
+    {
+        if (!Find(id) || !Find(behind) || id == behind)
+            return;
+        std::erase(m_z, id);
+        m_z.insert(std::find(m_z.begin(), m_z.end(), behind) + 1, id);
+    }
+
+    std::vector<WindowId> ZOrder() const override { return m_z; }
+
+    void SetBounds(WindowId id, const Rect& r) override
+    {
+        Win* w = Find(id);
+        if (!w)
+            return;
+        SDL_SetWindowPosition(w->sdl, r.x, r.y);
+        SDL_SetWindowSize(w->sdl, std::max(r.w, 1), std::max(r.h, 1));
+        w->dirty = true;
+    }
+
+    Rect Bounds(WindowId id) const override
+    {
+        const Win* w = Find(id);
+        if (!w)
+            return {};
+        Rect r;
+        SDL_GetWindowPosition(w->sdl, &r.x, &r.y);
+        SDL_GetWindowSize(w->sdl, &r.w, &r.h);
+        return r;
+    }
+
+    void SetTitle(WindowId id, const std::string& utf8) override
+    {
+        if (Win* w = Find(id))
+            SDL_SetWindowTitle(w->sdl, utf8.c_str());
+    }
+
+    void SetOpacity(WindowId id, float alpha) override
+    {
+        // Refused where the desktop cannot blend windows; the window stays opaque then.
+        if (Win* w = Find(id))
+            SDL_SetWindowOpacity(w->sdl, std::clamp(alpha, 0.0f, 1.0f));
+    }
+
+    void Invalidate(WindowId id) override
+    {
+        if (Win* w = Find(id))
+            w->dirty = true;
+    }
+
+    void Present(WindowId id, const ImageView& image, const Rect& region) override
+    {
+        Win* w = Find(id);
+        if (!w || !image.pixels || image.width <= 0 || image.height <= 0 || image.stride < image.width * 4)
+            return;
+        SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
+        if (!target)
+            return;
+        int32_t x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
+        int32_t x1 = std::min({ region.x + region.w, image.width, target->w });
+        int32_t y1 = std::min({ region.y + region.h, image.height, target->h });
+        if (x0 >= x1 || y0 >= y1)
+            return;
+        int32_t width = x1 - x0, height = y1 - y0;
+        // The region top row first, as SDL's surfaces are stored.
+        m_scratch.resize(static_cast<size_t>(width) * height);
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* row = image.pixels + static_cast<size_t>(image.height - 1 - (y0 + y)) * image.stride;
+            std::copy_n(reinterpret_cast<const uint32_t*>(row) + x0, width, &m_scratch[static_cast<size_t>(y) * width]);
+        }
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+            m_scratch.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!src)
+            return;
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_Rect dst { x0, y0, width, height };
+        SDL_BlitSurface(src, nullptr, target, &dst);
+        SDL_FreeSurface(src);
+        SDL_Rect shown { x0, y0, width, height };
+        SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
+    }
+
+    void SetCursor(Cursor cursor) override
+    {
+        static constexpr SDL_SystemCursor shapes[] = { SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM,
+            SDL_SYSTEM_CURSOR_WAIT, SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_NO, SDL_SYSTEM_CURSOR_HAND,
+            SDL_SYSTEM_CURSOR_SIZENS, SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZEALL };
+        auto i = static_cast<size_t>(cursor);
+        if (i >= std::size(shapes))
+            return;
+        if (!m_cursors[i])
+            m_cursors[i] = SDL_CreateSystemCursor(shapes[i]);
+        if (m_cursors[i])
+            SDL_SetCursor(m_cursors[i]);
+    }
+
+    std::vector<Monitor> Monitors() const override
+    {
+        std::vector<Monitor> out;
+        int n = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < n; ++i) {
+            SDL_Rect b, u;
+            if (SDL_GetDisplayBounds(i, &b) != 0)
+                continue;
+            if (SDL_GetDisplayUsableBounds(i, &u) != 0)
+                u = b;
+            out.push_back({ { b.x, b.y, b.w, b.h }, { u.x, u.y, u.w, u.h } });
+        }
+        return out;
+    }
+
+    bool AppActive() const override { return m_active; }
+
+    void PostEvent(WindowId id, uint32_t code) override
+    {
+        SDL_Event e {};
+        e.type = m_postEvent;
+        e.user.code = static_cast<int32_t>(code);
+        e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+        SDL_PushEvent(&e);
+    }
+
+    // Delivers every event SDL holds, then the draws asked for. True when anything was delivered.
+    bool DeliverPending()
+    {
+        bool any = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            any |= Handle(e);
+        return DeliverDraws() || any;
+    }
+
+    bool Handle(const SDL_Event& e);
+
+protected:
+    EventHandler* HandlerOf(WindowId id) override
+    {
+        Win* w = Find(id);
+        return w ? &w->handler : nullptr;
+    }
+    void CaptureMouse(WindowId, bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+private:
+    struct Win {
+        SDL_Window* sdl = nullptr;
+        EventHandler handler;
+        bool dirty = false;
+    };
+
+    Win* Find(WindowId id)
+    {
+        auto it = m_windows.find(id);
+        return it == m_windows.end() ? nullptr : &it->second;
+    }
+    const Win* Find(WindowId id) const
+    {
+        auto it = m_windows.find(id);
+        return it == m_windows.end() ? nullptr : &it->second;
+    }
+    WindowId IdOf(uint32_t sdlId) const
+    {
+        auto it = m_bySdl.find(sdlId);
+        return it == m_bySdl.end() ? 0 : it->second;
+    }
+    double Now() const
+    {
+        return std::chrono::duration<double>(m_loop.GetClock().Now().time_since_epoch()).count();
+    }
+    Event Make(EventKind kind, WindowId id, int32_t x = 0, int32_t y = 0)
+    {
+        Event ev;
+        ev.kind = kind;
+        ev.window = id;
+        ev.x = x;
+        ev.y = y;
+        Rect b = Bounds(id);
+        ev.screenX = b.x + x;
+        ev.screenY = b.y + y;
+        ev.modifiers = ModifiersOf(static_cast<uint16_t>(SDL_GetModState()));
+        ev.time = Now();
+        return ev;
+    }
+    bool HandleWindowEvent(const SDL_WindowEvent& we);
+    bool DeliverDraws()
+    {
+        std::vector<WindowId> dirty;
+        for (auto& [id, w] : m_windows) {
+            if (w.dirty)
+                dirty.push_back(id);
+        }
+        bool any = false;
+        for (WindowId id : dirty) {
+            Win* w = Find(id);
+            if (!w || !w->dirty)
+                continue;
+            w->dirty = false;
+            if (!IsVisible(id))
+                continue;
+            any = true;
+            Deliver(Make(EventKind::Draw, id));
+        }
+        return any;
+    }
+
+    uint32_t m_wakeEvent;
+    uint32_t m_postEvent;
+    SdlWaiter m_waiter;
+    RunLoop m_loop;
+    std::map<WindowId, Win> m_windows;
+    std::map<uint32_t, WindowId> m_bySdl;
+    std::vector<WindowId> m_z;
+    std::vector<uint32_t> m_scratch;
+    SDL_Cursor* m_cursors[9] = {};
+    WindowId m_nextId = 1;
+    bool m_active = true;
+};
+
+bool SdlBackend::HandleWindowEvent(const SDL_WindowEvent& we)
+{
+    WindowId id = IdOf(we.windowID);
+    Win* w = Find(id);
+    if (!w)
+        return false;
+    switch (we.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        w->dirty = true;
+        return true;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        Event ev = Make(EventKind::BoundsChanged, id);
+        ev.bounds = Bounds(id);
+        w->dirty = true;
+        Deliver(ev);
+        return true;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        std::erase(m_z, id);
+        m_z.insert(m_z.begin(), id);
+        if (!m_active) {
+            m_active = true;
+            for (WindowId other : std::vector<WindowId>(m_z))
+                Deliver(Make(EventKind::AppActivate, other));
+        }
+        Deliver(Make(EventKind::Activate, id));
+        return true;
+    }
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Deliver(Make(EventKind::Deactivate, id));
+        return true;
+    case SDL_WINDOWEVENT_LEAVE:
+        Deliver(Make(EventKind::MouseLeave, id));
+        return true;
+    case SDL_WINDOWEVENT_CLOSE:
+        Deliver(Make(EventKind::Close, id));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SdlBackend::Handle(const SDL_Event& e)
+{
+    if (e.type == m_wakeEvent)
+        return false;
+    if (e.type == m_postEvent) {
+        Event ev;
+        ev.kind = EventKind::Posted;
+        ev.window = static_cast<WindowId>(reinterpret_cast<uintptr_t>(e.user.data1));
+        ev.code = static_cast<uint32_t>(e.user.code);
+        ev.time = Now();
+        Deliver(ev);
+        return true;
+    }
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        return HandleWindowEvent(e.window);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        WindowId id = IdOf(e.button.windowID);
+        if (!id)
+            return false;
+        Event ev = Make(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp, id, e.button.x, e.button.y);
+        ev.button = ButtonOf(e.button.button);
+        ev.clicks = e.button.clicks;
+        Deliver(ev);
+        return true;
+    }
+    case SDL_MOUSEMOTION: {
+        WindowId id = IdOf(e.motion.windowID);
+        if (!id)
+            return false;
+        Event ev = Make(EventKind::MouseMove, id, e.motion.x, e.motion.y);
+        ev.button = HeldButton(e.motion.state);
+        Deliver(ev);
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        WindowId id = IdOf(e.wheel.windowID);
+        if (!id)
+            return false;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Event ev = Make(EventKind::Wheel, id, x, y);
+        ev.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        Deliver(ev);
+        return true;
+    }
+    case SDL_KEYDOWN: {
+        WindowId id = IdOf(e.key.windowID);
+        uint32_t mods = ModifiersOf(e.key.keysym.mod);
+        uint32_t code = KeyCodeOf(e.key.keysym.sym);
+        // Letters with Control (the framework's Command) type no text: they come as keys.
+        if (!code && (mods & (MOD_CTRL | MOD_SUPER)) && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z)
+            code = static_cast<uint32_t>(e.key.keysym.sym);
+        if (!id || !code)
+            return false;
+        Event ev = Make(EventKind::Key, id);
+        ev.key = code;
+        ev.modifiers = mods;
+        Deliver(ev);
+        return true;
+    }
+    case SDL_TEXTINPUT: {
+        WindowId id = IdOf(e.text.windowID);
+        if (!id)
+            return false;
+        Event ev = Make(EventKind::Text, id);
+        ev.text = DecodeUtf8(e.text.text);
+        Deliver(ev);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void SdlWaiter::Wait(Clock& clock, std::optional<TimePoint> deadline)
+{
+    if (m_backend.DeliverPending())
+        return;
+    int timeoutMs = -1;
+    if (deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(*deadline - clock.Now()).count();
+        if (left <= 0)
+            return;
+        timeoutMs = static_cast<int>(std::min<int64_t>((left + 999) / 1000, 1 << 30));
+    }
+    SDL_Event e;
+    int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+    if (got)
+        m_backend.Handle(e);
+}
+
+} // namespace
+
+std::unique_ptr<WindowBackend> MakeSdlBackend()
+{
+    // The framework handles its own signals, and a click on an inactive window must still
+    // reach the control under it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL: cannot open the display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    uint32_t first = SDL_RegisterEvents(2);
+    if (first == static_cast<uint32_t>(-1)) {
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::make_unique<SdlBackend>(first);
+}
+
+} // namespace platform

@@ -1,0 +1,69 @@
+// The headless event script: commands reach the front window's controls through the window's own
+// handlers, dump lists the visible controls, and a failed wait or a bad line fails the script
+// with one line.
+
+#include "tests/fwkw/win/WinAppFixture.h"
+
+#include "fwkw/win/EventScript.h"
+
+namespace {
+
+class EventScriptTest : public WinAppTest {
+protected:
+    // Plays the script; returns its status and leaves what it printed in printed.
+    int Play(const std::string& script)
+    {
+        std::FILE* out = std::tmpfile();
+        int status = EventScript::Play(script, out);
+        std::rewind(out);
+        printed.clear();
+        for (int c; (c = std::fgetc(out)) != EOF;)
+            printed.push_back(char(c));
+        std::fclose(out);
+        return status;
+    }
+    std::string printed;
+};
+
+TEST_F(EventScriptTest, CommandsReachTheControlsOfTheFrontWindow)
+{
+    CWindowMac* w = Open();
+    auto* button = new FakeControl(w, 801, { 10, 10, 60, 30 });
+    GPSend(GP_WINMGR, WINMGR_SET_FOCUS, button);
+    EXPECT_EQ(Play("# a comment\n\nclick 20 15\ndclick 20 15\nmove 30 20\nkey 0xF001\nkey 13\ntext h\xc3\xa9\n"), 0);
+    std::vector<uint32_t> kinds;
+    for (const MOUSEPKT& p : button->packets)
+        kinds.push_back(p.event);
+    EXPECT_EQ(kinds, (std::vector<uint32_t> { 2, 3, 2, 3, 14, 3, 6 }));
+    EXPECT_EQ(button->packets[0].x, 20);
+    EXPECT_EQ(button->keys, (std::vector<uint32_t> { 0xF001, 13, 'h', 0xE9 }));
+    EXPECT_EQ(printed, "");
+}
+
+TEST_F(EventScriptTest, DumpListsTheVisibleControlsAndWaitsSeeThemChange)
+{
+    CWindowMac* w = Open();
+    new FakeControl(w, 801, { 10, 10, 60, 30 });
+    auto* hidden = new FakeControl(w, 802, { 0, 40, 50, 60 });
+    hidden->visible = 0;
+    EXPECT_EQ(Play("dump\nwait-visible 801 0\nwait-hidden 802 0\n"), 0);
+    EXPECT_EQ(printed, "801 0x30005 10,10,60,30\n");
+    EXPECT_EQ(Play("wait-visible 802 30\nclick 1 1\n"), EventScript::FAILED);
+    EXPECT_EQ(printed, "event script: failed: wait-visible 802 30\n");
+    EXPECT_EQ(Play("wait-hidden 801 0\n"), EventScript::FAILED);
+    EXPECT_EQ(Play("jump 1 2\n"), EventScript::FAILED);
+    EXPECT_EQ(printed, "event script: unknown command: jump 1 2\n");
+    EXPECT_EQ(Play("click 1\n"), EventScript::FAILED);
+    EXPECT_EQ(printed, "event script: bad line: click 1\n");
+}
+
+TEST_F(EventScriptTest, CloseClosesTheFrontWindowAndTheScriptStopsWhenTheProgramQuits)
+{
+    CWindowMac* w = Open();
+    w->Msg(WIN_SET_QUIT_ON_CLOSE, nullptr);
+    EXPECT_EQ(Play("close\nclick 5 5\n"), 0); // the click is never played: the program quit
+    EXPECT_TRUE(backend->ZOrder().empty());
+    EXPECT_EQ(printed, "");
+}
+
+} // namespace

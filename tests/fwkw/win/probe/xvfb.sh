@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The probe program on the SDL2 backend in a real X server (Xvfb): the window opens, a screenshot
+# of the screen shows its pixels, and a click sent with xdotool reaches the stand-in button.
+# Skips (exit 77) when xvfb-run, xdotool or ImageMagick's import is missing.
+# Usage: xvfb.sh PROBE READIMG
+set -euo pipefail
+for tool in xvfb-run xdotool import python3; do
+  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
+done
+probe=$1
+readimg=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+cat > "$dir/inside.sh" <<'INSIDE'
+set -euo pipefail
+probe=$1 dir=$2
+HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  xdotool search --name '^winprobe$' > /dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 0.5 # the first draw
+import -window root -depth 8 "png24:$dir/shot.png"
+xdotool mousemove 230 180 click 1
+for _ in $(seq 100); do
+  kill -0 "$pid" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+wait "$pid" || true
+INSIDE
+xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
+cat "$dir/out"
+
+fail() { echo "FAILED: $*"; exit 1; }
+grep -q "clicked 801 at 30,30" "$dir/out" || fail "the xdotool click did not reach the button"
+grep -qx "ended 0" "$dir/out" || fail "the program did not end cleanly"
+python3 "$readimg" png "$dir/shot.png" > "$dir/pixels"
+pixel() { sed -n "$(($2 + 2))p" "$dir/pixels" | cut -d' ' -f$(($1 + 1)); }
+# The window's content lies at 200,150: the button's red at 230,180, the blue band at 210,245.
+[ "$(pixel 230 180)" = "FFFF0000" ] || fail "screenshot at the button: $(pixel 230 180)"
+[ "$(pixel 210 245)" = "FF0000FF" ] || fail "screenshot at the band: $(pixel 210 245)"
+echo "xvfb probe: all checks passed"

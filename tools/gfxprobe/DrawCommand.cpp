@@ -1,0 +1,86 @@
+// gfxprobe draw W H SCRIPT OUT: the drawing script run on a new W x H opaque black image, saved
+// by OUT's file type. The script's syntax is in tools/README.md.
+
+#include "tools/gfxprobe/ProbeCommand.h"
+
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkc/sdk/IPaletteMgr.h"
+#include "fwkw/sdk/ISessionMgr.h"
+#include "tools/gfxprobe/DrawScript.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+// The session lets the script decide about anti-aliased lines (its "aa" request).
+class ProbeSession : public IMObject {
+public:
+    ProbeSession() { m_words[SESSION_DATA_AA_WORD] = 1; }
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        return msg == SESSION_GET_DATA ? reinterpret_cast<MRESULT>(m_words) : IMObject::Msg(msg, param);
+    }
+
+private:
+    uint32_t m_words[64] = {};
+};
+
+bool ParseSide(const char* text, uint32_t* out)
+{
+    char* end = nullptr;
+    unsigned long v = std::strtoul(text, &end, 10);
+    if (!*text || *end || v < 1 || v > IMG_MAX_SIDE)
+        return false;
+    *out = uint32_t(v);
+    return true;
+}
+
+// The drawing engine keeps colours with red and blue exchanged (the window bitmap's order);
+// image files hold the image order, so the bytes are put back before saving.
+void ToImageOrder(IImage* image)
+{
+    auto* info = reinterpret_cast<IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
+    for (uint32_t i = 0; i + 4 <= info->size; i += 4)
+        std::swap(info->pixels[i], info->pixels[i + 2]);
+}
+
+}  // namespace
+
+int RunDraw(char** operands)
+{
+    uint32_t w, h;
+    if (!ParseSide(operands[0], &w) || !ParseSide(operands[1], &h))
+        return ProbeFail("W and H must be whole numbers from 1 to " + std::to_string(IMG_MAX_SIDE));
+    std::ifstream in(operands[2], std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf()))
+        return ProbeFail(std::string("cannot read ") + operands[2]);
+    std::wstring outName = ProbeFileName(operands[3]);
+    if (GetImageFileType(outName.c_str()) == IMGFILE_NONE)
+        return ProbeFail(std::string("no image type for ") + operands[3]);
+
+    Ref<IMObject> palette(MakePaletteMgr());  // colour references resolve as in the program
+    ProbeSession session;
+    pgp[GP_SESSION_MGR] = &session;
+    Ref<IImage> image(MakeImage(w, h));
+    std::string error;
+    bool ok = false;
+    if (image) {
+        Ref<IDraw> dc(MakeDraw(image.get()));
+        ok = RunDrawScript(dc.get(), text.str(), &error);
+    }
+    pgp[GP_SESSION_MGR] = nullptr;
+    if (!image)
+        return ProbeFail("cannot make the image");
+    if (!ok)
+        return ProbeFail(std::string(operands[2]) + ": " + error);
+    ToImageOrder(image.get());
+    if (!SaveImgFile(outName.c_str(), image.get()))
+        return ProbeFail(std::string("cannot save ") + operands[3]);
+    return 0;
+}
