@@ -31,6 +31,21 @@ IMAGE 74,"hround4w.png"
 IMAGE 75,"hround5w.png"
 IMAGE 76,"hround6w.png"
 
+// Indicators of check boxes and radio buttons (off, on) and scroll arrows, drawn at build time
+// by tools/mkctlimg.
+IMAGE 8,"chkno.bmp"
+IMAGE 9,"chkyes.bmp"
+IMAGE 10,"rbtnno.bmp"
+IMAGE 11,"rbtnyes.bmp"
+IMAGE 78,"UpArrow.png"
+IMAGE 79,"DownArrow.png"
+IMAGE 91,"LeftArrow.png"
+IMAGE 92,"RightArrow.png"
+IMAGE 1502,"DarkCkNo.png"
+IMAGE 1503,"DarkCkYes.png"
+IMAGE 1504,"DarkRbNo.png"
+IMAGE 1505,"DarkRbYes.png"
+
 // The bidirectional class of every UTF-16 unit, generated from the Unicode data files.
 DATA 90,"bidiclass.dat"
 

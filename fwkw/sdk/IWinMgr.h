@@ -35,6 +35,12 @@ constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* ->
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count
 constexpr unsigned int WINMGR_WIN_ACTIVATE = 0x3afa;       // window or 0 -> 0
 
+// Services the controls ask for: the prompt-text font in a drawing context (param: the drawing
+// context), a control's point on the screen, and the end of an open pop-up or tooltip.
+constexpr unsigned int WINMGR_POPUP_CLOSE = 0x3aca;        // 0 -> 0
+constexpr unsigned int WINMGR_GET_SCREEN_PT = 0x3ae5;      // MSGS_WinMgrScreenPt* -> 0
+constexpr unsigned int WINMGR_USE_PROMPT_TEXT = 0x3ae9;    // drawing context -> 0
+
 // Shortcuts and registrations, sent by the install script from the installer's worker thread.
 constexpr unsigned int WINMGR_MAKE_DT_SHORTCUT = 0x3a01;    // MSGS_WinMgrShortcut* -> 1 or 0
 constexpr unsigned int WINMGR_MAKE_SM_SHORTCUT = 0x3a02;    // MSGS_WinMgrShortcut* -> 1 or 0
@@ -144,3 +150,10 @@ struct MSGS_WinMgrDrawIcons {
 // before the loop.
 unsigned int InitWinApp(int argc, char** argv, wchar_t* name);
 unsigned int RunWinApp();
+
+// WINMGR_GET_SCREEN_PT: the point, in the content of the control's window, becomes a point on
+// the screen.
+struct MSGS_WinMgrScreenPt {
+    IMObject* control;
+    POINT* point;
+};

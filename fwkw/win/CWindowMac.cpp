@@ -220,6 +220,7 @@ MRESULT CWindowMac::Dispatch(unsigned int msg, void* param)
     case CTL_WINDOW: return reinterpret_cast<MRESULT>(this);
     case CTL_GET_DRAW: return reinterpret_cast<MRESULT>(m_draw);
     case CTL_GET_RECT: return reinterpret_cast<MRESULT>(&m_rect);
+    case CTL_GET_CLIENT_RECT: return reinterpret_cast<MRESULT>(&m_client);
     case CTL_IS_VISIBLE: return Backend() && Backend()->IsVisible(m_platform) ? 1 : 0;
     case CTL_MOUSE_EVENT: return GPSend(GP_KEY_TARGET, CTL_MOUSE_EVENT, param);
     case CTL_DRAW: return OnDraw(param);

@@ -1,0 +1,49 @@
+#pragma once
+// CButtonBase: what every button shares, the first-generation CButtonCtl and the styled
+// CCheckBox, CPushButton and CRadioBtn: the caption, the image (stored, not owned), the state,
+// the select-change notification and the request to end the dialog.
+
+#include "fwkw/ctl/CControl.h"
+#include "fwkw/sdk/IButtonCtl.h"
+
+class CButtonBase : public CControl {
+public:
+    CButtonBase(IMObject* parent, unsigned int id, const CTRLLOC* loc);
+    // The ids every button answers alike: type code, caption, image, state; keys are ignored.
+    // Other ids of the control and dialog interfaces go to the control base, the rest answer 0.
+    MRESULT Msg(unsigned int msg, void* param) override;
+
+    // The fields of a styled button's description line after the keyword: id, location, (the
+    // radio value and) the quoted caption, (a second quoted text,) the flags word.
+    struct Line {
+        int32_t id = 0;
+        CTRLLOC loc {};
+        int32_t value = 0;
+        wchar_t caption[BTN_CAPTION_CHARS] = {};
+        bool endDlg = false;
+        bool isDefault = false;
+        IControl* parent = nullptr;
+        // False, with the cursor where it was, when a field does not scan.
+        bool Read(wchar_t** cursor, IControl** parent, bool radio);
+    };
+
+    // Copies text into a caption of BTN_CAPTION_CHARS, cut when longer; null empties it.
+    static void CopyCaption(wchar_t* caption, const wchar_t* text);
+
+protected:
+    // BTN_SELECT_CHANGE {id, button, state} to the notification target.
+    void SendSelect(uint8_t state);
+    // DLG_END with the button's id to the parent.
+    void EndDialog();
+    // The mouse grab on (this button) or off.
+    void Capture(bool on);
+
+    // BTN_SET_STATE_VAR: binds the owner's variable and reads it; null unbinds (the owner's
+    // variable may be going away).
+    MRESULT OnSetStateVar(void* param);
+
+    IMObject* m_image = nullptr;
+    int* m_stateVar = nullptr;
+    uint8_t m_state = 0;
+    wchar_t m_caption[BTN_CAPTION_CHARS] = {};
+};

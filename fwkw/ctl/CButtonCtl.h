@@ -1,0 +1,35 @@
+#pragma once
+// CButtonCtl: the first-generation button in seven kinds (BUTTONTYPE): a raised push button, a
+// push-on/push-off switch, a flat tray button, a check box, a radio button, a frameless and a
+// flat-framed button. It paints itself with the drawing context, reacts to the mouse (and to
+// keys once key click is set) and tells its notification target BTN_SELECT_CHANGE.
+//
+// Radio buttons that share one state variable form a group; each writes its own radio value
+// into the variable when chosen, and shows as chosen while the variable holds its value.
+
+#include "fwkw/ctl/CButtonBase.h"
+#include "fwkw/sdk/IWinMgr.h"
+
+class CButtonCtl : public CButtonBase {
+public:
+    CButtonCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, BUTTONTYPE type, int value);
+    MRESULT Msg(unsigned int msg, void* param) override;
+
+private:
+    MRESULT OnMouseEvent(void* param);
+    MRESULT OnKey(void* param);
+    MRESULT OnDraw(void* param);  // CButtonCtlDraw.cpp
+    MRESULT OnSetDownText(void* param);
+    void OnLeftDown(const MOUSEPKT& pkt);
+    void OnLeftUp();
+    void OnLeftDrag(const MOUSEPKT& pkt);
+    void RepaintRadioGroup();
+
+    int m_radioValue;
+    bool m_keyClick = false;
+    bool m_armed = false;
+    bool m_takesFocus;
+    BUTTONTYPE m_type;
+    wchar_t m_downCaption[BTN_CAPTION_CHARS] = {};
+    RECT m_box {};
+};

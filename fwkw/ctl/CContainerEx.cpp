@@ -1,0 +1,63 @@
+#include "fwkw/ctl/CContainerEx.h"
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/ctl/CtlLineReader.h"
+#include "fwkw/sdk/IDialog.h"
+#include "fwkw/ctl/CtlPaint.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
+
+IControl* MakeContainerEx(IControl* parent, unsigned int id, CTRLLOC* loc)
+{
+    return (new CContainerEx(parent, id, loc))->AsControl();
+}
+
+IControl* MakeContainerEx(wchar_t** cursor, IControl** parent)
+{
+    CtlLineReader line(cursor, parent);
+    int32_t id = 0;
+    CTRLLOC loc {};
+    line.IdLoc(id, loc);
+    if (!line.Commit())
+        return nullptr;
+    return MakeContainerEx(line.Parent(), static_cast<unsigned int>(id), &loc);
+}
+
+CContainerEx::CContainerEx(IMObject* parent, unsigned int id, const CTRLLOC* loc)
+    : CControl(parent, id)
+{
+    if (loc)
+        m_loc = *loc;
+    m_bkColor = 49;
+}
+
+MRESULT CContainerEx::Msg(unsigned int msg, void* param)
+{
+    if ((msg & 0xff00) == 0x0100)
+        return CDbObject::Msg(msg, param);
+    switch (msg) {
+    case OBJ_TYPE_CODE: return CTLTYPE_CONTAINER;
+    case CTL_DRAW: return OnDraw(param);
+    case CTL_KEY: return 0;
+    case DLG_END: return CControl::Msg(msg, param);
+    default: return MsgInterface(msg) == 0x41 ? CControl::Msg(msg, param) : 0;
+    }
+}
+
+MRESULT CContainerEx::OnDraw(void*)
+{
+    if (!Drawable())
+        return 0;
+    CtlPaint::ImageLock lock(Draw());
+    const RECT r = m_rect;
+    if (!CtlPaint::Style()) {
+        CtlPaint::Fill(Draw(), m_bkColor, r);
+        DrawChildren();
+        return 0;
+    }
+    MSGS_UIWin win { Window(), &r, UIS_GROUP_WINDOW };
+    GPSend(GP_UISTYLE_MGR, UI_WIN_START, &win);
+    MSGS_UIDrawChildren children { this, &r };
+    GPSend(GP_UISTYLE_MGR, UI_DRAW_CHILDREN, &children);
+    GPSend(GP_UISTYLE_MGR, UI_WIN_END, &win);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "fwkw/ctl/CGroupBox.h"
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/ctl/CtlPaint.h"
+#include "fwkw/sdk/ILabelCtl.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
+
+
+IControl* MakeGroupBox(IControl* parent, unsigned int id, CTRLLOC* loc, const wchar_t* text)
+{
+    return (new CGroupBox(parent, id, loc, text))->AsControl();
+}
+
+IControl* MakeGroupBox(wchar_t** cursor, IControl** parent)
+{
+    CLabelBase::Line line;
+    if (!line.Read(cursor, parent, false))
+        return nullptr;
+    return MakeGroupBox(line.parent, static_cast<unsigned int>(line.id), &line.loc, line.text.get());
+}
+
+CGroupBox::CGroupBox(IMObject* parent, unsigned int id, const CTRLLOC* loc, const wchar_t* text)
+    : CLabelBase(parent, id, loc, text, false)
+{
+    Msg(CTL_SET_KIND, MsgParam(9));
+}
+
+MRESULT CGroupBox::Msg(unsigned int msg, void* param)
+{
+    // The labels' flags are not a group box's: they fall to the control base.
+    return msg == CTL_DRAW ? OnDraw(param) : CLabelBase::Msg(msg, param);
+}
+
+MRESULT CGroupBox::OnDraw(void*)
+{
+    if (!Drawable())
+        return 0;
+    CtlPaint::ImageLock lock(Draw());
+    const wchar_t* text = Text();
+    if (CtlPaint::Style()) {
+        MSGS_UIGroupBox rec { this, text };
+        GPSend(GP_UISTYLE_MGR, UI_GROUP_BOX, &rec);
+    } else {
+        DrawPlain(text);
+    }
+    DrawChildren();
+    return 0;
+}
+
+void CGroupBox::DrawPlain(const wchar_t* text)
+{
+    IMObject* draw = Draw();
+    CtlPaint::UsePromptText(draw);
+    int32_t w = 0, h = 0;
+    CtlPaint::TextSize(draw, text, w, h);
+    RECT frame = m_rect;
+    frame.top += h / 2 + 2;
+    CtlPaint::Outline(draw, 0xFF808080, frame);
+    RECT caption { m_rect.left + 6, m_rect.top, m_rect.left + w + 14, m_rect.top + h + 5 };
+    CtlPaint::Fill(draw, CtlPaint::Background(m_bkColor), caption);
+    CtlPaint::Text(draw, 0xFF000000, caption.left + 4, caption.top + h - 2, text);
+}

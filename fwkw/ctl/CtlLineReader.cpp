@@ -1,0 +1,74 @@
+#include "fwkw/ctl/CtlLineReader.h"
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IServices.h"
+
+#include <cwchar>
+#include <memory>
+
+CtlLineReader::CtlLineReader(wchar_t** cursor, IControl** parent)
+    : m_cursor(cursor)
+    , m_parent(parent)
+    , m_ok(cursor && *cursor && parent)
+{
+    if (m_ok)
+        m_at = *cursor;
+}
+
+bool CtlLineReader::Scan(unsigned int msg, void* rec)
+{
+    m_ok = m_ok && GPSend(GP_SERVICES, msg, rec) != 0;
+    return m_ok;
+}
+
+bool CtlLineReader::Int(int32_t& value)
+{
+    MSGS_SvcScanInt rec { &m_at, &value, &m_delim };
+    return Scan(SVC_SCAN_INT, &rec);
+}
+
+bool CtlLineReader::Loc(CTRLLOC& loc)
+{
+    MSGS_SvcScanCtlLoc rec { &m_at, &loc, &m_delim };
+    return Scan(SVC_SCAN_CTL_LOC, &rec);
+}
+
+bool CtlLineReader::QText(wchar_t* out, uint32_t capacity)
+{
+    if (!out || !capacity)
+        return m_ok = false;
+    auto buffer = std::make_unique<wchar_t[]>(QTEXT_CHARS);
+    MSGS_SvcScanText rec { &m_at, buffer.get(), &m_delim, QTEXT_CHARS };
+    if (!Scan(SVC_SCAN_Q_TEXT, &rec))
+        return false;
+    size_t n = std::wcslen(buffer.get());
+    if (n >= capacity)
+        n = capacity - 1;
+    std::wmemcpy(out, buffer.get(), n);
+    out[n] = 0;
+    return true;
+}
+
+bool CtlLineReader::Keyword(const wchar_t* packedList, uint32_t& value)
+{
+    MSGS_SvcScanKeyword rec { &m_at, &value, &m_delim, packedList };
+    return Scan(SVC_SCAN_KEYWORD, &rec) && value != 0;
+}
+
+bool CtlLineReader::Flags()
+{
+    MSGS_SvcScanFlags rec { &m_at, &m_delim };
+    return Scan(SVC_SCAN_FLAGS, &rec);
+}
+
+bool CtlLineReader::Flag(const wchar_t* name)
+{
+    return GPSend(GP_SERVICES, SVC_TEST_FLAG, const_cast<wchar_t*>(name)) != 0;
+}
+
+bool CtlLineReader::Commit()
+{
+    if (m_ok)
+        *m_cursor = const_cast<wchar_t*>(m_at);
+    return m_ok;
+}

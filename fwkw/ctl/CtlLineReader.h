@@ -1,0 +1,46 @@
+#pragma once
+// Reads the fields of one control line of a dialog description with the services toolbox's
+// scanners, on a copy of the caller's cursor: a text factory reads every field and writes the
+// cursor back only when all of them scanned, so a failed line leaves it where it was.
+//
+// Quoted texts are read into a buffer of QTEXT_CHARS characters; a factory that keeps less
+// (button captions hold 260) cuts the text to its own size.
+
+#include "fwkc/sdk/CtrlLoc.h"
+#include "fwkw/sdk/IControl.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+class CtlLineReader {
+public:
+    static constexpr uint32_t QTEXT_CHARS = 2048;
+
+    CtlLineReader(wchar_t** cursor, IControl** parent);
+
+    // False when the cursor or the parent address is missing; every later read then fails.
+    bool Ok() const { return m_ok; }
+    bool Int(int32_t& value);
+    bool Loc(CTRLLOC& loc);
+    // The id and the location, the first fields of most control lines.
+    bool IdLoc(int32_t& id, CTRLLOC& loc) { return Int(id) && Loc(loc); }
+    // Quoted text into out (capacity characters, terminator included), cut when longer.
+    bool QText(wchar_t* out, uint32_t capacity);
+    // A keyword of the list; value is its 1-based place.
+    bool Keyword(const wchar_t* packedList, uint32_t& value);
+    bool Flags();
+    bool Flag(const wchar_t* name);
+    // Writes the advanced cursor back when every field scanned.
+    bool Commit();
+    // The parent the control is made under.
+    IControl* Parent() const { return m_parent ? *m_parent : nullptr; }
+
+private:
+    bool Scan(unsigned int msg, void* rec);
+
+    wchar_t** m_cursor;
+    IControl** m_parent;
+    const wchar_t* m_at = nullptr;
+    uint32_t m_delim = 0;
+    bool m_ok;
+};

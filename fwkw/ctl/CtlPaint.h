@@ -1,0 +1,48 @@
+#pragma once
+// Small painting helpers that every control shares: the prompt-text font, the image lock around
+// a paint, fills, frames and text through a drawing context, and the plain look that styled
+// controls fall back to when no style manager is installed (gp slot 49 empty).
+
+#include "fwkc/sdk/IMObject.h"
+#include "fwkc/sdk/IServices.h"
+
+#include <cstdint>
+
+namespace CtlPaint {
+
+// Pixel height of the prompt text when the window manager leaves the context without a font.
+constexpr int32_t PROMPT_TEXT_HEIGHT = 13;
+constexpr const wchar_t* PROMPT_TEXT_FACE = L"DejaVuSans.ttf";
+// Background of containers and labels whose colour is 0 (the style's colour) when no style
+// manager is there to name it.
+constexpr uint32_t PLAIN_BACKGROUND = 0xFFE8E8E8;
+
+// Locks the window image behind a drawing context for the length of a paint.
+class ImageLock {
+public:
+    explicit ImageLock(IMObject* draw);
+    ~ImageLock();
+    ImageLock(const ImageLock&) = delete;
+    ImageLock& operator=(const ImageLock&) = delete;
+
+private:
+    IMObject* m_image = nullptr;
+};
+
+// Asks the window manager for the prompt-text font; a context left without any font gets the
+// session's default face (or PROMPT_TEXT_FACE) at PROMPT_TEXT_HEIGHT.
+void UsePromptText(IMObject* draw);
+// The style manager, or null.
+IMObject* Style();
+// A background colour: 0 names the style's label background.
+uint32_t Background(uint32_t colour);
+void Fill(IMObject* draw, uint32_t colour, const RECT& r);
+void Frame(IMObject* draw, uint32_t style, const RECT& r);
+void Outline(IMObject* draw, uint32_t colour, const RECT& r);
+// Width and height of a text in the current font.
+void TextSize(IMObject* draw, const wchar_t* text, int32_t& w, int32_t& h);
+void Text(IMObject* draw, uint32_t colour, int32_t x, int32_t baseline, const wchar_t* text);
+// A text vertically centred in r: left-aligned at r.left + indent, or centred when indent < 0.
+void TextIn(IMObject* draw, uint32_t colour, const RECT& r, int32_t indent, const wchar_t* text);
+
+} // namespace CtlPaint

@@ -1,0 +1,7 @@
+#pragma once
+// Interface 0x43: dialogs. The ids that controls send to the dialog (or container) above them.
+
+#include "fwkc/sdk/IMObject.h"
+
+constexpr unsigned int DLG_END = 0x4302;     // result (a control id) -> 0
+constexpr unsigned int DLG_REDRAW = 0x430f;
