@@ -32,6 +32,8 @@ bool HasDisplay()
 
 void WindowBackend::Deliver(const Event& event)
 {
+    if (event.kind == EventKind::Key || event.kind == EventKind::MouseDown || event.kind == EventKind::MouseUp)
+        m_modifiers = event.modifiers;
     if (m_tracker && IsMouseEvent(event.kind)) {
         // Copied: the tracker may end tracking, which drops the stored function.
         auto tracker = m_tracker;

@@ -164,6 +164,8 @@ public:
     bool TrackMouse(WindowId id, std::function<void(const Event&)> onMove);
     void EndTracking();
     bool Tracking() const { return static_cast<bool>(m_tracker); }
+    // The modifier keys (MOD_*) held at the last key or button event.
+    uint32_t Modifiers() const { return m_modifiers; }
 
 protected:
     // Every backend delivers each event through here, on the loop's thread.
@@ -175,6 +177,7 @@ protected:
 
 private:
     std::function<void(const Event&)> m_tracker;
+    uint32_t m_modifiers = 0;
 };
 
 // The headless backend: windows are memory surfaces, one 1920x1080 monitor, the program is

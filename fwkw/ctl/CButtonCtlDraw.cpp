@@ -33,7 +33,7 @@ MRESULT CButtonCtl::OnDraw(void*)
     const bool onParent = m_type == CHECKBOX || m_type == RADIOBTN || m_type == NOFRAME;
     uint32_t bk = onParent ? static_cast<uint32_t>(SendMsg(m_parent, CTL_GET_BKCOLOR)) : m_bkColor;
     CtlPaint::Fill(draw, CtlPaint::Background(bk), b);
-    CtlPaint::UsePromptText(draw);
+    CtlPaint::UsePromptText(this);
     const wchar_t* text = m_state && m_downCaption[0] ? m_downCaption : m_caption;
     int32_t w = 0, h = 0;
     CtlPaint::TextSize(draw, text, w, h);

@@ -72,7 +72,6 @@ MRESULT CCheckBox::OnDraw(void*)
         return 0;
     IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
-    StyledButtonPaint::Indicator(this, draw, m_rect, static_cast<uint32_t>(SendMsg(m_parent, CTL_GET_BKCOLOR)),
-        StyledButtonPaint::RSC_CHECK, m_state, m_caption);
+    StyledButtonPaint::Indicator(this, draw, m_rect, StyledButtonPaint::RSC_CHECK, m_state, m_caption);
     return 0;
 }

@@ -72,10 +72,10 @@ MRESULT CContainer::OnDraw(void*)
     IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
     const RECT r = m_rect;
-    if (m_dropDownHolder && CtlPaint::Style()) {
-        MSGS_UIWin win { Window(), &r, UIS_GROUP_POPUP };
+    if (m_dropDownHolder) {
+        MSGS_UIWin win { Window(), &r, UIS_CBLIST_WINDOW };
         GPSend(GP_UISTYLE_MGR, UI_WIN_START, &win);
-        MSGS_UIDrawChildren children { this, &r };
+        MSGS_UICtlRect children { this, &r };
         GPSend(GP_UISTYLE_MGR, UI_DRAW_CHILDREN, &children);
         GPSend(GP_UISTYLE_MGR, UI_WIN_END, &win);
         return 0;
@@ -89,7 +89,7 @@ MRESULT CContainer::OnDraw(void*)
     } else {
         uint32_t colour = m_bkColor;
         if (!colour) {
-            MSGS_UIColor ask { UIS_GROUP_LABEL, UIS_STATE_BACKGROUND, 2 };
+            MSGS_UIColor ask { UIS_LABEL, CTRL_BACKGROUND, 2 };
             colour = static_cast<uint32_t>(GPSend(GP_UISTYLE_MGR, UI_COLOR, &ask));
         }
         CtlPaint::Fill(draw, colour ? colour : CtlPaint::PLAIN_BACKGROUND, r);

@@ -49,14 +49,9 @@ MRESULT CContainerEx::OnDraw(void*)
         return 0;
     CtlPaint::ImageLock lock(Draw());
     const RECT r = m_rect;
-    if (!CtlPaint::Style()) {
-        CtlPaint::Fill(Draw(), m_bkColor, r);
-        DrawChildren();
-        return 0;
-    }
-    MSGS_UIWin win { Window(), &r, UIS_GROUP_WINDOW };
+    MSGS_UIWin win { Window(), &r, UIS_MENU_BAR };  // group 0
     GPSend(GP_UISTYLE_MGR, UI_WIN_START, &win);
-    MSGS_UIDrawChildren children { this, &r };
+    MSGS_UICtlRect children { this, &r };
     GPSend(GP_UISTYLE_MGR, UI_DRAW_CHILDREN, &children);
     GPSend(GP_UISTYLE_MGR, UI_WIN_END, &win);
     return 0;

@@ -32,6 +32,11 @@ CControl::~CControl()
         pgp[GP_FOCUS_CTL] = nullptr;
     if (GPObj(GP_ROLLOVER_CTL) == this)
         pgp[GP_ROLLOVER_CTL] = nullptr;
+    // The main queue holds plain pointers to the targets of its posts: what was posted to this
+    // control (a tooltip's end, a dialog request) is dropped rather than delivered to freed
+    // memory.
+    MSGS_MsgQueueDiscard discard { this, 0 };
+    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISCARD_MSG, &discard);
 }
 
 MRESULT CControl::Msg(unsigned int msg, void* param)
@@ -156,7 +161,7 @@ MRESULT CControl::OnSRect(void* param)
     *out = m_rect;
     POINT corners[2] = { { m_rect.left, m_rect.top }, { m_rect.right, m_rect.bottom } };
     for (POINT& p : corners) {
-        MSGS_WinMgrScreenPt rec { this, &p };
+        MSGS_WinMgrCtlPt rec { this, &p };
         GPSend(GP_WINMGR, WINMGR_GET_SCREEN_PT, &rec);
     }
     *out = { corners[0].x, corners[0].y, corners[1].x, corners[1].y };

@@ -39,7 +39,7 @@ uint32_t CControl::DockSize()
     IMObject* draw = Draw();
     if (!draw)
         return 20;
-    CtlPaint::UsePromptText(draw);
+    CtlPaint::UsePromptText(this);
     return static_cast<uint32_t>(draw->Msg(DRAW_TEXT_HEIGHT, nullptr) + 9);
 }
 
@@ -51,7 +51,7 @@ MRESULT CControl::OnLocate(void* param)
     const RECT given = *area;
     LocateRect(*area);
     if (m_styledLoc) {
-        MSGS_UISafeInset inset { this, &m_rect, &given };
+        MSGS_UIRectLoc inset { this, &m_rect, &given };
         GPSend(GP_UISTYLE_MGR, UI_SAFE_INSET_LOC, &inset);
     }
     m_client = m_rect;

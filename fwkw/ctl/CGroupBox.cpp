@@ -37,26 +37,8 @@ MRESULT CGroupBox::OnDraw(void*)
         return 0;
     CtlPaint::ImageLock lock(Draw());
     const wchar_t* text = Text();
-    if (CtlPaint::Style()) {
-        MSGS_UIGroupBox rec { this, text };
-        GPSend(GP_UISTYLE_MGR, UI_GROUP_BOX, &rec);
-    } else {
-        DrawPlain(text);
-    }
+    MSGS_UIGroupBox rec { this, text };
+    GPSend(GP_UISTYLE_MGR, UI_GROUP_BOX, &rec);
     DrawChildren();
     return 0;
-}
-
-void CGroupBox::DrawPlain(const wchar_t* text)
-{
-    IMObject* draw = Draw();
-    CtlPaint::UsePromptText(draw);
-    int32_t w = 0, h = 0;
-    CtlPaint::TextSize(draw, text, w, h);
-    RECT frame = m_rect;
-    frame.top += h / 2 + 2;
-    CtlPaint::Outline(draw, 0xFF808080, frame);
-    RECT caption { m_rect.left + 6, m_rect.top, m_rect.left + w + 14, m_rect.top + h + 5 };
-    CtlPaint::Fill(draw, CtlPaint::Background(m_bkColor), caption);
-    CtlPaint::Text(draw, 0xFF000000, caption.left + 4, caption.top + h - 2, text);
 }

@@ -11,6 +11,5 @@ public:
 
 private:
     MRESULT OnDraw(void* param);
-    void DrawPlain(const wchar_t* text);
 
 };

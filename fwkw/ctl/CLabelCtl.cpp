@@ -50,7 +50,7 @@ MRESULT CLabelCtl::OnDraw(void*)
         return 0;
     CtlPaint::ImageLock lock(draw);
     const RECT r = m_rect;
-    CtlPaint::UsePromptText(draw);
+    CtlPaint::UsePromptText(this);
     const wchar_t* text = Text();
     int32_t w = 0, h = 0;
     CtlPaint::TextSize(draw, text, w, h);

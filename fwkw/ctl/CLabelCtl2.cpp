@@ -48,14 +48,9 @@ MRESULT CLabelCtl2::OnDraw(void*)
     IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
     const wchar_t* text = Text();
-    if (!CtlPaint::Style()) {
-        DrawPlain(text);
-        DrawChildren();
-        return 0;
-    }
-    MSGS_UISetupStyle setup { this, UIS_GROUP_LABEL };
+    MSGS_UISetup setup { this, UIS_LABEL };
     GPSend(GP_UISTYLE_MGR, UI_SETUP_STYLE, &setup);
-    GPSend(GP_UISTYLE_MGR, UI_FILL, MsgParam(UIS_STATE_BACKGROUND));
+    GPSend(GP_UISTYLE_MGR, UI_FILL, MsgParam(CTRL_BACKGROUND));
     RECT save = m_rect;
     SendMsg(draw, DRAW_SAVE_RECT, &save);
     if (text) {
@@ -64,24 +59,8 @@ MRESULT CLabelCtl2::OnDraw(void*)
         GPSend(GP_UISTYLE_MGR, UI_TEXT, &rec);
         GPSend(GP_UISTYLE_MGR, UI_SET_PAINT_PARAM, nullptr);
     }
-    GPSend(GP_UISTYLE_MGR, UI_OUTLINE, MsgParam(UIS_STATE_BACKGROUND));
-    GPSend(GP_UISTYLE_MGR, UI_TRIM, MsgParam(UIS_STATE_BACKGROUND));
+    GPSend(GP_UISTYLE_MGR, UI_OUTLINE, MsgParam(CTRL_BACKGROUND));
+    GPSend(GP_UISTYLE_MGR, UI_TRIM, MsgParam(CTRL_BACKGROUND));
     DrawChildren();
     return 0;
-}
-
-void CLabelCtl2::DrawPlain(const wchar_t* text)
-{
-    IMObject* draw = Draw();
-    CtlPaint::Fill(draw, CtlPaint::Background(m_bkColor), m_rect);
-    const uint32_t colour = m_textColor ? m_textColor : 0xFF000000;
-    if (m_wrap && text && *text) {
-        CtlPaint::UsePromptText(draw);
-        draw->Msg(DRAW_T_COLOR, MsgParam(colour));
-        RECT box { m_rect.left + 2, m_rect.top + 2, m_rect.right - 2, m_rect.bottom - 2 };
-        MSGS_DrawWrapText wrap { &box, text };
-        draw->Msg(DRAW_WRAP_TEXT, &wrap);
-    } else {
-        CtlPaint::TextIn(draw, colour, m_rect, 2, text);
-    }
 }

@@ -11,7 +11,6 @@ public:
 
 private:
     MRESULT OnDraw(void* param);
-    void DrawPlain(const wchar_t* text);
 
     bool m_frame = false;
     bool m_wrap = false;

@@ -90,9 +90,8 @@ MRESULT CPushButton::OnDraw(void*)
 {
     if (!Drawable())
         return 0;
-    IMObject* draw = Draw();
-    CtlPaint::ImageLock lock(draw);
+    CtlPaint::ImageLock lock(Draw());
     const uint32_t state = m_state ? 2 : m_hover ? 1 : 0;
-    StyledButtonPaint::Push(this, draw, m_rect, state, m_caption);
+    StyledButtonPaint::Push(this, state, m_caption);
     return 0;
 }

@@ -81,7 +81,6 @@ MRESULT CRadioBtn::OnDraw(void*)
         m_state = *m_stateVar == m_radioValue;
     IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
-    StyledButtonPaint::Indicator(this, draw, m_rect, static_cast<uint32_t>(SendMsg(m_parent, CTL_GET_BKCOLOR)),
-        StyledButtonPaint::RSC_RADIO, m_state, m_caption);
+    StyledButtonPaint::Indicator(this, draw, m_rect, StyledButtonPaint::RSC_RADIO, m_state, m_caption);
     return 0;
 }

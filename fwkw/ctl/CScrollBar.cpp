@@ -2,12 +2,9 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
-#include "fwkc/sdk/IRscMgr.h"
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkw/ctl/CtlLineReader.h"
 #include "fwkw/ctl/CtlPaint.h"
-#include "fwkw/ctl/ScrollBarParts.h"
-#include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 
@@ -17,12 +14,6 @@ namespace {
 
 constexpr uint32_t FIRST_REPEAT_MS = 250;
 constexpr uint32_t REPEAT_MS = 16;
-// Built-in arrow images (ARROW_SIZE pixels square).
-constexpr uint32_t RSC_UP_ARROW = 78;
-constexpr uint32_t RSC_DOWN_ARROW = 79;
-constexpr uint32_t RSC_LEFT_ARROW = 91;
-constexpr uint32_t RSC_RIGHT_ARROW = 92;
-constexpr int32_t ARROW_SIZE = 9;
 
 double Value(const void* param)
 {
@@ -90,16 +81,13 @@ MRESULT CScrollBar::Msg(unsigned int msg, void* param)
 
 uint32_t CScrollBar::HitTest(MOUSEPKT* pkt)
 {
-    if (CtlPaint::Style()) {
-        MSGS_UIScrollBarHit hit { this, pkt, &m_position, m_range, uint8_t(m_thumbDragging) };
-        return static_cast<uint32_t>(GPSend(GP_UISTYLE_MGR, UI_SCROLL_BAR_HIT_TEST, &hit));
-    }
-    ScrollBarParts parts(m_rect, m_range != 0.0 ? Ratio() : 0.0);
-    if (m_thumbDragging) {
-        m_position = parts.DragValue(pkt->x, pkt->y, m_range);
-        return SB_PART_THUMB;
-    }
-    return parts.HitTest(m_rect, pkt->x, pkt->y);
+    // While dragging, the style manager writes the new position; with a range of 0 it could
+    // only write a position that is not a number or 0: the bar keeps 0.
+    MSGS_UIScrollBarHitTest hit { this, pkt, &m_position, m_range, uint8_t(m_thumbDragging) };
+    auto part = static_cast<uint32_t>(GPSend(GP_UISTYLE_MGR, UI_SCROLL_BAR_HIT_TEST, &hit));
+    if (m_range == 0.0 || !(m_position == m_position))
+        m_position = 0.0;
+    return part;
 }
 
 MRESULT CScrollBar::OnMouseEvent(void* param)
@@ -111,14 +99,14 @@ MRESULT CScrollBar::OnMouseEvent(void* param)
     const double before = m_position;
     const uint32_t hit = HitTest(pkt);
     m_part = hit;
-    m_drawState = hit != SB_PART_NONE ? 1 : 0;
-    const uint32_t event = hit == SB_PART_OUTSIDE ? uint32_t(MOUSE_LEAVE) : pkt->event;
+    m_drawState = hit != SB_NONE ? 1 : 0;
+    const uint32_t event = hit == SB_OUTSIDE ? uint32_t(MOUSE_LEAVE) : pkt->event;
     bool forced = false, release = false;
     switch (event) {
     case MOUSE_LEFT_DOWN:
         GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, this);
         m_drawState = 2;
-        if (m_part == SB_PART_THUMB)
+        if (m_part == SB_THUMB)
             m_thumbDragging = true;
         break;
     case MOUSE_LEFT_UP:
@@ -141,10 +129,10 @@ MRESULT CScrollBar::OnMouseEvent(void* param)
     m_prevDrawState = m_drawState;
     if (event == MOUSE_LEFT_DOWN) {
         switch (m_part) {
-        case SB_PART_UP: StartUpButton(); changed = false; break;
-        case SB_PART_DOWN: StartDownButton(); changed = false; break;
-        case SB_PART_PAGE_UP: DoPageButton(true); changed = false; break;
-        case SB_PART_PAGE_DOWN: DoPageButton(false); changed = false; break;
+        case SB_FIRST_BUTTON: StartUpButton(); changed = false; break;
+        case SB_SECOND_BUTTON: StartDownButton(); changed = false; break;
+        case SB_PAGE_BEFORE: DoPageButton(true); changed = false; break;
+        case SB_PAGE_AFTER: DoPageButton(false); changed = false; break;
         default: break;
         }
     }
@@ -247,35 +235,8 @@ MRESULT CScrollBar::OnDraw(void*)
     if (!Drawable())
         return 0;
     CtlPaint::ImageLock lock(Draw());
-    if (!CtlPaint::Style()) {
-        DrawPlain();
-        return 0;
-    }
     // A range of 0 shows the thumb at the start, never at a position that is not a number.
     MSGS_UIScrollBar bar { this, m_drawState, m_part, m_range != 0.0 ? Ratio() : 0.0 };
     GPSend(GP_UISTYLE_MGR, UI_SCROLL_BAR, &bar);
     return 0;
-}
-
-void CScrollBar::DrawPlain()
-{
-    IMObject* draw = Draw();
-    const ScrollBarParts parts(m_rect, m_range != 0.0 ? Ratio() : 0.0);
-    const RECT track { m_rect.left, m_rect.top, m_rect.right - 1, m_rect.bottom - 1 };
-    CtlPaint::Fill(draw, 0xFFF0F0F0, track);
-    const bool pressed = m_drawState == 2;
-    CtlPaint::Fill(draw, pressed && m_part == SB_PART_THUMB ? 0xFF909090 : 0xFFB8B8B8, parts.thumb);
-    for (const RECT& button : { parts.first, parts.second })
-        CtlPaint::Fill(draw, 0xFFD8D8D8, button);
-    // The arrows are the built-in images the style manager uses too, centred in the buttons.
-    const uint32_t arrows[2] = { parts.vertical ? RSC_UP_ARROW : RSC_LEFT_ARROW,
-        parts.vertical ? RSC_DOWN_ARROW : RSC_RIGHT_ARROW };
-    for (int k = 0; k < 2; ++k) {
-        const RECT& b = k ? parts.second : parts.first;
-        auto* arrow = reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(arrows[k])));
-        MSGS_DrawCopy copy { arrow, (b.left + b.right + 1) / 2 - ARROW_SIZE / 2, (b.top + b.bottom + 1) / 2 - ARROW_SIZE / 2 };
-        if (arrow)
-            draw->Msg(DRAW_COPY, &copy);
-    }
-    CtlPaint::Outline(draw, 0xFFA0A0A0, track);
 }

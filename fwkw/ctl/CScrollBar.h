@@ -1,8 +1,7 @@
 #pragma once
 // CScrollBar: a position between 0 and a range (doubles) moved by two arrow buttons with
 // auto-repeat (timer 1: 250 ms, then every 16 ms), by page clicks beside the thumb and by
-// dragging the thumb. The style manager computes the parts, hit-tests and paints; without one
-// the bar uses the plain look of ScrollBarParts. Changes made by the user are told to the
+// dragging the thumb. The style manager computes the parts, hit-tests and paints. Changes made by the user are told to the
 // notification target with SB_CHANGE; the setters do not notify.
 
 #include "fwkw/ctl/CControl.h"
@@ -28,7 +27,6 @@ private:
     MRESULT OnTimeout(void* param);
     MRESULT OnMouseEvent(void* param);
     MRESULT OnDraw(void* param);
-    void DrawPlain();
     uint32_t HitTest(MOUSEPKT* pkt);
     double Ratio() const { return m_position / m_range; }
     void StartRepeat();

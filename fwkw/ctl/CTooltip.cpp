@@ -27,9 +27,9 @@ CTooltip::CTooltip(IControl* control, int x, int y, const wchar_t* text)
 {
     GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE, nullptr);
     m_draw = reinterpret_cast<IMObject*>(control->Msg(CTL_GET_DRAW, nullptr));
-    CtlPaint::UsePromptText(m_draw);
+    CtlPaint::UsePromptText(control);
     POINT pt { x, y };
-    MSGS_WinMgrScreenPt screen { control, &pt };
+    MSGS_WinMgrCtlPt screen { control, &pt };
     GPSend(GP_WINMGR, WINMGR_GET_SCREEN_PT, &screen);
     auto* buffer = reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr));
     int32_t w = 0, h = 0;
@@ -112,7 +112,7 @@ MRESULT CTooltip::OnDraw(void*)
     const RECT r = m_rect;
     draw->Msg(DRAW_L_COLOR, MsgParam(53));
     CtlPaint::Fill(draw, 52, r);
-    CtlPaint::UsePromptText(draw);
+    CtlPaint::UsePromptText(this);
     auto* text = reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr));
     draw->Msg(DRAW_T_COLOR, MsgParam(54));
     if (m_wrapped) {

@@ -2,6 +2,7 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IImage.h"
+#include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
@@ -19,16 +20,17 @@ ImageLock::~ImageLock()
     SendMsg(m_image, IMG_UNLOCK);
 }
 
-void UsePromptText(IMObject* draw)
+void UsePromptText(IMObject* control)
 {
+    auto* draw = reinterpret_cast<IMObject*>(SendMsg(control, CTL_GET_DRAW));
     if (!draw)
         return;
-    GPSend(GP_WINMGR, WINMGR_USE_PROMPT_TEXT, draw);
+    GPSend(GP_WINMGR, WINMGR_USE_PROMPT_TEXT, control);
     if (draw->Msg(DRAW_GET_FONT, nullptr))
         return;
     MSGS_DrawFont font { nullptr, PROMPT_TEXT_HEIGHT, 0, 0, 0 };
     draw->Msg(DRAW_FONT, &font);
-    // Without a session there is no default face: the built-in sans face stands in.
+    // Without a session there is no default face name: the built-in sans face stands in.
     if (!draw->Msg(DRAW_GET_FONT, nullptr)) {
         font.face = PROMPT_TEXT_FACE;
         draw->Msg(DRAW_FONT, &font);
@@ -44,7 +46,7 @@ uint32_t Background(uint32_t colour)
 {
     if (colour)
         return colour;
-    MSGS_UIColor ask { UIS_GROUP_LABEL, UIS_STATE_BACKGROUND, 2 };
+    MSGS_UIColor ask { UIS_LABEL, CTRL_BACKGROUND, 2 };
     MRESULT style = GPSend(GP_UISTYLE_MGR, UI_COLOR, &ask);
     return style ? static_cast<uint32_t>(style) : PLAIN_BACKGROUND;
 }
@@ -89,16 +91,6 @@ void Text(IMObject* draw, uint32_t colour, int32_t x, int32_t baseline, const wc
     draw->Msg(DRAW_T_COLOR, MsgParam(colour));
     MSGS_DrawText rec { x, baseline, text };
     draw->Msg(DRAW_TEXT, &rec);
-}
-
-void TextIn(IMObject* draw, uint32_t colour, const RECT& r, int32_t indent, const wchar_t* text)
-{
-    UsePromptText(draw);
-    int32_t w = 0, h = 0;
-    TextSize(draw, text, w, h);
-    int32_t x = indent < 0 ? r.left + (r.right - r.left - w) / 2 : r.left + indent;
-    int32_t y = r.bottom - (r.bottom - r.top - h) / 2;
-    Text(draw, colour, x, y - 2, text);
 }
 
 } // namespace CtlPaint

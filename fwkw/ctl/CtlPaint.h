@@ -1,7 +1,6 @@
 #pragma once
-// Small painting helpers that every control shares: the prompt-text font, the image lock around
-// a paint, fills, frames and text through a drawing context, and the plain look that styled
-// controls fall back to when no style manager is installed (gp slot 49 empty).
+// Small painting helpers that the controls share: the prompt-text font, the image lock around a
+// paint, fills, frames and text through a drawing context, and the style manager (gp slot 49).
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
@@ -14,7 +13,7 @@ namespace CtlPaint {
 constexpr int32_t PROMPT_TEXT_HEIGHT = 13;
 constexpr const wchar_t* PROMPT_TEXT_FACE = L"DejaVuSans.ttf";
 // Background of containers and labels whose colour is 0 (the style's colour) when no style
-// manager is there to name it.
+// manager names one.
 constexpr uint32_t PLAIN_BACKGROUND = 0xFFE8E8E8;
 
 // Locks the window image behind a drawing context for the length of a paint.
@@ -29,9 +28,9 @@ private:
     IMObject* m_image = nullptr;
 };
 
-// Asks the window manager for the prompt-text font; a context left without any font gets the
-// session's default face (or PROMPT_TEXT_FACE) at PROMPT_TEXT_HEIGHT.
-void UsePromptText(IMObject* draw);
+// Asks the window manager to put the prompt-text font into the control's drawing context; a
+// context left without any font (no session) gets PROMPT_TEXT_FACE at PROMPT_TEXT_HEIGHT.
+void UsePromptText(IMObject* control);
 // The style manager, or null.
 IMObject* Style();
 // A background colour: 0 names the style's label background.
@@ -42,7 +41,5 @@ void Outline(IMObject* draw, uint32_t colour, const RECT& r);
 // Width and height of a text in the current font.
 void TextSize(IMObject* draw, const wchar_t* text, int32_t& w, int32_t& h);
 void Text(IMObject* draw, uint32_t colour, int32_t x, int32_t baseline, const wchar_t* text);
-// A text vertically centred in r: left-aligned at r.left + indent, or centred when indent < 0.
-void TextIn(IMObject* draw, uint32_t colour, const RECT& r, int32_t indent, const wchar_t* text);
 
 } // namespace CtlPaint

@@ -1,6 +1,6 @@
 #pragma once
-// Painting shared by the styled buttons (CCheckBox, CPushButton, CRadioBtn): through the style
-// manager when one is installed, else a plain look with the drawing context.
+// Painting shared by the styled buttons (CCheckBox, CPushButton, CRadioBtn), all through the
+// style manager.
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
@@ -14,9 +14,8 @@ constexpr uint32_t RSC_CHECK = 1502;
 constexpr uint32_t RSC_RADIO = 1504;
 
 // A check box or radio button: label background, the indicator image, the caption beside it.
-void Indicator(IMObject* control, IMObject* draw, const RECT& r, uint32_t background, uint32_t rsc,
-    uint8_t state, const wchar_t* caption);
+void Indicator(IMObject* control, IMObject* draw, const RECT& r, uint32_t rsc, uint8_t state, const wchar_t* caption);
 // A push button in drawing state 0 normal, 1 hover, 2 pressed.
-void Push(IMObject* control, IMObject* draw, const RECT& r, uint32_t state, const wchar_t* caption);
+void Push(IMObject* control, uint32_t state, const wchar_t* caption);
 
 } // namespace StyledButtonPaint

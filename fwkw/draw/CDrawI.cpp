@@ -285,6 +285,6 @@ MRESULT CDrawI::OnDash(void* param)
 
 bool CDrawI::SessionAllowsAA() const
 {
-    auto* words = reinterpret_cast<const uint32_t*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
-    return words && words[SESSION_DATA_AA_WORD] != 0;
+    auto* session = reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+    return session && session->antialiasing != 0;
 }

@@ -53,6 +53,13 @@ public:
     static uint32_t LookupColorNR(uint32_t color);
     static void FlipColorChannelOrder(uint32_t* color);
 
+    // True when the box (edges included) has no pixel in the image: shapes inside such a box
+    // return before any of their coordinates are computed.
+    bool MissesImage(int64_t left, int64_t top, int64_t right, int64_t bottom) const
+    {
+        return right < 0 || bottom < 0 || left >= Width() || top >= Height() || left > right || top > bottom;
+    }
+
     int32_t Width() const { return int32_t(m_info.width); }
     int32_t Height() const { return int32_t(m_info.height); }
 

@@ -28,7 +28,8 @@ void NormaliseArc(int32_t& start, int32_t& sweep)
 MRESULT CDrawI::OnDCir(void* param)
 {
     auto* c = static_cast<const MSGS_DrawCircle*>(param);
-    if (!c || !RadiusOk(c->r))
+    if (!c || !RadiusOk(c->r) ||
+        MissesImage(int64_t(c->cx) - c->r, int64_t(c->cy) - c->r, int64_t(c->cx) + c->r, int64_t(c->cy) + c->r))
         return 0;
     m_src = reinterpret_cast<const uint8_t*>(&m_lineColor);
     int32_t cx = c->cx, cy = c->cy;
@@ -62,7 +63,8 @@ MRESULT CDrawI::OnDCir(void* param)
 MRESULT CDrawI::OnFCir(void* param)
 {
     auto* c = static_cast<const MSGS_DrawCircle*>(param);
-    if (!c || !RadiusOk(c->r))
+    if (!c || !RadiusOk(c->r) ||
+        MissesImage(int64_t(c->cx) - c->r, int64_t(c->cy) - c->r, int64_t(c->cx) + c->r, int64_t(c->cy) + c->r))
         return 0;
     m_src = reinterpret_cast<const uint8_t*>(&m_fillColor);
     int32_t cx = c->cx, cy = c->cy;
@@ -129,7 +131,8 @@ void CDrawI::SetQuadrantPixel(int octant, int32_t cx, int32_t cy, int32_t x, int
 MRESULT CDrawI::OnDArc(void* param)
 {
     auto* a = static_cast<const MSGS_DrawArc*>(param);
-    if (!a || !RadiusOk(a->r))
+    if (!a || !RadiusOk(a->r) ||
+        MissesImage(int64_t(a->cx) - a->r, int64_t(a->cy) - a->r, int64_t(a->cx) + a->r, int64_t(a->cy) + a->r))
         return 0;
     m_src = reinterpret_cast<const uint8_t*>(&m_lineColor);
     if (a->r == 0) {
@@ -167,7 +170,8 @@ MRESULT CDrawI::OnDArc(void* param)
 MRESULT CDrawI::OnFArc(void* param)
 {
     auto* a = static_cast<const MSGS_DrawArc*>(param);
-    if (!a || !RadiusOk(a->r))
+    if (!a || !RadiusOk(a->r) ||
+        MissesImage(int64_t(a->cx) - a->r, int64_t(a->cy) - a->r, int64_t(a->cx) + a->r, int64_t(a->cy) + a->r))
         return 0;
     if (a->r == 0) {
         m_src = reinterpret_cast<const uint8_t*>(&m_fillColor);
@@ -204,7 +208,9 @@ MRESULT CDrawI::OnFArc(void* param)
 MRESULT CDrawI::OnDElip(void* param)
 {
     auto* el = static_cast<const MSGS_DrawEllipse*>(param);
-    if (!el || !RadiusOk(el->a) || !RadiusOk(el->b))
+    if (!el || !RadiusOk(el->a) || !RadiusOk(el->b) ||
+        MissesImage(int64_t(el->cx) - el->a, int64_t(el->cy) - el->b, int64_t(el->cx) + el->a,
+                    int64_t(el->cy) + el->b))
         return 0;
     m_src = reinterpret_cast<const uint8_t*>(&m_lineColor);
     double A = double(el->a) * el->a, B = double(el->b) * el->b;

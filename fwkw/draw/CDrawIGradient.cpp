@@ -51,8 +51,8 @@ MRESULT CDrawI::OnGradientRect(void* param)
     int64_t h = int64_t(r.bottom) - r.top + 1;
     int64_t w = int64_t(r.right) - r.left + 1;
     int32_t diag = IntDist(r.left, r.top, r.right, r.bottom);
-    int32_t cx = (r.right - r.left) / 2 + r.left;
-    int32_t cy = (r.bottom - r.top) / 2 + r.top;
+    int32_t cx = int32_t((int64_t(r.right) - r.left) / 2 + r.left);
+    int32_t cy = int32_t((int64_t(r.bottom) - r.top) / 2 + r.top);
     int32_t halfH = IntDist(r.left, r.top, r.left, r.bottom) / 2;
     int32_t halfW = IntDist(r.left, r.top, r.right, r.top) / 2;
     // Rows and columns outside the image cannot be written; they are skipped, not walked.

@@ -171,6 +171,8 @@ MRESULT CDrawI::OnFrame(void* param)
         return 0;
     RECT r = *rec->rect;
     OrderRect(&r);
+    if (MissesImage(r.left, r.top, r.right, r.bottom))
+        return 0;
     // Frame colours are palette 0 entries 28 (white) to 31 (black).
     switch (rec->style) {
     case 2: FrameDraw2(&r, 28, 31, 31, 28); break;

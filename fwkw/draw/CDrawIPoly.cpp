@@ -80,11 +80,11 @@ MRESULT CDrawI::OnFTriAry(void* param)
         const POINT& M = v[1];
         const POINT& B = v[2];
         auto slope = [](const POINT& a, const POINT& b) {
-            return b.y == a.y ? 0.0 : double(b.x - a.x) / double(b.y - a.y);
+            return b.y == a.y ? 0.0 : (double(b.x) - a.x) / (double(b.y) - a.y);
         };
         double sTB = slope(T, B), sTM = slope(T, M), sMB = slope(M, B);
         // y grows downwards: a negative cross product puts M right of the long edge T-B.
-        double cross = double(B.x - T.x) * (M.y - T.y) - double(B.y - T.y) * (M.x - T.x);
+        double cross = (double(B.x) - T.x) * (double(M.y) - T.y) - (double(B.y) - T.y) * (double(M.x) - T.x);
         bool longLeft = cross < 0;
         double longX = T.x + sTB;
         if (M.y > T.y) {
@@ -111,8 +111,8 @@ void CDrawI::FillSubTriangle(int32_t y0, int32_t y1, double xl, double xr, doubl
 {
     int32_t firstRow = std::max(y0, int32_t(0));
     int32_t lastRow = std::min(int64_t(y1) - 1, int64_t(Height()) - 1) ;
-    xl += sl * (firstRow - y0);
-    xr += sr * (firstRow - y0);
+    xl += sl * (double(firstRow) - y0);
+    xr += sr * (double(firstRow) - y0);
     for (int32_t y = firstRow; y <= lastRow; ++y, xl += sl, xr += sr) {
         if (xr <= xl)
             continue;

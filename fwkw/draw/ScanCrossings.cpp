@@ -67,10 +67,10 @@ void ScanCrossings::Gather(const POINT* points, const uint32_t* counts, uint32_t
             }
             if (!GivesCrossing(p, n, i, y))
                 continue;
-            // 64-bit: far-away coordinates must not overflow the product.
-            int64_t x = int64_t(b.x - int64_t(a.x)) * (y - int64_t(a.y)) / (int64_t(b.y) - a.y) + a.x;
-            x = std::clamp<int64_t>(x, std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max());
+            // Wide arithmetic: the product of two 33-bit differences must not overflow.
+            __int128 x = __int128(int64_t(b.x) - a.x) * (int64_t(y) - a.y) / (int64_t(b.y) - a.y) + a.x;
+            x = x < std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::min() : x;
+            x = x > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : x;
             Add(int32_t(x));
         }
     }

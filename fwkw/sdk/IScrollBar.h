@@ -14,14 +14,5 @@ constexpr unsigned int SB_CHANGE = 0x4a07;           // notification: MSGS_CtlNo
 // The auto-repeat timer of an arrow press (timer manager id).
 constexpr uint32_t SB_REPEAT_TIMER = 1;
 
-// Parts of a scroll bar, as the style manager's hit test answers them.
-constexpr uint32_t SB_PART_NONE = 0;
-constexpr uint32_t SB_PART_UP = 1;
-constexpr uint32_t SB_PART_DOWN = 2;
-constexpr uint32_t SB_PART_THUMB = 3;
-constexpr uint32_t SB_PART_PAGE_UP = 4;
-constexpr uint32_t SB_PART_PAGE_DOWN = 5;
-constexpr uint32_t SB_PART_OUTSIDE = 99;
-
 IControl* MakeScrollBar(IControl* parent, unsigned int id, CTRLLOC* loc);
 IControl* MakeScrollBar(wchar_t** cursor, IControl** parent);

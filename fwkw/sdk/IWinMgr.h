@@ -5,6 +5,7 @@
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/GeomTypes.h"
 
 #include <cstdint>
 
@@ -34,12 +35,6 @@ constexpr unsigned int WINMGR_MOUSE_GRAB = 0x3ae4;         // control or 0 -> th
 constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* -> 0
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count
 constexpr unsigned int WINMGR_WIN_ACTIVATE = 0x3afa;       // window or 0 -> 0
-
-// Services the controls ask for: the prompt-text font in a drawing context (param: the drawing
-// context), a control's point on the screen, and the end of an open pop-up or tooltip.
-constexpr unsigned int WINMGR_POPUP_CLOSE = 0x3aca;        // 0 -> 0
-constexpr unsigned int WINMGR_GET_SCREEN_PT = 0x3ae5;      // MSGS_WinMgrScreenPt* -> 0
-constexpr unsigned int WINMGR_USE_PROMPT_TEXT = 0x3ae9;    // drawing context -> 0
 
 // Shortcuts and registrations, sent by the install script from the installer's worker thread.
 constexpr unsigned int WINMGR_MAKE_DT_SHORTCUT = 0x3a01;    // MSGS_WinMgrShortcut* -> 1 or 0
@@ -144,16 +139,101 @@ struct MSGS_WinMgrDrawIcons {
     uint8_t maximized;
 };
 
+
+// Routing of mouse and keys, focus, pop-ups, monitors and the screen capture.
+constexpr unsigned int WINMGR_SCREEN_CAPTURE = 0x3a09;      // MSGS_WinMgrCapture* -> 0
+constexpr unsigned int WINMGR_WIN_Y_OFFSET = 0x3a1c;        // control -> its window's right edge - 68
+constexpr unsigned int WINMGR_IGNORE_NEXT_CLICK = 0x3a1d;  // packets are dropped until a button-up, move or leave
+constexpr unsigned int WINMGR_ASK_ESCAPE_KEY_PRESSED = 0x3a2b;
+constexpr unsigned int WINMGR_IS_SHIFT = 0x3a32;
+constexpr unsigned int WINMGR_IS_CONTROL = 0x3a33;           // 1 with Command or Control held
+constexpr unsigned int WINMGR_IS_ALT = 0x3a34;
+constexpr unsigned int WINMGR_IS_KEY = 0x3a35;
+constexpr unsigned int WINMGR_GET_MOUSE_POS = 0x3a39;
+constexpr unsigned int WINMGR_SET_MOUSE_POS = 0x3a3a;
+constexpr unsigned int WINMGR_GET_LAST_CLICK_WIN = 0x3a3b;
+constexpr unsigned int WINMGR_FIND_A_DOC_WINDOW = 0x3a3c;
+constexpr unsigned int WINMGR_SET_WAIT = 0x3a3f;             // flag -> 0
+constexpr unsigned int WINMGR_REG_HOT_KEY = 0x3a40;          // MSGS_WinMgrHotKey* -> 0
+constexpr unsigned int WINMGR_UN_REG_HOT_KEYS = 0x3a41;
+constexpr unsigned int WINMGR_DISPATCH_HOT_KEY = 0x3a42;     // key code -> 0
+constexpr unsigned int WINMGR_GRAB_ESC = 0x3a44;             // control or 0 -> 0
+constexpr unsigned int WINMGR_GET_TOP_WIN = 0x3a56;
+constexpr unsigned int WINMGR_SET_KEY_HOOK = 0x3a5a;         // control or 0 -> the previous hook
+constexpr unsigned int WINMGR_POPUP_OPEN = 0x3ac9;           // popup -> 0
+constexpr unsigned int WINMGR_POPUP_CLOSE = 0x3aca;
+constexpr unsigned int WINMGR_GET_POPUP = 0x3acb;
+constexpr unsigned int WINMGR_ADJUST_WIN_Z = 0x3acd;         // MSGS_WinMgrWinZ* -> 1 or 0
+constexpr unsigned int WINMGR_WIN_CHECK_ICONS = 0x3ad2;
+constexpr unsigned int WINMGR_DRAW_ALL_FRAMES = 0x3ad3;
+constexpr unsigned int WINMGR_MAKE_POPUP = 0x3ad4;           // MSGS_WinMgrPopup* -> 0
+constexpr unsigned int WINMGR_MAKE_OBJ_POPUP = 0x3ad5;       // MSGS_WinMgrObjPopup* -> popup or 0
+constexpr unsigned int WINMGR_GET_MOUSE_PRIOR_PT = 0x3ad8;   // MSGS_WinMgrCtlPt* -> 0
+constexpr unsigned int WINMGR_SEND_PRIOR_MOUSE = 0x3ad9;     // MSGS_WinMgrPriorMouse* -> 0
+constexpr unsigned int WINMGR_DISABLE_MOUSE = 0x3ada;        // flag -> 0
+constexpr unsigned int WINMGR_IS_MOUSE_DISABLED = 0x3adb;
+constexpr unsigned int WINMGR_GET_FOCUS_OR_APP = 0x3adf;
+constexpr unsigned int WINMGR_LOCK_FOCUS = 0x3ae1;
+constexpr unsigned int WINMGR_UNLOCK_FOCUS = 0x3ae2;
+constexpr unsigned int WINMGR_GET_SCREEN_PT = 0x3ae5;        // MSGS_WinMgrCtlPt* -> 0
+constexpr unsigned int WINMGR_GET_CTRL_PT = 0x3ae6;          // MSGS_WinMgrCtlPt* -> 0
+constexpr unsigned int WINMGR_USE_PROMPT_TEXT = 0x3ae9;      // control -> 0
+constexpr unsigned int WINMGR_IN_WIN_FRAME = 0x3aea;         // MSGS_WinMgrRectPt* -> 1 on the frame
+constexpr unsigned int WINMGR_OVER_WIN_ICON = 0x3aeb;        // MSGS_WinMgrRectPt* -> 1 close, 2 maximise, 3 minimise
+constexpr unsigned int WINMGR_ROLLOVER = 0x3aec;
+constexpr unsigned int WINMGR_GET_POINT_REC = 0x3aed;        // -> the prior button-down MOUSEPKT
+constexpr unsigned int WINMGR_SET_CSR_POSN = 0x3aee;
+constexpr unsigned int WINMGR_WIN_GETS_KEYSTROKES = 0x3afb;
+
+// Timer ids of the window manager's timers.
+constexpr uint32_t WINMGR_TIMER_TT_SHOW = 2;
+constexpr uint32_t WINMGR_TIMER_HOVER = 3;
+constexpr uint32_t WINMGR_TIMER_ROLLOVER = 6;
+
+struct MSGS_WinMgrCtlPt {
+    IMObject* control;
+    POINT* pt;
+};
+struct MSGS_WinMgrPriorMouse {
+    IMObject* control;
+    uint32_t kind;
+};
+struct MSGS_WinMgrRectPt {
+    const RECT* rect;
+    int32_t x;
+    int32_t y;
+};
+struct MSGS_WinMgrWinZ {
+    IMObject* window;
+    uint32_t code;
+};
+struct MSGS_WinMgrHotKey {
+    uint32_t key;
+    uint8_t modifiers[3];
+    IMObject* target;
+    uint32_t msg;
+};
+struct MSGS_WinMgrPopup {
+    IMObject* control;
+    int32_t x, y;
+    IMObject* menuSet;
+    IMObject* menu;
+};
+struct MSGS_WinMgrObjPopup {
+    IMObject* control;
+    uintptr_t popupData;
+    int32_t x, y;
+    IMObject* menuSet;
+    IMObject* menu;
+};
+struct MSGS_WinMgrCapture {
+    IMObject* window;
+    uintptr_t unused;
+};
+
 // The window manager's start and end, and the platform event loop (fwkw/win/WinApp.cpp).
 // InitWinApp: the platform's windows, the system object, then the window manager; 0 or the
 // framework error code. RunWinApp: the event loop until quit, then shutdown; the error code read
 // before the loop.
 unsigned int InitWinApp(int argc, char** argv, wchar_t* name);
 unsigned int RunWinApp();
-
-// WINMGR_GET_SCREEN_PT: the point, in the content of the control's window, becomes a point on
-// the screen.
-struct MSGS_WinMgrScreenPt {
-    IMObject* control;
-    POINT* point;
-};

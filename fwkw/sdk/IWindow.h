@@ -38,8 +38,10 @@ constexpr unsigned int WIN_GET_FRAME_KIND = 0x0916;
 constexpr unsigned int WIN_MOVE_BEHIND = 0x0917;      // window or 0
 constexpr unsigned int WIN_SET_CB_DATA = 0x0919;
 constexpr unsigned int WIN_DRAW_FRAME = 0x091a;
+constexpr unsigned int WIN_ASK_ESCAPE_KEY = 0x091c;   // -> nonzero when Escape is waited for
 constexpr unsigned int WIN_DROP_DATA = 0x091f;
 constexpr unsigned int WIN_ACTIVATE_APP = 0x0920;
+constexpr unsigned int WIN_MINIMIZE = 0x0921;
 constexpr unsigned int WIN_IS_DESTROYED = 0x0923;
 constexpr unsigned int WIN_GET_RESTORE = 0x0924;      // MSGS_WinPoint* out -> title-bar height
 constexpr unsigned int WIN_IS_STANDARD = 0x0925;
@@ -60,6 +62,7 @@ constexpr unsigned int WIN_GET_SIZE_PARAM1 = 0x093c;
 constexpr unsigned int WIN_SET_SIZE_PARAM1 = 0x093d;
 constexpr unsigned int WIN_GET_SIZE_PARAM2 = 0x093e;
 constexpr unsigned int WIN_SET_SIZE_PARAM2 = 0x093f;
+constexpr unsigned int WIN_FRAME_MOUSE = 0x0940;     // MSGS_WinFrameMouse* -> nonzero: the frame took it
 constexpr unsigned int WIN_USE_MENU = 0x0942;
 
 
@@ -99,6 +102,12 @@ struct WINPOS {
     int32_t bottom;
     uint8_t maximized;
     uint8_t one;
+};
+
+struct MOUSEPKT;
+struct MSGS_WinFrameMouse {
+    MOUSEPKT* pkt;
+    int32_t inset;
 };
 
 class IControl;

@@ -1,8 +1,8 @@
 #include "fwkw/win/CImageMac.h"
 
-#include "fwkc/object/SysMem.h"
 #include "fwkc/image/ImgLayout.h"
 #include "fwkc/object/Ref.h"
+#include "fwkc/object/SysMem.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/PlatformHandle.h"
 

@@ -4,6 +4,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IDbEnumObj.h"
 #include "fwkc/sdk/IEnumMgr.h"
+#include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/ISubscribe.h"
@@ -13,12 +14,12 @@
 #include "fwkw/sdk/IAppNotice.h"
 #include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IFontMgr2.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
-#include "fwkc/sdk/IImage.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/win/PlatformHandle.h"
-#include "fwkw/sdk/IDraw.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -42,8 +43,8 @@ struct Service {
 
 // In the order they are made.
 constexpr Service SERVICES[] = {
-    { GP_SESSION_MGR, nullptr },
-    { GP_UISTYLE_MGR, nullptr },
+    { GP_SESSION_MGR, [] { return MakeSessionMgr(); } },
+    { GP_UISTYLE_MGR, [] { return MakeUIStyleMgr(); } },
     { GP_EMAIL_ACCT, nullptr },
     { GP_INT_FONT_MGR, [] { return static_cast<IMObject*>(MakeIntFontMgr()); } },
     { GP_FONT_MGR, [] { return static_cast<IMObject*>(MakeFontMgr2()); } },
@@ -175,8 +176,8 @@ void CWinMgr::DefineFWKWEnums()
 
 void CWinMgr::RegisterTooltipTimer()
 {
-    // The session's delay joins with the session manager; until then its default.
-    MSGS_TimeMgrAddTimer add { this, TIMEMGR_TIMEOUT, DEFAULT_TTWAITMS, TOOLTIP_TIMER_ID };
+    auto* session = reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+    MSGS_TimeMgrAddTimer add { this, TIMEMGR_TIMEOUT, session ? session->ttWaitMs : DEFAULT_TTWAITMS, TOOLTIP_TIMER_ID };
     GPSend(GP_TIME_MGR, TIMEMGR_ADD_TIMER, &add);
     GPSend(GP_TIME_MGR, TIMEMGR_STOP_TIMER, MsgParam(TOOLTIP_TIMER_ID));
 }
@@ -219,7 +220,7 @@ MRESULT CWinMgr::Msg(unsigned int msg, void* param)
     case WIN_CTRLS_CHANGED:
         return OnWinCtrlsChanged(param);
     case TIMEMGR_TIMEOUT:
-        return 1; // the tooltip's hover delay: tooltips join with mouse routing
+        return OnTimeout(param);
     case CTL_KEY:
         return OnCtlKey(param);
     case CTL_LAST_DOC_CLOSED:
@@ -274,7 +275,7 @@ MRESULT CWinMgr::Msg(unsigned int msg, void* param)
     case WINMGR_GET_MONITORS:
         return OnGetMonitors(param);
     default:
-        return 0; // the window manager has no base class to pass ids to
+        return RoutingMsg(msg, param);
     }
 }
 
@@ -389,27 +390,7 @@ MRESULT CWinMgr::OnCycleCounter(void* param)
     return 0;
 }
 
-MRESULT CWinMgr::OnSetCurWin(void* param)
-{
-    auto* rec = static_cast<MSGS_WinMgrCurWin*>(param);
-    if (!rec)
-        return 0;
-    m_winUnderPointer = rec->window;
-    if (rec->window != GPObj(GP_CUR_WINDOW))
-        m_curWin = rec->window;
-    return 0;
-}
 
-MRESULT CWinMgr::OnWinClosing(void* param)
-{
-    // Nothing here may point at the window once it is gone.
-    for (IMObject** p : { &m_curWin, &m_winUnderPointer, &m_lastClickWin })
-        if (*p == param)
-            *p = nullptr;
-    if (m_lastPkt.window == param)
-        m_lastPkt = {};
-    return 0;
-}
 
 MRESULT CWinMgr::OnCloseDropdowns(void* param)
 {
@@ -418,28 +399,6 @@ MRESULT CWinMgr::OnCloseDropdowns(void* param)
     return 0;
 }
 
-MRESULT CWinMgr::OnSetCursor(void* param)
-{
-    uint32_t id = static_cast<uint32_t>(ParamValue(param));
-    if (id == m_cursor)
-        return 0;
-    m_cursor = id;
-    using platform::Cursor;
-    Cursor shape = Cursor::Arrow;
-    switch (id) {
-    case WINMGR_CURSOR_UP_DOWN: shape = Cursor::SizeNS; break;
-    case WINMGR_CURSOR_LEFT_RIGHT: shape = Cursor::SizeWE; break;
-    case WINMGR_CURSOR_WAIT: shape = Cursor::Wait; break;
-    case WINMGR_CURSOR_HAND: shape = Cursor::Hand; break;
-    case WINMGR_CURSOR_NOT_ALLOWED: shape = Cursor::NotAllowed; break;
-    case WINMGR_CURSOR_IBEAM: shape = Cursor::IBeam; break;
-    case WINMGR_CURSOR_CLOSED_HAND: shape = Cursor::ClosedHand; break;
-    default: break;
-    }
-    if (platform::WindowBackend* b = platform::Windows())
-        b->SetCursor(shape);
-    return 0;
-}
 
 MRESULT CWinMgr::OnMouseGrab(void* param)
 {
@@ -457,36 +416,4 @@ MRESULT CWinMgr::OnClearGrabIf(void* param)
     return 0;
 }
 
-MRESULT CWinMgr::OnValidateLoc(void* param)
-{
-    auto* rec = static_cast<MSGS_WinMgrLoc*>(param);
-    platform::WindowBackend* b = platform::Windows();
-    if (!rec || !rec->x || !rec->y || !rec->w || !rec->h || !b)
-        return 0;
-    std::vector<platform::Monitor> monitors = b->Monitors();
-    if (monitors.empty())
-        return 0;
-    // A window whose top-left corner lies on no monitor is moved onto the first one.
-    for (const platform::Monitor& m : monitors) {
-        if (m.bounds.Contains(*rec->x, *rec->y))
-            return 0;
-    }
-    const platform::Rect& u = monitors.front().usable;
-    *rec->w = std::min(*rec->w, u.w);
-    *rec->h = std::min(*rec->h, u.h);
-    *rec->x = std::clamp(*rec->x, u.x, u.x + u.w - *rec->w);
-    *rec->y = std::clamp(*rec->y, u.y, u.y + u.h - *rec->h);
-    return 0;
-}
 
-MRESULT CWinMgr::OnGetMonitors(void* param)
-{
-    m_monitors.clear();
-    if (platform::WindowBackend* b = platform::Windows()) {
-        for (const platform::Monitor& m : b->Monitors())
-            m_monitors.push_back({ m.bounds.x, m.bounds.y, m.bounds.x + m.bounds.w - 1, m.bounds.y + m.bounds.h - 1 });
-    }
-    if (param)
-        *static_cast<RECT**>(param) = m_monitors.data();
-    return static_cast<MRESULT>(m_monitors.size());
-}

@@ -11,6 +11,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 #include "platform/Platform.h"
+#include "fwkc/sdk/GeomTypes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -81,6 +82,75 @@ private:
     MRESULT OnCtlKey(void* param);
     MRESULT OnSetFocus(void* param);
     IMObject* ControlAt(IMObject* window, int32_t x, int32_t y);
+
+    // The ids of routing, focus, pop-ups and monitors (CWinMgrMouse.cpp, CWinMgrKeys.cpp,
+    // CWinMgrPopups.cpp), reached from Msg's default.
+    MRESULT RoutingMsg(unsigned int msg, void* param);
+    // Mouse (CWinMgrMouse.cpp).
+    MRESULT OnTimeout(void* param);
+    MRESULT OnRollover(void* param);
+    MRESULT OnSetWait(void* param);
+    MRESULT OnGetMousePriorPt(void* param);
+    MRESULT OnSendPriorMouse(void* param);
+    MRESULT OnGetScreenPt(void* param);
+    MRESULT OnGetCtrlPt(void* param);
+    MRESULT OnAdjustWinZ(void* param);
+    MRESULT OnTooltip(void* param);
+    MRESULT OnDrawFrame(void* param);
+    MRESULT OnWinDrawIcons(void* param);
+    MRESULT OnWinCheckIcons(void* param);
+    MRESULT OnDrawAllFrames(void* param);
+    MRESULT OnInWinFrame(void* param);
+    MRESULT OnOverWinIcon(void* param);
+    bool ChangeHover(IMObject* target, const MOUSEPKT& pkt);
+    void Rollover(IMObject* target);
+    void Deliver(IMObject* target);
+    // Keys and focus (CWinMgrKeys.cpp).
+    MRESULT OnGrabEsc(void* param);
+    MRESULT OnSetKeyHook(void* param);
+    MRESULT OnGetFocusOrApp(void* param);
+    MRESULT OnRegHotKey(void* param);
+    MRESULT OnUnRegHotKeys(void* param);
+    MRESULT OnDispatchHotKey(void* param);
+    MRESULT OnHotKeyCapture(void* param);
+    MRESULT OnIsShift(void* param);
+    MRESULT OnIsControl(void* param);
+    MRESULT OnIsAlt(void* param);
+    MRESULT OnAskEscapeKeyPressed(void* param);
+    // Pop-ups, windows and monitors (CWinMgrPopups.cpp).
+    MRESULT OnPopupOpen(void* param);
+    MRESULT OnPopupClose(void* param);
+    MRESULT OnMakePopup(void* param);
+    MRESULT OnMakeObjPopup(void* param);
+    MRESULT OnGetTopWin(void* param);
+    MRESULT OnFindADocWindow(void* param);
+    MRESULT OnScreenCapture(void* param);
+    MRESULT OnTagGetValue(void* param);
+    MRESULT OnUsePromptText(void* param);
+    MRESULT OnWinYOffset(void* param);
+
+    // The escape stack: entry 0 is always empty, then up to ESC_SLOTS controls.
+    static constexpr int ESC_SLOTS = 15;
+    IMObject* m_escStack[ESC_SLOTS + 1] = {};
+    int m_escCount = 0;
+    struct HotKey {
+        IMObject* target;
+        uint32_t key;
+        uint32_t msg;
+    };
+    std::vector<HotKey> m_hotKeys;
+    MOUSEPKT m_priorDown {};
+    POINT m_priorPt {};
+    uint32_t m_savedCursor = 0;
+    uint32_t m_platformCursor = 0;
+    uint32_t m_frameIcon = 0;
+    uint8_t m_waitCursor = 0;
+    uint8_t m_mouseDisabled = 0;
+    uint8_t m_hoverTips = 1;
+    uint8_t m_noFrameHit = 0;
+    uint8_t m_ignoreClick = 0;
+    uint8_t m_focusLocked = 0;
+    bool m_monitorsRead = false;
 
     IMObject* m_mouseTarget = nullptr;
     IMObject* m_hover = nullptr;

@@ -2,6 +2,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/ILog.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISubscribe.h"
@@ -9,11 +10,10 @@
 #include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDocFile.h"
+#include "fwkw/sdk/IDraw.h"
 #include "fwkw/win/CImageMac.h"
 #include "fwkw/win/CWinMgr.h"
-#include "fwkc/sdk/IImage.h"
 #include "fwkw/win/PlatformHandle.h"
-#include "fwkw/sdk/IDraw.h"
 
 #include <cstdio>
 #include <string>

@@ -4,10 +4,10 @@
 #include "fwkw/win/CWindowMac.h"
 
 #include "fwkc/sdk/GlobalPtrs.h"
-#include "fwkw/sdk/IControl.h"
 #include "fwkc/sdk/IImage.h"
-#include "fwkw/win/PlatformHandle.h"
+#include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/win/PlatformHandle.h"
 
 void CWindowMac::UpdateWindowSizes()
 {

@@ -8,13 +8,13 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IControl.h"
-#include "fwkw/win/CWinMgr.h"
-#include "fwkc/sdk/IImage.h"
-#include "fwkw/win/PlatformHandle.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/win/CWinMgr.h"
+#include "fwkw/win/PlatformHandle.h"
 
 namespace {
 

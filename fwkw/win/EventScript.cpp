@@ -2,12 +2,12 @@
 
 #include "fwkc/image/ImgLayout.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IDraw.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/CWindowMac.h"
-#include "fwkc/sdk/IImage.h"
-#include "fwkw/sdk/IDraw.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <chrono>

@@ -16,6 +16,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/IScrollBar.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/EventScript.h"
@@ -101,10 +102,13 @@ bool ReadFile(const char* path, std::string& out)
     return bool(in);
 }
 
-// The style manager joins with the routing-and-styles work; until then no style can be named.
-bool SelectStyle(const std::string&)
+// Selects the named style set; false when the style manager does not know it.
+bool SelectStyle(const std::string& name)
 {
-    return false;
+    std::wstring wide = Widen(name);
+    GPSend(GP_UISTYLE_MGR, UI_SELECT, wide.data());
+    auto* now = reinterpret_cast<const wchar_t*>(GPSend(GP_UISTYLE_MGR, UI_GET_NAME));
+    return now && wide == now;
 }
 
 int Usage()

@@ -20,14 +20,14 @@ namespace {
 // The session lets the script decide about anti-aliased lines (its "aa" request).
 class ProbeSession : public IMObject {
 public:
-    ProbeSession() { m_words[SESSION_DATA_AA_WORD] = 1; }
+    ProbeSession() { m_data.antialiasing = 1; }
     MRESULT Msg(unsigned int msg, void* param) override
     {
-        return msg == SESSION_GET_DATA ? reinterpret_cast<MRESULT>(m_words) : IMObject::Msg(msg, param);
+        return msg == SESSION_GET_DATA ? reinterpret_cast<MRESULT>(&m_data) : IMObject::Msg(msg, param);
     }
 
 private:
-    uint32_t m_words[64] = {};
+    SESSIONDATA m_data {};
 };
 
 bool ParseSide(const char* text, uint32_t* out)

@@ -146,3 +146,26 @@ TEST_F(DrawTest, ClippedDrawingEqualsUnclippedDrawingRestoredOutsideTheClip)
         }
     }
 }
+
+// Every primitive with end points and corners at the ends of the 32-bit range and far away:
+// nothing may overflow, read or write outside the image, or take long (run under ASan/UBSan).
+TEST_F(DrawTest, EveryPrimitiveToleratesExtremeCoordinates)
+{
+    session.SetAntiAlias(true);
+    const int extremes[] = { INT32_MIN, INT32_MIN + 1, -1000000, -1, 0, 5, 1000000, INT32_MAX - 1, INT32_MAX };
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<size_t> pick(0, std::size(extremes) - 1);
+    std::uniform_int_distribution<int> moderate(0, 1000);
+    for (const Primitive& prim : Primitives()) {
+        for (int round = 0; round < 40; ++round) {
+            std::vector<int> v(8);
+            for (int i = 0; i < 4; ++i)
+                v[size_t(i)] = extremes[pick(rng)];
+            for (int i = 4; i < 8; ++i)
+                v[size_t(i)] = moderate(rng);
+            Canvas c(32, 32);
+            Prepare(c, uint32_t(round));
+            prim.draw(c, v);
+        }
+    }
+}

@@ -20,15 +20,16 @@ TEST_F(WinAppTest, StartUpMakesTheWindowLayerAfterTheCoreAndShutdownReleasesItIn
     EXPECT_NE(GPObj(GP_WINMGR_SUBSCRIBE), nullptr);
     EXPECT_NE(GPObj(GP_TIME_MGR), nullptr);
     std::vector<std::string>& log = CWinMgr::ServiceLog();
-    // The subscription list, the services in their order (those built so far: the two font
-    // managers), then the core's timer manager is replaced by a fresh one.
-    EXPECT_EQ(log, (std::vector<std::string> { "made 31", "made 25", "made 36", "released 30", "made 30" }));
+    // The subscription list, the services in their order (those built so far: the session and
+    // style managers and the two font managers), then the core's timer manager is replaced by a
+    // fresh one.
+    EXPECT_EQ(log, (std::vector<std::string> { "made 31", "made 18", "made 49", "made 25", "made 36", "released 30", "made 30" }));
     log.clear();
     GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
     EXPECT_EQ(GPObj(GP_WINMGR), nullptr);
     EXPECT_EQ(GPObj(GP_WINMGR_SUBSCRIBE), nullptr);
     EXPECT_EQ(GPObj(GP_INT_FONT_MGR), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string> { "released 25", "released 36", "released 31" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "released 18", "released 49", "released 25", "released 36", "released 31" }));
 }
 
 TEST_F(WinAppTest, QuittingFromInsideAHandlerEndsTheLoopAndShutsDown)
@@ -191,11 +192,11 @@ TEST_F(WinAppTest, CursorsAndMonitorsComeFromThePlatform)
     ASSERT_EQ(GPSend(GP_WINMGR, WINMGR_GET_MONITORS, &monitors), 1);
     EXPECT_EQ(monitors[0].right, 1919);
     EXPECT_EQ(monitors[0].bottom, 1079);
-    // A window planned off every monitor is moved onto the first one.
+    // A window planned off every monitor is moved onto the first one (whose right edge is 1919).
     int32_t x = 5000, y = -300, w = 300, h = 200;
     MSGS_WinMgrLoc loc { &x, &y, &w, &h };
     GPSend(GP_WINMGR, WINMGR_VALIDATE_LOC, &loc);
-    EXPECT_EQ(x, 1920 - 300);
+    EXPECT_EQ(x, 1919 - 300);
     EXPECT_EQ(y, 0);
 }
 

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Packets,
             { Mouse(EventKind::MouseDown, 20, 30, 1), Mouse(EventKind::MouseUp, 20, 30, 1),
                 Mouse(EventKind::MouseDown, 20, 30, 1, 2) },
             { 2, 3, 14 } },
-        PacketCase { "Wheel", { Mouse(EventKind::Wheel, 20, 30) }, { 13 } }),
+        // The wheel goes where the pointer went last.
+        PacketCase { "Wheel", { Mouse(EventKind::MouseMove, 20, 30), Mouse(EventKind::Wheel, 20, 30) }, { 6, 13 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinAppTest, TheWheelCarriesNotchesTimes120AndAnInactiveProgramSendsNoPacket)
@@ -78,12 +79,13 @@ TEST_F(WinAppTest, TheWheelCarriesNotchesTimes120AndAnInactiveProgramSendsNoPack
     auto* target = new FakeControl(w, 5, { 0, 0, 200, 100 });
     platform::Event wheel = Mouse(EventKind::Wheel, 5, 5);
     wheel.wheel = -2;
+    Inject(w, Mouse(EventKind::MouseMove, 5, 5));
     Inject(w, wheel);
-    ASSERT_EQ(target->packets.size(), 1u);
-    EXPECT_EQ(target->packets[0].wheel, -240);
+    ASSERT_EQ(target->packets.size(), 2u);
+    EXPECT_EQ(target->packets[1].wheel, -240);
     backend->SetAppActive(false);
     Inject(w, Mouse(EventKind::MouseDown, 5, 5, 1));
-    EXPECT_EQ(target->packets.size(), 1u);
+    EXPECT_EQ(target->packets.size(), 2u);
 }
 
 struct KeyCase {
@@ -197,8 +199,11 @@ TEST_F(WinAppTest, TheDescriptionLineMakesAWindowOrLeavesTheCursorWhereItWas)
     EXPECT_EQ(w->Msg(WIN_GET_TYPE, nullptr), WINTYPE_DIALOG);
     // A window whose image cannot be made is not made at all.
     EXPECT_EQ(MakeWindow(WINTYPE_DIALOG, nullptr, 0, 0, 0, 10, true, false), nullptr);
-    EXPECT_EQ(MakeWindow(WINTYPE_DIALOG, nullptr, 0, 0, 100000, 10, true, false), nullptr);
     EXPECT_EQ(backend->ZOrder().size(), 1u);
+    // One wider than the monitor is made as wide as the monitor.
+    IWindow* wide = MakeWindow(WINTYPE_DIALOG, nullptr, 0, 0, 100000, 10, true, false);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(backend->Bounds(reinterpret_cast<CWindowMac*>(static_cast<IMObject*>(wide))->PlatformId()).w, 1919);
 }
 
 // A document that refuses to be closed.

@@ -1,0 +1,55 @@
+// Any text through the font layouts on a 48 x 32 image: boxed text drawn and sized, a span with
+// selection and cells, the position table and limited widths. The first two bytes choose the
+// height and the box width; the rest is the text (WideInput). Nothing may read or write outside.
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IArray.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkc/sdk/IPackMgr.h"
+#include "fwkc/sdk/IServices.h"
+#include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/IIntFontMgr.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "fuzz/WideInput.h"
+
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = [] {
+        GetGPAdr();
+        InitGPPtrs();
+        MakeServices();
+        MakePackMgr();
+        LoadDefaultResources();
+        MakeIntFontMgr()->Msg(WINMGR_EMBEDDED_PB_ADDED, nullptr);
+        return true;
+    }();
+    if (!ready || size < 2 || size > 2048)
+        return 0;
+    const std::wstring text = WideInput(data + 2, size - 2);
+    Ref<IImage> image(MakeImage(48, 32));
+    Ref<IMObject> dc(MakeDraw(image.get()));
+    MSGS_DrawFont font { L"DejaVuSans.ttf", 2 + data[0] % 40, data[0] / 40 * 450, 0, 0 };
+    dc->Msg(DRAW_FONT, &font);
+    RECT box { -3, 2, int32_t(data[1] % 64) - 3, 30 };
+    MSGS_DrawWrapText wrap { &box, text.c_str() };
+    dc->Msg(DRAW_WRAP_TEXT, &wrap);
+    MSGS_DrawWrapSize sized { int32_t(data[1]) - 8, text.c_str() };
+    dc->Msg(DRAW_WRAP_SIZE, &sized);
+    auto n = uint32_t(text.size());
+    std::vector<int32_t> table(n + 1);
+    MSGS_DrawTxTable tx { text.c_str(), n, 3, table.data() };
+    dc->Msg(DRAW_GET_TX_TABLE, &tx);
+    if (auto* f = reinterpret_cast<IMObject*>(dc->Msg(DRAW_GET_FONT, nullptr))) {
+        Ref<IArray> cells(MakeArray(sizeof(RECT), 16, 4));
+        MSGS_FtPoint pos { -5, 4 };
+        MSGS_FtDrawSpan span { dc.get(), text.c_str(), n, &pos, text.c_str() + n / 3,
+            text.c_str() + n / 2, cells.get() };
+        f->Msg(FTFONT_DRAW_SPAN, &span);
+        uint32_t taken = 0;
+        MSGS_FtLimitedSpan limited { text.c_str(), n, data[1], &taken };
+        f->Msg(FTFONT_LIMITED_SPAN_WIDTH, &limited);
+    }
+    return 0;
+}

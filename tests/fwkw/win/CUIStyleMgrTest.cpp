@@ -1,0 +1,324 @@
+// The style manager: its sets and their stated values, colour and icon queries, the safe inset,
+// and the geometry of styled scroll bars, tree rows and items through a recording draw context.
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IDbObject.h"
+#include "fwkc/sdk/IImage.h"
+#include "fwkc/sdk/IRscMgr.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "fwkw/win/CUIStyleMgr.h"
+#include "tests/fwkw/win/StyleRecorder.h"
+#include "tests/support/GPFixture.h"
+#include "tests/support/RecordingObject.h"
+
+#include <map>
+
+namespace {
+
+// Answers every resource image with a 16 x 16 image of its own.
+class RscImages : public IMObject {
+public:
+    ~RscImages() override
+    {
+        for (auto& [id, img] : images)
+            img->Release();
+    }
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg != RSCMGR_RSC_OBJ)
+            return 0;
+        IImage*& img = images[ParamValue(param)];
+        if (!img)
+            img = MakeImage(16, 16);
+        return reinterpret_cast<MRESULT>(img);
+    }
+    std::map<uintptr_t, IImage*> images;
+};
+
+class StyleTest : public GPFixture {
+protected:
+    void SetUp() override
+    {
+        GPFixture::SetUp();
+        SetSlot(GP_RSC_MGR, &rsc);
+        style = MakeUIStyleMgr();
+    }
+    void TearDown() override
+    {
+        style->Release();
+        GPFixture::TearDown();
+    }
+    MRESULT Style(unsigned int msg, const void* param = nullptr) { return style->Msg(msg, const_cast<void*>(param)); }
+    uint32_t Color(uint32_t group, uint32_t state, uint32_t which)
+    {
+        MSGS_UIColor c { group, state, which };
+        return uint32_t(Style(UI_COLOR, &c));
+    }
+    CUIStyleMgr& Mgr() { return *static_cast<CUIStyleMgr*>(style); }
+
+    RscImages rsc;
+    IMObject* style = nullptr;
+};
+
+TEST_F(StyleTest, StartsWithDarkGradientsAndSelectsTheLightSeries)
+{
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(Style(UI_GET_NAME))), L"Dark Gradients");
+    EXPECT_EQ(Color(UIS_PUSH_BUTTON, CTRL_HOVER, 0), 0xFFFFDCC5u);
+    EXPECT_EQ(Color(UIS_PUSH_BUTTON, CTRL_HOVER, 5), 0u);
+    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFF202020u);
+    Style(UI_SELECT, L"Light Blue");
+    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFFFFB363u);
+    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 4), 0xFFD4683Bu);
+    EXPECT_EQ(Color(UIS_DLG_WINDOW, 0, 3), 0xFFFFE8E0u);
+    EXPECT_EQ(Color(UIS_TREE, CTRL_SELECTED, 3), 0xFFFFB363u);
+    // A name nobody registered changes the name, not the entries.
+    Style(UI_SELECT, L"Nonesuch");
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(Style(UI_GET_NAME))), L"Nonesuch");
+    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFFFFB363u);
+}
+
+TEST_F(StyleTest, TheStatedEntriesOfTheDarkSeriesStandAsTheyWere)
+{
+    auto words = [](const UISDATA* e) {
+        return std::vector<uint32_t> { e->fill, e->outline, e->trim, e->text, e->line, e->outlineColor, e->gradient,
+            e->color1, e->color2, uint32_t(e->margin[0]), uint32_t(e->margin[1]), uint32_t(e->margin[2]),
+            uint32_t(e->margin[3]), e->flags };
+    };
+    CUIStyleMgr& m = Mgr();
+    EXPECT_EQ(words(m.GetUISData(UIS_DLG_WINDOW, 0)), (std::vector<uint32_t> { 1, 3, 3, 0xFFFFFFFF, 0xFF404040,
+        0xFFE0E0E0, 0, 0xF0404040, 0xF0010101, 0, 0, 0, 0, 8 }));
+    EXPECT_EQ(m.GetUISWinData(UIS_DLG_WINDOW)->color3, 0xFF404040u);
+    EXPECT_EQ(m.GetUISWinData(UIS_DLG_WINDOW)->color4, 0xFF202020u);
+    EXPECT_EQ(words(m.GetUISData(UIS_MENU, 0)), (std::vector<uint32_t> { 0, 0, 0, 0xFFFFFFFF, 0xFFE0E0E0, 0xFFE0E0E0,
+        0, 0xFF202020, 0xFF707070, uint32_t(-4), 2, uint32_t(-4), 2, 0 }));
+    EXPECT_EQ(words(m.GetUISData(UIS_TREE, CTRL_SELECTED)), (std::vector<uint32_t> { 9, 7, 4, 0xFFFFDCC5, 0xFFE0E0E0,
+        0xFFFFC0A8, 0, 0xFF000000, 0xFF000000, 4, 2, 4, uint32_t(-1), 0 }));
+    EXPECT_EQ(words(m.GetUISData(UIS_PUSH_BUTTON, CTRL_SELECTED)), (std::vector<uint32_t> { 1, 3, 1, 0xFFFFDCC5,
+        0xFFFFFFFF, 0xFFE0E0E0, 0, 0xFF606060, 0xFF202020, 4, 4, 4, 4, 1 }));
+    EXPECT_EQ(words(m.GetUISData(UIS_EDIT, 0)), (std::vector<uint32_t> { 1, 0, 5, 0xFF000000, 0xFFFFFFFF, 0xFFA0A0A0,
+        0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(words(m.GetUISData(UIS_SCROLL_BAR, CTRL_BACKGROUND)), (std::vector<uint32_t> { 1, 0, 1, 0xFF000000,
+        0xFFFFFFFF, 0xFFFFFFFF, 2, 0xFFC0C0C0, 0xFF707070, 2, 2, 2, 2, 2 }));
+    EXPECT_EQ(words(m.GetUISData(UIS_SCROLL_BAR, 0)), (std::vector<uint32_t> { 1, 2, 0, 0xFF000000, 0xFFE0E0E0,
+        0xFFE0E0E0, 0, 0xFFFFE9E2, 0xFFCDB597, 0, 0, 0, 0, 0 }));
+    Style(UI_SELECT, L"Light Blue");
+    EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->d.flags, 16u);
+    EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->color3, 0xFFFFFFFFu);
+    EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->color4, 0xFFFFEEE2u);
+}
+
+TEST_F(StyleTest, TheSafeInsetKeepsTheRectanglesSize)
+{
+    RECT area { 0, 0, 400, 300 };
+    struct { RECT in, out; } cases[] = {
+        { { 0, 50, 100, 80 }, { 6, 50, 106, 80 } },         // pushed in from the left
+        { { 350, 50, 450, 80 }, { 294, 50, 394, 80 } },     // pushed in from the right
+        { { 50, 290, 150, 320 }, { 50, 267, 150, 297 } },   // and from the bottom
+        { { -10, -10, 500, 20 }, { 6, 3, 394, 33 } },       // wider than the area: cut
+    };
+    for (auto& c : cases) {
+        RECT r = c.in;
+        MSGS_UIRectLoc loc { nullptr, &r, &area };
+        Style(UI_SAFE_INSET_LOC, &loc);
+        EXPECT_EQ((std::vector<int32_t> { r.left, r.top, r.right, r.bottom }),
+            (std::vector<int32_t> { c.out.left, c.out.top, c.out.right, c.out.bottom }));
+    }
+}
+
+TEST_F(StyleTest, IconsComeFromTheResourcesAndAnUnknownNumberGivesNone)
+{
+    EXPECT_EQ(Style(UI_GET_ICON, MsgParam(7)), 0);
+    const MRESULT up = Style(UI_GET_ICON, MsgParam(1));
+    ASSERT_TRUE(rsc.images.count(78));
+    EXPECT_EQ(up, reinterpret_cast<MRESULT>(rsc.images.at(78)));
+    Style(UI_SELECT, L"Light Blue");
+    Style(UI_GET_ICON, MsgParam(6));
+    EXPECT_TRUE(rsc.images.count(67));  // the second menu background
+    EXPECT_EQ(Style(UI_TITLE_BAR_HEIGHT), 28);
+}
+
+TEST_F(StyleTest, AHorizontalScrollBarLaysOutItsButtonsTrackAndThumb)
+{
+    RECT bar { 0, 0, 99, 15 };
+    UISBPARTS p;
+    Mgr().CalcScrollBarParts(&bar, 0.0, p);
+    EXPECT_FALSE(p.vertical);
+    auto v = [](const RECT& r) { return std::vector<int32_t> { r.left, r.top, r.right, r.bottom }; };
+    EXPECT_EQ(v(p.first), (std::vector<int32_t> { 2, 2, 13, 13 }));
+    EXPECT_EQ(v(p.second), (std::vector<int32_t> { 86, 2, 97, 13 }));
+    EXPECT_EQ(v(p.thumb), (std::vector<int32_t> { 16, 4, 23, 11 }));  // 8 pixels long
+    EXPECT_EQ(v(p.pageAfter), (std::vector<int32_t> { 24, 2, 85, 13 }));
+    Mgr().CalcScrollBarParts(&bar, 1.0, p);
+    EXPECT_EQ(v(p.thumb), (std::vector<int32_t> { 76, 4, 83, 11 }));  // against the second button's gap
+    // Vertical: the same with the axes swapped.
+    RECT tall { 0, 0, 15, 99 };
+    Mgr().CalcScrollBarParts(&tall, 0.0, p);
+    EXPECT_TRUE(p.vertical);
+    EXPECT_EQ(v(p.thumb), (std::vector<int32_t> { 4, 16, 11, 23 }));
+}
+
+TEST_F(StyleTest, TheScrollBarHitTestNamesThePartUnderThePointAndDragsTheValue)
+{
+    StyledControl sb({ 0, 0, 99, 15 });
+    double value = 0;
+    struct { int32_t x, y; MRESULT part; } cases[] = {
+        { 5, 8, SB_FIRST_BUTTON }, { 90, 8, SB_SECOND_BUTTON }, { 18, 8, SB_THUMB },
+        { 50, 8, SB_PAGE_AFTER }, { 100, 8, SB_OUTSIDE }, { 50, 16, SB_OUTSIDE }, { 0, 8, SB_OUTSIDE },
+    };
+    for (auto& c : cases) {
+        MOUSEPKT pkt { MOUSE_LEFT_DOWN, c.x, c.y, 0, nullptr, nullptr, 0, 0, 0 };
+        MSGS_UIScrollBarHitTest hit { &sb, &pkt, &value, 100.0, 0 };
+        EXPECT_EQ(Style(UI_SCROLL_BAR_HIT_TEST, &hit), c.part) << c.x << "," << c.y;
+    }
+    value = 50;
+    MOUSEPKT before { MOUSE_LEFT_DOWN, 20, 8, 0, nullptr, nullptr, 0, 0, 0 };
+    MSGS_UIScrollBarHitTest hit { &sb, &before, &value, 100.0, 0 };
+    EXPECT_EQ(Style(UI_SCROLL_BAR_HIT_TEST, &hit), SB_PAGE_BEFORE);
+    // Dragging: the thumb's centre runs from 20 to 79; the value follows, clamped.
+    for (auto [x, expect] : { std::pair { 20, 0.0 }, std::pair { 79, 100.0 }, std::pair { 500, 100.0 }, std::pair { -9, 0.0 } }) {
+        MOUSEPKT drag { MOUSE_LEFT_DRAG, x, 8, 0, nullptr, nullptr, 0, 0, 0 };
+        MSGS_UIScrollBarHitTest d { &sb, &drag, &value, 100.0, 1 };
+        EXPECT_EQ(Style(UI_SCROLL_BAR_HIT_TEST, &d), SB_THUMB);
+        EXPECT_DOUBLE_EQ(value, expect) << x;
+    }
+}
+
+TEST_F(StyleTest, AScrollBarPaintsItsThumbAndArrowsWhereTheLayoutPutsThem)
+{
+    StyledControl sb({ 0, 0, 99, 15 });
+    MSGS_UIScrollBar paint { &sb, CTRL_SELECTED, SB_THUMB, 0.0 };
+    Style(UI_SCROLL_BAR, &paint);
+    auto fills = sb.draw.Of(DRAW_GRADIENT_RECT);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].rect.right, 99);  // the track over the whole bar
+    EXPECT_EQ(fills[0].color, 0xFFC0C0C0u);
+    EXPECT_EQ((std::vector<int32_t> { fills[1].rect.left, fills[1].rect.top, fills[1].rect.right, fills[1].rect.bottom }),
+        (std::vector<int32_t> { 16, 4, 23, 11 }));
+    EXPECT_EQ(fills[1].color, 0xFFFFE9E2u);
+    auto arrows = sb.draw.Of(DRAW_CENTER_IN);
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_EQ(arrows[0].rect.right, 13);
+    EXPECT_EQ(arrows[1].rect.left, 86);
+    auto lines = sb.draw.Of(DRAW_D_LINE_P);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ((std::vector<int32_t> { lines[0].x, lines[0].y, lines[0].y1 }), (std::vector<int32_t> { 13, 4, 12 }));
+    EXPECT_EQ(lines[1].x, 86);
+}
+
+TEST_F(StyleTest, TreeRowsIndentByLevelAndTheExpanderZoneFollows)
+{
+    StyledControl tree({ 0, 0, 299, 19 });
+    MSGS_UISetup setup { &tree, UIS_TREE };
+    EXPECT_EQ(Style(UI_SETUP_STYLE, &setup), 8);
+    MSGS_UITreeItem leaf { nullptr, CTRL_NORMAL, 2, 0, 0, L"leaf" };
+    Style(UI_TREE_ITEM, &leaf);
+    auto texts = tree.draw.Of(DRAW_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].x, 8 + 70);
+    EXPECT_EQ(tree.draw.Of(DRAW_COPY).size(), 0u);
+
+    StyledControl tree2({ 0, 0, 299, 19 });
+    MSGS_UISetup setup2 { &tree2, UIS_TREE };
+    Style(UI_SETUP_STYLE, &setup2);
+    MSGS_UITreeItem node { nullptr, CTRL_NORMAL, 2, 1, 0, L"node" };
+    Style(UI_TREE_ITEM, &node);
+    auto copies = tree2.draw.Of(DRAW_COPY);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].x, 8 + 48);
+    EXPECT_EQ(tree2.draw.Of(DRAW_TEXT)[0].x, 8 + 48 + 16 + 8);  // after the expander
+
+    RECT row { 0, 0, 299, 19 };
+    for (auto [x, part] : { std::pair { 49, 1 }, std::pair { 50, 6 }, std::pair { 65, 6 }, std::pair { 66, 1 } }) {
+        MSGS_UITreeHitTest hit { &row, 2, 1, x };
+        EXPECT_EQ(Style(UI_TREE_ITEM_HIT_TEST, &hit), part) << x;
+    }
+    MSGS_UITreeHitTest noChildren { &row, 2, 0, 55 };
+    EXPECT_EQ(Style(UI_TREE_ITEM_HIT_TEST, &noChildren), 1);
+}
+
+TEST_F(StyleTest, AnItemWithoutARectangleHighlightsOnlyItsOwnElements)
+{
+    StyledControl bar({ 0, 0, 299, 19 });
+    MSGS_UISetup setup { &bar, UIS_MENU_BAR };
+    Style(UI_SETUP_STYLE, &setup);
+    MSGS_UIItemStart start { UIS_MENU_BAR, 0, nullptr };
+    EXPECT_EQ(Style(UI_ITEM_START, &start), 8);
+    MSGS_UIText text { CTRL_SELECTED, L"File", UI_ALIGN_LEFT };
+    EXPECT_EQ(Style(UI_TEXT, &text), 8 + 28 + 10);
+    EXPECT_TRUE(bar.draw.Of(DRAW_TEXT).empty());  // waits for the background
+    Style(UI_ITEM_END, MsgParam(CTRL_SELECTED));
+    auto fills = bar.draw.Of(DRAW_GRADIENT_RECT);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].rect.left, 8 - 5);
+    EXPECT_EQ(fills[0].rect.right, 8 + 28 + 10 - 5);
+    auto texts = bar.draw.Of(DRAW_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].x, 8);
+    EXPECT_EQ(bar.draw.ops.back().msg, unsigned(DRAW_TEXT));  // drawn after the fill
+}
+
+TEST_F(StyleTest, AnItemKeepsAtMostTenDeferredElements)
+{
+    StyledControl list({ 0, 0, 2999, 19 });
+    MSGS_UISetup setup { &list, UIS_MENU };
+    Style(UI_SETUP_STYLE, &setup);
+    RECT row { 0, 0, 2999, 19 };
+    MSGS_UIItemStart start { UIS_MENU, 0, &row };
+    Style(UI_ITEM_START, &start);
+    for (int i = 0; i < 14; ++i) {
+        MSGS_UIText text { CTRL_NORMAL, L"x", UI_ALIGN_LEFT };
+        Style(UI_TEXT, &text);
+    }
+    Style(UI_ITEM_END, MsgParam(CTRL_NORMAL));
+    EXPECT_EQ(list.draw.Of(DRAW_TEXT).size(), CUIStyleMgr::MAX_DEFERRED);
+}
+
+TEST_F(StyleTest, TheTitleBarHitTestFindsItsBandAndTheFirstIcon)
+{
+    RECT frame { 0, 0, 199, 99 };
+    struct { int32_t x, y; uint32_t flags; MRESULT code; } cases[] = {
+        { 50, 50, 7, 1 }, { 50, 10, 7, 2 }, { 185, 10, 1, 3 }, { 185, 10, 6, 4 }, { 185, 10, 4, 5 }, { 50, 10, 1, 2 }, { 185, 10, 0, 2 },
+    };
+    for (auto& c : cases) {
+        MOUSEPKT pkt { MOUSE_LEFT_DOWN, c.x, c.y, 0, nullptr, nullptr, 0, 0, 0 };
+        MSGS_UIWinHitTest hit { nullptr, nullptr, &frame, &pkt, c.flags };
+        EXPECT_EQ(Style(UI_WIN_HIT_TEST, &hit), c.code);
+    }
+}
+
+// A container whose children paint through the style manager while it repaints them.
+class Container : public StyledControl {
+public:
+    Container(RECT rect, IMObject* style) : StyledControl(rect), child({ 5, 5, 20, 20 }), style(style) {}
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == DBOBJECT_SEND_IMMEDIATE) {
+            MSGS_UISetup setup { &child, UIS_PUSH_BUTTON };
+            style->Msg(UI_SETUP_STYLE, &setup);
+            style->Msg(UI_FILL, MsgParam(CTRL_NORMAL));
+            return 0;
+        }
+        return StyledControl::Msg(msg, param);
+    }
+    StyledControl child;
+    IMObject* style;
+};
+
+TEST_F(StyleTest, RepaintingChildrenGivesThePaintingContextBackToItsCaller)
+{
+    Container box({ 0, 0, 199, 99 }, style);
+    MSGS_UISetup setup { &box, UIS_SCROLL_BAR };
+    Style(UI_SETUP_STYLE, &setup);
+    RECT area = box.rect;
+    MSGS_UICtlRect children { &box, &area };
+    Style(UI_DRAW_CHILDREN, &children);
+    EXPECT_EQ(box.child.draw.Of(DRAW_GRADIENT_RECT).size(), 1u);  // the child painted
+    Style(UI_FILL, MsgParam(CTRL_BACKGROUND));
+    auto fills = box.draw.Of(DRAW_GRADIENT_RECT);
+    ASSERT_EQ(fills.size(), 1u);  // the caller's fill reached the caller's context
+    EXPECT_EQ(fills[0].rect.right, 199);
+    EXPECT_EQ(fills[0].color, 0xFFC0C0C0u);  // with the caller's group
+}
+
+} // namespace

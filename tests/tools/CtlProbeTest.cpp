@@ -1,0 +1,73 @@
+// ctlprobe run as a program: it prints the control tree of a description, plays the event lines
+// it is given, logs the notifications and saves the window as PNG; a bad description fails with
+// the line named.
+
+#include "tests/support/TestFiles.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+class CtlProbe : public ::testing::Test {
+protected:
+    // Runs ctlprobe with the description and arguments in a home folder of the test's own; its
+    // standard output without the framework's log lines, and its exit status.
+    std::string Run(const std::string& description, const std::string& args, int& status)
+    {
+        std::ofstream(dir.file("desc.txt")) << description;
+        std::string command = "HOME=" + dir.file("") + " XDG_CONFIG_HOME= " + FWK_CTLPROBE + " " +
+            dir.file("desc.txt") + " " + args + " 2>&1";
+        std::string out, line;
+        FILE* p = popen(command.c_str(), "r");
+        for (int c; p && (c = std::fgetc(p)) != EOF;) {
+            line.push_back(char(c));
+            if (c != '\n')
+                continue;
+            // Tree and notification lines start with an id (or its indentation).
+            if (line[0] == ' ' || (line[0] >= '0' && line[0] <= '9') || line.rfind("ctlprobe:", 0) == 0)
+                out += line;
+            line.clear();
+        }
+        status = p ? pclose(p) : -1;
+        return out;
+    }
+    TempDir dir;
+};
+
+TEST_F(CtlProbe, PrintsTheTreePlaysEventsLogsNotificationsAndSavesThePicture)
+{
+    const std::string desc = "WINDOW,7,100,100,240,120,0\n{\nCONTAINER,1\n{\n"
+                             "LABEL,10,TOP,0,0,0,0,20,\"Title\",NONE\n"
+                             "BUTTON,20,PARENT,10,30,80,24,0,BTN3D,\"Next\",\"\",NONE\n"
+                             "BUTTON,21,PARENT,100,30,90,24,0,CHECKBOX,\"Option\",\"\",NONE\n"
+                             "}\n}\nEND\n";
+    int status = -1;
+    std::string png = dir.file("shot.png");
+    std::string out = Run(desc, "--style \"Light Blue\" --png " + png + " \"click 20 40\" \"click 105 42\"", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "1 0x30003 0,0,239,119\n"
+                   "  10 0x30009 0,0,239,20\n"
+                   "  20 0x30008 10,30,90,54\n"
+                   "  21 0x30008 100,30,190,54\n"
+                   "20 0x4d01 1\n"
+                   "20 0x4d01 0\n"
+                   "21 0x4d01 1\n");
+    struct stat st {};
+    ASSERT_EQ(stat(png.c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 100);
+}
+
+TEST_F(CtlProbe, ALineThatDoesNotScanFailsNamingIt)
+{
+    int status = -1;
+    std::string out = Run("WINDOW,7,100,100,240,120,0\n{\nBUTTON,20,PARENT,1,1,8,8,0,ROUND,\"a\",\"\",NONE\n}\nEND\n",
+        "", status);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(out, "ctlprobe: line 3: a field does not scan: BUTTON,20,PARENT,1,1,8,8,0,ROUND,\"a\",\"\",NONE\n");
+}
+
+} // namespace
