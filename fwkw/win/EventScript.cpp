@@ -106,70 +106,56 @@ bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks)
 
 bool Player::Line(const std::string& line)
 {
-    std::istringstream in(line);
-    std::string cmd;
-    in >> cmd;
-    if (cmd.empty() || cmd[0] == '#')
+    using C = EventScript::Command;
+    C cmd = EventScript::Parse(line);
+    switch (cmd.kind) {
+    case C::Skip:
         return true;
-    if (cmd == "sleep") {
-        int ms = -1;
-        if (!(in >> ms) || ms < 0)
-            return Fail("event script: bad line: " + line);
-        platform::MainRunLoop().RunFor(std::chrono::milliseconds(ms));
+    case C::Bad:
+        return Fail("event script: bad line: " + line);
+    case C::Unknown:
+        return Fail("event script: unknown command: " + line);
+    case C::Sleep:
+        platform::MainRunLoop().RunFor(std::chrono::milliseconds(cmd.ms));
         return true;
+    default:
+        break;
     }
     if (!m_backend.FrontWindow())
         return Fail("event script: no window for: " + line);
-    if (cmd == "close")
-        return Inject(platform::MakeEvent(EventKind::Close, m_backend.FrontWindow()));
-    if (cmd == "dump")
+    platform::WindowId front = m_backend.FrontWindow();
+    switch (cmd.kind) {
+    case C::Close:
+        return Inject(platform::MakeEvent(EventKind::Close, front));
+    case C::Dump:
         return Dump();
-    if (cmd == "text") {
-        platform::Event e = platform::MakeEvent(EventKind::Text, m_backend.FrontWindow());
-        size_t at = line.find("text") + 4;
-        e.text = DecodeUtf8(at < line.size() ? line.substr(at + 1) : std::string());
+    case C::Snap:
+        return Snap(cmd.text);
+    case C::Text: {
+        platform::Event e = platform::MakeEvent(EventKind::Text, front);
+        e.text = DecodeUtf8(cmd.text);
         return Inject(std::move(e));
     }
-    if (cmd == "snap") {
-        std::string file;
-        if (!(in >> file))
-            return Fail("event script: bad line: " + line);
-        return Snap(file);
-    }
-    if (cmd == "key") {
-        std::string code;
-        in >> code;
-        char* end = nullptr;
-        unsigned long value = code.empty() ? 0 : std::strtoul(code.c_str(), &end, 0);
-        if (code.empty() || *end || !value)
-            return Fail("event script: bad line: " + line);
-        platform::Event e = platform::MakeEvent(EventKind::Key, m_backend.FrontWindow());
-        e.key = static_cast<uint32_t>(value);
+    case C::Key: {
+        platform::Event e = platform::MakeEvent(EventKind::Key, front);
+        e.key = cmd.value;
         return Inject(std::move(e));
     }
-    if (cmd == "wait-visible" || cmd == "wait-hidden") {
-        uint32_t id = 0;
-        int ms = DEFAULT_WAIT_MS;
-        if (!(in >> id))
-            return Fail("event script: bad line: " + line);
-        in >> ms;
-        return Wait(line, cmd == "wait-visible", id, ms);
+    case C::WaitVisible:
+    case C::WaitHidden:
+        return Wait(line, cmd.kind == C::WaitVisible, cmd.value, cmd.ms);
+    case C::Move:
+        return Mouse(EventKind::MouseMove, cmd.x, cmd.y, 0);
+    case C::Down:
+        return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1);
+    case C::Up:
+        return Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1);
+    case C::Click:
+        return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1);
+    default: // DClick
+        return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1)
+            && Mouse(EventKind::MouseDown, cmd.x, cmd.y, 2) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 2);
     }
-    int32_t x = 0, y = 0;
-    if (!(in >> x >> y))
-        return Fail("event script: bad line: " + line);
-    if (cmd == "move")
-        return Mouse(EventKind::MouseMove, x, y, 0);
-    if (cmd == "down")
-        return Mouse(EventKind::MouseDown, x, y, 1);
-    if (cmd == "up")
-        return Mouse(EventKind::MouseUp, x, y, 1);
-    if (cmd == "click")
-        return Mouse(EventKind::MouseDown, x, y, 1) && Mouse(EventKind::MouseUp, x, y, 1);
-    if (cmd == "dclick")
-        return Mouse(EventKind::MouseDown, x, y, 1) && Mouse(EventKind::MouseUp, x, y, 1)
-            && Mouse(EventKind::MouseDown, x, y, 2) && Mouse(EventKind::MouseUp, x, y, 2);
-    return Fail("event script: unknown command: " + line);
 }
 
 bool Player::Wait(const std::string& line, bool visible, uint32_t id, int ms)
@@ -233,6 +219,56 @@ bool Player::Snap(const std::string& file)
 }
 
 } // namespace
+
+EventScript::Command EventScript::Parse(const std::string& line)
+{
+    Command c;
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    if (word.empty() || word[0] == '#')
+        return c;
+    c.kind = Command::Bad;
+    if (word == "sleep") {
+        if (in >> c.ms && c.ms >= 0)
+            c.kind = Command::Sleep;
+    } else if (word == "close" || word == "dump") {
+        c.kind = word == "close" ? Command::Close : Command::Dump;
+    } else if (word == "text") {
+        // The rest of the line after one blank, as typed.
+        size_t at = line.find("text") + 4;
+        c.text = at < line.size() ? line.substr(at + 1) : std::string();
+        c.kind = Command::Text;
+    } else if (word == "snap") {
+        if (in >> c.text)
+            c.kind = Command::Snap;
+    } else if (word == "key") {
+        std::string code;
+        in >> code;
+        char* end = nullptr;
+        unsigned long value = code.empty() ? 0 : std::strtoul(code.c_str(), &end, 0);
+        if (!code.empty() && !*end && value && value <= 0x10FFFF) {
+            c.value = static_cast<uint32_t>(value);
+            c.kind = Command::Key;
+        }
+    } else if (word == "wait-visible" || word == "wait-hidden") {
+        c.ms = DEFAULT_WAIT_MS;
+        if (in >> c.value) {
+            in >> c.ms;
+            c.kind = word == "wait-visible" ? Command::WaitVisible : Command::WaitHidden;
+        }
+    } else {
+        static const std::pair<const char*, Command::Kind> mouse[] = { { "move", Command::Move },
+            { "down", Command::Down }, { "up", Command::Up }, { "click", Command::Click },
+            { "dclick", Command::DClick } };
+        c.kind = Command::Unknown;
+        for (const auto& [name, kind] : mouse) {
+            if (word == name)
+                c.kind = in >> c.x >> c.y ? kind : Command::Bad;
+        }
+    }
+    return c;
+}
 
 int EventScript::Play(const std::string& script, std::FILE* out)
 {

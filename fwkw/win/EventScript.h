@@ -16,12 +16,41 @@
 // Empty lines and lines starting with # are skipped. A failed wait or a bad line prints one line
 // naming it; the program then ends with exit status 2. When the script ends, the program quits.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 class EventScript {
 public:
     static constexpr int FAILED = 2;
+
+    // One line of a script, read.
+    struct Command {
+        enum Kind : uint8_t {
+            Skip,     // empty or a comment
+            Bad,      // a known command whose operands do not read
+            Unknown,
+            Sleep,
+            Close,
+            Dump,
+            Text,
+            Snap,
+            Key,
+            WaitVisible,
+            WaitHidden,
+            Move,
+            Down,
+            Up,
+            Click,
+            DClick,
+        };
+        Kind kind = Skip;
+        int32_t x = 0, y = 0;
+        uint32_t value = 0;  // the key code or the control id
+        int32_t ms = 0;
+        std::string text;    // the text typed, or the snapshot's file
+    };
+    static Command Parse(const std::string& line);
 
     // When FWK_EVENT_SCRIPT names a file and the windows are headless, plays it as soon as the
     // main loop runs.

@@ -115,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, Keys,
         KeyCase { KEY_END, 0, 0xF006 }, KeyCase { KEY_PAGE_UP, 0, 0xF007 }, KeyCase { KEY_PAGE_DOWN, 0, 0xF008 },
         KeyCase { KEY_RETURN, 0, 13 }, KeyCase { KEY_BACKSPACE, 0, 8 }, KeyCase { KEY_TAB, 0, 9 },
         KeyCase { KEY_ESCAPE, 0, 27 }, KeyCase { KEY_DELETE, 0, 127 }, KeyCase { 'c', MOD_CTRL, 3 },
-        KeyCase { 'v', MOD_CTRL, 22 }, KeyCase { 'x', MOD_CTRL, 24 }, KeyCase { 'C', MOD_CTRL | MOD_SHIFT, 3 }));
+        KeyCase { 'v', MOD_CTRL, 22 }, KeyCase { 'x', MOD_CTRL, 24 }, KeyCase { 'C', MOD_CTRL | MOD_SHIFT, 3 }),
+    [](const auto& info) {
+        return "Key" + std::to_string(info.param.key) + "Mod" + std::to_string(info.param.modifiers) + "Gives"
+            + std::to_string(info.param.code);
+    });
 
 TEST_F(WinAppTest, TypedTextArrivesAsUnicodeCodePoints)
 {

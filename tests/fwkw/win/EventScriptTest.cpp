@@ -67,3 +67,29 @@ TEST_F(EventScriptTest, CloseClosesTheFrontWindowAndTheScriptStopsWhenTheProgram
 }
 
 } // namespace
+
+namespace {
+
+TEST(EventScriptParse, LinesReadIntoCommandsOrFailures)
+{
+    using C = EventScript::Command;
+    struct Case {
+        const char* line;
+        C::Kind kind;
+        uint32_t value;
+        const char* text;
+    };
+    for (const Case& c : { Case { "  # note", C::Skip, 0, "" }, Case { "key 0x1F600", C::Key, 0x1F600, "" },
+             Case { "key 0", C::Bad, 0, "" }, Case { "key 0x110000", C::Bad, 0, "" }, Case { "key 12x", C::Bad, 0, "" },
+             Case { "sleep -1", C::Bad, 0, "" }, Case { "wait-hidden 7", C::WaitHidden, 7, "" },
+             Case { "text  two words", C::Text, 0, " two words" }, Case { "snap", C::Bad, 0, "" },
+             Case { "dclick 3", C::Bad, 0, "" }, Case { "jump", C::Unknown, 0, "" } }) {
+        C got = EventScript::Parse(c.line);
+        EXPECT_EQ(got.kind, c.kind) << c.line;
+        EXPECT_EQ(got.value, c.value) << c.line;
+        EXPECT_EQ(got.text, c.text) << c.line;
+    }
+    EXPECT_EQ(EventScript::Parse("wait-visible 3").ms, 5000);
+}
+
+} // namespace

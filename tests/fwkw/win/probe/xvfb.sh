@@ -14,15 +14,19 @@ trap 'rm -rf "$dir"' EXIT
 
 cat > "$dir/inside.sh" <<'INSIDE'
 set -euo pipefail
-probe=$1 dir=$2
+probe=$1 dir=$2 readimg=$3
 HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
 pid=$!
 for _ in $(seq 100); do
   xdotool search --name '^winprobe$' > /dev/null 2>&1 && break
   sleep 0.1
 done
-sleep 0.5 # the first draw
-import -window root -depth 8 "png24:$dir/shot.png"
+# The first draws take their time on a slow machine: shoot until the button shows.
+for _ in $(seq 40); do
+  import -window root -depth 8 "png24:$dir/shot.png"
+  python3 "$readimg" png "$dir/shot.png" | sed -n 182p | cut -d' ' -f231 | grep -q FFFF0000 && break
+  sleep 0.25
+done
 xdotool mousemove 230 180 click 1
 for _ in $(seq 100); do
   kill -0 "$pid" 2> /dev/null || break
@@ -31,7 +35,7 @@ done
 if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
 wait "$pid" || true
 INSIDE
-xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
+xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
 cat "$dir/out"
 
 fail() { echo "FAILED: $*"; exit 1; }
