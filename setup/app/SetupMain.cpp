@@ -1,0 +1,26 @@
+// The installer's entry: the window layer, the application object, the event loop. The exit
+// status tells a caller how the install ended: 0 finished, 1 failed or cancelled.
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "setup/app/CApplication.h"
+
+#include <csignal>
+
+int main(int argc, char** argv)
+{
+    // A file larger than the user's file-size limit must fail its write, not kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    GetGPAdr();
+    InitGPPtrs();
+    pgp[GP_WIN_APP_NAME] = const_cast<wchar_t*>(L"qolmwin");
+    if (unsigned int error = InitWinApp(argc, argv, const_cast<wchar_t*>(L"qolmwin"))) {
+        RunWinApp();
+        return static_cast<int>(error & 0xFF) ? static_cast<int>(error & 0xFF) : 1;
+    }
+    if (!MakeApplication())
+        return 0;
+    if (unsigned int error = RunWinApp())
+        return static_cast<int>(error & 0xFF) ? static_cast<int>(error & 0xFF) : 1;
+    return CApplication::ExitStatus();
+}
