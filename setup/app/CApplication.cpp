@@ -63,7 +63,7 @@ CApplication::CApplication(const wchar_t* package)
         AbortSetup(m_loadError.c_str(), m_loadDetail.c_str());
     } else if (m_engine && m_engine->Aborted()) {
         // A script without commands, or a damaged one: the engine's own message.
-        AbortSetup(m_engine->FailureMessage().c_str(), nullptr);
+        AbortSetup(EngineFailure().c_str(), nullptr);
     } else {
         NextStep();
     }
@@ -207,9 +207,24 @@ MRESULT CApplication::OnShutdownNotice(void*)
 
 std::wstring CApplication::PkgString(uint32_t id) const
 {
-    auto* text = reinterpret_cast<const wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(id)));
-    std::wstring s = text ? text : L"*bad rsc*";
+    // The resource manager answers an id that was never defined with its block's first
+    // resource, a framework string that would mislead here. An item that no script defines
+    // (0xFFFF) gives that same address, so a match means the package lacks the string; the
+    // block's first resource is never a package string, since the framework's script comes first.
+    auto adr = [](uint32_t rid) {
+        return reinterpret_cast<const wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(rid)));
+    };
+    const wchar_t* text = adr(id);
+    std::wstring s = text && text != adr((id & 0xFFFF0000u) | 0xFFFF) ? text : L"*bad rsc*";
     if (s.size() > FWK_MAX_PATH - 1)
         s.resize(FWK_MAX_PATH - 1);
     return s;
+}
+
+std::wstring CApplication::EngineFailure() const
+{
+    if (!m_engine)
+        return {};
+    uint32_t id = m_engine->FailureStringId();
+    return id ? PkgString(id) + m_engine->FailureText() : m_engine->FailureText();
 }

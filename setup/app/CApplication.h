@@ -81,6 +81,8 @@ private:
 
     // A package string, cut to the path-sized buffer that it passes through.
     std::wstring PkgString(uint32_t id) const;
+    // The failure of the prescan or of the run, its package string looked up as above.
+    std::wstring EngineFailure() const;
 
     static int s_exitStatus;
 

@@ -221,7 +221,7 @@ MRESULT CApplication::OnDone(void*)
         m_aborted = true;
         GPSend(GP_WINMGR, WINMGR_SET_FOCUS, nullptr);
         Send(Page(STEP_INSTALLING), CTL_SHOW, 0);
-        std::wstring message = m_engine->FailureMessage();
+        std::wstring message = EngineFailure();
         std::wstring detail = PkgString(CInstallEngine::kStrFailDetail);
         SendMsg(m_failMessage, LABEL_SET_TEXT, message.data());
         SendMsg(m_failDetail, LABEL_SET_TEXT, detail.data());
