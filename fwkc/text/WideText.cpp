@@ -311,6 +311,24 @@ size_t Utf16Decode(const unsigned short* units, size_t n, wchar_t* out)
     return written;
 }
 
+size_t Utf16Encode(const wchar_t* text, size_t n, unsigned short* out)
+{
+    size_t written = 0;
+    for (size_t i = 0; i < n; ++i) {
+        auto v = static_cast<uint32_t>(text[i]);
+        if (v > 0x10FFFF)
+            v = kReplacement;
+        if (v >= 0x10000) {
+            v -= 0x10000;
+            out[written++] = static_cast<unsigned short>(0xD800 + (v >> 10));
+            out[written++] = static_cast<unsigned short>(0xDC00 + (v & 0x3FF));
+        } else {
+            out[written++] = static_cast<unsigned short>(v);
+        }
+    }
+    return written;
+}
+
 size_t Utf8DecodeReplacing(const char* bytes, size_t n, wchar_t* out, size_t capacity)
 {
     auto* s = reinterpret_cast<const unsigned char*>(bytes);

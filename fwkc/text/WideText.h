@@ -54,6 +54,10 @@ size_t Utf8EncodeOs(const wchar_t* text, size_t n, char* out, size_t capacity);
 // surrogate followed by a low one gives one character, any other unit is zero-extended.
 // Returns the characters written.
 size_t Utf16Decode(const unsigned short* units, size_t n, wchar_t* out);
+// Encodes n characters as UTF-16 into out, which needs room for 2 * n units (no terminator is
+// written): a character above U+FFFF becomes a surrogate pair, one above U+10FFFF (or negative)
+// U+FFFD, any other its one unit. Returns the units written.
+size_t Utf16Encode(const wchar_t* text, size_t n, unsigned short* out);
 
 // Writes n characters as bytes into out (n + 1 bytes): a character 0 to 255 becomes that byte,
 // any other the byte '_'; then a 0 byte. Returns n.

@@ -56,6 +56,7 @@ constexpr unsigned int CTL_GET_DOC_CONTEXT = 0x4133;
 constexpr unsigned int CTL_ALLOW_CLOSE = 0x4134;
 constexpr unsigned int CTL_HAS_FOCUS = 0x4135;
 constexpr unsigned int CTL_PARENT_CHANGED = 0x4136;
+constexpr unsigned int CTL_ACCEPTS_TAB = 0x413b;     // -> 1 when the control takes Tab itself
 constexpr unsigned int CTL_SET_COLOR = 0x413c;       // MSGS_CtlSetColor* -> 0
 constexpr unsigned int CTL_GET_BKCOLOR = 0x413d;
 constexpr unsigned int CTL_SET_BKCOLOR = 0x413e;     // colour

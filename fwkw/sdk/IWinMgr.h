@@ -35,6 +35,7 @@ constexpr unsigned int WINMGR_MOUSE_GRAB = 0x3ae4;         // control or 0 -> th
 constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* -> 0
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count
 constexpr unsigned int WINMGR_WIN_ACTIVATE = 0x3afa;       // window or 0 -> 0
+constexpr unsigned int WINMGR_IS_SHIFT = 0x3a32;            // -> nonzero while Shift is held
 
 // Shortcuts and registrations, sent by the install script from the installer's worker thread.
 constexpr unsigned int WINMGR_MAKE_DT_SHORTCUT = 0x3a01;    // MSGS_WinMgrShortcut* -> 1 or 0
@@ -42,6 +43,50 @@ constexpr unsigned int WINMGR_MAKE_SM_SHORTCUT = 0x3a02;    // MSGS_WinMgrShortc
 constexpr unsigned int WINMGR_REGISTER_PGM = 0x3a03;        // MSGS_WinMgrRegister* {f1, f2, path}
 constexpr unsigned int WINMGR_REGISTER_FILE_TYPE = 0x3a04;  // MSGS_WinMgrRegister* {f1, f2, f3}
 constexpr unsigned int WINMGR_REGISTER_UNINSTALL = 0x3a05;  // MSGS_WinMgrRegister* {f1, f2, f3}
+
+// Shell services. Shortcut and registration requests are safe on any thread; the others belong
+// to the main thread. Shortcuts are desktop entries: "%Desktop/NAME.desktop" and, for the start
+// menu, "$XDG_DATA_HOME/applications/NAME.desktop" (default ~/.local/share/applications).
+constexpr unsigned int WINMGR_MAKE_SHORTCUT = 0x3a00;       // -> 0; the two requests above write
+constexpr unsigned int WINMGR_SHELL_OPEN_DOC = 0x3a07;      // wide path or URL -> 0
+
+// The clipboard (the platform's general pasteboard) and dropped data. Text travels as UTF-16
+// (surrogate pairs for characters above U+FFFF) and UTF-8; images as TIFF. New strings and
+// images belong to the caller.
+constexpr unsigned int WINMGR_GET_DROP_STR = 0x3a15;        // MSGS_WinMgrDropGet* -> new IStr or 0
+constexpr unsigned int WINMGR_GET_DROP_IMAGE = 0x3a16;      // MSGS_WinMgrDropGet* -> new IImage or 0
+constexpr unsigned int WINMGR_CLIP_SET_TEXT = 0x3a1e;       // IStr* -> 0
+constexpr unsigned int WINMGR_CLIP_GET_TEXT = 0x3a1f;       // -> new IStr or 0
+constexpr unsigned int WINMGR_CLIP_SET_FILE_NAME = 0x3a20;  // IStr* path -> 0
+constexpr unsigned int WINMGR_CLIP_GET_FILE_NAME = 0x3a21;  // -> new IStr path or 0
+constexpr unsigned int WINMGR_CLIP_GET_IMAGE = 0x3a24;      // -> new IImage or 0
+constexpr unsigned int WINMGR_CLIP_SET_IMAGE = 0x3a25;      // IImage* -> 0
+constexpr unsigned int WINMGR_CLIP_GET_URL = 0x3a26;        // -> new IStr or 0
+constexpr unsigned int WINMGR_CLIP_SET_URL = 0x3a27;        // IStr* -> 0
+constexpr unsigned int WINMGR_CLIP_I_STR_FMT_AVAIL = 0x3a29;  // format number -> 1 or 0
+constexpr unsigned int WINMGR_GET_CLIP_FORMAT = 0x3a2a;     // format number -> const char* flavour or 0
+constexpr unsigned int WINMGR_GET_CLIPBOARD_DATA_FORMAT_NAME = 0x3afc;  // MSGS_WinMgrClipFormat* -> 16-bit flag
+
+// Clipboard format numbers.
+constexpr uint32_t CLIPFMT_URL16 = 1;
+constexpr uint32_t CLIPFMT_URL8 = 2;
+constexpr uint32_t CLIPFMT_FILE16 = 3;
+constexpr uint32_t CLIPFMT_FILE_URL8 = 4;
+constexpr uint32_t CLIPFMT_TEXT16 = 5;
+constexpr uint32_t CLIPFMT_TEXT8 = 6;
+constexpr uint32_t CLIPFMT_TIFF = 7;
+constexpr uint32_t CLIPFMT_HTML = 10;
+
+// A dropped pasteboard (a platform::Pasteboard*) and the format asked of it.
+struct MSGS_WinMgrDropGet {
+    void* pasteboard;
+    uint32_t format;
+};
+
+struct MSGS_WinMgrClipFormat {
+    uint32_t format;
+    const char** flavour;  // receives the flavour name or null
+};
 
 // A desktop or start-menu shortcut: its name and the full path of what it starts.
 struct MSGS_WinMgrShortcut {

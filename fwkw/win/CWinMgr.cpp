@@ -274,6 +274,42 @@ MRESULT CWinMgr::Msg(unsigned int msg, void* param)
         return OnValidateLoc(param);
     case WINMGR_GET_MONITORS:
         return OnGetMonitors(param);
+    case WINMGR_MAKE_SHORTCUT:
+        return OnMakeShortcut(param);
+    case WINMGR_MAKE_DT_SHORTCUT:
+        return OnMakeDTShortcut(param);
+    case WINMGR_MAKE_SM_SHORTCUT:
+        return OnMakeSMShortcut(param);
+    case WINMGR_REGISTER_PGM:
+        return OnRegisterPgm(param);
+    case WINMGR_SHELL_OPEN_DOC:
+        return OnShellOpenDoc(param);
+    case WINMGR_CLIP_SET_TEXT:
+        return OnClipSetText(param);
+    case WINMGR_CLIP_GET_TEXT:
+        return OnClipGetText(param);
+    case WINMGR_CLIP_SET_FILE_NAME:
+        return OnClipSetFileName(param);
+    case WINMGR_CLIP_GET_FILE_NAME:
+        return OnClipGetFileName(param);
+    case WINMGR_CLIP_SET_URL:
+        return OnClipSetUrl(param);
+    case WINMGR_CLIP_GET_URL:
+        return OnClipGetUrl(param);
+    case WINMGR_CLIP_SET_IMAGE:
+        return OnClipSetImage(param);
+    case WINMGR_CLIP_GET_IMAGE:
+        return OnClipGetImage(param);
+    case WINMGR_CLIP_I_STR_FMT_AVAIL:
+        return OnClipStrFmtAvail(param);
+    case WINMGR_GET_CLIP_FORMAT:
+        return OnGetClipFormat(param);
+    case WINMGR_GET_CLIPBOARD_DATA_FORMAT_NAME:
+        return OnGetClipboardDataFormatName(param);
+    case WINMGR_GET_DROP_STR:
+        return OnGetDropStr(param);
+    case WINMGR_GET_DROP_IMAGE:
+        return OnGetDropImage(param);
     default:
         return RoutingMsg(msg, param);
     }

@@ -55,6 +55,27 @@ private:
     void DefineFWKWEnums();
     void RegisterTooltipTimer();
 
+    // Shell services (CWinMgrShell.cpp); shortcuts and registration run on any thread.
+    MRESULT OnMakeShortcut(void* param);
+    MRESULT OnMakeDTShortcut(void* param);
+    MRESULT OnMakeSMShortcut(void* param);
+    MRESULT OnRegisterPgm(void* param);
+    MRESULT OnShellOpenDoc(void* param);
+    // Clipboard and dropped data (CWinMgrClipboard.cpp).
+    MRESULT OnClipSetText(void* param);
+    MRESULT OnClipGetText(void* param);
+    MRESULT OnClipSetFileName(void* param);
+    MRESULT OnClipGetFileName(void* param);
+    MRESULT OnClipSetUrl(void* param);
+    MRESULT OnClipGetUrl(void* param);
+    MRESULT OnClipSetImage(void* param);
+    MRESULT OnClipGetImage(void* param);
+    MRESULT OnClipStrFmtAvail(void* param);
+    MRESULT OnGetClipFormat(void* param);
+    MRESULT OnGetClipboardDataFormatName(void* param);
+    MRESULT OnGetDropStr(void* param);
+    MRESULT OnGetDropImage(void* param);
+
     MRESULT OnEndApp(void* param);
     MRESULT OnCloseAllWindows(void* param);
     MRESULT OnUIWakeup(void* param);

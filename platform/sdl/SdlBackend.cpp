@@ -4,6 +4,7 @@
 // included). Per-pixel translucency is not available this way: windows are shown opaque.
 
 #include "platform/Window.h"
+#include "platform/sdl/SdlClipboard.h"
 
 #include <SDL.h>
 
@@ -141,6 +142,7 @@ public:
         , m_loop(SystemClock(), &m_waiter)
     {
         SDL_StartTextInput();
+        SetClipboardMirror(&SdlClipboardMirror());
     }
     ~SdlBackend() override
     {
@@ -150,6 +152,7 @@ public:
             if (c)
                 SDL_FreeCursor(c);
         }
+        SetClipboardMirror(nullptr);
         SDL_Quit();
     }
 

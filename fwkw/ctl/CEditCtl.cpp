@@ -1,0 +1,187 @@
+#include "fwkw/ctl/CEditCtl.h"
+
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IServices.h"
+#include "fwkw/ctl/CtlLineReader.h"
+#include "fwkw/sdk/IWinMgr.h"
+
+#include <algorithm>
+#include <memory>
+
+bool CEditCtl::s_doubleClick = false;
+
+IControl* MakeEditCtl(IControl* parent, unsigned int id, CTRLLOC* loc, const wchar_t* text)
+{
+    return (new CEditCtl(parent, id, loc, text))->AsControl();
+}
+
+IControl* MakeEditCtl(wchar_t** cursor, IControl** parent)
+{
+    CtlLineReader line(cursor, parent);
+    int32_t id = 0;
+    CTRLLOC loc {};
+    auto text = std::make_unique<wchar_t[]>(CtlLineReader::QTEXT_CHARS);
+    if (!line.IdLoc(id, loc) || !line.QText(text.get(), CtlLineReader::QTEXT_CHARS) || !line.Commit())
+        return nullptr;
+    return MakeEditCtl(line.Parent(), static_cast<unsigned int>(id), &loc, text.get());
+}
+
+CEditCtl::CEditCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, const wchar_t* text)
+    : CControl(parent, id)
+    , m_text(MakeStr(text))
+{
+    if (loc)
+        m_loc = *loc;
+}
+
+CEditCtl::~CEditCtl()
+{
+    m_text->Release();
+}
+
+MRESULT CEditCtl::Msg(unsigned int msg, void* param)
+{
+    switch (msg) {
+    case OBJ_TYPE_CODE: return CTLTYPE_EDIT;
+    case CTL_LOCATE: return OnLocate(param);
+    case CTL_MOUSE_EVENT: return OnMouseEvent(param);
+    case CTL_KEY: return OnKey(param);
+    case CTL_DRAW: return OnDraw(param);
+    case CTL_LOSE_FOCUS: return OnLoseFocus(param);
+    case CTL_ACCEPTS_TAB: return 1;
+    case ED_SET_TEXT: return OnSetText(param);
+    case ED_GET_TEXT: return reinterpret_cast<MRESULT>(Text());
+    case ED_EMPTY: return OnEmpty(param);
+    case ED_SET_EDITABLE: m_editable = param != nullptr; return 0;
+    case ED_SET_ICON: m_icon = static_cast<IMObject*>(param); return 0;
+    case ED_SET_INT: return OnSetInt(param);
+    case ED_GET_INT: return OnGetInt(param);
+    case ED_SET_DBL:
+    case ED_SET_DBL2: return OnSetDbl(param);
+    case ED_GET_DBL:
+    case ED_GET_DBL2: return OnGetDbl(param);
+    case ED_SET_HEX: return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 10);
+    case ED_SET_HEX_BYTE: return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 4);
+    default: return CControl::Msg(msg, param);
+    }
+}
+
+int32_t CEditCtl::Count() const
+{
+    return static_cast<int32_t>(m_text->Msg(STR_GET_COUNT, nullptr));
+}
+
+const wchar_t* CEditCtl::Text() const
+{
+    return reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr));
+}
+
+MRESULT CEditCtl::OnLocate(void* param)
+{
+    CControl::Msg(CTL_LOCATE, param);
+    m_layout.left += 2;
+    m_layout.top += 2;
+    m_layout.right -= 2;
+    m_layout.bottom -= 2;
+    return 0;
+}
+
+MRESULT CEditCtl::OnLoseFocus(void*)
+{
+    m_focus = false;
+    if (m_notify) {
+        Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+        MSGS_EdLostFocus rec { m_id, AsControl() };
+        m_notify->Msg(ED_LOST_FOCUS, &rec);
+    }
+    Repaint();
+    return 0;
+}
+
+MRESULT CEditCtl::OnSetText(void* param)
+{
+    if (param)
+        m_text->Msg(STR_SET_TEXT_W, param);
+    else
+        m_text->Msg(STR_EMPTY, nullptr);
+    m_length = std::min(Count(), MAX_CHARS);
+    SetAll(Count());
+    Repaint();
+    return 0;
+}
+
+MRESULT CEditCtl::OnEmpty(void*)
+{
+    m_text->Msg(STR_EMPTY, nullptr);
+    SetAll(0);
+    Repaint();
+    return 0;
+}
+
+void CEditCtl::SetTypedText(const wchar_t* text)
+{
+    m_text->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(text));
+    Repaint();
+}
+
+MRESULT CEditCtl::OnSetInt(void* param)
+{
+    SetAll(0);
+    wchar_t buf[SVC_FMT_MAX + 1] = {};
+    wchar_t* at = buf;
+    MSGS_SvcFmtInt rec { &at, static_cast<int32_t>(ParamValue(param)) };
+    GPSend(GP_SERVICES, SVC_FMT_INT, &rec);
+    SetTypedText(buf);
+    return 0;
+}
+
+MRESULT CEditCtl::OnSetDbl(void* param)
+{
+    if (!param)
+        return 0;
+    SetAll(0);
+    wchar_t buf[SVC_FMT_MAX + 1] = {};
+    wchar_t* at = buf;
+    MSGS_SvcFmtDbl rec { &at, *static_cast<double*>(param) };
+    GPSend(GP_SERVICES, SVC_FMT_DBL, &rec);
+    SetTypedText(buf);
+    return 0;
+}
+
+MRESULT CEditCtl::OnSetHex(uint32_t value, uint32_t width)
+{
+    SetAll(0);
+    wchar_t buf[SVC_FMT_MAX + 1] = {};
+    wchar_t* at = buf;
+    MSGS_SvcFmtHex rec { &at, value, width };
+    GPSend(GP_SERVICES, SVC_FMT_HEX, &rec);
+    SetTypedText(buf);
+    return 0;
+}
+
+MRESULT CEditCtl::OnGetInt(void* param)
+{
+    if (!param)
+        return 0;
+    wchar_t buf[MAX_CHARS + 1] = {};
+    MSGS_StrCopyOut out { buf, MAX_CHARS + 1 };
+    m_text->Msg(STR_GET_TEXT_W_COPY, &out);
+    const wchar_t* at = buf;
+    uint32_t delim = 0;
+    MSGS_SvcScanInt rec { &at, static_cast<int32_t*>(param), &delim };
+    return GPSend(GP_SERVICES, SVC_SCAN_INT, &rec) ? 1 : 0;
+}
+
+MRESULT CEditCtl::OnGetDbl(void* param)
+{
+    if (!param)
+        return 0;
+    wchar_t buf[MAX_CHARS + 1] = {};
+    MSGS_StrCopyOut out { buf, MAX_CHARS + 1 };
+    m_text->Msg(STR_GET_TEXT_W_COPY, &out);
+    const wchar_t* at = buf;
+    uint32_t delim = 0;
+    MSGS_SvcScanDbl rec { &at, static_cast<double*>(param), &delim };
+    return GPSend(GP_SERVICES, SVC_SCAN_DBL, &rec) ? 1 : 0;
+}

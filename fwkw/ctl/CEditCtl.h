@@ -1,0 +1,69 @@
+#pragma once
+// CEditCtl: the single-line edit (keyword EDIT). It keeps its text in a string, shows it on one
+// line with a caret and a selection, edits it from the keyboard, selects with the mouse, cuts,
+// copies and pastes through the window manager's clipboard, and tells its notification target
+// about Return, Tab, Escape and the loss of focus.
+//
+// The field paints and hit-tests at most MAX_CHARS characters (its positions table has one more
+// entry for the end); typing and pasting stop there, and a longer text set from outside is kept
+// whole but shown only up to that length.
+
+#include "fwkw/ctl/CControl.h"
+#include "fwkw/sdk/IEditCtl.h"
+
+#include <array>
+
+class CEditCtl : public CControl {
+public:
+    static constexpr int32_t MAX_CHARS = 1023;
+
+    CEditCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, const wchar_t* text);
+    MRESULT Msg(unsigned int msg, void* param) override;
+
+protected:
+    ~CEditCtl() override;
+
+private:
+    MRESULT OnLocate(void* param);
+    MRESULT OnMouseEvent(void* param);
+    MRESULT OnKey(void* param);
+    MRESULT OnDraw(void* param);
+    MRESULT OnLoseFocus(void* param);
+    MRESULT OnSetText(void* param);
+    MRESULT OnEmpty(void* param);
+    MRESULT OnSetInt(void* param);
+    MRESULT OnGetInt(void* param);
+    MRESULT OnSetDbl(void* param);
+    MRESULT OnGetDbl(void* param);
+    MRESULT OnSetHex(uint32_t value, uint32_t width);
+
+    // Keys (CEditCtlKeys.cpp).
+    void Copy();
+    void DeleteSelection();
+    void Paste();
+    void Insert(uint32_t ch);
+    void TabOut(void* param);
+    void MoveLeft(bool shift);
+    void MoveRight(bool shift, int32_t n);
+
+    int32_t Count() const;
+    const wchar_t* Text() const;
+    void SetAll(int32_t pos) { m_selStart = m_selEnd = m_anchor = pos; }
+    // The x of character i's left edge as last painted (the end for i past the measured text).
+    int32_t Pos(int32_t i) const;
+    int32_t IndexAt(int32_t x) const;
+    void SetTypedText(const wchar_t* text);
+
+    IStr* m_text;
+    IMObject* m_dropButton = nullptr;
+    IMObject* m_icon = nullptr;
+    int32_t m_length = 0;
+    std::array<int32_t, MAX_CHARS + 1> m_pos {};
+    int32_t m_selStart = 0;
+    int32_t m_selEnd = 0;
+    int32_t m_anchor = 0;
+    bool m_editable = true;
+
+    // Set by a double click of any edit, taken by the next release or drag.
+    static bool s_doubleClick;
+};

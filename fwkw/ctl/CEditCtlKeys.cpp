@@ -1,0 +1,188 @@
+// CEditCtl's keys: caret moves, selection with Shift, deletion, clipboard, Return, Tab and
+// Escape, and typed characters.
+
+#include "fwkw/ctl/CEditCtl.h"
+
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t KEY_SELECT_ALL = 1;
+constexpr uint32_t KEY_COPY = 3;
+constexpr uint32_t KEY_PASTE = 22;
+constexpr uint32_t KEY_CUT = 24;
+constexpr uint32_t KEY_LINE_FEED = 10;
+
+bool ShiftHeld()
+{
+    return GPSend(GP_WINMGR, WINMGR_IS_SHIFT) != 0;
+}
+
+} // namespace
+
+MRESULT CEditCtl::OnKey(void* param)
+{
+    if (!m_editable)
+        return 0;
+    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    const auto key = static_cast<uint32_t>(ParamValue(param));
+    const int32_t n = Count();
+    switch (key) {
+    case KEY_SELECT_ALL:
+        m_anchor = 0;
+        m_selStart = 0;
+        m_selEnd = n;
+        break;
+    case KEY_COPY:
+        Copy();
+        break;
+    case KEY_CUT:
+        Copy();
+        DeleteSelection();
+        break;
+    case KEY_PASTE:
+        Paste();
+        break;
+    case platform::KEY_BACKSPACE:
+        if (m_selStart != m_selEnd) {
+            DeleteSelection();
+        } else if (m_anchor > 0) {
+            SetAll(std::min(m_anchor, n) - 1);
+            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
+            m_text->Msg(STR_DELETE, &del);
+        }
+        break;
+    case platform::KEY_DELETE:
+        if (m_selStart != m_selEnd) {
+            DeleteSelection();
+        } else if (m_selStart < n) {
+            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
+            m_text->Msg(STR_DELETE, &del);
+        }
+        break;
+    case KEY_LINE_FEED:
+    case platform::KEY_UP:
+    case platform::KEY_DOWN:
+        break;
+    case platform::KEY_RETURN:
+        if (m_notify) {
+            MSGS_EdNotify rec { Text(), AsControl() };
+            m_notify->Msg(ED_DELIM, &rec);
+        }
+        return 1;
+    case platform::KEY_TAB:
+        TabOut(param);
+        return 1;
+    case platform::KEY_ESCAPE: {
+        m_text->Msg(STR_EMPTY, nullptr);
+        MSGS_StrInsertC esc { 27, 0 };
+        m_text->Msg(STR_INSERT_C, &esc);
+        TabOut(param);
+        return 1;
+    }
+    case platform::KEY_LEFT:
+        MoveLeft(ShiftHeld());
+        break;
+    case platform::KEY_RIGHT:
+        MoveRight(ShiftHeld(), n);
+        break;
+    case platform::KEY_HOME:
+        SetAll(0);
+        break;
+    case platform::KEY_END:
+        SetAll(n);
+        break;
+    default:
+        Insert(key);
+        break;
+    }
+    Repaint();
+    return 1;
+}
+
+void CEditCtl::Copy()
+{
+    const int32_t n = Count();
+    int32_t start = std::clamp(m_selStart, 0, n), end = std::clamp(m_selEnd, start, n);
+    Ref<IStr> part(MakeStr(Text() + start, static_cast<unsigned int>(end - start)));
+    GPSend(GP_WINMGR, WINMGR_CLIP_SET_TEXT, part.get());
+}
+
+void CEditCtl::DeleteSelection()
+{
+    const int32_t n = Count();
+    int32_t start = std::clamp(m_selStart, 0, n), end = std::clamp(m_selEnd, start, n);
+    MSGS_StrDelete del { static_cast<uint32_t>(start), static_cast<uint32_t>(end - start) };
+    if (end > start)
+        m_text->Msg(STR_DELETE, &del);
+    SetAll(start);
+}
+
+void CEditCtl::Paste()
+{
+    DeleteSelection();
+    Ref<IStr> clip(reinterpret_cast<IStr*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)));
+    if (!clip)
+        return;
+    clip->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_LF));
+    // The field holds at most MAX_CHARS characters: the rest of a long paste is left out.
+    auto room = static_cast<uint32_t>(std::max(0, MAX_CHARS - Count()));
+    auto count = std::min(static_cast<uint32_t>(clip->Msg(STR_GET_COUNT, nullptr)), room);
+    auto* text = reinterpret_cast<const wchar_t*>(clip->Msg(STR_GET_TEXT_W, nullptr));
+    if (!count || !text)
+        return;
+    MSGS_StrInsertW ins { text, m_selEnd, count };
+    m_text->Msg(STR_INSERT_W, &ins);
+    SetAll(m_selEnd + static_cast<int32_t>(count));
+}
+
+void CEditCtl::Insert(uint32_t ch)
+{
+    if (m_selStart != m_selEnd)
+        DeleteSelection();
+    if (Count() >= MAX_CHARS)
+        return;
+    int32_t at = std::clamp(m_selStart, 0, Count());
+    MSGS_StrInsertC ins { ch, at };
+    m_text->Msg(STR_INSERT_C, &ins);
+    SetAll(at + 1);
+}
+
+void CEditCtl::TabOut(void*)
+{
+    if (m_notify) {
+        MSGS_EdNotify rec { Text(), AsControl() };
+        if (!m_notify->Msg(ED_TAB, &rec))
+            m_notify->Msg(ED_DELIM, &rec);
+    }
+    CControl::Msg(CTL_REQ_DLG_TAB, nullptr);
+}
+
+void CEditCtl::MoveLeft(bool shift)
+{
+    if (shift) {
+        if (m_selEnd > m_anchor)
+            --m_selEnd;
+        else if (m_selStart > 0)
+            --m_selStart;
+    } else {
+        SetAll(m_selStart < 1 ? 0 : m_selStart - 1);
+    }
+}
+
+void CEditCtl::MoveRight(bool shift, int32_t n)
+{
+    if (shift) {
+        if (m_selStart < m_anchor)
+            ++m_selStart;
+        else if (m_selEnd < n)
+            ++m_selEnd;
+    } else {
+        SetAll(m_selEnd >= n ? n : m_selEnd + 1);
+    }
+}
