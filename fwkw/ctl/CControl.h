@@ -12,6 +12,7 @@
 #include "fwkc/sdk/CtrlLoc.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IWinMgr.h"
 
 class CControl : public CDbObject {
 public:
@@ -20,6 +21,10 @@ public:
 
     // The control as the interface its factories hand out.
     IControl* AsControl() { return reinterpret_cast<IControl*>(static_cast<IMObject*>(this)); }
+
+    // Moves the control's window while the left button is held on the control: dialogs and
+    // the menu bar call it from their mouse handling (CControlDrag.cpp). Answers 0.
+    MRESULT DoWinDrag(MOUSEPKT* pkt);
 
 protected:
     ~CControl() override;

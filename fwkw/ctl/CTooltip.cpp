@@ -5,6 +5,7 @@
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkw/ctl/CtlPaint.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 
@@ -52,7 +53,9 @@ CTooltip::CTooltip(IControl* control, int x, int y, const wchar_t* text)
         window->Msg(WIN_SHOW, nullptr);
     }
     pgp[GP_TOOLTIP_SHOWN] = this;
-    MSGS_TimeMgrAddTimer timer { this, TIMEMGR_TIMEOUT, SHOW_MS, SHOW_TIMER };
+    auto* session = reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+    const uint32_t showMs = session && session->ttShowMs ? session->ttShowMs : SHOW_MS;
+    MSGS_TimeMgrAddTimer timer { this, TIMEMGR_TIMEOUT, showMs, SHOW_TIMER };
     GPSend(GP_TIME_MGR, TIMEMGR_ADD_TIMER, &timer);
 }
 

@@ -8,6 +8,7 @@
 class CTooltip : public CControl {
 public:
     static constexpr uint32_t SHOW_TIMER = 2;
+    // The show time when the session names none.
     static constexpr uint32_t SHOW_MS = 2500;
     static constexpr int32_t WRAP_WIDTH = 300;
 

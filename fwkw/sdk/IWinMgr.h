@@ -31,6 +31,7 @@ constexpr unsigned int WINMGR_CLOSE_DROPDOWNS = 0x3adc;    // window -> 0
 constexpr unsigned int WINMGR_SET_CURSOR = 0x3ade;         // WINMGR_CURSOR_* -> 0
 constexpr unsigned int WINMGR_SET_FOCUS = 0x3ae0;          // control or 0 -> 0
 constexpr unsigned int WINMGR_GET_GRAB = 0x3ae3;           // -> control or 0
+constexpr unsigned int WINMGR_SET_NO_FRAME_HIT = 0x3a1b;   // flag: a window drag by a control runs
 constexpr unsigned int WINMGR_MOUSE_GRAB = 0x3ae4;         // control or 0 -> the previous grab
 constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* -> 0
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count

@@ -26,7 +26,8 @@ IMObject* CWinMgr::ControlAt(IMObject* parent, int32_t x, int32_t y)
     for (auto* c = reinterpret_cast<IMObject*>(parent->Msg(DBOBJECT_FIRST_SL, nullptr)); c && c != end;
          c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_NEXT_MAIN, nullptr))) {
         // Later children lie above earlier ones.
-        if (c->Msg(OBJ_TYPE_CODE, nullptr) >= DBTYPE_ENUMERABLE && RectHolds(c, x, y))
+        // A hidden control (a wizard page that is not shown) takes no packets.
+        if (c->Msg(OBJ_TYPE_CODE, nullptr) >= DBTYPE_ENUMERABLE && c->Msg(CTL_IS_VISIBLE, nullptr) && RectHolds(c, x, y))
             found = c;
     }
     if (!found)

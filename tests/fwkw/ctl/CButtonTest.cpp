@@ -160,3 +160,19 @@ TEST_F(CButtonTest, TextFactoriesCutLongCaptionsAndFailWithoutMovingTheCursor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CButtonTest, AHiddenPageAboveTheShownOneTakesNoClicks)
+{
+    CWindowMac* w = Build(L"WINDOW,7,100,100,300,200,0\n{\n"
+                          L"CONTAINER,1\n{\nBUTTON,20,PARENT,10,10,80,24,0,BTN3D,\"Shown\",\"\",NONE\n}\n"
+                          L"CONTAINER,2\n{\nBUTTON,30,PARENT,10,10,80,24,0,BTN3D,\"Hidden\",\"\",NONE\n}\n"
+                          L"}\nEND\n");
+    ASSERT_NE(w, nullptr);
+    Find(w, 2)->Msg(CTL_SHOW, nullptr);
+    Play("click 20 20\n");
+    EXPECT_EQ(log.entries, (Log { { 20, SEL, 1 }, { 20, SEL, 0 } }));
+}
+
+} // namespace

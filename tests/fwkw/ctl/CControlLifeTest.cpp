@@ -99,3 +99,37 @@ TEST(CTooltipSize, WindowIsTheTextWidthPlus16AndWrappedTextsAre300Wide)
 }
 
 } // namespace
+
+namespace {
+
+// A label that drags its window, as dialogs do.
+class DragLabel : public CControl {
+public:
+    using CControl::CControl;
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == OBJ_TYPE_CODE)
+            return CTLTYPE_LABEL;
+        if (msg == CTL_MOUSE_EVENT)
+            return DoWinDrag(static_cast<MOUSEPKT*>(param));
+        return CControl::Msg(msg, param);
+    }
+};
+
+TEST_F(CControlLifeTest, AControlDragsItsWindowWhileTheButtonIsHeld)
+{
+    CWindowMac* w = Build(L"WINDOW,7,100,100,200,60,0\nEND\n");
+    ASSERT_NE(w, nullptr);
+    new DragLabel(w, 5);
+    w->Msg(WIN_CTRLS_CHANGED, nullptr);
+    const platform::Rect before = backend->Bounds(w->PlatformId());
+    // Script points are in the window's content: each move is measured from where the window
+    // stands then. The pointer moves by (30, 15), then by (20, 10) more on the screen.
+    Play("down 20 20\nmove 50 35\nmove 40 30\nup 40 30\n");
+    const platform::Rect after = backend->Bounds(w->PlatformId());
+    EXPECT_EQ(after.x - before.x, 50);
+    EXPECT_EQ(after.y - before.y, 25);
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_GRAB), 0);
+}
+
+} // namespace
