@@ -36,7 +36,6 @@ constexpr unsigned int WINMGR_MOUSE_GRAB = 0x3ae4;         // control or 0 -> th
 constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* -> 0
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count
 constexpr unsigned int WINMGR_WIN_ACTIVATE = 0x3afa;       // window or 0 -> 0
-constexpr unsigned int WINMGR_IS_SHIFT = 0x3a32;            // -> nonzero while Shift is held
 
 // Shortcuts and registrations, sent by the install script from the installer's worker thread.
 constexpr unsigned int WINMGR_MAKE_DT_SHORTCUT = 0x3a01;    // MSGS_WinMgrShortcut* -> 1 or 0
@@ -191,7 +190,7 @@ constexpr unsigned int WINMGR_SCREEN_CAPTURE = 0x3a09;      // MSGS_WinMgrCaptur
 constexpr unsigned int WINMGR_WIN_Y_OFFSET = 0x3a1c;        // control -> its window's right edge - 68
 constexpr unsigned int WINMGR_IGNORE_NEXT_CLICK = 0x3a1d;  // packets are dropped until a button-up, move or leave
 constexpr unsigned int WINMGR_ASK_ESCAPE_KEY_PRESSED = 0x3a2b;
-constexpr unsigned int WINMGR_IS_SHIFT = 0x3a32;
+constexpr unsigned int WINMGR_IS_SHIFT = 0x3a32;             // -> nonzero while Shift is held
 constexpr unsigned int WINMGR_IS_CONTROL = 0x3a33;           // 1 with Command or Control held
 constexpr unsigned int WINMGR_IS_ALT = 0x3a34;
 constexpr unsigned int WINMGR_IS_KEY = 0x3a35;

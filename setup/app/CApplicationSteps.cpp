@@ -190,9 +190,9 @@ MRESULT CApplication::OnEdDelim(void* param)
 {
 #if SETUP_HAS_EDIT
     auto* rec = static_cast<const MSGS_EdNotify*>(param);
-    if (!rec || !rec->control)
+    if (!rec || !rec->edit)
         return 0;
-    if (rec->control->Msg(DBOBJECT_GET_ID, nullptr) == 823 && m_step == STEP_PASSWORD)
+    if (rec->edit->Msg(DBOBJECT_GET_ID, nullptr) == 823 && m_step == STEP_PASSWORD)
         NextStep();
     else
         SendMsg(Page(m_step), CTL_DRAW);

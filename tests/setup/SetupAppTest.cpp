@@ -120,12 +120,24 @@ TEST_F(SetupAppTest, PasswordPageKeepsWrongAndWrongCaseAndTakesTheRightOne)
     if (!SETUP_HAS_EDIT)
         GTEST_SKIP() << "the edit controls are not part of this build";
     run.MakePackage(std::string(kHead) + "A - - \"Open Sesame\"\nE 0 - \"\"\n");
-    SetupResult r = run.Run(On(810, kNext) + "wait-visible 820\ntext open sesame\nkey 13\nsleep 50\n"
-        + "wait-visible 820\nclick " + kNext + "\nsleep 50\nwait-visible 820\n"
-        + "key 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\n"
-        + "text Open Sesame\nkey 13\nwait-visible 830\n");
+    std::string clear = "click 500 52\n";
+    for (int i = 0; i < 12; ++i)
+        clear += "key 8\n";
+    // Wrong case with Return, then a wrong text with the Install button, then the right one.
+    SetupResult r = run.Run(On(810, kNext) + "wait-visible 820\n" + clear + "text open sesame\nkey 13\n"
+        + "dump\nwait-visible 820\n" + clear + "text Open Sesam\nclick " + kNext + "\nwait-visible 820\n"
+        + clear + "text Open Sesame\nkey 13\nwait-visible 830\ndump\n");
     EXPECT_EQ(r.pages, (std::vector<std::string> { "welcome", "password", "agreement" })) << r.out;
-    EXPECT_NE(r.out.find("Setup: wrong install password"), std::string::npos);
+    size_t wrong = 0;
+    for (size_t at = 0; (at = r.out.find("Setup: wrong install password", at)) != std::string::npos; ++at)
+        ++wrong;
+    EXPECT_EQ(wrong, 2u);
+    // The error label shows after a wrong password and is gone on the next page.
+    size_t firstDump = r.out.find("\n700 ");
+    size_t secondDump = r.out.find("\n700 ", firstDump + 1);
+    ASSERT_NE(secondDump, std::string::npos) << r.out;
+    EXPECT_NE(r.out.substr(firstDump, secondDump - firstDump).find("\n824 "), std::string::npos);
+    EXPECT_EQ(r.out.find("\n824 ", secondDump), std::string::npos);
 }
 
 TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
