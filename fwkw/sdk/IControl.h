@@ -42,6 +42,7 @@ constexpr unsigned int CTL_SET_END_DLG = 0x411f;     // flag
 constexpr unsigned int CTL_SET_DEFAULT = 0x4120;     // flag
 constexpr unsigned int CTL_SET_DEL_NOTIFY = 0x4121;  // object
 constexpr unsigned int CTL_DELETED = 0x4122;         // to the delete target: the control
+constexpr unsigned int CTL_TEXT_EDITED = 0x4123;     // to the target of a text editor: the editor
 constexpr unsigned int CTL_WINDOW = 0x4128;          // -> the control's window
 constexpr unsigned int CTL_GET_DRAW = 0x4129;        // -> the drawing context it paints with
 constexpr unsigned int CTL_SET_DRAW = 0x412a;

@@ -23,9 +23,10 @@ std::mutex g_shellLock;
 // A name expanded by the services toolbox into a path buffer; false when it does not fit.
 bool Expand(const wchar_t* name, wchar_t (&out)[FWK_MAX_PATH])
 {
-    out[0] = 0;
-    if (!name)
+    if (!name) {
+        out[0] = 0;
         return false;
+    }
     MSGS_SvcFullFileName rec { out, name };
     return GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &rec) != 0 && out[0] != 0;
 }

@@ -2,6 +2,8 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IScrollBar.h"
@@ -35,6 +37,9 @@ const std::map<std::wstring, Factory>& Factories()
         { L"RADIOBTN", Adapt<IControl, MakeRadioButton> },
         { L"PROGBAR", Adapt<IControl, MakeProgBar> },
         { L"SCROLLBAR", Adapt<IControl, MakeScrollBar> },
+        { L"EDIT", Adapt<IControl, MakeEditCtl> },
+        { L"MLEDIT", Adapt<IControl, MakeMLEdit> },
+        { L"MLTEXT", Adapt<IControl, MakeMLText> },
     };
     return table;
 }

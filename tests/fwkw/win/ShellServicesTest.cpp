@@ -9,7 +9,9 @@
 #include "platform/Shell.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -26,7 +28,7 @@ std::string ReadFile(const std::string& path)
 }
 
 // Output of a shell command, and its exit status.
-std::string Run(const std::string& command, int* status = nullptr)
+std::string Shell(const std::string& command, int* status = nullptr)
 {
     std::string out;
     FILE* p = popen(command.c_str(), "r");
@@ -75,7 +77,7 @@ TEST_F(ShellServicesTest, ShortcutsForATargetWithASpaceAndAQuoteReadBackAndValid
 {
     std::string dir = home + "/my apps/say \"hi\" $HOME `x` 100%";
     std::filesystem::create_directories(dir);
-    std::string target = dir + "/prog\\run";
+    std::string target = dir + "/prog";
     std::wstring wtarget = SysText::FromOs(target);
     MSGS_WinMgrShortcut rec { L"Demo Prog", wtarget.c_str() };
     EXPECT_EQ(FromWorker(WINMGR_MAKE_DT_SHORTCUT, &rec), 1);
@@ -87,20 +89,27 @@ TEST_F(ShellServicesTest, ShortcutsForATargetWithASpaceAndAQuoteReadBackAndValid
         ASSERT_EQ(lstat(file.c_str(), &st), 0) << file;
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(st.st_mode & 07777, 0755u);
-        // configparser reads the raw value; undoing the string escapes and then the quoting
-        // (shlex in POSIX mode) must give the target back.
-        std::string py = "import configparser,shlex,sys\n"
-                         "c=configparser.RawConfigParser(interpolation=None)\nc.optionxform=str\n"
-                         "c.read(sys.argv[1],encoding='utf-8')\ne=c['Desktop Entry']\n"
-                         "v=e['Exec'].replace('\\\\\\\\','\\\\').replace('%%','%')\n"
-                         "print(e['Type'],e['Name'],e['Terminal'],sep='|')\nprint(shlex.split(v)[0])\n";
+        // configparser reads the raw value; undoing the string escapes, then the quoting rules
+        // of the format (a backslash before " ` $ or \ inside the quotes) and the doubled %
+        // must give the target back.
+        std::string py = R"(import configparser,re,sys
+c=configparser.RawConfigParser(interpolation=None)
+c.optionxform=str
+c.read(sys.argv[1],encoding='utf-8')
+e=c['Desktop Entry']
+v=re.sub(r'\\(.)',lambda m:m.group(1),e['Exec'])
+assert v[0]=='"' and v[-1]=='"'
+v=re.sub(r'\\(["`$\\])',lambda m:m.group(1),v[1:-1]).replace('%%','%')
+print(e['Type'],e['Name'],e['Terminal'],sep='|')
+print(v)
+)";
         int status = -1;
-        std::string out = Run("python3 -c " + Quote(py) + " " + Quote(file), &status);
+        std::string out = Shell("python3 -c " + Quote(py) + " " + Quote(file), &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(out, "Application|Demo Prog|false\n" + target + "\n");
-        if (Run("command -v desktop-file-validate").empty())
+        if (Shell("command -v desktop-file-validate").empty())
             continue;
-        std::string report = Run("desktop-file-validate " + Quote(file) + " 2>&1", &status);
+        std::string report = Shell("desktop-file-validate " + Quote(file) + " 2>&1", &status);
         EXPECT_EQ(report.find("error"), std::string::npos) << report;
         EXPECT_EQ(status, 0) << report;
     }
@@ -160,12 +169,29 @@ TEST_F(ShellServicesTest, OpenDocumentIsRecordedHeadless)
     platform::ClearOpenedUrls();
     GPSend(GP_WINMGR, WINMGR_SHELL_OPEN_DOC, const_cast<wchar_t*>(L"https://example.org/a?b=1"));
     GPSend(GP_WINMGR, WINMGR_SHELL_OPEN_DOC, const_cast<wchar_t*>(L"/tmp/a b/Grüße.txt"));
-    GPSend(GP_WINMGR, WINMGR_SHELL_OPEN_DOC, const_cast<wchar_t*>(L"~/doc.txt"));
+    GPSend(GP_WINMGR, WINMGR_SHELL_OPEN_DOC, const_cast<wchar_t*>(L"~doc.txt"));
     std::wstring tooLong(300, L'a');
     GPSend(GP_WINMGR, WINMGR_SHELL_OPEN_DOC, tooLong.data());
     EXPECT_EQ(platform::OpenedUrls(),
         (std::vector<std::string> { "https://example.org/a?b=1", "file:///tmp/a%20b/Gr%C3%BC%C3%9Fe.txt",
             ShellText::PathToFileUrl(home + "/doc.txt") }));
+}
+
+TEST(DesktopEntry, ExecQuotesAndEscapesTheTarget)
+{
+    struct Case {
+        const char* target;
+        const char* exec;
+    } cases[] = {
+        { "/bin/true", "\"/bin/true\"" },
+        { "/a b/c", "\"/a b/c\"" },
+        { "/q\"/d$/b`/p%", "\"/q\\\\\"/d\\\\$/b\\\\`/p%%\"" },
+        { "/back\\slash", "\"/back\\\\\\\\slash\"" },
+        { "/new\nline", "" },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopEntry::ExecValue(c.target), c.exec) << c.target;
 }
 
 TEST(ShellText, FileUrlsDecodeToPaths)

@@ -1,0 +1,174 @@
+// CMLText's keys: navigation (also while read-only) and the editing keys. The caret may leave
+// the visible rows; only Return scrolls, by one line.
+
+#include "fwkw/ctl/CMLText.h"
+
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t KEY_SELECT_ALL = 1;
+constexpr uint32_t KEY_COPY = 3;
+constexpr uint32_t KEY_PRINT = 16;
+constexpr uint32_t KEY_PASTE = 22;
+constexpr uint32_t KEY_CUT = 24;
+constexpr uint32_t KEY_COLLAPSE = 0xF108;
+
+} // namespace
+
+MRESULT CMLText::OnKey(void* param)
+{
+    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    const auto key = static_cast<uint32_t>(ParamValue(param));
+    MRESULT result = 1;
+    if (!NavigationKey(key)) {
+        result = EditingKey(key);
+        if (result && IsEdit() && key != platform::KEY_TAB && key != KEY_PRINT) {
+            Msg(CTL_DRAW, nullptr);
+            SendMsg(m_notify, CTL_TEXT_EDITED, this);
+            return result;
+        }
+    }
+    Msg(CTL_DRAW, nullptr);
+    return result;
+}
+
+bool CMLText::NavigationKey(uint32_t key)
+{
+    const int32_t n = Count();
+    const bool shift = GPSend(GP_WINMGR, WINMGR_IS_SHIFT) != 0;
+    switch (key) {
+    case platform::KEY_UP:
+        if (shift)
+            return true;
+        if (m_visibleRows >= 2) {
+            int32_t r = 0;
+            for (int32_t i = 1; i < m_visibleRows; ++i)
+                r += m_rowStart[static_cast<size_t>(i)] < m_selStart ? 1 : 0;
+            if (r > 0) {
+                const int32_t d = m_rowStart[static_cast<size_t>(r)] - m_rowStart[static_cast<size_t>(r - 1)];
+                const int32_t k = m_selStart - m_rowStart[static_cast<size_t>(r)];
+                SetAll(d > k ? m_selStart - d : m_rowStart[static_cast<size_t>(r)] - 1);
+                return true;
+            }
+        }
+        m_selEnd = m_anchor = m_selStart;
+        return true;
+    case platform::KEY_RIGHT:
+    case platform::KEY_DOWN:
+        if (shift) {
+            if (m_selStart < m_anchor)
+                ++m_selStart;
+            else if (m_selEnd < n)
+                ++m_selEnd;
+        } else {
+            SetAll(m_selStart >= n ? n : m_selStart + 1);
+        }
+        return true;
+    case platform::KEY_LEFT:
+        if (shift) {
+            if (m_selEnd > m_anchor)
+                --m_selEnd;
+            else if (m_selStart > 0)
+                --m_selStart;
+        } else if (m_selStart > 0) {
+            SetAll(m_selStart - 1);
+        }
+        return true;
+    case platform::KEY_HOME:
+        SetAll(0);
+        return true;
+    case platform::KEY_END:
+        SetAll(n);
+        return true;
+    case KEY_COLLAPSE:
+        m_selEnd = m_anchor = m_selStart;
+        return true;
+    case KEY_SELECT_ALL:
+        m_selEnd = n;
+        m_selStart = m_anchor = 0;
+        return true;
+    case KEY_COPY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+MRESULT CMLText::EditingKey(uint32_t key)
+{
+    if (m_readOnly)
+        return 0;
+    const int32_t n = Count();
+    switch (key) {
+    case platform::KEY_BACKSPACE:
+        if (n == 0)
+            return 1;
+        if (m_selStart != m_selEnd) {
+            DeleteSelection();
+        } else if (m_selStart > 0) {
+            SetAll(std::min(m_selStart, n) - 1);
+            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
+            m_text->Msg(STR_DELETE, &del);
+        }
+        return 1;
+    case platform::KEY_DELETE:
+        if (m_selStart != m_selEnd) {
+            DeleteSelection();
+        } else if (m_selEnd < n) {
+            MSGS_StrDelete del { static_cast<uint32_t>(m_selEnd), 1 };
+            m_text->Msg(STR_DELETE, &del);
+        }
+        return 1;
+    case platform::KEY_RETURN:
+        InsertChar(10);
+        if (m_totalLines > m_visibleRows)
+            ++m_topLine;
+        if (IsEdit() && m_notify) {
+            MSGS_EdNotify rec { Text(), AsControl() };
+            m_notify->Msg(ED_DELIM, &rec);
+        }
+        return 1;
+    case platform::KEY_TAB:
+        return IsEdit() ? 1 : 0;
+    case KEY_PASTE:
+    case KEY_CUT:
+    case platform::KEY_ESCAPE:
+        return 0;
+    case KEY_PRINT:
+        // Printing reaches the multi-line edit with the print manager; until then Command+P is
+        // taken and does nothing.
+        if (IsEdit())
+            return 1;
+        InsertChar(key);
+        return 1;
+    default:
+        InsertChar(key);
+        return 1;
+    }
+}
+
+void CMLText::DeleteSelection()
+{
+    const int32_t n = Count();
+    const int32_t start = std::clamp(m_selStart, 0, n), end = std::clamp(m_selEnd, start, n);
+    if (end > start) {
+        MSGS_StrDelete del { static_cast<uint32_t>(start), static_cast<uint32_t>(end - start) };
+        m_text->Msg(STR_DELETE, &del);
+    }
+    SetAll(start);
+}
+
+void CMLText::InsertChar(uint32_t ch)
+{
+    DeleteSelection();
+    MSGS_StrInsertC ins { ch, m_selStart };
+    m_text->Msg(STR_INSERT_C, &ins);
+    SetAll(m_selStart + 1);
+}
