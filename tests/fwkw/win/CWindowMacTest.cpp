@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Packets,
             { 10, 12, 11, 6 } },
         PacketCase { "DoubleClick",
             { Mouse(EventKind::MouseDown, 20, 30, 1), Mouse(EventKind::MouseUp, 20, 30, 1),
-                Mouse(EventKind::MouseDown, 20, 30, 1, 2) },
-            { 2, 3, 14 } },
+                Mouse(EventKind::MouseDown, 20, 30, 1, 2), Mouse(EventKind::MouseUp, 20, 30, 1) },
+            { 2, 3, 14, 3 } },
         // The wheel goes where the pointer went last.
         PacketCase { "Wheel", { Mouse(EventKind::MouseMove, 20, 30), Mouse(EventKind::Wheel, 20, 30) }, { 6, 13 } }),
     [](const auto& info) { return std::string(info.param.name); });

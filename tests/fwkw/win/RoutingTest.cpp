@@ -67,6 +67,7 @@ TEST_F(RoutingTest, AMoveFromOneControlToAnotherSendsTheFirstItsLeavePacketOnly)
     Inject(w, Mouse(EventKind::MouseDown, 20, 20, 1));
     EXPECT_EQ(Kinds(b), (std::vector<uint32_t> { MOUSE_MOVE, MOUSE_LEAVE }));
     EXPECT_EQ(Kinds(a).back(), uint32_t(MOUSE_LEFT_DOWN));
+    Inject(w, Mouse(EventKind::MouseUp, 20, 20, 1));
 }
 
 TEST_F(RoutingTest, AnIgnoredClickSwallowsExactlyOnePress)
@@ -77,6 +78,7 @@ TEST_F(RoutingTest, AnIgnoredClickSwallowsExactlyOnePress)
     EXPECT_TRUE(a->packets.empty());
     Inject(w, Mouse(EventKind::MouseDown, 20, 20, 1));
     EXPECT_EQ(Kinds(a), (std::vector<uint32_t> { MOUSE_LEFT_DOWN }));
+    Inject(w, Mouse(EventKind::MouseUp, 20, 20, 1));
 }
 
 TEST_F(RoutingTest, AMiddleButtonUpOrALeftDragDoesNotEndTheIgnoredClick)
