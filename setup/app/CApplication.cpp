@@ -15,7 +15,7 @@
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
-#include "setup/app/SetupEdit.h"
+#include "fwkw/sdk/IEditCtl.h"
 
 #include <cstring>
 
@@ -83,9 +83,7 @@ MRESULT CApplication::Msg(unsigned int msg, void* param)
     case SYSTEM_GET_APP_DATE: return reinterpret_cast<MRESULT>(SetupTexts::kDate);
     case SYSTEM_GET_APP_NAME: return reinterpret_cast<MRESULT>(SetupTexts::kName);
     case SYSTEM_SHUTDOWN_NOTICE: return OnShutdownNotice(param);
-#if SETUP_HAS_EDIT
     case ED_DELIM: return OnEdDelim(param);
-#endif
     case BTN_SELECT_CHANGE: return OnBtnSelectChange(param);
     case SETUP_PROGRESS: return OnProgress(param);
     case SETUP_DONE: return OnDone(param);

@@ -11,7 +11,7 @@
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IWinMgr.h"
-#include "setup/app/SetupEdit.h"
+#include "fwkw/sdk/IEditCtl.h"
 #include "setup/app/SetupTexts.h"
 
 namespace {
@@ -35,10 +35,8 @@ bool CApplication::ValidateStep()
 {
     if (m_step == STEP_PASSWORD) {
         const wchar_t* typed = L"";
-#if SETUP_HAS_EDIT
         if (auto* t = reinterpret_cast<const wchar_t*>(SendMsg(m_passwordEdit, ED_GET_TEXT)))
             typed = t;
-#endif
         MSGS_SvcCmp cmp { typed, m_password.c_str() };
         if (GPSend(GP_SERVICES, SVC_CMP_UNICODE_CS, &cmp) != 0) {
             Log(L"Setup: ", L"wrong install password");
@@ -188,7 +186,6 @@ MRESULT CApplication::OnBtnSelectChange(void* param)
 
 MRESULT CApplication::OnEdDelim(void* param)
 {
-#if SETUP_HAS_EDIT
     auto* rec = static_cast<const MSGS_EdNotify*>(param);
     if (!rec || !rec->edit)
         return 0;
@@ -196,9 +193,6 @@ MRESULT CApplication::OnEdDelim(void* param)
         NextStep();
     else
         SendMsg(Page(m_step), CTL_DRAW);
-#else
-    (void)param;
-#endif
     return 0;
 }
 

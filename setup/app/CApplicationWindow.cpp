@@ -8,7 +8,8 @@
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IProgBar.h"
-#include "setup/app/SetupEdit.h"
+#include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IMLText.h"
 #include "setup/app/SetupTexts.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 constexpr float kYOfs = -25;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kRed = 0xFF0000FF;
+constexpr uint32_t kPaper = 0xFFFCFCFC;
 
 CTRLLOC Loc(float x1, float y1, float x2, float y2)
 {
@@ -115,26 +117,20 @@ void CApplication::BuildPages()
 
     PageLabel(STEP_PASSWORD, 821, 10, 10, 400, -1, L"Password required.", 320, true);
     PageLabel(STEP_PASSWORD, 822, 10, 40, 130, -1, L"Enter password", 321, true);
-#if SETUP_HAS_EDIT
     CTRLLOC loc = Loc(140, 40, 390, -1);
     m_passwordEdit = MakeEditCtl(Page(STEP_PASSWORD), 823, &loc, nullptr);
     SendMsg(m_passwordEdit, CTL_SET_NOTIFY, this);
-#endif
     m_badPasswordLabel = PageLabel(STEP_PASSWORD, 824, 10, 80, 400, 200, L"badpwd", 366, true);
     Send(m_badPasswordLabel, CTL_SHOW, 0);
 
     PageLabel(STEP_AGREEMENT, 831, 10, 10, 400, 70, L"EULA", 331, true);
-    const wchar_t* eula = m_eulaText ? reinterpret_cast<const wchar_t*>(m_eulaText->Msg(STR_GET_TEXT_W, nullptr)) : L"";
-#if SETUP_HAS_MLEDIT
-    CTRLLOC eloc = Loc(10, 80, 400, 380);
-    m_eulaEdit = MakeMLEdit(Page(STEP_AGREEMENT), 832, &eloc, m_eulaText.get());
-    Send(m_eulaEdit, CTL_SET_BKCOLOR, 108);
-    Send(m_eulaEdit, CTL_SET_TEXTCOLOR, 109);
+    loc = Loc(10, 80, 400, 380);
+    m_eulaEdit = MakeMLEdit(Page(STEP_AGREEMENT), 832, &loc, m_eulaText.get());
+    // Black on a paper white: this palette's entries 108 and 109 are two light pinks, and a
+    // text that cannot be read cannot be agreed to.
+    Send(m_eulaEdit, CTL_SET_BKCOLOR, kPaper);
+    Send(m_eulaEdit, CTL_SET_TEXTCOLOR, kBlack);
     Send(m_eulaEdit, MLTEXT_4903, 1);
-#else
-    // Until the multi-line editor joins, the agreement is a wrapped label of the same place.
-    m_eulaEdit = PageLabel(STEP_AGREEMENT, 832, 10, 80, 400, 380, eula, 0, true);
-#endif
 
     PageLabel(STEP_OPTIONS, 851, 10, 40, 400, -1, L"Options.", 350, false);
     m_folderLabel = PageLabel(STEP_OPTIONS, 860, 10, 10, 400, -1, L"", 0, false);

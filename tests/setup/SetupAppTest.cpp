@@ -4,7 +4,6 @@
 // end on the failure page with their messages; closing during the install stops the worker
 // between items.
 
-#include "setup/app/SetupEdit.h"
 #include "setup/app/SetupTexts.h"
 #include "tests/setup/InstallFixture.h"
 #include "tests/setup/SetupRun.h"
@@ -117,8 +116,6 @@ TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
 
 TEST_F(SetupAppTest, PasswordPageKeepsWrongAndWrongCaseAndTakesTheRightOne)
 {
-    if (!SETUP_HAS_EDIT)
-        GTEST_SKIP() << "the edit controls are not part of this build";
     run.MakePackage(std::string(kHead) + "A - - \"Open Sesame\"\nE 0 - \"\"\n");
     std::string clear = "click 500 52\n";
     for (int i = 0; i < 12; ++i)
