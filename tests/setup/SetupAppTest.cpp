@@ -54,6 +54,9 @@ TEST_F(SetupAppTest, DemoPackageInstallsThroughTheWizardAndExitsZero)
         { "QolmDemo/examples/shapes.csv", file("examples/shapes.csv", 0644) },
     };
     EXPECT_EQ(ReadTree(run.Installed()), expected);
+    // Option 2 asks for a desktop shortcut to the program.
+    std::string entry = ReadFileBytes(run.Home() + "/Desktop/Qolm Demo.desktop");
+    EXPECT_NE(entry.find("/.local/opt/QolmDemo/bin/qolm-demo"), std::string::npos) << entry;
 
     std::string settings = ReadFileBytes(run.Home() + "/.config/setup/settings.ini");
     EXPECT_NE(settings.find("[Application]\nName=Setup\nVersion=1.0 RC build 0381\nDate=Mar 12 2017\n"),
@@ -69,6 +72,7 @@ TEST_F(SetupAppTest, UncheckedOptionSkipsItsItems)
     ASSERT_EQ(r.LastPage(), "finished") << r.out;
     EXPECT_TRUE(std::filesystem::exists(run.Installed() + "/QolmDemo/doc/guide.txt"));
     EXPECT_FALSE(std::filesystem::exists(run.Installed() + "/QolmDemo/examples"));
+    EXPECT_TRUE(std::filesystem::exists(run.Home() + "/Desktop/Qolm Demo.desktop"));
 }
 
 TEST_F(SetupAppTest, DoubleClickOnInstallAdvancesOnePageOnly)
