@@ -63,7 +63,8 @@ public:
         std::string scriptFile = tmp.file("script.txt");
         WriteFileBytes(scriptFile, script);
         std::string cmd = "env -i HOME='" + Home() + "' FWK_BACKEND=headless FWK_EVENT_SCRIPT='"
-            + scriptFile + "' PATH=/usr/bin:/bin '" + App() + "/setup' 2>&1";
+            + scriptFile + "' PATH=/usr/bin:/bin ASAN_OPTIONS=exitcode=99 TSAN_OPTIONS=exitcode=99 '"
+            + App() + "/setup' 2>&1";
         SetupResult r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p)
@@ -74,6 +75,8 @@ public:
             r.out.append(buf, n);
         int st = pclose(p);
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        // A sanitizer's report in a sanitizer build must not pass for a failed install.
+        EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
         std::istringstream lines(r.out);
         std::string line;
         while (std::getline(lines, line)) {
