@@ -14,6 +14,10 @@ trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/app" "$dir/home"
 cp "$setup" "$(dirname "$setup")/setup.dat" "$dir/app/"
 
+# In a sanitizer build: the desktop libraries that SDL2 loads (D-Bus, X11) keep blocks to the
+# end, so leaks are not looked for here; the headless runs of the same program look for ours.
+export ASAN_OPTIONS=detect_leaks=0
+
 fail() { echo "FAILED: $*"; cat "$dir/out/setup.log" 2> /dev/null || true; exit 1; }
 status=0
 HOME=$dir/home xvfb-run -a -s "-screen 0 1024x768x24" "$src/scripts/demo" --walk "$dir/app" "$dir/out" || status=$?
