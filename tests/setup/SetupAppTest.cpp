@@ -100,14 +100,19 @@ TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
     const struct {
         int page;
         std::string before;
+        bool password = false; // the demo package with an install password
     } cases[] = {
         { 810, "" },
+        { 820, On(810, kNext), true },
         { 830, On(810, kNext) },
         { 850, On(810, kNext) + On(830, kNext) },
     };
     for (const auto& c : cases) {
         SetupRun one;
-        one.UseDemoPackage();
+        if (c.password)
+            one.MakePackage(std::string(kHead) + "A - - pass\nM 0 - \"%InstallTo/QolmDemo\"\nE 0 - \"\"\n");
+        else
+            one.UseDemoPackage();
         SetupResult r = one.Run(c.before + On(c.page, kCancel) + "wait-visible 880\n"
             + "click " + kCancel + "\n");
         EXPECT_EQ(r.LastPage(), "failure") << c.page << r.out;
