@@ -124,6 +124,11 @@ constexpr PalTable BuildTableS()
     // 64 to 124: accents taken from the drawing palette's ramps.
     for (int i = 64; i < 125; ++i)
         t.entry[i] = 0x100 + 32 + (i - 64);
+    // 114 to 121: text fields and lists (background, text, selection fill, selected text),
+    // the base colours that make them readable.
+    constexpr uint8_t fields[8] = { 6, 5, 7, 8, 6, 5, 7, 8 };
+    for (int i = 0; i < 8; ++i)
+        t.entry[114 + i] = fields[i];
     t.entry[128] = 0xFF808080; // every unresolved reference
     for (int i = 192; i < 200; ++i)
         t.entry[i] = 0x14D + (i - 192);

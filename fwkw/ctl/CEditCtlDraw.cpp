@@ -47,51 +47,56 @@ MRESULT CEditCtl::OnDraw(void*)
     IMObject* draw = Draw();
     if (!draw)
         return 0;
-    CtlPaint::ImageLock lock(draw);
-    const RECT r = m_rect;
-    CtlPaint::Fill(draw, COLOR_EDIT_BK, r);
-    CtlPaint::UsePromptText(draw);
-    draw->Msg(CLIP_PUSH, nullptr);
-    RECT clip { r.left, r.top, r.right - 4, r.bottom };
-    draw->Msg(CLIP_RECT, &clip);
+    {
+        CtlPaint::ImageLock lock(draw);
+        const RECT r = m_rect;
+        CtlPaint::Fill(draw, COLOR_EDIT_BK, r);
+        CtlPaint::UsePromptText(draw);
+        draw->Msg(CLIP_PUSH, nullptr);
+        RECT clip { r.left, r.top, r.right - 4, r.bottom };
+        draw->Msg(CLIP_RECT, &clip);
 
-    const wchar_t* text = Text();
-    m_length = std::min(Count(), MAX_CHARS);
-    std::fill(m_pos.begin(), m_pos.end(), r.left + 6);
-    MSGS_DrawTxTable table { text, static_cast<uint32_t>(m_length), r.left + 6, m_pos.data() };
-    draw->Msg(DRAW_GET_TX_TABLE, &table);
-    const int32_t base = r.top + 17;
-    const int32_t start = std::clamp(m_selStart, 0, m_length), end = std::clamp(m_selEnd, start, m_length);
+        const wchar_t* text = Text();
+        m_length = std::min(Count(), MAX_CHARS);
+        std::fill(m_pos.begin(), m_pos.end(), r.left + 6);
+        MSGS_DrawTxTable table { text, static_cast<uint32_t>(m_length), r.left + 6, m_pos.data() };
+        draw->Msg(DRAW_GET_TX_TABLE, &table);
+        const int32_t base = r.top + 17;
+        const int32_t start = std::clamp(m_selStart, 0, m_length),
+                      end = std::clamp(m_selEnd, start, m_length);
 
-    // Each run is copied so that it ends where it should; the runs never pass the measured text.
-    auto run = [&](int32_t from, int32_t to, uint32_t colour, int32_t shift) {
-        if (to <= from)
-            return;
-        std::vector<wchar_t> part(text + from, text + to);
-        part.push_back(0);
-        CtlPaint::Text(draw, colour, Pos(from) + shift, base, part.data());
-    };
-    if (start != end && m_focus) {
-        CtlPaint::Fill(draw, COLOR_SEL_FILL, { Pos(start), r.top + 3, Pos(end), r.bottom - 3 });
-        run(0, start, COLOR_EDIT_TEXT, 0);
-        run(start, end, COLOR_SEL_TEXT, 0);
-        run(end, m_length, COLOR_EDIT_TEXT, 0);
-    } else {
-        int32_t shift = 0;
-        if (m_icon) {
-            MSGS_DrawCopy copy { m_icon, Pos(0), r.top + 5 };
-            draw->Msg(DRAW_COPY, &copy);
-            shift = ICON_SHIFT;
+        // Each run is copied so that it ends where it should; the runs never pass the measured
+        // text.
+        auto run = [&](int32_t from, int32_t to, uint32_t colour, int32_t shift) {
+            if (to <= from)
+                return;
+            std::vector<wchar_t> part(text + from, text + to);
+            part.push_back(0);
+            CtlPaint::Text(draw, colour, Pos(from) + shift, base, part.data());
+        };
+        if (start != end && m_focus) {
+            CtlPaint::Fill(draw, COLOR_SEL_FILL, { Pos(start), r.top + 3, Pos(end), r.bottom - 3 });
+            run(0, start, COLOR_EDIT_TEXT, 0);
+            run(start, end, COLOR_SEL_TEXT, 0);
+            run(end, m_length, COLOR_EDIT_TEXT, 0);
+        } else {
+            int32_t shift = 0;
+            if (m_icon) {
+                MSGS_DrawCopy copy { m_icon, Pos(0), r.top + 5 };
+                draw->Msg(DRAW_COPY, &copy);
+                shift = ICON_SHIFT;
+            }
+            run(0, m_length, COLOR_EDIT_TEXT, shift);
         }
-        run(0, m_length, COLOR_EDIT_TEXT, shift);
+        if (m_focus && start == end && m_editable) {
+            int32_t x = Pos(start) - 1;
+            CtlPaint::Fill(draw, COLOR_CARET, { x, r.top + 3, x, r.top + 19 });
+        }
+        draw->Msg(CLIP_POP, nullptr);
+        DrawChildren();
+        CtlPaint::Frame(draw, m_frameStyle, r);
     }
-    if (m_focus && start == end && m_editable) {
-        int32_t x = Pos(start) - 1;
-        CtlPaint::Fill(draw, COLOR_CARET, { x, r.top + 3, x, r.top + 19 });
-    }
-    draw->Msg(CLIP_POP, nullptr);
-    DrawChildren();
-    CtlPaint::Frame(draw, m_frameStyle, r);
+    // The window shows its image only once nothing holds it locked.
     Msg(CTL_REFRESH, nullptr);
     return 0;
 }

@@ -25,8 +25,8 @@ int32_t CMLText::MeasureRow(IMObject* draw, int32_t r)
 {
     const int32_t n = m_rowLength[static_cast<size_t>(r)];
     m_pos.assign(static_cast<size_t>(n) + 1, m_textArea.left);
-    MSGS_DrawTxTable table { Text() + m_rowStart[static_cast<size_t>(r)], static_cast<uint32_t>(n), m_textArea.left,
-        m_pos.data() };
+    MSGS_DrawTxTable table { Text() + m_rowStart[static_cast<size_t>(r)], static_cast<uint32_t>(n),
+        m_textArea.left, m_pos.data() };
     draw->Msg(DRAW_GET_TX_TABLE, &table);
     return n;
 }
@@ -38,59 +38,66 @@ MRESULT CMLText::OnDraw(void*)
     IMObject* draw = Draw();
     if (!draw)
         return 0;
-    CtlPaint::ImageLock lock(draw);
-    m_caretX = m_caretY = -1;
-    m_totalLines = static_cast<int32_t>(m_text->Msg(STR_LINE_COUNT, nullptr));
-    CtlPaint::Fill(draw, m_bkColor, m_rect);
-    CtlPaint::UsePromptText(draw);
-    m_lineHeight = static_cast<int32_t>(draw->Msg(DRAW_TEXT_HEIGHT, nullptr)) + 4;
-    m_textArea = { m_client.left + 4, m_client.top, m_client.right - 4, m_client.top + m_lineHeight };
-    ParseLines();
+    {
+        CtlPaint::ImageLock lock(draw);
+        m_caretX = m_caretY = -1;
+        m_totalLines = static_cast<int32_t>(m_text->Msg(STR_LINE_COUNT, nullptr));
+        CtlPaint::Fill(draw, m_bkColor, m_rect);
+        CtlPaint::UsePromptText(draw);
+        m_lineHeight = static_cast<int32_t>(draw->Msg(DRAW_TEXT_HEIGHT, nullptr)) + 4;
+        m_textArea
+            = { m_client.left + 4, m_client.top, m_client.right - 4, m_client.top + m_lineHeight };
+        ParseLines();
 
-    const wchar_t* text = Text();
-    const int32_t count = Count();
-    const int32_t selStart = std::clamp(m_selStart, 0, count), selEnd = std::clamp(m_selEnd, selStart, count);
-    for (int32_t i = 0; i < m_visibleRows; ++i) {
-        const int32_t top = m_client.top + i * m_lineHeight, bottom = top + m_lineHeight;
-        if (top > m_layout.bottom)
-            break;
-        m_textArea.bottom = bottom;
-        const int32_t s = m_rowStart[static_cast<size_t>(i)];
-        const int32_t n = MeasureRow(draw, i), e = s + n;
-        if (selStart >= s && selStart <= e) {
-            m_caretX = m_pos[static_cast<size_t>(selStart - s)] - 1;
-            m_caretY = bottom;
+        const wchar_t* text = Text();
+        const int32_t count = Count();
+        const int32_t selStart = std::clamp(m_selStart, 0, count),
+                      selEnd = std::clamp(m_selEnd, selStart, count);
+        for (int32_t i = 0; i < m_visibleRows; ++i) {
+            const int32_t top = m_client.top + i * m_lineHeight, bottom = top + m_lineHeight;
+            if (top > m_layout.bottom)
+                break;
+            m_textArea.bottom = bottom;
+            const int32_t s = m_rowStart[static_cast<size_t>(i)];
+            const int32_t n = MeasureRow(draw, i), e = s + n;
+            if (selStart >= s && selStart <= e) {
+                m_caretX = m_pos[static_cast<size_t>(selStart - s)] - 1;
+                m_caretY = bottom;
+            }
+            // Before, selected and after runs as offsets into the row.
+            int32_t selFrom = n, selTo = n;
+            if (s < selEnd && selStart <= e) {
+                selFrom = std::max(selStart - s, 0);
+                selTo = std::min(selEnd - s, n);
+            }
+            if (n == 0)
+                continue;
+            draw->Msg(CLIP_PUSH, nullptr);
+            RECT clip = m_layout;
+            draw->Msg(CLIP_RECT, &clip);
+            auto run = [&](int32_t from, int32_t to, uint32_t colour) {
+                if (to <= from)
+                    return;
+                std::wstring part(text + s + from, text + s + to);
+                CtlPaint::Text(
+                    draw, colour, m_pos[static_cast<size_t>(from)], bottom - 2, part.c_str());
+            };
+            run(0, selFrom, m_textColor);
+            run(selTo, n, m_textColor);
+            if (selTo > selFrom) {
+                CtlPaint::Fill(draw, COLOR_SEL_FILL,
+                    { m_pos[static_cast<size_t>(selFrom)], top, m_pos[static_cast<size_t>(selTo)],
+                        bottom + 1 });
+                run(selFrom, selTo, COLOR_SEL_TEXT);
+            }
+            draw->Msg(CLIP_POP, nullptr);
         }
-        // Before, selected and after runs as offsets into the row.
-        int32_t selFrom = n, selTo = n;
-        if (s < selEnd && selStart <= e) {
-            selFrom = std::max(selStart - s, 0);
-            selTo = std::min(selEnd - s, n);
-        }
-        if (n == 0)
-            continue;
-        draw->Msg(CLIP_PUSH, nullptr);
-        RECT clip = m_layout;
-        draw->Msg(CLIP_RECT, &clip);
-        auto run = [&](int32_t from, int32_t to, uint32_t colour) {
-            if (to <= from)
-                return;
-            std::wstring part(text + s + from, text + s + to);
-            CtlPaint::Text(draw, colour, m_pos[static_cast<size_t>(from)], bottom - 2, part.c_str());
-        };
-        run(0, selFrom, m_textColor);
-        run(selTo, n, m_textColor);
-        if (selTo > selFrom) {
-            CtlPaint::Fill(draw, COLOR_SEL_FILL,
-                { m_pos[static_cast<size_t>(selFrom)], top, m_pos[static_cast<size_t>(selTo)], bottom + 1 });
-            run(selFrom, selTo, COLOR_SEL_TEXT);
-        }
-        draw->Msg(CLIP_POP, nullptr);
+        if (m_focus && selStart == selEnd && m_caretY != -1)
+            CtlPaint::Fill(draw, COLOR_CARET, { m_caretX, m_caretY - 16, m_caretX, m_caretY });
+        SendMsg(m_scroll, CTL_DRAW);
+        CtlPaint::Frame(draw, 5, m_rect);
     }
-    if (m_focus && selStart == selEnd && m_caretY != -1)
-        CtlPaint::Fill(draw, COLOR_CARET, { m_caretX, m_caretY - 16, m_caretX, m_caretY });
-    SendMsg(m_scroll, CTL_DRAW);
-    CtlPaint::Frame(draw, 5, m_rect);
+    // The window shows its image only once nothing holds it locked.
     Msg(CTL_REFRESH, nullptr);
     return 0;
 }

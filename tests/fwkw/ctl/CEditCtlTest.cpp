@@ -1,0 +1,212 @@
+// The single-line and multi-line edits in a real headless window: typing, Shift+arrow
+// selection, cut, copy and paste through the clipboard, Backspace and Delete, the notifications
+// on Return, Tab and lost focus, long texts, and a look at the painted fields.
+
+#include "tests/fwkw/ctl/CtlFixture.h"
+
+#include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IMLText.h"
+
+#include <string>
+
+namespace {
+
+// Records the edit notifications with the text or id they carry.
+class EditLog : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == ED_DELIM || msg == ED_TAB) {
+            auto* rec = static_cast<MSGS_EdNotify*>(param);
+            lines.push_back((msg == ED_DELIM ? L"delim " : L"tab ") + std::wstring(rec->text));
+            return tabTaken && msg == ED_TAB;
+        }
+        if (msg == ED_LOST_FOCUS)
+            lines.push_back(L"lost " + std::to_wstring(static_cast<MSGS_EdLostFocus*>(param)->id));
+        if (msg == CTL_TEXT_EDITED)
+            lines.push_back(L"edited");
+        return 0;
+    }
+    std::vector<std::wstring> lines;
+    bool tabTaken = false;
+};
+
+// Stands in slot 3 for the window manager while Shift is held: answers the Shift query and
+// passes everything else on.
+class ShiftHeld : public IMObject {
+public:
+    explicit ShiftHeld(IMObject* real) : m_real(real) {}
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        return msg == WINMGR_IS_SHIFT ? 1 : m_real->Msg(msg, param);
+    }
+
+private:
+    IMObject* m_real;
+};
+
+std::wstring Str(IMObject* s)
+{
+    return reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr));
+}
+
+} // namespace
+
+class EditTest : public CtlTest {
+protected:
+    CWindowMac* Make(const std::wstring& controls)
+    {
+        CWindowMac* w = Build(L"WINDOW,7,100,100,320,240,0\n{\nCONTAINER,1\n{\n" + controls + L"}\n}\nEND\n");
+        return w;
+    }
+    void Key(uint32_t code) { GPSend(GP_WINMGR, CTL_KEY, MsgParam(code)); }
+    // Shift+Left, with the window manager's Shift query answered yes meanwhile.
+    void ShiftLeft(int times)
+    {
+        IMObject* real = GPObj(GP_WINMGR);
+        ShiftHeld shift(real);
+        SetSlot(GP_WINMGR, &shift);
+        for (int i = 0; i < times; ++i)
+            Key(platform::KEY_LEFT);
+        SetSlot(GP_WINMGR, real);
+    }
+    std::wstring EditText(IMObject* edit) { return reinterpret_cast<const wchar_t*>(edit->Msg(ED_GET_TEXT, nullptr)); }
+    std::wstring Clip()
+    {
+        IMObject* s = reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT));
+        std::wstring text = s ? Str(s) : L"(none)";
+        if (s)
+            s->Release();
+        return text;
+    }
+    // Saves the window's image for a look by eye when FWK_SNAP_DIR names a folder.
+    void Snap(CWindowMac* w, const std::string& name)
+    {
+        backend->PumpUntilIdle();
+        const char* dir = std::getenv("FWK_SNAP_DIR");
+        backend->SavePng(w->PlatformId(), dir ? std::string(dir) + "/" + name : tmp.file(name));
+    }
+    EditLog edits;
+};
+
+TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
+{
+    CWindowMac* w = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\nEDIT,11,PARENT,10,50,-10,74,0,\"x\"\n");
+    ASSERT_TRUE(w);
+    IMObject* edit = Find(w, 10);
+    ASSERT_TRUE(edit);
+    edit->Msg(CTL_SET_NOTIFY, &edits);
+    Play("click 30 20\ntext Grüße 😀\n");
+    EXPECT_EQ(EditText(edit), L"Grüße 😀");
+    ShiftLeft(2);
+    Snap(w, "edit-selected.png");
+    Key(3);  // Command+C
+    EXPECT_EQ(Clip(), L" 😀");
+    Key(24); // Command+X
+    EXPECT_EQ(EditText(edit), L"Grüße");
+    Key(platform::KEY_HOME);
+    Key(22); // Command+V
+    EXPECT_EQ(EditText(edit), L" 😀Grüße");
+    Play("key 8\nkey 8\n");
+    EXPECT_EQ(EditText(edit), L"Grüße");
+    Play("key 127\n");
+    EXPECT_EQ(EditText(edit), L"rüße");
+    Play("key 13\n");
+    edits.tabTaken = false;
+    Play("key 9\n");
+    Play("click 30 60\n");
+    EXPECT_EQ(edits.lines, (std::vector<std::wstring> { L"delim rüße", L"tab rüße", L"delim rüße", L"lost 10" }));
+    Snap(w, "edit.png");
+}
+
+TEST_F(EditTest, SingleLineStopsAtItsTableSize)
+{
+    CWindowMac* w = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\n");
+    IMObject* edit = Find(w, 10);
+    ASSERT_TRUE(edit);
+    std::wstring big(3000, L'w');
+    edit->Msg(ED_SET_TEXT, big.data());
+    EXPECT_EQ(EditText(edit), big);  // kept whole, shown in part
+    edit->Msg(ED_EMPTY, nullptr);
+    Play("click 30 20\n");
+    for (int i = 0; i < 1100; ++i)
+        Key('a');
+    EXPECT_EQ(EditText(edit).size(), 1023u);
+    Key(platform::KEY_HOME);
+    GPSend(GP_WINMGR, WINMGR_CLIP_SET_TEXT, nullptr);
+    std::wstring paste(2000, L'p');
+    IMObject* s = reinterpret_cast<IMObject*>(MakeStr(paste.c_str()));
+    GPSend(GP_WINMGR, WINMGR_CLIP_SET_TEXT, s);
+    s->Release();
+    Key(1);
+    Key(22);
+    EXPECT_EQ(EditText(edit), std::wstring(1023, L'p'));
+    Play("dclick 100 20\nkey 8\n");
+    EXPECT_EQ(EditText(edit), L"");
+}
+
+TEST_F(EditTest, TypedSettersAndGetters)
+{
+    CWindowMac* w = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\n");
+    IMObject* edit = Find(w, 10);
+    ASSERT_TRUE(edit);
+    edit->Msg(ED_SET_HEX, MsgParam(31));
+    EXPECT_EQ(EditText(edit), L"0x0000001f");
+    edit->Msg(ED_SET_HEX_BYTE, MsgParam(0x1234));
+    EXPECT_EQ(EditText(edit), L"0x1234");
+    edit->Msg(ED_SET_INT, MsgParam(-45));
+    EXPECT_EQ(EditText(edit), L"-45");
+    edit->Msg(ED_SET_TEXT, const_cast<wchar_t*>(L"  42"));
+    int32_t v = -1;
+    EXPECT_EQ(edit->Msg(ED_GET_INT, &v), 1);
+    EXPECT_EQ(v, 42);
+    edit->Msg(ED_SET_TEXT, nullptr);
+    EXPECT_EQ(edit->Msg(ED_GET_INT, &v), 0);
+    EXPECT_EQ(v, 0);
+}
+
+TEST_F(EditTest, MultiLineEditTypesSelectsDeletesAndTells)
+{
+    CWindowMac* w = Make(L"MLEDIT,20,PARENT,10,10,-10,-10,0\n");
+    IMObject* ml = Find(w, 20);
+    ASSERT_TRUE(ml);
+    ml->Msg(CTL_SET_NOTIFY, &edits);
+    auto* text = reinterpret_cast<IMObject*>(ml->Msg(MLTEXT_GET_CSTR, nullptr));
+    Play("click 30 20\ntext ab\nkey 13\ntext cd😀\n");
+    EXPECT_EQ(Str(text), L"ab\ncd😀");
+    ShiftLeft(2);
+    Play("key 8\n");
+    EXPECT_EQ(Str(text), L"ab\nc");
+    Play("key 0xF005\nkey 127\n");
+    EXPECT_EQ(Str(text), L"b\nc");
+    EXPECT_EQ(edits.lines.front(), L"edited");
+    EXPECT_NE(std::find(edits.lines.begin(), edits.lines.end(), L"delim ab\n"), edits.lines.end());
+    Snap(w, "mledit.png");
+}
+
+TEST_F(EditTest, ReadOnlyAgreementOfManyLongLinesScrollsToTheEndAndBack)
+{
+    CWindowMac* w = Make(L"MLTEXT,30,PARENT,10,10,-10,-10,0\n");
+    IMObject* ml = Find(w, 30);
+    ASSERT_TRUE(ml);
+    std::wstring agreement;
+    for (int i = 0; i < 5000; ++i)
+        agreement += L"Line " + std::to_wstring(i) + L" " + std::wstring(i % 7 == 0 ? 2000 : 40, L'x') + L"\r\n";
+    IMObject* s = reinterpret_cast<IMObject*>(MakeStr(agreement.c_str()));
+    ml->Msg(MLTEXT_SET_CSTR, s);
+    ml->Msg(MLTEXT_4903, MsgParam(1));
+    ml->Msg(CTL_DRAW, nullptr);
+    ml->Msg(MLTEXT_SCROLL_TO_TOP_LINE, MsgParam(4990));
+    backend->PumpUntilIdle();
+    Snap(w, "agreement-end.png");
+    ml->Msg(MLTEXT_SCROLL_TO_TOP_LINE, MsgParam(0));
+    Play("key 0xF006\nkey 0xF005\ntext typed\n");
+    EXPECT_EQ(Str(s), agreement);  // read-only: typing changes nothing
+    ml->Msg(MLTEXT_SET_CSTR, nullptr);
+    // Tall: more rows than any fixed table would hold.
+    CTRLLOC tall { LOC_PARENT, 0, 0, 300, 3000, 0 };
+    ml->Msg(CTL_SET_LOC, &tall);
+    w->Msg(WIN_CTRLS_CHANGED, nullptr);
+    backend->PumpUntilIdle();
+    s->Release();
+}

@@ -1,0 +1,118 @@
+// The window manager's clipboard and dropped data: text round trips (with characters above
+// U+FFFF as real UTF-16 surrogate pairs), file names as file URLs, URLs, images through TIFF
+// with identical pixels, format queries, and strings and images read from a dropped pasteboard.
+
+#include "tests/fwkw/win/WinAppFixture.h"
+
+#include "fwkc/sdk/IImage.h"
+#include "fwkc/sdk/IStr.h"
+#include "platform/Clipboard.h"
+
+#include <cstring>
+
+namespace {
+
+std::wstring Take(MRESULT s)
+{
+    auto* str = reinterpret_cast<IMObject*>(s);
+    if (!str)
+        return L"(none)";
+    std::wstring text = reinterpret_cast<const wchar_t*>(str->Msg(STR_GET_TEXT_W, nullptr));
+    str->Release();
+    return text;
+}
+
+void Set(unsigned int msg, const wchar_t* text)
+{
+    IMObject* s = reinterpret_cast<IMObject*>(MakeStr(text));
+    GPSend(GP_WINMGR, msg, s);
+    s->Release();
+}
+
+std::vector<uint8_t> FlavourData(const char* type)
+{
+    for (const platform::PasteItem& item : platform::GeneralClipboard().Items()) {
+        for (const platform::Flavour& f : item) {
+            if (f.type == type)
+                return f.data;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class ClipboardTest : public WinAppTest {};
+
+TEST_F(ClipboardTest, TextRoundTripsAsRealUtf16AndUtf8)
+{
+    for (const wchar_t* text : { L"Grüße", L"😀 ok", L"a\r\nb" }) {
+        Set(WINMGR_CLIP_SET_TEXT, text);
+        EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)), text);
+    }
+    Set(WINMGR_CLIP_SET_TEXT, L"😀");
+    EXPECT_EQ(FlavourData("public.utf16-plain-text"), (std::vector<uint8_t> { 0x3d, 0xd8, 0x00, 0xde }));
+    EXPECT_EQ(FlavourData("public.utf8-plain-text"), (std::vector<uint8_t> { 0xf0, 0x9f, 0x98, 0x80 }));
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TEXT16)), 1);
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TIFF)), 0);
+    // Text put by another program as UTF-8 only is read as well.
+    platform::GeneralClipboard().Clear();
+    platform::GeneralClipboard().AddItem({ { "public.utf8-plain-text", { 'G', 'r', 0xc3, 0xbc } } });
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)), L"Grü");
+    platform::GeneralClipboard().Clear();
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT), 0);
+}
+
+TEST_F(ClipboardTest, FileNamesTravelAsFileUrlsAndUrlsAsThemselves)
+{
+    Set(WINMGR_CLIP_SET_FILE_NAME, L"/tmp/a b/Grüße.txt");
+    std::vector<uint8_t> url = FlavourData("public.file-url");
+    EXPECT_EQ(std::string(url.begin(), url.end()), "file:///tmp/a%20b/Gr%C3%BC%C3%9Fe.txt");
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_FILE_NAME)), L"/tmp/a b/Grüße.txt");
+    // Another program's file URL alone comes back as its path.
+    platform::GeneralClipboard().Clear();
+    std::string other = "file://localhost/x/y%25z";
+    platform::GeneralClipboard().AddItem({ { "public.file-url", std::vector<uint8_t>(other.begin(), other.end()) } });
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_FILE_NAME)), L"/x/y%z");
+    Set(WINMGR_CLIP_SET_URL, L"https://example.org/ü");
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_URL)), L"https://example.org/ü");
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)), L"(none)");
+}
+
+TEST_F(ClipboardTest, AnImageThroughTiffKeepsEveryPixel)
+{
+    IImage* image = MakeImage(7u, 5u);
+    auto* info = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
+    auto* px = reinterpret_cast<uint32_t*>(info->pixels);
+    for (uint32_t i = 0; i < 35; ++i)
+        px[i] = 0xFF000000u | (i * 7919u % 0xFFFFFFu);
+    GPSend(GP_WINMGR, WINMGR_CLIP_SET_IMAGE, image);
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TIFF)), 1);
+    auto* back = reinterpret_cast<IImage*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_IMAGE));
+    ASSERT_TRUE(back);
+    auto* binfo = reinterpret_cast<const IMGINFO*>(back->Msg(IMG_GET_INFO, nullptr));
+    ASSERT_EQ(binfo->width, 7u);
+    ASSERT_EQ(binfo->height, 5u);
+    EXPECT_EQ(std::memcmp(binfo->pixels, info->pixels, 35 * 4), 0);
+    back->Release();
+    image->Release();
+}
+
+TEST_F(ClipboardTest, DroppedStringsAndFormats)
+{
+    platform::Pasteboard drop;
+    std::string url = "file:///home/u/My%20File.txt";
+    drop.AddItem({ { "public.file-url", std::vector<uint8_t>(url.begin(), url.end()) } });
+    MSGS_WinMgrDropGet get { &drop, CLIPFMT_FILE_URL8 };
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &get)), L"/home/u/My File.txt");
+    get.format = CLIPFMT_TEXT8;
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &get), 0);
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_DROP_IMAGE, &get), 0);
+    const char* flavour = nullptr;
+    MSGS_WinMgrClipFormat name { CLIPFMT_TEXT16, &flavour };
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_CLIPBOARD_DATA_FORMAT_NAME, &name), 1);
+    EXPECT_STREQ(flavour, "public.utf16-plain-text");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(CLIPFMT_TIFF))),
+        "public.tiff");
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(9)), 0);
+}
