@@ -1,6 +1,9 @@
 // Posts and dispatches per second through the main message queue and a worker queue, against a
 // plain mutex + condition-variable queue of std::function, the yardstick a programmer would
-// otherwise write. Each post carries an 8-byte payload; each iteration moves one batch.
+// otherwise write. Each post carries an 8-byte payload; each iteration moves one batch and waits
+// until it is delivered. Two loads: low (one message, then the queue runs empty) and bursts
+// (1000 messages at once). Each runs five times; at the end the ratio of the medians of each
+// queue and its peer is printed (above 1.0: the queue is faster).
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IMsgQueue.h"
@@ -11,13 +14,18 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int BATCH = 1000;
+constexpr int64_t LOW_LOAD = 1;
+constexpr int64_t BURST = 1000;
 constexpr unsigned int MSG_WORK = MSG_APP_BASE + 1;
 
 // Adds up the payloads it receives; the worker benchmarks wait on its count.
@@ -43,9 +51,9 @@ void WaitFor(const std::atomic<int64_t>& count, int64_t target)
         std::this_thread::yield();
 }
 
-void PostBatch(IMObject* queue, Sink& sink)
+void PostBatch(IMObject* queue, Sink& sink, int64_t batch)
 {
-    for (uint64_t i = 0; i < BATCH; ++i) {
+    for (uint64_t i = 0; i < static_cast<uint64_t>(batch); ++i) {
         MSGS_MsgQueuePost post { &sink, MSG_WORK, sizeof i, &i };
         queue->Msg(MSGQUEUE_POST, &post);
     }
@@ -58,14 +66,14 @@ void BM_MainQueue(benchmark::State& state)
     IMsgQueue* queue = MakeMsgQueue2(MQTYPE_MAIN);
     Sink sink;
     for (auto _ : state) {
-        PostBatch(queue, sink);
+        PostBatch(queue, sink, state.range(0));
         queue->Msg(MSGQUEUE_DISPATCH, nullptr);
     }
     benchmark::DoNotOptimize(sink.sum);
     queue->Release();
-    state.SetItemsProcessed(state.iterations() * BATCH);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_MainQueue);
+BENCHMARK(BM_MainQueue)->Arg(LOW_LOAD)->Arg(BURST)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_WorkerQueue(benchmark::State& state)
 {
@@ -75,15 +83,15 @@ void BM_WorkerQueue(benchmark::State& state)
     Sink sink;
     int64_t expected = 0;
     for (auto _ : state) {
-        PostBatch(queue, sink);
-        expected += BATCH;
+        PostBatch(queue, sink, state.range(0));
+        expected += state.range(0);
         WaitFor(sink.count, expected);
     }
     queue->Release();
     benchmark::DoNotOptimize(sink.sum);
-    state.SetItemsProcessed(state.iterations() * BATCH);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_WorkerQueue)->UseRealTime();
+BENCHMARK(BM_WorkerQueue)->Arg(LOW_LOAD)->Arg(BURST)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
 
 // The yardstick: a deque of std::function under a mutex, drained by the caller or by a thread
 // that waits on a condition variable.
@@ -130,9 +138,9 @@ private:
     bool m_stop = false;
 };
 
-void PostBatch(FunctionQueue& queue, Sink& sink)
+void PostBatch(FunctionQueue& queue, Sink& sink, int64_t batch)
 {
-    for (uint64_t i = 0; i < BATCH; ++i)
+    for (uint64_t i = 0; i < static_cast<uint64_t>(batch); ++i)
         queue.Post([&sink, i] { sink.Msg(MSG_WORK, const_cast<uint64_t*>(&i)); });
 }
 
@@ -141,13 +149,13 @@ void BM_FunctionQueue(benchmark::State& state)
     FunctionQueue queue;
     Sink sink;
     for (auto _ : state) {
-        PostBatch(queue, sink);
+        PostBatch(queue, sink, state.range(0));
         queue.Drain(false);
     }
     benchmark::DoNotOptimize(sink.sum);
-    state.SetItemsProcessed(state.iterations() * BATCH);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FunctionQueue);
+BENCHMARK(BM_FunctionQueue)->Arg(LOW_LOAD)->Arg(BURST)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_FunctionQueueThread(benchmark::State& state)
 {
@@ -159,17 +167,71 @@ void BM_FunctionQueueThread(benchmark::State& state)
     });
     int64_t expected = 0;
     for (auto _ : state) {
-        PostBatch(queue, sink);
-        expected += BATCH;
+        PostBatch(queue, sink, state.range(0));
+        expected += state.range(0);
         WaitFor(sink.count, expected);
     }
     queue.Stop();
     worker.join();
     benchmark::DoNotOptimize(sink.sum);
-    state.SetItemsProcessed(state.iterations() * BATCH);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FunctionQueueThread)->UseRealTime();
+BENCHMARK(BM_FunctionQueueThread)->Arg(LOW_LOAD)->Arg(BURST)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
+
+// Keeps each run's rate so that the ratios can be printed after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // With --benchmark_repetitions the median stands for the run; otherwise the one run.
+        for (const Run& run : runs) {
+            auto it = run.counters.find("items_per_second");
+            if (it == run.counters.end())
+                continue;
+            std::string name = run.run_name.str();
+            // "BM_x/1/repeats:5/real_time" and "BM_x/1/real_time" name one benchmark.
+            if (size_t at = name.find("/repeats:"); at != std::string::npos)
+                name.erase(at, name.find('/', at + 1) - at);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                rates[name] = it->second.value;
+                medians[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !medians[name]) {
+                rates[name] = it->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatios() const
+    {
+        static const char* const pairs[][2] = {
+            { "BM_MainQueue", "BM_FunctionQueue" },
+            { "BM_WorkerQueue", "BM_FunctionQueueThread" },
+        };
+        for (const auto& pair : pairs) {
+            for (int64_t load : { LOW_LOAD, BURST }) {
+                std::string suffix = "/" + std::to_string(load);
+                std::string real = pair[0] == std::string("BM_WorkerQueue") ? "/real_time" : "";
+                auto ours = rates.find(pair[0] + suffix + real);
+                auto peer = rates.find(pair[1] + suffix + real);
+                if (ours == rates.end() || peer == rates.end() || peer->second <= 0)
+                    continue;
+                std::printf("%-15s %-7s vs %-23s %.2fx\n", pair[0] + 3, load == LOW_LOAD ? "low" : "bursts",
+                    pair[1] + 3, ours->second / peer->second);
+            }
+        }
+    }
+    std::map<std::string, double> rates;
+    std::map<std::string, bool> medians;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

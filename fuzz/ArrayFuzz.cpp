@@ -2,6 +2,7 @@
 // Base64 text. Every load that is accepted is read through and saved back, and the saved form
 // must load again to the same records.
 
+#include "fuzz/FuzzSupport.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IArray.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -76,7 +76,7 @@ void Serial(const uint8_t* data, size_t size)
 
 void File(const uint8_t* data, size_t size)
 {
-    static const std::wstring name = L"/tmp/fz1/array" + std::to_wstring(getpid()) + L".bin";
+    static const std::wstring name = ScratchFile("array", "array.bin");
     MSGS_SvcSaveFile save { name.c_str(), data, static_cast<uint32_t>(size) };
     if (!GPSend(GP_SERVICES, SVC_SAVE_FILE, &save))
         return;
@@ -110,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
         Packed(data, size);
@@ -120,6 +119,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         File(data, size);
         Base64(data, size);
     }
-    InitGPPtrs();
     return 0;
 }

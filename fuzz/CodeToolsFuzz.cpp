@@ -3,6 +3,7 @@
 // the end of the text; the interface, its inline functions, the file banner and the section are
 // looked for; each line is parsed as a handler declaration and turned into a structure.
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -46,8 +47,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
         Ref<IMObject> ct(MakeCodeTools());
@@ -68,9 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             MSGS_CtGetToken token { &pos, out.get() };
             MSGS_CtMatch match { &pos, name.c_str() };
             void* param = msg == CT_GET_TOKEN ? static_cast<void*>(&token) : &match;
-            for (size_t i = 0; i <= text.size() && *pos; ++i)
-                if (!ct->Msg(msg, param) && *pos)
-                    ++pos;
+            for (size_t i = 0; i <= text.size() && *pos; ++i) {
+                if (ct->Msg(msg, param) || !*pos)
+                    continue;
+                // A skip that failed searched the rest of the line: retrying it one character on
+                // would only search the same line again (quadratic in the line's length).
+                const wchar_t* next = msg == CT_SKIP_UNTIL ? std::wcschr(pos, L'\n') : nullptr;
+                pos = next ? next + 1 : msg == CT_SKIP_UNTIL ? pos + std::wcslen(pos) : pos + 1;
+            }
         }
         const wchar_t* pos = text.c_str();
         MSGS_CtFindSection section { &pos, name.c_str() };
@@ -96,6 +101,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             from = end + 1;
         }
     }
-    InitGPPtrs();
     return 0;
 }

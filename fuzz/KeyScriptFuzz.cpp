@@ -5,6 +5,7 @@
 // live pause is ended (or answered with Enter) until the scripts end. Then the player plays the
 // text to itself.
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -19,14 +20,21 @@
 
 namespace {
 
-// The main queue: keeps the posts until Deliver hands them out in order.
+// The main queue: keeps the posts, holding their targets as the real queue does, until Deliver
+// hands them out in order.
 class Queue : public IMObject {
 public:
+    ~Queue() override
+    {
+        for (auto& [target, msg] : posts)
+            target->Release();
+    }
     MRESULT Msg(unsigned int msg, void* param) override
     {
         if (msg == MSGQUEUE_POST) {
             auto* post = static_cast<MSGS_MsgQueuePost*>(param);
-            posts.push_back({ post->target, post->msg });
+            if (post->target)
+                posts.push_back({ post->target->AddRef(), post->msg });
         }
         return msg == MSGQUEUE_POST;
     }
@@ -34,8 +42,10 @@ public:
     {
         std::vector<std::pair<IMObject*, uint32_t>> now;
         now.swap(posts);
-        for (auto& [target, msg] : now)
+        for (auto& [target, msg] : now) {
             target->Msg(msg, nullptr);
+            target->Release();
+        }
         return !now.empty();
     }
     std::vector<std::pair<IMObject*, uint32_t>> posts;
@@ -94,8 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Queue queue;
         pgp[GP_MAIN_QUEUE] = &queue;
@@ -112,6 +121,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player->Msg(SCRIPT_GOTO_LABEL, text.data());
         pgp[GP_MAIN_QUEUE] = nullptr;
     }
-    InitGPPtrs();
     return 0;
 }

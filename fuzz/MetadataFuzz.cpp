@@ -2,6 +2,7 @@
 // its text) into a small object with properties of many types: imported into the named property and
 // into every property by name, then loaded as saved text, saved and loaded again.
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -40,7 +41,7 @@ struct Values {
     wchar_t w55[8];
     uint32_t c60, u64, u67;
     alignas(8) unsigned char ts202[44];
-    alignas(8) unsigned char ds203[64];
+    MdmDimStyle ds203;
     double view207[15];
 };
 
@@ -99,8 +100,7 @@ void Load(IMObject* mdm, Provider& obj, const std::wstring& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
         Ref<IMObject> mdm(MakeMetadataMgr());
@@ -120,14 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             mdm->Msg(MDM_OBJ_IMPORT, &each);
         }
         Load(mdm.get(), obj, text);
-        IStr* fmtText; // the dimension style's format text, made when its line was loaded
-        std::memcpy(&fmtText, obj.v.ds203 + 56, sizeof fmtText);
+        IStr* fmtText = obj.v.ds203.fmttext; // made when its line was loaded
         for (IMObject* held :
             { static_cast<IMObject*>(obj.v.s50), static_cast<IMObject*>(obj.v.a205),
                 static_cast<IMObject*>(obj.v.a206), static_cast<IMObject*>(fmtText) })
             if (held)
                 held->Release();
     }
-    InitGPPtrs();
     return 0;
 }

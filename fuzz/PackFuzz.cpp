@@ -2,6 +2,7 @@
 // manager does: a find, an item enumeration that reads every item's bytes, and a pack find.
 // The input is also walked without being checked first: each step of a walk must hold alone.
 
+#include "fuzz/FuzzSupport.h"
 #include "fwkc/data/PackReader.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -37,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             sum += entry.data[entry.storedSize];
         (void)sum;
     }
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IPackMgr> mgr(MakePackMgr());
         MSGS_PbLoadMem load { data, static_cast<uint32_t>(size) };
@@ -52,6 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             mgr->Msg(PB_FIND_ITEM_EX, &find);
         }
     }
-    InitGPPtrs();
     return 0;
 }

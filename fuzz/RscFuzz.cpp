@@ -1,5 +1,6 @@
 // Parses the input as a UTF-8 resource script, then reads back a few resources of block 0.
 
+#include "fuzz/FuzzSupport.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IRscMgr.h"
@@ -11,8 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
         Ref<IMObject> rsc(MakeRscMgr());
@@ -21,6 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (uint32_t id : { 2u, 5u, 700u, 0x10005u })
             rsc->Msg(RSCMGR_RSC_OBJ, MsgParam(id));
     }
-    InitGPPtrs();
     return 0;
 }

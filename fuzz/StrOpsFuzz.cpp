@@ -8,6 +8,7 @@
 // ends at their terminator, and a string without 0 characters keeps none unless the step could
 // have put one there.
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -685,8 +686,7 @@ void Machine::CheckAll()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
         Input in(data, size);
@@ -702,6 +702,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
-    InitGPPtrs();
     return 0;
 }

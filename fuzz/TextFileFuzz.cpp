@@ -1,6 +1,7 @@
 // Loads the input as a text file (8-bit UTF-8, or 32-bit after a mark) and from memory, saves
 // the text and loads it again unchanged, and decodes the input as UTF-8 into small buffers.
 
+#include "fuzz/FuzzSupport.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -34,7 +34,7 @@ IStr* LoadText(const std::wstring& name)
 
 void File(const uint8_t* data, size_t size)
 {
-    static const std::wstring name = L"/tmp/fz1/text" + std::to_wstring(getpid()) + L".txt";
+    static const std::wstring name = ScratchFile("textfile", "text.txt");
     MSGS_SvcSaveFile save { name.c_str(), data, static_cast<uint32_t>(size) };
     if (!GPSend(GP_SERVICES, SVC_SAVE_FILE, &save))
         return;
@@ -81,14 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
         File(data, size);
         Memory(data, size);
         Utf8(data, size);
     }
-    InitGPPtrs();
     return 0;
 }

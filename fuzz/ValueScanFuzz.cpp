@@ -4,6 +4,7 @@
 // type codes. Every cursor must stay inside the text; the buffers are just as large as the
 // scanners are told, so a write past them is caught.
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/CtrlLoc.h"
@@ -130,8 +131,7 @@ void ScanString(IStr* s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
         std::wstring text = WideInput(data, size);
@@ -139,6 +139,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Ref<IStr> s(MakeStr(text.c_str()));
         ScanString(s.get());
     }
-    InitGPPtrs();
     return 0;
 }

@@ -45,10 +45,10 @@ void AddInteger(TextPiece& out, const void* data, const MetadataTypes::Rule& rul
     }
 }
 
-// "%#.6f"
+// "%#.6f", every digit: 1e300 has 301 of them before the point.
 void AddFixed(TextPiece& out, double value)
 {
-    FormatText::AddDoubleEx(out, value, 0, 6);
+    FormatText::AddDoubleFixed(out, value, 6);
 }
 
 // Rows of four values separated by blanks, each row ended by CR LF.

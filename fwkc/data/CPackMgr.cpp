@@ -3,11 +3,12 @@
 
 #include "fwkc/data/CPackMgr.h"
 
+#include "fwkc/object/NoThrow.h"
 #include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
-#include "fwkc/system/CSystemMac.h"
+#include "fwkc/sdk/SysLog.h"
 #include "fwkc/text/WideText.h"
 
 #include <algorithm>
@@ -42,29 +43,33 @@ CPackMgr::~CPackMgr()
 
 MRESULT CPackMgr::Msg(unsigned int msg, void* param)
 {
-    switch (msg) {
-    case PB_GET_LIST:
-        return OnGetList(param);
-    case PB_LOAD:
-        return OnLoad(param);
-    case PB_LOAD_MEM:
-        return OnLoadMem(param);
-    case PB_FIND:
-        return OnFind(param);
-    case PB_ENUM:
-        return OnEnum(param);
-    case PB_FIND_ITEM:
-        return OnFindItem(param);
-    case PB_ENUM_ITEMS:
-        return OnEnumItems(param);
-    case PB_FIND_ITEM_EX:
-        return OnFindItemEx(param);
-    case PB_FIND_BLOCK_IMAGE:
-        return OnFindBlockImage(param);
-    default:
-        // The manager answers its own ids only; generic ids are not answered either.
-        return 0;
-    }
+    // Handlers grow standard containers: running out of memory answers 0, the failure value
+    // of each of these operations.
+    return AnswerWithoutThrowing([&]() -> MRESULT {
+        switch (msg) {
+        case PB_GET_LIST:
+            return OnGetList(param);
+        case PB_LOAD:
+            return OnLoad(param);
+        case PB_LOAD_MEM:
+            return OnLoadMem(param);
+        case PB_FIND:
+            return OnFind(param);
+        case PB_ENUM:
+            return OnEnum(param);
+        case PB_FIND_ITEM:
+            return OnFindItem(param);
+        case PB_ENUM_ITEMS:
+            return OnEnumItems(param);
+        case PB_FIND_ITEM_EX:
+            return OnFindItemEx(param);
+        case PB_FIND_BLOCK_IMAGE:
+            return OnFindBlockImage(param);
+        default:
+            // The manager answers its own ids only; generic ids are not answered either.
+            return 0;
+        }
+    });
 }
 
 MRESULT CPackMgr::OnGetList(void*)
@@ -126,18 +131,19 @@ MRESULT CPackMgr::OnLoad(void* param)
     auto* fileName = static_cast<const wchar_t*>(param);
     if (!fileName)
         return 0;
-    unsigned char* block = nullptr;
-    uint32_t size = 0;
-    MSGS_SvcLoadFile load { fileName, &block, &size };
-    if (!GPSend(GP_SERVICES, SVC_LOAD_FILE, &load) || !block)
-        return 0;
     // The pack's name is the file's name without folder, cut at the last '.' of that name:
-    // "setup.dat" gives "setup".
+    // "setup.dat" gives "setup". Made before the load, so that running out of memory here
+    // leaves no block behind.
     const wchar_t* part = WideText::NameInPath(fileName);
     const wchar_t* type = WideText::FileTypeInPath(fileName);
     if (type < part)
         type = part + WideText::Length(part);
     std::wstring name(part, static_cast<size_t>(type - part));
+    unsigned char* block = nullptr;
+    uint32_t size = 0;
+    MSGS_SvcLoadFile load { fileName, &block, &size };
+    if (!GPSend(GP_SERVICES, SVC_LOAD_FILE, &load) || !block)
+        return 0;
     if (!Register(block, size, 0, name.c_str())) {
         SysMemFree(block);
         return 0;

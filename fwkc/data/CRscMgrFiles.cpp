@@ -7,7 +7,7 @@
 #include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/IStr.h"
-#include "fwkc/system/CSystemMac.h"
+#include "fwkc/sdk/SysLog.h"
 
 #include <cstring>
 #include <cwchar>

@@ -6,7 +6,7 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IXPMgr.h"
-#include "fwkc/system/CSystemMac.h"
+#include "fwkc/sdk/SysLog.h"
 
 #include <cwchar>
 #include <string>

@@ -2,8 +2,9 @@
 
 #include "fwkc/object/SysMem.h"
 
-CUncompressZLib::CUncompressZLib()
+CUncompressZLib::CUncompressZLib(uint64_t maxOutput)
     : m_buffer(static_cast<unsigned char*>(SysMemAlloc(BUFFER_SIZE)))
+    , m_maxOutput(maxOutput)
 {
 }
 
@@ -59,6 +60,7 @@ MRESULT CUncompressZLib::OnReset()
     End();
     m_ended = false;
     m_pending = 0;
+    m_produced = 0;
     m_lastResult = Z_OK;
     m_link.error = PIPE_ERR_NONE;
     SendMsg(m_link.sink, PIPE_RESET);
@@ -75,14 +77,22 @@ bool CUncompressZLib::Pump()
             m_strm.avail_in = 0;
             return true;
         }
+        // Room for one byte past the maximum at most: enough to tell a stream that goes past it.
+        uint64_t allowed = m_maxOutput - m_produced;
+        uint32_t room = allowed < m_bufferSize ? static_cast<uint32_t>(allowed) + 1 : m_bufferSize;
         m_strm.next_out = m_buffer;
-        m_strm.avail_out = m_bufferSize;
+        m_strm.avail_out = room;
         int result = m_lastResult = inflate(&m_strm, Z_SYNC_FLUSH);
-        m_pending = m_bufferSize - m_strm.avail_out;
+        m_pending = room - m_strm.avail_out;
         if (result == Z_STREAM_END)
             m_ended = true;
         else if (result != Z_OK && !(result == Z_BUF_ERROR && m_strm.avail_in == 0))
             m_link.error = PIPE_ERR_DATA; // what was produced before the fault still goes on
+        if (m_pending > allowed) {
+            m_pending = static_cast<uint32_t>(allowed);
+            m_link.error = PIPE_ERR_DATA; // more than the caller said the data holds
+        }
+        m_produced += m_pending;
         // Z_BUF_ERROR with the input used up only says that no progress was possible.
         bool sent = m_link.SendOn(m_buffer, m_pending);
         m_pending = 0;
@@ -125,7 +135,7 @@ MRESULT CUncompressZLib::OnFlush()
     return 0;
 }
 
-IDStream* MakeUncompressZLib()
+IDStream* MakeUncompressZLib(uint64_t maxOutput)
 {
-    return new CUncompressZLib();
+    return new CUncompressZLib(maxOutput);
 }

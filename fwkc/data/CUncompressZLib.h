@@ -2,7 +2,8 @@
 // CUncompressZLib: the inflate stage of a pipe (zlib). Each send inflates until its input is used
 // up and the output buffer was not filled, handing every filled piece on at once; the flush
 // drains the stream and reports a stream that was cut short. Bytes after the end of the
-// compressed stream are taken and ignored.
+// compressed stream are taken and ignored. Output beyond the stage's maximum is not handed on:
+// the run ends with PIPE_ERR_DATA once the stream goes past it.
 
 #include "fwkc/data/DStreamLink.h"
 
@@ -12,7 +13,7 @@ class CUncompressZLib : public IDStream {
 public:
     static constexpr uint32_t BUFFER_SIZE = 0x80000;
 
-    CUncompressZLib();
+    explicit CUncompressZLib(uint64_t maxOutput);
     ~CUncompressZLib() override;
 
     MRESULT Msg(unsigned int msg, void* param) override;
@@ -33,6 +34,8 @@ private:
     unsigned char* m_buffer = nullptr;
     uint32_t m_bufferSize = BUFFER_SIZE;
     uint32_t m_pending = 0;       // bytes of the buffer not yet taken by the sink
+    uint64_t m_maxOutput;         // the most bytes a run may hand on
+    uint64_t m_produced = 0;      // bytes handed on in this run
     z_stream m_strm {};
     int m_lastResult = Z_OK;
 };

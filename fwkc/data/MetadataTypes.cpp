@@ -2,7 +2,10 @@
 
 #include "fwkc/data/MetadataTypes.h"
 
+#include "fwkc/sdk/IMetadata.h"
 #include "fwkc/sdk/IServices.h"
+
+#include <cstddef>
 
 namespace MetadataTypes {
 
@@ -10,7 +13,13 @@ namespace {
 
 constexpr uint16_t kPtr = sizeof(void*);
 // The dimension style ends with its format-text string, so its size follows the pointer's.
-constexpr uint16_t kDimStyleSize = 56 + kPtr;
+constexpr uint16_t kDimStyleSize = sizeof(MdmDimStyle);
+// The field table below gives offsets as numbers: they are those of the records in IMetadata.h.
+static_assert(offsetof(MdmDimStyle, valscale) == 24 && offsetof(MdmDimStyle, arrowstyle) == 28
+    && offsetof(MdmDimStyle, dtdecp) == 40 && offsetof(MdmDimStyle, txheight) == 44
+    && offsetof(MdmDimStyle, fontid) == 48 && offsetof(MdmDimStyle, hpos) == 52
+    && offsetof(MdmDimStyle, tolfmt) == 54 && offsetof(MdmDimStyle, fmttext) == 56);
+static_assert(offsetof(MdmArrowStyle, astyle) == 8 && offsetof(MdmArrowStyle, thick) == 9);
 
 using A = Access;
 using I = Import;

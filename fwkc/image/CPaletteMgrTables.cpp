@@ -110,8 +110,9 @@ constexpr PalTable BuildTableS()
     };
     for (int i = 0; i < 12; ++i)
         t.entry[1 + i] = base[i];
-    // 28 to 38: window parts, each the reference to a base colour.
-    constexpr uint8_t parts[11] = { 3, 2, 5, 1, 12, 8, 7, 9, 6, 0, 4 };
+    // 28 to 38: window parts, each the reference to a base colour. 28 to 31 are the 3-D frame's
+    // colours: white, light grey, grey and black.
+    constexpr uint8_t parts[11] = { 2, 1, 3, 5, 12, 8, 7, 9, 6, 0, 4 };
     for (int i = 0; i < 11; ++i)
         t.entry[28 + i] = parts[i];
     t.entry[37] = 0; // transparent

@@ -321,8 +321,13 @@ MRESULT CArray::OnObjSerialize(void* param)
     uint64_t body = UsedBytes();
     if (body > INT32_MAX - 16)
         return 0;
-    // Room for everything first, so the form is not left half-written.
-    if (!stream->Msg(ARY_GROW_FOR, MsgParam(16 + body)))
+    // Room for everything first, so the form is not left half-written. The form goes at the
+    // cursor, which may stand beyond the count; each record holds at least one byte, so this
+    // many records always cover the bytes up to the form's end.
+    auto count = static_cast<uint64_t>(stream->Msg(ARY_COUNT, nullptr));
+    auto cursor = static_cast<uint64_t>(stream->Msg(ARY_GET_IX, nullptr));
+    uint64_t room = std::max(cursor, count) - count + 16 + body;
+    if (room > INT32_MAX || !stream->Msg(ARY_GROW_FOR, MsgParam(static_cast<uintptr_t>(room))))
         return 0;
     // Taken before the puts: an array serialised into itself grows with them.
     const uint32_t header[4] = { m_stride, m_grow, m_align, m_count };
@@ -334,7 +339,7 @@ MRESULT CArray::OnObjSerialize(void* param)
     if (!ViewStream(stream, &v) || v.cursor + body > v.storage)
         return 0;
     std::memmove(v.data + v.cursor, m_data, static_cast<size_t>(body));
-    stream->Msg(ARY_IX_TO_END, nullptr);
+    stream->Msg(ARY_SET_IX, MsgParam(v.cursor + static_cast<uint32_t>(body))); // after the form
     return 1;
 }
 

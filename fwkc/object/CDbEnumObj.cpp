@@ -7,6 +7,7 @@ CDbEnumObj::CDbEnumObj(CDbObject* first, CDbObject* end)
     : m_end(Ref<CDbObject>::Retain(end))
     , m_start(static_cast<CDbObject*>(DbMakeScanMarker()))
     , m_scan(static_cast<CDbObject*>(DbMakeScanMarker()))
+    , m_firstAddress(reinterpret_cast<uintptr_t>(first))
 {
     if (first) {
         m_start->MoveBlock(CDbObject::Place::Before, first);
@@ -31,8 +32,24 @@ MRESULT CDbEnumObj::Msg(unsigned int msg, void* param)
 MRESULT CDbEnumObj::OnRestart()
 {
     m_done = false;
-    MoveInto(m_start.get());
+    if (CDbObject* first = FirstInChain())
+        m_scan->MoveBlock(CDbObject::Place::Before, first);
+    else
+        MoveInto(m_start.get()); // first was deleted: where it stood
     return 0;
+}
+
+CDbObject* CDbEnumObj::FirstInChain() const
+{
+    if (!m_firstAddress)
+        return nullptr;
+    for (CDbObject* p = m_start->m_prev; p; p = p->m_prev)
+        if (reinterpret_cast<uintptr_t>(p) == m_firstAddress)
+            return p;
+    for (CDbObject* p = m_start->m_next; p; p = p->m_next)
+        if (reinterpret_cast<uintptr_t>(p) == m_firstAddress)
+            return p;
+    return nullptr;
 }
 
 bool CDbEnumObj::StepContainer(CDbObject* cur)

@@ -1,8 +1,17 @@
 #pragma once
 // CDbEnumObj: walks a range first..end of the database chain. Its position is its own scan
 // marker in the chain, so objects may be added, moved or deleted while it walks. It holds the
-// range's end (as a rule an end marker), and keeps a second scan marker where the range began,
-// so that neither a deleted first object nor a deleted end leaves it a dangling pointer.
+// range's end (as a rule an end marker).
+//
+// It keeps a second scan marker where the range began, for its whole life: the enumerator does
+// not hold its first object (deleting that object must destroy it, as it does without an
+// enumerator), so after the first object was deleted the marker is the only safe place to start
+// again. RESTART starts before the first object wherever it now stands (moved to the end of the
+// list, say) when that object is still in the chain, and at the marker otherwise. The first
+// object is known only by its address, which is compared with the chain's objects and never read
+// unless found there. Walks over the chain (DbChainCursor: revalidation, purge, searches) and
+// this enumerator pass over both markers, since no scan marker is ever returned; a raw
+// DBOBJECT_NEXT steps onto each, as onto any object of the chain.
 
 #include "fwkc/object/CDbObject.h"
 #include "fwkc/object/Ref.h"
@@ -18,6 +27,8 @@ private:
     MRESULT OnInclErased() { return SetOption(m_inclErased); }
     MRESULT OnSelectedOnly() { return SetOption(m_selectedOnly); }
     MRESULT OnRestart();
+    // The range's first object when it is still in the chain of the start marker, else null.
+    CDbObject* FirstInChain() const;
     MRESULT OnOpt4() { return SetOption(m_opt4); }
     MRESULT OnOpt5() { return SetOption(m_opt5); }
 
@@ -34,6 +45,7 @@ private:
     Ref<CDbObject> m_end;
     Ref<CDbObject> m_start;  // scan marker where the range began: RESTART goes back there
     Ref<CDbObject> m_scan;   // the position: the next object examined follows it
+    uintptr_t m_firstAddress = 0; // the range's first object, by address only
     bool m_done = false;
     bool m_allLevels = false;
     bool m_inclErased = false;

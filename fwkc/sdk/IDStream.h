@@ -42,9 +42,13 @@ IDStream* MakeDSMemSource(void* data, unsigned int n, bool owns);
 // A source of a whole file. text: the file is read as text and the string's characters, as
 // stored (4 bytes each, no terminator), are the data; otherwise the file's bytes.
 IDStream* MakeDSFileSource(const wchar_t* name, bool text);
-// Deflate at level 4, and inflate.
+// Deflate at level 4, and inflate. Inflate hands on at most maxOutput bytes: a stream that
+// would give more ends the run with PIPE_ERR_DATA, so a few bytes of hostile input cannot grow a
+// sink without bound. Give the size the caller expects (an install item's unpacked size); the
+// default suits data whose size is not known beforehand.
+constexpr uint64_t PIPE_INFLATE_DEFAULT_MAX = uint64_t { 256 } << 20;
 IDStream* MakeCompressZLib();
-IDStream* MakeUncompressZLib();
+IDStream* MakeUncompressZLib(uint64_t maxOutput = PIPE_INFLATE_DEFAULT_MAX);
 // Sinks. The caller's targets are not referenced and stay the caller's.
 IMObject* MakeDSArySink(IArray* target);                     // appends to a byte array
 IMObject* MakeDSMemSink(unsigned char* base, unsigned int capacity);

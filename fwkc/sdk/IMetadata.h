@@ -30,6 +30,44 @@
 
 class IStr;
 
+// The records of the composite types 204 (arrow style) and 203 (dimension style), as a value
+// pointer of those types points to them. MdmDimStyle ends with a string pointer, so it is 64
+// bytes on this machine (60 where pointers have 32 bits): size a buffer for it from the header,
+// sizeof(MdmDimStyle), never from a number.
+struct MdmArrowStyle {
+    float length;
+    float height;
+    uint8_t astyle;
+    uint8_t thick;
+    uint8_t unused[2];
+};
+
+struct MdmDimStyle {
+    uint16_t styleid;
+    uint16_t dflags;
+    float ldrext;
+    float ldrofst;
+    float tolplus;
+    float tolminus;
+    float spacing;
+    float valscale;
+    MdmArrowStyle arrowstyle;
+    uint8_t dtdecp;
+    uint8_t lnthick;
+    uint8_t unused1[2];
+    float txheight;
+    uint16_t fontid;
+    uint8_t txlnthick;
+    uint8_t vpos;
+    uint8_t hpos;
+    uint8_t unused2;
+    uint8_t tolfmt;
+    uint8_t unused3;
+    IStr* fmttext;
+};
+static_assert(sizeof(MdmArrowStyle) == 12);
+static_assert(sizeof(MdmDimStyle) == 56 + sizeof(void*));
+
 class IMetadata : public IMObject {};
 
 constexpr unsigned int MDM_META_DATA = 0x1a01;          // MSGS_MdmMetaData* -> new IArray of MdmGathered

@@ -2,7 +2,9 @@
 // Interface 0x0e: message queues. A posted message waits in the queue's ring and is later
 // delivered by calling the target's Msg, on the main thread (MQTYPE_MAIN) or on the queue's
 // own worker thread (MQTYPE_WORKER), which starts at the first post and runs until the queue
-// is empty. Releasing a queue discards what it still holds and joins its worker thread.
+// has stayed empty for a short idle time. The queue holds a reference to each posted target
+// until the message is delivered or discarded. Releasing a queue discards what it still holds
+// (letting go of those targets) and joins its worker thread.
 
 #include "fwkc/sdk/IMObject.h"
 #include <cstdint>

@@ -3,12 +3,18 @@
 
 #include "fwkc/system/CLogMgr.h"
 
+#include "fwkc/object/NoThrow.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkc/text/WideText.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <new>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -42,8 +48,9 @@ void PrintLine(const wchar_t* text, size_t n)
 
 IMObject* MakeLogMgr()
 {
-    auto* log = new CLogMgr;
-    pgp[GP_LOG_MGR] = log;
+    auto* log = new (std::nothrow) CLogMgr;
+    if (log)
+        pgp[GP_LOG_MGR] = log;
     return log;
 }
 
@@ -88,26 +95,30 @@ void CLogMgr::ReadControlFile()
 
 MRESULT CLogMgr::Msg(unsigned int msg, void* param)
 {
-    switch (msg) {
-    case LOG_MSG:
-        return OnLogMsg(param);
-    case LOG_VAL:
-        return OnLogVal(param);
-    case LOG_DBL:
-        return OnLogDbl(param);
-    case LOG_OBJ:
-        return OnLogObj(param);
-    case LOG_WIN:
-        return OnLogWin(param);
-    case LOG_W:
-        return OnLogW(param);
-    case LOG_ENABLE:
-        return OnLogEnable();
-    case LOG_DISABLE:
-        return OnLogDisable();
-    default:
-        return IMObject::Msg(msg, param);
-    }
+    // Handlers grow standard containers: running out of memory answers 0, the failure value
+    // of each of these operations.
+    return AnswerWithoutThrowing([&]() -> MRESULT {
+        switch (msg) {
+        case LOG_MSG:
+            return OnLogMsg(param);
+        case LOG_VAL:
+            return OnLogVal(param);
+        case LOG_DBL:
+            return OnLogDbl(param);
+        case LOG_OBJ:
+            return OnLogObj(param);
+        case LOG_WIN:
+            return OnLogWin(param);
+        case LOG_W:
+            return OnLogW(param);
+        case LOG_ENABLE:
+            return OnLogEnable();
+        case LOG_DISABLE:
+            return OnLogDisable();
+        default:
+            return IMObject::Msg(msg, param);
+        }
+    });
 }
 
 template <class AppendRest> void CLogMgr::RecordLine(const wchar_t* text, AppendRest appendRest)
@@ -124,19 +135,47 @@ void CLogMgr::Send()
 {
     if (!m_enabled)
         return;
-    m_log->Msg(STR_APPEND, m_line.get());
     auto* text = reinterpret_cast<const wchar_t*>(m_line->Msg(STR_GET_TEXT_W, nullptr));
     PrintLine(text, static_cast<size_t>(m_line->Msg(STR_GET_COUNT, nullptr)));
+    if (!m_logFile[0])
+        return; // nothing will ever read the lines back
+    m_log->Msg(STR_APPEND, m_line.get());
     UpdateWrite();
 }
 
 void CLogMgr::UpdateWrite()
 {
-    // A save that fails is not reported: the next line tries again.
-    if (!m_logFile[0])
+    // The file holds the same bytes as a save of the whole log would: 8-bit until a character
+    // needs 32 bits, and then, rewritten once, 32-bit text after its mark.
+    bool wide = m_fileWide || m_line->Msg(STR_NEED_UNICODE, nullptr) != 0;
+    if (m_fileCurrent && wide == m_fileWide && AppendLine(wide))
         return;
+    // A save that fails is not reported: the next line tries again.
     MSGS_SvcSaveTextFile save { m_logFile, m_log.get() };
-    GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save);
+    m_fileCurrent = GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save) != 0;
+    m_fileWide = wide;
+}
+
+bool CLogMgr::AppendLine(bool wide)
+{
+    auto* text = reinterpret_cast<const wchar_t*>(m_line->Msg(STR_GET_TEXT_W, nullptr));
+    auto n = static_cast<size_t>(m_line->Msg(STR_GET_COUNT, nullptr));
+    std::string bytes;
+    WideText::AppendTextFileBytes(bytes, text, n, wide);
+    // A link planted at the name is not followed; the next whole save replaces it.
+    int fd = open(SysText::ToOs(m_logFile).c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put <= 0 && errno != EINTR)
+            break;
+        if (put > 0)
+            done += static_cast<size_t>(put);
+    }
+    bool closed = close(fd) == 0;
+    return done == bytes.size() && closed;
 }
 
 MRESULT CLogMgr::OnLogMsg(void* param)

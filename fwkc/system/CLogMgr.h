@@ -1,9 +1,12 @@
 #pragma once
 // CLogMgr: the run's log in gp slot 28. Every recorded line goes at once to standard output as
 // UTF-8 bytes and is added to the log, which begins with the system object's named-path report.
-// When "%Desktop/log.ini" names a file, the whole log is rewritten to that file after each line.
-// Lines come from the main thread and from worker threads, so one lock keeps each line whole:
-// building it, adding it to the log, printing it and saving the file happen under that lock.
+// When "%Desktop/log.ini" names a file, the log is kept and the file holds it after each line:
+// written whole at the first line (and whenever an append fails or the text first needs 32-bit
+// characters), otherwise each line is appended, so a long run costs no more per line than the
+// line. Without a file no line is kept. Lines come from the main thread and from worker threads,
+// so one lock keeps each line whole: building it, adding it to the log, printing it and writing
+// the file happen under that lock.
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/ILog.h"
@@ -23,8 +26,10 @@ private:
     // Records the current line: adds it to the log, prints it and saves the log file. The caller
     // holds m_lock.
     void Send();
-    // Saves the whole log to the log file, when one is set. The caller holds m_lock.
+    // Brings the log file up to date with the line just added. The caller holds m_lock.
     void UpdateWrite();
+    // Appends the current line's bytes to the log file; false when it could not.
+    bool AppendLine(bool wide);
     // Reads the log file's name from the first line of "%Desktop/log.ini".
     void ReadControlFile();
     // Sets the line to text, appends the formatted rest (when given) and records it.
@@ -41,7 +46,9 @@ private:
 
     std::mutex m_lock;
     bool m_enabled = true;
-    Ref<IStr> m_log; // every recorded line so far, after the named-path report
+    Ref<IStr> m_log; // with a log file: every recorded line so far, after the named-path report
     Ref<IStr> m_line; // the line being recorded
     wchar_t m_logFile[FWK_MAX_PATH] = {}; // empty: the log is not written to a file
+    bool m_fileCurrent = false; // the file holds m_log up to the line being added
+    bool m_fileWide = false;    // the file is 32-bit text
 };

@@ -115,12 +115,16 @@ MRESULT CMsgQueue::Release()
         std::lock_guard lock(m_lock);
         if (int16_t left = static_cast<int16_t>(m_refCount.fetch_sub(1) - 1); left > 0)
             return left;
+        if (m_destroying)
+            return 0;
+        m_closing = true;
         if (FramesOnThisThread() > 0) {
             // A handler let go of the queue: the dispatch that called it destroys it on return.
             m_doomed = true;
-            m_closing = true;
+            m_posted.notify_all();
             return 0;
         }
+        m_destroying = true;
     }
     Destroy();
     return 0;
@@ -146,9 +150,13 @@ MRESULT CMsgQueue::OnPost(void* param)
     if (length > RING_CAPACITY)
         return 0; // larger than the whole ring
 
+    // The record holds its target until it is delivered or discarded.
+    if (post->target)
+        post->target->AddRef();
     std::thread finished;
     bool queued = false;
     bool wake = false;
+    bool wakeWorker = false;
     {
         std::lock_guard lock(m_lock);
         bool open = m_ring && !m_closing;
@@ -157,9 +165,22 @@ MRESULT CMsgQueue::OnPost(void* param)
         if (open && tickRoom && (m_type != MQTYPE_WORKER || m_workerActive || StartWorkerLocked(finished)))
             queued = WriteRecord(*post, static_cast<uint32_t>(length));
         wake = queued && m_type == MQTYPE_MAIN;
+        // Woken after the unlock, so that the worker does not wake into a held lock; the count
+        // keeps a shutdown from freeing the queue until that wake-up is done.
+        wakeWorker = queued && m_workerSleeping;
+        if (wakeWorker)
+            ++m_wakers;
+    }
+    if (wakeWorker) {
+        m_posted.notify_one();
+        std::lock_guard lock(m_lock);
+        if (--m_wakers == 0)
+            m_idle.notify_all();
     }
     // From here on the queue is not touched: once the record is visible, a handler on another
     // thread may already have released the queue.
+    if (!queued && post->target)
+        post->target->Release();
     if (finished.joinable())
         finished.join();
     if (wake)
@@ -176,8 +197,22 @@ MRESULT CMsgQueue::DispatchRun(bool workerRun)
 {
     std::unique_lock lock(m_lock);
     for (;;) {
+        if (m_destroying)
+            return 1; // another thread destroys the queue
         Delivery d;
-        if (m_doomed || m_abort || !TakeRecord(d) || d.msg == MSGQUEUE_STOP_MARK) {
+        bool taken = !m_doomed && !m_abort && TakeRecord(d);
+        bool stopMark = taken && d.msg == MSGQUEUE_STOP_MARK;
+        if (stopMark) {
+            lock.unlock();
+            if (d.target)
+                d.target->Release();
+            lock.lock();
+            taken = false;
+        }
+        if (!taken) {
+            // A stop mark ends the run at once; what follows it waits for the next run.
+            if (workerRun && !stopMark && WaitForPost(lock))
+                continue;
             if (workerRun)
                 m_workerActive = false; // the thread touches the queue no more
             return 0;
@@ -186,9 +221,10 @@ MRESULT CMsgQueue::DispatchRun(bool workerRun)
         tl_dispatching.push_back(this);
         lock.unlock();
 
+        // The reference the post took holds the target for the length of the call.
         if (IMObject* target = d.target) {
-            target->AddRef();
-            target->Msg(d.msg, d.param);
+            if (d.deliver)
+                target->Msg(d.msg, d.param);
             target->Release();
         }
 
@@ -199,15 +235,38 @@ MRESULT CMsgQueue::DispatchRun(bool workerRun)
     }
 }
 
+bool CMsgQueue::WaitForPost(std::unique_lock<std::mutex>& lock)
+{
+    // First a few yields without the lock: a post that follows at once is taken without a
+    // sleep and a wake-up through the kernel, and a worker sharing its core with the posting
+    // thread lets that thread run (a busy poll would hold the core the post needs). Then a
+    // sleep until a post, the close or the end of the idle time.
+    auto stop = [this] { return m_abort || m_closing || m_doomed || m_destroying; };
+    uint32_t seen = m_postCount.load(std::memory_order_relaxed);
+    lock.unlock();
+    for (int i = 0; i < WORKER_YIELDS && m_postCount.load(std::memory_order_relaxed) == seen; ++i)
+        std::this_thread::yield();
+    lock.lock();
+    if (stop() || m_pending > 0)
+        return !stop() && m_pending > 0;
+    m_workerSleeping = true;
+    m_posted.wait_for(lock, WORKER_IDLE, [&] { return stop() || m_pending > 0; });
+    m_workerSleeping = false;
+    return !stop() && m_pending > 0;
+}
+
 bool CMsgQueue::AfterCallOut(std::unique_lock<std::mutex>& lock)
 {
     --m_callOuts;
     m_idle.notify_all();
+    if (m_destroying)
+        return true; // another thread destroys the queue once this one lets go of the lock
     if (!m_doomed)
         return false;
     // An outer dispatch of this thread is still inside a call: it destroys the queue.
     if (FramesOnThisThread() > 0)
         return true;
+    m_destroying = true;
     lock.unlock();
     Destroy();
     return true;
@@ -215,8 +274,12 @@ bool CMsgQueue::AfterCallOut(std::unique_lock<std::mutex>& lock)
 
 MRESULT CMsgQueue::OnDiscard(void*)
 {
-    std::lock_guard lock(m_lock);
-    DiscardAll();
+    Dropped dropped;
+    {
+        std::lock_guard lock(m_lock);
+        DiscardAll(dropped);
+    }
+    dropped.ReleaseAll();
     return 0;
 }
 
@@ -225,8 +288,12 @@ MRESULT CMsgQueue::OnDiscardMsg(void* param)
     auto* rec = static_cast<MSGS_MsgQueueDiscard*>(param);
     if (!rec)
         return 0;
-    std::lock_guard lock(m_lock);
-    DiscardMatching(rec->target, rec->msg);
+    Dropped dropped;
+    {
+        std::lock_guard lock(m_lock);
+        DiscardMatching(rec->target, rec->msg, dropped);
+    }
+    dropped.ReleaseAll();
     return 0;
 }
 
@@ -234,6 +301,7 @@ MRESULT CMsgQueue::OnAbort(void*)
 {
     std::lock_guard lock(m_lock);
     m_abort = m_workerActive;
+    m_posted.notify_all();
     return 0;
 }
 
@@ -250,6 +318,7 @@ MRESULT CMsgQueue::OnWait(void*)
         std::lock_guard lock(m_lock);
         if (!m_abort && m_workerActive && m_thread.get_id() != std::this_thread::get_id()) {
             m_abort = true;
+            m_posted.notify_all();
             worker = std::move(m_thread);
         }
     }
@@ -263,13 +332,15 @@ MRESULT CMsgQueue::OnWait(void*)
 MRESULT CMsgQueue::OnFree(void*)
 {
     uint8_t* ring;
+    Dropped dropped;
     {
         std::lock_guard lock(m_lock);
+        DiscardAll(dropped);
         ring = m_ring;
         m_ring = nullptr;
         m_freed = true;
-        DiscardAll();
     }
+    dropped.ReleaseAll();
     SysMemFree(ring);
     return 0;
 }
@@ -277,18 +348,21 @@ MRESULT CMsgQueue::OnFree(void*)
 MRESULT CMsgQueue::OnShutdown(void*)
 {
     std::thread worker;
+    Dropped dropped;
     {
         std::unique_lock lock(m_lock);
         m_closing = true;
-        DiscardAll();
+        DiscardAll(dropped);
+        m_posted.notify_all(); // a worker waiting for a post ends at once
         if (m_workerActive)
             m_abort = true; // the worker delivers nothing more
         // Handlers running on other threads return first; this thread's own cannot.
         int own = FramesOnThisThread();
-        m_idle.wait(lock, [&] { return m_callOuts <= own; });
+        m_idle.wait(lock, [&] { return m_callOuts <= own && m_wakers == 0; });
         if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
             worker = std::move(m_thread);
     }
+    dropped.ReleaseAll();
     if (worker.joinable())
         worker.join();
     {

@@ -91,6 +91,7 @@ bool CMsgQueue::WriteRecord(const MSGS_MsgQueuePost& post, uint32_t length)
 
     m_write = NextRecordAt(at + length);
     ++m_pending;
+    m_postCount.fetch_add(1, std::memory_order_relaxed);
     if (post.msg == TIMEMGR_CHECK_TIMERS)
         ++m_pendingTicks;
     return true;
@@ -110,11 +111,12 @@ bool CMsgQueue::TakeRecord(Delivery& out)
         m_read = NextRecordAt(m_read + length);
         --m_pending;
         if (msg == MSGQUEUE_DONE_MARK)
-            continue;
+            continue; // discarded: its reference was given back then
         if (msg == TIMEMGR_CHECK_TIMERS && m_pendingTicks > 0)
             --m_pendingTicks;
 
         out.msg = msg;
+        out.deliver = true;
         out.target = static_cast<IMObject*>(GetPtr(rec + OFF_TARGET));
         out.param = GetPtr(rec + OFF_PARAM);
         uint32_t size = length - RECORD_HEADER;
@@ -124,10 +126,12 @@ bool CMsgQueue::TakeRecord(Delivery& out)
                 out.bigPayload.reset(new (std::nothrow) unsigned char[size]);
                 copy = out.bigPayload.get();
             }
-            if (!copy)
-                continue; // no memory for the copy: the record cannot be delivered
-            std::memcpy(copy, rec + RECORD_HEADER, size);
-            out.param = copy;
+            if (copy) {
+                std::memcpy(copy, rec + RECORD_HEADER, size);
+                out.param = copy;
+            } else {
+                out.deliver = false; // no memory for the copy: only its reference goes back
+            }
         }
         ResetIfEmpty();
         return true;
@@ -136,13 +140,27 @@ bool CMsgQueue::TakeRecord(Delivery& out)
     return false;
 }
 
-void CMsgQueue::DiscardAll()
+void CMsgQueue::Dropped::Add(IMObject* target)
 {
+    if (target && count < MAX_RECORDS)
+        targets[count++] = target;
+}
+
+void CMsgQueue::Dropped::ReleaseAll()
+{
+    for (uint32_t i = 0; i < count; ++i)
+        targets[i]->Release();
+    count = 0;
+}
+
+void CMsgQueue::DiscardAll(Dropped& dropped)
+{
+    DiscardMatching(nullptr, 0, dropped);
     m_pending = 0;
     ResetIfEmpty();
 }
 
-void CMsgQueue::DiscardMatching(IMObject* target, uint32_t msg)
+void CMsgQueue::DiscardMatching(IMObject* target, uint32_t msg, Dropped& dropped)
 {
     if (!m_ring)
         return;
@@ -155,9 +173,11 @@ void CMsgQueue::DiscardMatching(IMObject* target, uint32_t msg)
         }
         uint8_t* rec = m_ring + at;
         uint32_t id = GetU32(rec + OFF_MSG);
-        bool matches = (!target || GetPtr(rec + OFF_TARGET) == target) && (!msg || id == msg);
+        auto* recTarget = static_cast<IMObject*>(GetPtr(rec + OFF_TARGET));
+        bool matches = (!target || recTarget == target) && (!msg || id == msg);
         if (id != MSGQUEUE_DONE_MARK && matches) {
             PutU32(rec + OFF_MSG, MSGQUEUE_DONE_MARK);
+            dropped.Add(recTarget);
             if (id == TIMEMGR_CHECK_TIMERS && m_pendingTicks > 0)
                 --m_pendingTicks;
         }

@@ -45,6 +45,7 @@ CScriptMgr::CScriptMgr()
     // gives them back.
     : m_vars(MakeObjNameTree())
     , m_prompt(MakeStr())
+    , m_relay(QueueRelay::Make(this))
 {
     pgp[GP_SCRIPT_PLAYER] = this;
 }
@@ -52,8 +53,8 @@ CScriptMgr::CScriptMgr()
 CScriptMgr::~CScriptMgr()
 {
     // Runs still queued for this player must not reach it once it is gone.
-    MSGS_MsgQueueDiscard queued { this, 0 };
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISCARD_MSG, &queued);
+    if (m_relay)
+        m_relay->Detach();
     while (m_cur)
         PopScript();
     if (m_prompt && pgp[GP_SCRIPT_PROMPT] == TextOf(m_prompt.get()))
@@ -161,8 +162,9 @@ void CScriptMgr::PopAll()
 
 void CScriptMgr::PostRun()
 {
-    MSGS_MsgQueuePost post { this, SCRIPT_RUN, 0, nullptr };
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &post);
+    // Through the relay: a queued run must not keep a released player alive.
+    if (m_relay)
+        m_relay->PostToOwner(SCRIPT_RUN);
 }
 
 IMObject* CScriptMgr::ChooseReceiver()

@@ -8,6 +8,7 @@
 #include "fwkc/sdk/INameTree.h"
 #include "fwkc/sdk/IScriptMgr.h"
 #include "fwkc/sdk/IStr.h"
+#include "fwkc/system/QueueRelay.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,4 +91,5 @@ private:
     Ref<IStr> m_prompt;
     uint32_t m_runNesting = 0;       // runs in progress on the call stack
     uint32_t m_jumps = 0;            // label jumps of the outermost run in progress
+    QueueRelay* m_relay;             // the target of the runs this player queues for itself
 };

@@ -159,12 +159,13 @@ bool CScriptMgr::AskStartLiveOnly()
 {
     size_t left = 0;
     const wchar_t* at = TextAtReadPos(m_cur, left);
-    // Every marker's prompt ends at its closing character or at the end of the text.
+    // A marker without its closing character is no pause: its text plays as keys.
     if (left >= 2 && at[0] == L'^' && at[1] == L'D') {
         size_t n = SpanUntil(at + 2, left - 2, L';');
-        bool closed = 2 + n < left && at[2 + n] == L';';
-        StartLive(at + 2, n, 2 + n + (closed ? 1 : 0));
-        return true;
+        if (2 + n < left && at[2 + n] == L';') {
+            StartLive(at + 2, n, 2 + n + 1);
+            return true;
+        }
     }
     if (left >= 7 && WideText::CompareN(at, L"$(LIVE)", 7) == 0) {
         StartLive(at, 0, 7);
@@ -172,9 +173,10 @@ bool CScriptMgr::AskStartLiveOnly()
     }
     if (left >= 7 && WideText::CompareN(at, L"$(LIVE=", 7) == 0) {
         size_t n = SpanUntil(at + 7, left - 7, L')');
-        bool closed = 7 + n < left && at[7 + n] == L')';
-        StartLive(at + 7, n, 7 + n + (closed ? 1 : 0));
-        return true;
+        if (7 + n < left && at[7 + n] == L')') {
+            StartLive(at + 7, n, 7 + n + 1);
+            return true;
+        }
     }
     return false;
 }

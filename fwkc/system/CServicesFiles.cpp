@@ -2,7 +2,7 @@
 // reaches the operating system as UTF-8. Loads and saves use the POSIX calls directly: a save
 // writes a new file beside the target, created exclusively (so no planted link is followed), and
 // renames it over the target only when every byte was written, so a failed save leaves the old
-// file as it was. Folder trees are deleted through the system object's scan (slot 1).
+// file as it was. Folder trees are deleted without following any link (FolderTree).
 
 #include "fwkc/system/CServices.h"
 
@@ -12,12 +12,14 @@
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/FolderTree.h"
 #include "fwkc/text/WideText.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
@@ -78,7 +80,8 @@ bool WriteAll(int fd, const unsigned char* at, size_t n)
     return true;
 }
 
-// Creates a new file with a fresh name in folder (ending with '/'); its name goes to temp.
+// Creates a new, private file with a fresh name in folder (ending with '/'); its name goes to
+// temp.
 int CreateTemp(const std::string& folder, std::string& temp)
 {
     static std::atomic<uint32_t> serial { 0 };
@@ -88,16 +91,43 @@ int CreateTemp(const std::string& folder, std::string& temp)
             static_cast<unsigned long>(getpid() ^ time(nullptr)) & 0xffffffffUL,
             serial.fetch_add(1) * 2654435761u);
         temp = folder + name;
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
+// The process's file-creation mask, read without changing it for other threads.
+mode_t CreationMask()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask & 0777);
+    }
+    return 022;
+}
+
+// The permission bits the saved file ends with: those of the file it replaces, else 0666 less
+// the creation mask.
+mode_t FinalMode(const std::string& target)
+{
+    struct stat old { };
+    if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        return old.st_mode & 07777;
+    return 0666 & ~CreationMask();
+}
+
 // Writes the bytes as the whole file target: a new file beside it, renamed over it once
-// complete. A file that is replaced keeps its permission bits; a new one gets 0666 less the
-// creation mask.
+// complete and on the disk. The new file is made private and given its final permission bits
+// before any byte goes in, so a private file's content is never readable by others, even for a
+// moment; a crash leaves the old file or the new one, never a part.
 bool WriteWholeFile(const std::string& target, const unsigned char* data, size_t n)
 {
     size_t slash = target.rfind('/');
@@ -107,10 +137,8 @@ bool WriteWholeFile(const std::string& target, const unsigned char* data, size_t
     Fd fd(CreateTemp(folder, temp));
     if (fd.get() < 0)
         return false;
-    struct stat old { };
-    bool written = WriteAll(fd.get(), data, n);
-    if (written && lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        fchmod(fd.get(), old.st_mode & 07777);
+    bool written = fchmod(fd.get(), FinalMode(target)) == 0 && WriteAll(fd.get(), data, n)
+        && fsync(fd.get()) == 0;
     if (fd.Close() && written && rename(temp.c_str(), target.c_str()) == 0)
         return true;
     unlink(temp.c_str());
@@ -172,12 +200,14 @@ bool IsMarkBE(const unsigned char* b)
     return !b[0] && !b[1] && b[2] == 0xFE && b[3] == 0xFF;
 }
 
-// A string from a text file's bytes: 32-bit text after a mark, otherwise 8-bit text (UTF-8,
-// other bytes kept as their own codes).
-IStr* StrFromTextBytes(const unsigned char* bytes, size_t size)
+// A string from a text's bytes, one rule for files and memory: 32-bit text after a mark, up to
+// its first 0 character or maxUnits characters; otherwise 8-bit text (UTF-8, other bytes kept
+// as their own codes) of size bytes. The marks are told byte by byte: a byte is read only when
+// those before it matched.
+IStr* StrFromTextBytes(const unsigned char* bytes, size_t size, size_t maxUnits)
 {
-    if (size >= 4 && (IsMarkLE(bytes) || IsMarkBE(bytes)))
-        return StrFromUnits(bytes + 4, (size - 4) / 4, IsMarkBE(bytes));
+    if (IsMarkLE(bytes) || IsMarkBE(bytes))
+        return StrFromUnits(bytes + 4, maxUnits, IsMarkBE(bytes));
     return MakeStr(reinterpret_cast<const char*>(bytes), static_cast<unsigned int>(size));
 }
 
@@ -245,12 +275,10 @@ MRESULT CServices::OnLoadTextMem(void* param)
     auto* bytes = static_cast<const unsigned char*>(param);
     if (!bytes)
         return 0;
-    // Only the little-endian mark can be told here: a text that begins with a 0 byte is empty.
-    // The fourth byte is read only after FF FE 00, so only the 8-bit text FF FE needs one
-    // readable byte past its terminator.
-    if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0)
-        return reinterpret_cast<MRESULT>(StrFromUnits(bytes + 4, SIZE_MAX / 4, false));
-    return reinterpret_cast<MRESULT>(MakeStr(reinterpret_cast<const char*>(bytes)));
+    // As a file's text, by its first 32-bit unit: a 32-bit text ends at its 0 character, an
+    // 8-bit one at its 0 byte.
+    size_t n = std::strlen(reinterpret_cast<const char*>(bytes));
+    return reinterpret_cast<MRESULT>(StrFromTextBytes(bytes, n, SIZE_MAX / 4));
 }
 
 MRESULT CServices::OnLoadTextFile(void* param)
@@ -261,7 +289,9 @@ MRESULT CServices::OnLoadTextFile(void* param)
     if (!OnLoadFile(&load))
         return 0;
     Block hold(data);
-    return reinterpret_cast<MRESULT>(StrFromTextBytes(data, size));
+    // The block ends with two 0 bytes, and the marks are told byte by byte, so a file shorter
+    // than a mark is never read past that end.
+    return reinterpret_cast<MRESULT>(StrFromTextBytes(data, size, size >= 4 ? (size - 4) / 4 : 0));
 }
 
 MRESULT CServices::OnSaveTextFile(void* param)
@@ -278,16 +308,9 @@ MRESULT CServices::OnSaveTextFile(void* param)
     // that a text such as "Ã©" comes back as itself and not as "é".
     bool wide = rec->text->Msg(STR_NEED_UNICODE, nullptr) != 0;
     std::string bytes;
-    if (wide) {
-        bytes.reserve(4 * n + 4);
+    if (wide)
         bytes.append("\xFF\xFE\0\0", 4);
-        for (size_t i = 0; i < n; ++i)
-            for (int k = 0; k < 4; ++k)
-                bytes += static_cast<char>((static_cast<uint32_t>(text[i]) >> (8 * k)) & 0xFF);
-    } else {
-        bytes.resize(WideText::Utf8Size(text, n) + 1);
-        bytes.resize(WideText::Utf8Encode(text, n, bytes.data(), bytes.size()));
-    }
+    WideText::AppendTextFileBytes(bytes, text, n, wide);
     if (bytes.size() > UINT32_MAX)
         return 0;
     MSGS_SvcSaveFile save { rec->name, bytes.data(), static_cast<uint32_t>(bytes.size()) };
@@ -309,12 +332,9 @@ MRESULT CServices::OnFileDataType(void* param)
 MRESULT CServices::OnNestedDelDir(void* param)
 {
     std::wstring folder;
-    if (!GPObj(GP_SYSTEM) || !ExpandName(static_cast<const wchar_t*>(param), folder)
-        || IsUnsafeToDelete(folder))
+    if (!ExpandName(static_cast<const wchar_t*>(param), folder) || IsUnsafeToDelete(folder))
         return 0;
-    MSGS_SysScanDir scan { this, SVC_NESTED_DEL_DIR_CB, folder.c_str(), L"*.*", 1, 0 };
-    GPSend(GP_SYSTEM, SYSTEM_SCAN_DIR, &scan);
-    return GPSend(GP_SYSTEM, SYSTEM_RM_DIR, folder.data()) == 0 ? 1 : 0;
+    return FolderTree::Delete(SysText::ToOs(folder.c_str())) ? 1 : 0;
 }
 
 MRESULT CServices::OnNestedDelDirCB(void* param)

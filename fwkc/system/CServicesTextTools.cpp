@@ -208,8 +208,7 @@ MRESULT CServices::OnContainsW(void* param)
     auto* rec = static_cast<MSGS_SvcFindW*>(param);
     if (!rec || !rec->needle || !rec->haystack || rec->start > WideText::Length(rec->haystack))
         return 0;
-    std::wstring pattern = L"*" + std::wstring(rec->needle) + L"*";
-    return WideText::Match(pattern.c_str(), rec->haystack + rec->start) ? 1 : 0;
+    return WideText::ContainsSearch(rec->needle).In(rec->haystack + rec->start) ? 1 : 0;
 }
 
 MRESULT CServices::OnGetSubStrW(void* param)

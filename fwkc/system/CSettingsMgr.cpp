@@ -2,8 +2,12 @@
 
 #include "fwkc/system/CSettingsMgr.h"
 
+#include "fwkc/object/NoThrow.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
+
+#include <new>
+#include <string>
 
 namespace {
 
@@ -28,16 +32,27 @@ bool SameName(IStr* stored, const wchar_t* name)
     return stored->Msg(STR_COMPARE_W, const_cast<wchar_t*>(name)) == 0;
 }
 
+// The text up to its first line end. The file holds one entry per line, so a line end kept in
+// a section, name or value would be read back as entries of its own (a folder name could forge
+// "Admin=1").
+std::wstring OneLine(const wchar_t* text)
+{
+    std::wstring line(text);
+    if (size_t end = line.find_first_of(L"\r\n"); end != std::wstring::npos)
+        line.resize(end);
+    return line;
+}
+
 } // namespace
 
 ISettingsMgr* MakeSettingsMgr()
 {
-    return new CSettingsMgr(nullptr);
+    return new (std::nothrow) CSettingsMgr(nullptr);
 }
 
 ISettingsMgr* MakeSettingsMgr(const wchar_t* name)
 {
-    return new CSettingsMgr(name ? name : L"");
+    return new (std::nothrow) CSettingsMgr(name ? name : L"");
 }
 
 CSettingsMgr::CSettingsMgr(const wchar_t* name)
@@ -50,38 +65,44 @@ CSettingsMgr::CSettingsMgr(const wchar_t* name)
     if (!GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &rec))
         full[0] = 0; // a name that cannot be expanded is neither read nor written
     m_file.reset(MakeStr(full));
-    Load();
+    // Out of memory, the entries read so far are kept.
+    RunWithoutThrowing([this] { Load(); });
 }
 
 CSettingsMgr::~CSettingsMgr()
 {
-    Write();
+    // Out of memory, the file stays as it was (a save goes through a new file).
+    RunWithoutThrowing([this] { Write(); });
     if (m_isMain && GPObj(GP_SETTINGS_MGR) == this)
         pgp[GP_SETTINGS_MGR] = nullptr;
 }
 
 MRESULT CSettingsMgr::Msg(unsigned int msg, void* param)
 {
-    switch (msg) {
-    case SMGR_UPD_HEADER:
-        return OnUpdHeader();
-    case SMGR_GET_VALUE:
-        return OnGetValue(param);
-    case SMGR_GET_INT:
-        return OnGetInt(param);
-    case SMGR_GET_UINT:
-        return OnGetUInt(param);
-    case SMGR_GET_INT64:
-        return OnGetInt64(param);
-    case SMGR_GET_UINT64:
-        return OnGetUInt64(param);
-    case SMGR_GET_DBL:
-        return OnGetDbl(param);
-    case SMGR_SET_VALUE:
-        return OnSetValue(param);
-    default:
-        return ISettingsMgr::Msg(msg, param);
-    }
+    // Handlers grow standard containers: running out of memory answers 0, the failure value
+    // of each of these operations.
+    return AnswerWithoutThrowing([&]() -> MRESULT {
+        switch (msg) {
+        case SMGR_UPD_HEADER:
+            return OnUpdHeader();
+        case SMGR_GET_VALUE:
+            return OnGetValue(param);
+        case SMGR_GET_INT:
+            return OnGetInt(param);
+        case SMGR_GET_UINT:
+            return OnGetUInt(param);
+        case SMGR_GET_INT64:
+            return OnGetInt64(param);
+        case SMGR_GET_UINT64:
+            return OnGetUInt64(param);
+        case SMGR_GET_DBL:
+            return OnGetDbl(param);
+        case SMGR_SET_VALUE:
+            return OnSetValue(param);
+        default:
+            return ISettingsMgr::Msg(msg, param);
+        }
+    });
 }
 
 size_t CSettingsMgr::FindSection(const wchar_t* section) const
@@ -110,9 +131,13 @@ size_t CSettingsMgr::FindSetting(size_t header, const wchar_t* name) const
 }
 
 IStr* CSettingsMgr::GetOrAdd(
-    const wchar_t* section, const wchar_t* name, const wchar_t* text, bool replace)
+    const wchar_t* sectionText, const wchar_t* nameText, const wchar_t* text, bool replace)
 {
-    const wchar_t* stored = text ? text : L"";
+    std::wstring sectionLine = OneLine(sectionText), nameLine = OneLine(nameText);
+    std::wstring valueLine = OneLine(text ? text : L"");
+    const wchar_t* section = sectionLine.c_str();
+    const wchar_t* name = nameLine.c_str();
+    const wchar_t* stored = valueLine.c_str();
     size_t header = FindSection(section);
     if (header != npos) {
         size_t at = FindSetting(header, name);

@@ -42,12 +42,6 @@ ISystem* MakeCSystemMac(int argc, char** argv)
     return new CSystemMac(argc, argv);
 }
 
-void SysLogW(const wchar_t* text1, const wchar_t* text2)
-{
-    MSGS_LogW rec { text1, text2 };
-    GPSend(GP_SYSTEM, LOG_W, &rec);
-}
-
 MRESULT CSystemMac::Msg(unsigned int msg, void* param)
 {
     if (IsLogId(msg))

@@ -8,14 +8,11 @@
 #include "fwkc/sdk/ILog.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/sdk/SysLog.h"
 
 #include <pthread.h>
 #include <string>
 #include <string_view>
-
-// Writes one log line through the system object's log path (slot 1, then slot 28); the line is
-// dropped while either slot is empty.
-void SysLogW(const wchar_t* text1, const wchar_t* text2);
 
 // The source of %InstallTo; a program may change it before the named paths are computed.
 extern wchar_t szAppInstallTo[FWK_MAX_PATH];

@@ -123,6 +123,9 @@ void CSystemMac::Shutdown()
     GPSend(GP_LIST_XP_PLUGINS, DBOBJECT_SEND_IMMEDIATE, &notice);
     GPSend(GP_APP, SYSTEM_SHUTDOWN_NOTICE);
 
+    // Records still queued hold their targets: they go now, while the services those targets
+    // use in their destructors are still there.
+    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISCARD);
     ReleaseSlot(GP_SETTINGS_MGR); // writes the settings file
     ReleaseSlot(GP_APP);
     ReleaseSlot(GP_OPTIONAL_35);
@@ -145,6 +148,7 @@ void CSystemMac::Shutdown()
         GP_XP_MGR,
         GP_SERVICES,
     };
+    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISCARD); // what the application's release queued
     for (unsigned int slot : order)
         ReleaseSlot(slot);
 

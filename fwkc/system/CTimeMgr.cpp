@@ -1,5 +1,6 @@
 #include "fwkc/system/CTimeMgr.h"
 
+#include "fwkc/object/NoThrow.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IMsgQueue.h"
 
@@ -11,6 +12,7 @@ IMObject* MakeTimeMgr()
 }
 
 CTimeMgr::CTimeMgr()
+    : m_relay(QueueRelay::Make(this))
 {
     pgp[GP_TIME_MGR] = this;
     StartTMBaseTimer();
@@ -20,8 +22,8 @@ CTimeMgr::~CTimeMgr()
 {
     StopTMBaseTimer();
     // Ticks already queued for this manager must not reach it once it is gone.
-    MSGS_MsgQueueDiscard queued { this, 0 };
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISCARD_MSG, &queued);
+    if (m_relay)
+        m_relay->Detach();
     if (GPObj(GP_TIME_MGR) == this)
         pgp[GP_TIME_MGR] = nullptr;
 }
@@ -132,12 +134,10 @@ MRESULT CTimeMgr::OnAddTimer(void* param)
         OnRmvTimer(MsgParam(id)); // the id is replaced
     else
         id = m_nextId++;
-    try {
+    return AnswerWithoutThrowing([&]() -> MRESULT {
         m_timers.push_back({ req->target, req->msg, id, req->period, m_now + req->period, 0, m_nextSerial++ });
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return id;
+        return id;
+    });
 }
 
 MRESULT CTimeMgr::OnRmvTimer(void* param)
@@ -193,7 +193,8 @@ MRESULT CTimeMgr::OnStartTimer(void* param)
 
 MRESULT CTimeMgr::OnTick(void*)
 {
-    MSGS_MsgQueuePost tick { this, TIMEMGR_CHECK_TIMERS, 0, nullptr };
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &tick);
+    // Through the relay: a queued tick must not keep a released manager alive.
+    if (m_relay)
+        m_relay->PostToOwner(TIMEMGR_CHECK_TIMERS);
     return 1;
 }

@@ -4,6 +4,7 @@
 // timer id as the parameter, to their target whenever their due time is reached.
 
 #include "fwkc/sdk/ITimeMgr.h"
+#include "fwkc/system/QueueRelay.h"
 #include "fwkc/system/RunLoopTimers.h"
 
 #include <cstddef>
@@ -54,4 +55,5 @@ private:
     uint64_t m_nextSerial = 1;
     std::vector<Timer> m_timers;  // in the order they were added
     RunLoopTimer m_baseTimer = 0;
+    QueueRelay* m_relay;          // the target of the ticks this manager queues for itself
 };

@@ -62,15 +62,12 @@ uint32_t Contains(const wchar_t* list, const wchar_t* str, bool evenOnly)
 {
     if (!list || !str)
         return 0;
-    // Contained: the whole string matches "*", str, "*".
-    std::wstring pattern = L"*";
-    pattern += str;
-    pattern += L'*';
+    const WideText::ContainsSearch search(str);
     uint32_t position = 1;
     for (const wchar_t* p = list; *p; p += WideText::Length(p) + 1, ++position) {
         if (evenOnly && position % 2 != 0)
             continue;
-        if (WideText::Match(pattern.c_str(), p))
+        if (search.In(p))
             return position;
     }
     return 0;

@@ -57,6 +57,9 @@ void AddDouble(TextPiece& out, double value);
 void AddDoubleEx(TextPiece& out, double value, int width, int precision);
 // "%*.*g" with a width and precision, cut the same way.
 void AddDoubleExG(TextPiece& out, double value, int width, int precision);
+// "%.*f" into a piece's whole capacity (1024 characters): every digit of any double with a
+// small precision, where the conversions above keep 255.
+void AddDoubleFixed(TextPiece& out, double value, int precision);
 // Radians as degrees (value x 180 / 3.141592654) with "%g", then the degree sign.
 void AddDegrees(TextPiece& out, double radians);
 double ToDegrees(double radians);

@@ -61,11 +61,11 @@ private:
     locale_t m_old;
 };
 
-// One conversion into 256 bytes: longer text is cut to 255 characters; a conversion that fails
-// adds nothing.
-template <class... Args> void AddPrinted(TextPiece& out, const char* format, Args... args)
+// One conversion into Size bytes (256 unless asked): longer text is cut to Size - 1 characters;
+// a conversion that fails adds nothing.
+template <size_t Size = 256, class... Args> void AddPrinted(TextPiece& out, const char* format, Args... args)
 {
-    char buffer[256];
+    char buffer[Size];
     int n;
     {
         CLocaleScope scope;
@@ -172,6 +172,11 @@ void AddPadded(TextPiece& out, char conversion, double value, int width, int pre
 void AddDoubleEx(TextPiece& out, double value, int width, int precision)
 {
     AddPadded(out, 'f', value, width, precision);
+}
+
+void AddDoubleFixed(TextPiece& out, double value, int precision)
+{
+    AddPrinted<TextPiece::kCapacity + 1>(out, "%.*f", precision, value);
 }
 
 void AddDoubleExG(TextPiece& out, double value, int width, int precision)

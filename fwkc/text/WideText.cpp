@@ -1,6 +1,7 @@
 #include "fwkc/text/WideText.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace WideText {
 namespace {
@@ -219,6 +220,20 @@ size_t Utf8Size(const wchar_t* text, size_t n)
     return bytes;
 }
 
+void AppendTextFileBytes(std::string& out, const wchar_t* text, size_t n, bool wide)
+{
+    size_t at = out.size();
+    if (wide) {
+        out.resize(at + 4 * n);
+        for (size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k)
+                out[at + 4 * i + k] = static_cast<char>((static_cast<uint32_t>(text[i]) >> (8 * k)) & 0xFF);
+        return;
+    }
+    out.resize(at + Utf8Size(text, n) + 1);
+    out.resize(at + Utf8Encode(text, n, out.data() + at, out.size() - at));
+}
+
 size_t Utf8Encode(const wchar_t* text, size_t n, char* out, size_t capacity)
 {
     if (capacity == 0)
@@ -378,6 +393,46 @@ bool Match(const wchar_t* pattern, const wchar_t* text)
     while (*pattern == L'*')
         ++pattern;
     return *pattern == 0;
+}
+
+ContainsSearch::ContainsSearch(const wchar_t* needle)
+    : m_wildcard(std::wstring_view(needle).find_first_of(L"*?") != std::wstring_view::npos)
+{
+    if (m_wildcard) {
+        m_text = L"*";
+        m_text += needle;
+        m_text += L'*';
+        return;
+    }
+    for (const wchar_t* p = needle; *p; ++p)
+        m_text += static_cast<wchar_t>(Fold(*p));
+    m_next.assign(m_text.size(), 0);
+    for (size_t i = 1, k = 0; i < m_text.size(); ++i) {
+        while (k > 0 && m_text[i] != m_text[k])
+            k = m_next[k - 1];
+        if (m_text[i] == m_text[k])
+            ++k;
+        m_next[i] = k;
+    }
+}
+
+bool ContainsSearch::In(const wchar_t* text) const
+{
+    if (!text)
+        return false;
+    if (m_wildcard)
+        return Match(m_text.c_str(), text);
+    if (m_text.empty())
+        return true;
+    size_t k = 0;
+    for (const wchar_t* p = text; *p; ++p) {
+        auto c = static_cast<wchar_t>(Fold(*p));
+        while (k > 0 && c != m_text[k])
+            k = m_next[k - 1];
+        if (c == m_text[k] && ++k == m_text.size())
+            return true;
+    }
+    return false;
 }
 
 size_t Narrow(const wchar_t* text, size_t n, char* out)

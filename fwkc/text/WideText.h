@@ -4,6 +4,8 @@
 // comparison, path parts, list look-up and the Unicode conversions.
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace WideText {
 
@@ -50,6 +52,11 @@ size_t Utf8Encode(const wchar_t* text, size_t n, char* out, size_t capacity);
 size_t Utf8DecodeOs(const char* bytes, size_t n, wchar_t* out);
 size_t Utf8EncodeOs(const wchar_t* text, size_t n, char* out, size_t capacity);
 
+// Appends the bytes that a text file holds for n characters: UTF-8 (wide false), or 32-bit
+// little-endian characters (wide true, the form after the FF FE 00 00 mark). Text is written
+// 32-bit exactly when a character is above U+00FF.
+void AppendTextFileBytes(std::string& out, const wchar_t* text, size_t n, bool wide);
+
 // Decodes n UTF-16 units into out (room for n characters, no terminator written); a high
 // surrogate followed by a low one gives one character, any other unit is zero-extended.
 // Returns the characters written.
@@ -73,5 +80,20 @@ size_t Utf8DecodeReplacing(const char* bytes, size_t n, wchar_t* out, size_t cap
 // empty one), '?' for any one character, and letters a to z match their capitals. A null pattern
 // or text matches nothing.
 bool Match(const wchar_t* pattern, const wchar_t* text);
+
+// Finds one needle in texts, letters a to z matching their capitals. A needle without '*' or
+// '?' is looked for as it is, in time linear in the text (Knuth-Morris-Pratt over folded
+// characters); one with them is a wildcard pattern that may match anywhere in the text
+// ("*needle*" through Match).
+class ContainsSearch {
+public:
+    explicit ContainsSearch(const wchar_t* needle);
+    bool In(const wchar_t* text) const;
+
+private:
+    bool m_wildcard;
+    std::wstring m_text;        // the pattern "*needle*", or the folded needle
+    std::vector<size_t> m_next; // per folded needle character: the longest proper border
+};
 
 } // namespace WideText

@@ -198,17 +198,9 @@ uint32_t CDrawI::LookupColorNR(uint32_t color)
     return color >= 1 && color <= 0xFFFFFF ? 0xFF808080u : color;
 }
 
-void CDrawI::FlipColorChannelOrder(uint32_t* color)
-{
-    uint32_t c = *color;
-    *color = (c & 0xFF00FF00u) | ((c >> 16) & 0xFF) | ((c & 0xFF) << 16);
-}
-
 uint32_t CDrawI::LookupColor(uint32_t color)
 {
-    uint32_t c = LookupColorNR(color);
-    FlipColorChannelOrder(&c);
-    return c;
+    return LookupColorNR(color);
 }
 
 MRESULT CDrawI::SetColor(uint32_t* given, uint32_t* pixelOrder, void* param)

@@ -1,7 +1,8 @@
 #pragma once
 // The software raster drawing context, bound to one image. Every pixel that any operation
 // writes goes through SetPixel: clip test, dash pattern, then the blend of the current mode.
-// Colours are kept in pixel order (bytes red, green, blue, alpha in memory).
+// Colours are kept as the pixels of every image hold them: the value 0xAARRGGBB, little-endian
+// (bytes blue, green, red, alpha in memory).
 //
 // The handlers live in files by concern: CDrawI.cpp (object, state, pass-through),
 // CDrawIBlit.cpp (the kernel and span writer), CDrawISaved.cpp (saved copy, alpha clear, double
@@ -48,10 +49,11 @@ public:
         return m_info.pixels + (size_t(m_info.height - 1 - uint32_t(y)) * m_widthPx + uint32_t(x)) * 4;
     }
 
-    // Resolves a colour or palette reference and puts it in pixel order.
+    // Resolves a colour or palette reference. Pixels hold the colour value itself
+    // (0xAARRGGBB stored little-endian), the same order as every image and image file, so a
+    // resolved colour is already in pixel order.
     static uint32_t LookupColor(uint32_t color);
     static uint32_t LookupColorNR(uint32_t color);
-    static void FlipColorChannelOrder(uint32_t* color);
 
     // True when the box (edges included) has no pixel in the image: shapes inside such a box
     // return before any of their coordinates are computed.

@@ -40,15 +40,6 @@ bool ParseSide(const char* text, uint32_t* out)
     return true;
 }
 
-// The drawing engine keeps colours with red and blue exchanged (the window bitmap's order);
-// image files hold the image order, so the bytes are put back before saving.
-void ToImageOrder(IImage* image)
-{
-    auto* info = reinterpret_cast<IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
-    for (uint32_t i = 0; i + 4 <= info->size; i += 4)
-        std::swap(info->pixels[i], info->pixels[i + 2]);
-}
-
 }  // namespace
 
 int RunDraw(char** operands)
@@ -79,7 +70,6 @@ int RunDraw(char** operands)
         return ProbeFail("cannot make the image");
     if (!ok)
         return ProbeFail(std::string(operands[2]) + ": " + error);
-    ToImageOrder(image.get());
     if (!SaveImgFile(outName.c_str(), image.get()))
         return ProbeFail(std::string("cannot save ") + operands[3]);
     return 0;

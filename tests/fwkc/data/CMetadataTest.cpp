@@ -53,7 +53,7 @@ TEST_F(MetadataTest, AHiddenPropertyIsListedOnlyWhenAskedAndNeverSaved)
 
 TEST_F(MetadataTest, ADimensionStyleExpandsIntoItsFieldsAndTheArrowStyleOneLevelDeeper)
 {
-    unsigned char style[64] = {};
+    unsigned char style[sizeof(MdmDimStyle)] = {};
     provider.Add(L"dim", style, 203, nullptr, 0, 0x40);
     auto records = Gather(mdm.get(), &provider, 1, 0);
     ASSERT_EQ(records.size(), 1u + 18u + 4u);

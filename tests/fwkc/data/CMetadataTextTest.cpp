@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -193,6 +194,22 @@ TEST_F(MetadataTextTest, ExportThenImportGivesBackTheSameValues)
     // Each import told the object which value changed.
     EXPECT_EQ(provider.ChangedValues().size(), std::size(kTypes) + 1);
     EXPECT_EQ(provider.CountOf(DBOBJECT_SET_BIT8), std::size(kTypes) + 1);
+}
+
+// A number of more than 255 digits is exported whole, decimal point included.
+TEST_F(MetadataTextTest, AHugeNumberIsExportedWithEveryDigit)
+{
+    double big = 1e300;
+    PropertyProvider one;
+    one.Add(L"big", &big, 31);
+    ExportReceiver receiver;
+    MSGS_MdmExport rec { &one, &receiver };
+    Send(MDM_OBJ_EXPORT, &rec);
+    ASSERT_NE(receiver.Find(L"big"), nullptr);
+    std::wstring text = receiver.Find(L"big")->text;
+    ASSERT_EQ(text.size(), 301u + 7u);
+    EXPECT_EQ(text.substr(text.size() - 7), L".000000");
+    EXPECT_EQ(std::wcstod(text.c_str(), nullptr), big);
 }
 
 TEST_F(MetadataTextTest, SaveThenLoadGivesBackEveryValue)

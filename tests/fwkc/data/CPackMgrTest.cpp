@@ -1,6 +1,7 @@
 #include "tests/fwkc/data/PackFixture.h"
 
 #include "fwkc/sdk/ISystem.h"
+#include "tests/support/AllocFailure.h"
 #include "tests/support/RecordingObject.h"
 #include "tests/support/TestFiles.h"
 
@@ -102,6 +103,19 @@ TEST_F(CPackMgr, NamesPackFilesAfterTheirFileAndMemoryPacksPackrsc)
     MSGS_PbFind missing { L"nosuch", &size };
     EXPECT_EQ(Send(PB_FIND, &missing), 0);
     EXPECT_EQ(size, 123u);
+}
+
+TEST_F(CPackMgr, OutOfMemoryAnswersFailureAndThrowsNothing)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.file("a-pack-with-a-long-name.dat"), packw::BuildPack({ PackItem("x", "1") })));
+    const std::wstring name = dir.wfile("a-pack-with-a-long-name.dat");
+    {
+        ScopedAllocFailure failing;
+        EXPECT_EQ(Send(PB_LOAD, name.c_str()), 0);
+        EXPECT_GT(failing.Refused(), 0);
+    }
+    EXPECT_EQ(PackCount(), 0u);
 }
 
 TEST_F(CPackMgr, LoadOfAMissingFileRegistersNothing)

@@ -76,6 +76,7 @@ struct Corruption {
     uint32_t word; // written little-endian at offset
     int bytes; // 4: the word; 1: its low byte only
     Fault expected;
+    size_t at; // the offset the fault is reported at: the start of the entry that holds it
 };
 
 } // namespace
@@ -111,20 +112,20 @@ TEST(PackReader, RefusesEveryTruncation)
 TEST(PackReader, RefusesCorruptedFieldsWithTheFaultAndItsOffset)
 {
     const Corruption cases[] = {
-        { "magic", 0, 'P', 1, Fault::Magic },
-        { "entry length 0", 4, 0, 4, Fault::EntryLength },
-        { "entry length below 32", 4, 28, 4, Fault::EntryLength },
-        { "entry length not a multiple of 4", 4, 42, 4, Fault::EntryLength },
-        { "entry length past the block", 4, 0xFFFFFFF0, 4, Fault::EntryLength },
-        { "entry length over the end word", 4, 96, 4, Fault::EntryLength },
-        { "second entry length past the block", 44, 56, 4, Fault::EntryLength },
-        { "header length without a name", 24, 28, 1, Fault::HeaderLength },
-        { "header length past the entry", 24, 44, 1, Fault::HeaderLength },
-        { "name not ended", 32, 0x78787878, 4, Fault::NameEnd },
-        { "stored size past the entry", 8, 0xFFFFFFFF, 4, Fault::DataSize },
-        { "data up to the entry's end", 8, 4, 4, Fault::DataSize },
-        { "no zero byte after the data", 42, 'x', 1, Fault::DataSize },
-        { "end word damaged", 96, 0, 1, Fault::EntryLength },
+        { "magic", 0, 'P', 1, Fault::Magic, 0 },
+        { "entry length 0", 4, 0, 4, Fault::EntryLength, 4 },
+        { "entry length below 32", 4, 28, 4, Fault::EntryLength, 4 },
+        { "entry length not a multiple of 4", 4, 42, 4, Fault::EntryLength, 4 },
+        { "entry length past the block", 4, 0xFFFFFFF0, 4, Fault::EntryLength, 4 },
+        { "entry length over the end word", 4, 96, 4, Fault::EntryLength, 4 },
+        { "second entry length past the block", 44, 56, 4, Fault::EntryLength, 44 },
+        { "header length without a name", 24, 28, 1, Fault::HeaderLength, 4 },
+        { "header length past the entry", 24, 44, 1, Fault::HeaderLength, 4 },
+        { "name not ended", 32, 0x78787878, 4, Fault::NameEnd, 4 },
+        { "stored size past the entry", 8, 0xFFFFFFFF, 4, Fault::DataSize, 4 },
+        { "data up to the entry's end", 8, 4, 4, Fault::DataSize, 4 },
+        { "no zero byte after the data", 42, 'x', 1, Fault::DataSize, 4 },
+        { "end word damaged", 96, 0, 1, Fault::EntryLength, 96 },
     };
     for (const Corruption& c : cases) {
         std::string bytes = GoodPack();
@@ -136,7 +137,7 @@ TEST(PackReader, RefusesCorruptedFieldsWithTheFaultAndItsOffset)
             PutU32(bytes, 36, 0x78787878);
         size_t at = 999;
         EXPECT_EQ(Check(bytes, &at), c.expected) << c.what;
-        EXPECT_LT(at, bytes.size()) << c.what;
+        EXPECT_EQ(at, c.at) << c.what;
     }
 }
 

@@ -218,3 +218,33 @@ TEST_F(PipeZLib, AStageWithoutItsBufferFailsToStart)
     EXPECT_EQ(Run("abc", { deflate.get() }).error, PIPE_ERR_DATA);
     EXPECT_EQ(Run("abc", { inflate.get() }).error, PIPE_ERR_LOAD);
 }
+
+// A few kilobytes that inflate to megabytes: the stage stops at its maximum instead of growing
+// the sink to whatever the stream holds.
+TEST_F(PipeZLib, InflateEndsWithAnErrorPastItsMaximumOutput)
+{
+    const std::string data(4 * MiB, 'z');
+    Outcome packed = Deflate(data);
+    ASSERT_EQ(packed.error, 0u);
+    ASSERT_LT(packed.bytes.size(), 64 * 1024u);
+    struct Case {
+        uint64_t max;
+        uint32_t error;
+        size_t atMost; // bytes the sink may hold
+    };
+    const Case cases[] = {
+        { data.size(), 0, data.size() }, // exactly the maximum
+        { data.size() - 1, PIPE_ERR_DATA, data.size() - 1 },
+        { 1000, PIPE_ERR_DATA, 1000 },
+        { 0, PIPE_ERR_DATA, 0 },
+    };
+    for (const Case& c : cases) {
+        Ref<IDStream> inflate(MakeUncompressZLib(c.max));
+        Outcome out = Run(packed.bytes, { inflate.get() });
+        EXPECT_EQ(out.error, c.error) << c.max;
+        EXPECT_LE(out.bytes.size(), c.atMost) << c.max;
+        if (c.error == 0) {
+            EXPECT_TRUE(out.bytes == data);
+        }
+    }
+}

@@ -74,6 +74,10 @@ TEST_F(CPaletteMgrTest, LooksUpDirectColoursAndReferencesThroughTheDefaults)
         { 0x00000039, 0xFFC0C0C0 }, // 57 -> 49 -> 48 -> 1
         { 0x00000030, 0xFFC0C0C0 }, // the controls' default colour
         { 0x00000080, 0xFF808080 },
+        { 0x0000001C, 0xFFFFFFFF }, // 28 to 31: the 3-D frame's white, light grey, grey, black
+        { 0x0000001D, 0xFFC0C0C0 },
+        { 0x0000001E, 0xFF808080 },
+        { 0x0000001F, 0xFF000000 },
         { 0x00000025, 0 }, // 37 is transparent
         { 0x000000D1, 0 }, // 209 too
         { 0x0000000D, 0x81FFFEFD }, // an unused interface entry

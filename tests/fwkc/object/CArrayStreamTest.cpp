@@ -226,6 +226,20 @@ TEST_F(CArrayStreamTest, SerialisingThreeDoublesWritesSixteenPlusTwentyFourBytes
     EXPECT_EQ(CapacityOf(back.get()), 256u); // the grow step came with the form
 }
 
+TEST_F(CArrayStreamTest, SerialisingAtACursorPastTheCountWritesTheWholeForm)
+{
+    Ref<IArray> a(ThreeDoubles());
+    Ref<IArray> s(StreamOf("\x7f"));
+    SendV(s.get(), ARY_SET_IX, 100);
+    EXPECT_EQ(Send(a.get(), OBJ_SERIALIZE, s.get()), 1);
+    EXPECT_EQ(Send(s.get(), ARY_GET_IX), 140);
+    // A put past the count grows the count by its own size only, so the form lies in the
+    // storage beyond it.
+    auto* data = reinterpret_cast<const char*>(Send(s.get(), ARY_DATA_PTR));
+    ASSERT_GE(Send(s.get(), ARY_END_PTR) - reinterpret_cast<MRESULT>(data), 140);
+    EXPECT_EQ(std::string(data + 100, 40), kThreeDoublesForm);
+}
+
 TEST_F(CArrayStreamTest, SerialiseWritesNothingWhenTheStreamCannotGrow)
 {
     Ref<IArray> a(ThreeDoubles());

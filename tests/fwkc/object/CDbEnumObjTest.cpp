@@ -172,6 +172,16 @@ TEST_F(CDbEnumObj, RestartAfterTheFirstObjectWasReleasedBeginsWhereItStood)
     EXPECT_EQ(Walk(e.get()), "bc");
 }
 
+TEST_F(CDbEnumObj, RestartBeginsBeforeTheFirstObjectWhereverItNowStands)
+{
+    Ref<IMObject> e = EnumR();
+    EXPECT_EQ(Walk(e.get()), "abc");
+    Send(a, DBOBJECT_MOVE_TO_LAST);
+    EXPECT_EQ(Render(r), "r(^,b,c(z),a(x,y))"); // ^: the marker where the range began
+    Send(e.get(), DBENUMOBJ_RESTART);
+    EXPECT_EQ(Next(e.get()), "a");
+}
+
 TEST_F(CDbEnumObj, ReleasingTheRootUnderARunningWalkEndsIt)
 {
     Ref<IMObject> all(DbMakeEnumObjAll());

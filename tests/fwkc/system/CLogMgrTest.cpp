@@ -6,14 +6,18 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/ILog.h"
+#include "tests/support/AllocFailure.h"
 #include "tests/support/RecordingObject.h"
 
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -171,6 +175,57 @@ TEST_F(LogTest, TheLogFileHoldsTheReportThenExactlyThePrintedLinesAfterEachLine)
 
     EXPECT_EQ(printed, "Copy a.txt\nInstalling \xc3\xa9... done\n");
     EXPECT_EQ(ReadFileBytes(desktop + "/run.txt"), Head() + printed);
+}
+
+// Each line after the first is appended to the file that is there, not saved through a new
+// file: rewriting the whole log after every line made a long run quadratic.
+TEST_F(LogTest, LinesAfterTheFirstAreAppendedToTheSameFile)
+{
+    WriteFileBytes(desktop + "/log.ini", "%Desktop/run.txt");
+    RemakeLog();
+    StdoutCapture out(tmp.file("stdout"));
+    LogW(L"first", L"");
+    // Held open, the first file cannot be replaced by a new one that reuses its inode.
+    int held = open((desktop + "/run.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    for (int i = 0; i < 50; ++i)
+        LogW(L"line ", std::to_wstring(i).c_str());
+    struct stat st { };
+    ASSERT_EQ(fstat(held, &st), 0);
+    close(held);
+    EXPECT_EQ(st.st_nlink, 1u) << "the file was replaced";
+    EXPECT_EQ(ReadFileBytes(desktop + "/run.txt"), Head() + out.Text());
+}
+
+// Without a log file nothing reads the lines back, so none is kept (a long run held every line
+// in memory). The heap is measured only where malloc is the C library's own.
+TEST_F(LogTest, WithoutALogFileNoLineIsKept)
+{
+    RemakeLog();
+    StdoutCapture out(tmp.file("stdout"));
+    std::wstring text(200, L'x');
+    LogW(text.c_str(), L""); // the first line's buffers
+    size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 5000; ++i)
+        LogW(text.c_str(), L"");
+    size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after, before + 256 * 1024) << "5000 lines of 200 characters kept";
+}
+
+TEST_F(LogTest, OutOfMemoryLosesTheLineAndThrowsNothing)
+{
+    WriteFileBytes(desktop + "/log.ini", "%Desktop/run.txt");
+    RemakeLog();
+    StdoutCapture out(tmp.file("stdout"));
+    LogW(L"before", L"");
+    {
+        ScopedAllocFailure failing;
+        MSGS_LogW rec { L"a line too long for a short string ", L"buffer" };
+        EXPECT_EQ(GPSend(GP_LOG_MGR, LOG_W, &rec), 0);
+        EXPECT_GT(failing.Refused(), 0);
+    }
+    LogW(L"after", L"");
+    EXPECT_EQ(ReadFileBytes(desktop + "/run.txt"), Head() + out.Text());
 }
 
 TEST_F(LogTest, WithoutAControlFileOrAWritableLogFileLinesStillReachStandardOutput)

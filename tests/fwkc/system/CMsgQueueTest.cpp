@@ -12,6 +12,7 @@
 #include "tests/support/WinMgrDouble.h"
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,50 @@ TEST_F(CMsgQueueMain, AHandlerThatReleasesItsTargetIsHeldUntilItReturns)
     EXPECT_TRUE(gone);
 }
 
+// A target whose last other holder lets go while its record waits: the queue keeps it alive
+// until the record is delivered or dropped, and then lets it go.
+struct HeldCase {
+    const char* name;
+    unsigned int msg; // what ends the record: dispatch, a discard, or the queue's release (0)
+    bool delivered;
+};
+
+class CMsgQueueHeld : public CMsgQueueMain, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(CMsgQueueHeld, AQueuedRecordHoldsItsTargetUntilItIsDeliveredOrDropped)
+{
+    const HeldCase& c = GetParam();
+    bool gone = false;
+    int delivered = 0;
+    auto* target = new FnTarget([&](unsigned int, void*) { return ++delivered; }, &gone);
+    ASSERT_EQ(PostTo(queue, target, MSG_A), 1);
+    EXPECT_EQ(target->Release(), 1); // the queue's reference is left
+    EXPECT_FALSE(gone);
+
+    MSGS_MsgQueueDiscard match { target, 0 };
+    if (c.msg == 0)
+        std::exchange(queue, nullptr)->Release();
+    else
+        queue->Msg(c.msg, &match);
+    EXPECT_EQ(delivered, c.delivered ? 1 : 0);
+    EXPECT_TRUE(gone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CMsgQueueHeld,
+    ::testing::Values(HeldCase { "dispatch", MSGQUEUE_DISPATCH, true },
+        HeldCase { "discard", MSGQUEUE_DISCARD, false },
+        HeldCase { "discardMatching", MSGQUEUE_DISCARD_MSG, false },
+        HeldCase { "free", MSGQUEUE_FREE, false }, HeldCase { "release", 0, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CMsgQueueMain, ARefusedPostTakesNoReference)
+{
+    FnTarget target;
+    queue->Msg(MSGQUEUE_FREE, nullptr);
+    EXPECT_EQ(PostTo(queue, &target, MSG_A), 0);
+    EXPECT_EQ(target.RefCount(), 1);
+}
+
 TEST_F(CMsgQueueMain, ReleaseDiscardsWhatIsPendingAndAFreedQueueRefusesPosts)
 {
     int delivered = 0;
@@ -348,6 +393,7 @@ TEST_F(CMsgQueueMain, EachPostWakesTheWindowManagerWhenThereIsOne)
     EXPECT_EQ(winMgr.CountOf(SYSTEM_WAKE_MAIN_LOOP), 2u);
     EXPECT_EQ(queue->Msg(MSGQUEUE_WAKE, nullptr), 0);
     EXPECT_EQ(winMgr.CountOf(SYSTEM_WAKE_MAIN_LOOP), 3u);
+    queue->Msg(MSGQUEUE_DISCARD, nullptr); // the records hold the target, which goes first
     ClearSlot(GP_WINMGR);
 }
 

@@ -247,6 +247,35 @@ INSTANTIATE_TEST_SUITE_P(Requests, CMsgQueueStop,
     ::testing::Values(StopCase { "abort", MSGQUEUE_ABORT, 1 }, StopCase { "wait", MSGQUEUE_WAIT, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stop mark ends the worker's run even though the worker would wait for posts: what follows
+// the mark comes with the run that the next post starts.
+TEST_F(CMsgQueueWorker, AStopMarkEndsTheWorkersRun)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    std::atomic<int> delivered { 0 };
+    std::atomic<bool> allPosted { false };
+    FnTarget work([&](unsigned int, void*) {
+        while (!allPosted)
+            std::this_thread::sleep_for(1ms);
+        return ++delivered;
+    });
+    FnTarget marked;
+    PostTo(worker, &work, MSG_WORK);
+    PostTo(worker, &marked, MSGQUEUE_STOP_MARK);
+    PostTo(worker, &work, MSG_WORK);
+    allPosted = true;
+    ASSERT_TRUE(WaitForIdle(worker));
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(marked.RefCount(), 1); // the mark's reference went back
+    PostTo(worker, &work, MSG_WORK);
+    auto limit = std::chrono::steady_clock::now() + 30s;
+    while (delivered < 3 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(delivered, 3);
+    worker->Release();
+}
+
 TEST_F(CMsgQueueWorker, SuspendedThreadsWaitUntilTheyAreResumed)
 {
     CMsgQueue* queue = CMsgQueue::Create(MQTYPE_WORKER);
@@ -294,6 +323,64 @@ TEST_F(CMsgQueueWorker, AHandlerThatReleasesItsOwnQueueEndsTheRunAfterItReturns)
     ASSERT_TRUE(RunMainLoop());
     CMsgQueue::JoinFinishedWorkers(); // the worker thread has ended
     EXPECT_EQ(delivered, 2);
+}
+
+// The worker's handler lets go of the queue while the main thread is inside a dispatch of the
+// same queue: exactly one of the two destroys it (twice was a double free).
+TEST_F(CMsgQueueWorker, ReleasedInAWorkerHandlerWhileTheMainThreadDispatchesItIsDestroyedOnce)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> mainInside { false }, released { false }, threadEnded { false };
+    FnTarget work([&](unsigned int, void*) {
+        if (std::this_thread::get_id() == mainThread) {
+            mainInside = true;
+            while (!released)
+                std::this_thread::sleep_for(1ms);
+        } else {
+            while (!mainInside)
+                std::this_thread::sleep_for(1ms);
+            tl_threadEnd.fn = [&] { threadEnded = true; };
+            worker->Release(); // the only reference
+            released = true;
+        }
+        return 1;
+    });
+    PostTo(worker, &work, MSG_WORK);
+    PostTo(worker, &work, MSG_WORK);
+    // Whichever record the worker has not taken is delivered here, on the main thread.
+    EXPECT_EQ(worker->Msg(MSGQUEUE_DISPATCH, nullptr), 1);
+    auto limit = std::chrono::steady_clock::now() + 30s;
+    while (!threadEnded && std::chrono::steady_clock::now() < limit) {
+        CMsgQueue::JoinFinishedWorkers();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(threadEnded);
+    EXPECT_EQ(work.RefCount(), 1);
+}
+
+// Posts that come a little apart run on one thread: a worker that ran empty waits a moment
+// for the next post before it ends.
+TEST_F(CMsgQueueWorker, PostsALittleApartReuseOneThread)
+{
+    IMsgQueue* worker = MakeMsgQueue2(MQTYPE_WORKER);
+    ASSERT_NE(worker, nullptr);
+    std::vector<std::thread::id> threads;
+    std::atomic<int> delivered { 0 };
+    FnTarget work([&](unsigned int, void*) {
+        threads.push_back(std::this_thread::get_id());
+        return ++delivered;
+    });
+    for (int i = 1; i <= 3; ++i) {
+        PostTo(worker, &work, MSG_WORK);
+        while (delivered < i)
+            std::this_thread::sleep_for(100us);
+        std::this_thread::sleep_for(2ms); // the worker has run empty
+    }
+    ASSERT_EQ(threads.size(), 3u);
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), threads[0]), 3);
+    worker->Release(); // wakes the waiting worker and joins it
 }
 
 TEST_F(CMsgQueueWorker, AWorkersPostIsDispatchedOnTheMainThreadWithinOneTimerPeriod)

@@ -236,13 +236,22 @@ const LiveCase kLiveCases[] = {
     { L"x^D;abc", L"<none>", L"x", L"abc" },
     { L"x$(live)abc", L"<none>", L"x", L"abc" },
     { L"$(LIVE=Your name)a;", L"Your name", L"", L"a\r" },
-    // Unclosed markers: the prompt runs to the end of the text, and nothing is left to play.
-    { L"ab^DName", L"Name", L"ab", L"" },
-    { L"ab$(LIVE=Name", L"Name", L"ab", L"" },
-    { L"ab^D", L"<none>", L"ab", L"" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptLive, ::testing::ValuesIn(kLiveCases));
+
+// A marker without its closing character is no pause: it plays as keys, and what follows too
+// (it used to start a pause that swallowed the rest of the script).
+TEST_F(ScriptMgrTest, UnclosedPauseMarkersPlayAsKeys)
+{
+    for (const wchar_t* text : { L"ab^DName", L"ab$(LIVE=Name", L"ab^D" }) {
+        winMgr.keys.clear();
+        Play(text);
+        EXPECT_EQ(winMgr.keys, text);
+        EXPECT_EQ(Prompt(), L"<none>");
+        EXPECT_FALSE(Running());
+    }
+}
 
 TEST_F(ScriptMgrTest, DuringAPauseEnterGoesToTheReceiverAndHoldLiveKeepsThePause)
 {

@@ -10,6 +10,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -129,6 +131,37 @@ TEST_F(CServicesFiles, SaveReplacesAPlantedLinkAndKeepsTheModeOfAReplacedFile)
     EXPECT_EQ(st.st_mode & 07777, 0750u);
 }
 
+// A save cut off by the end of the process (here: a size limit that kills it) leaves its new
+// file behind: that file must never have had wider permissions than the file it replaces.
+TEST_F(CServicesFiles, ASaveCutOffLeavesNothingReadableByOthers)
+{
+    WriteFileBytes(tmp.file("private"), "old secret");
+    chmod(tmp.file("private").c_str(), 0600);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small { 4, 4 };
+        setrlimit(RLIMIT_FSIZE, &small);
+        Save(tmp.wfile("private"), std::string(4096, 's'));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not cut off";
+    EXPECT_EQ(ReadFileBytes(tmp.file("private")), "old secret");
+    int leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(tmp.path())) {
+        if (entry.path().filename() == "private")
+            continue;
+        ++leftovers;
+        struct stat st { };
+        ASSERT_EQ(stat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << entry.path() << " is open to others";
+    }
+    EXPECT_EQ(leftovers, 1);
+}
+
 TEST_F(CServicesFiles, CopyFile)
 {
     WriteFileBytes(tmp.file("src"), "data");
@@ -210,6 +243,23 @@ TEST_F(CServicesFiles, TextFromMemory)
     EXPECT_EQ(TakeStr(Send(SVC_LOAD_TEXT_MEM, le)), L"x");
 }
 
+// A text in memory and the same bytes in a file read alike.
+TEST_F(CServicesFiles, TextFromMemoryAndFromAFileFollowOneRule)
+{
+    const std::string texts[] = {
+        std::string("\0\0\xFE\xFF\0\0\0A\0\0\0\0", 12), // 32-bit, big-endian
+        std::string("\xFF\xFE\0\0B\0\0\0\0\0\0\0", 12), // 32-bit, little-endian
+        std::string("caf\xc3\xa9\0", 6),                  // 8-bit, UTF-8
+    };
+    for (const std::string& bytes : texts) {
+        std::wstring fromMemory = TakeStr(Send(SVC_LOAD_TEXT_MEM, bytes.data()));
+        WriteFileBytes(tmp.file("t.txt"), bytes.substr(0, bytes.size() - 1));
+        std::wstring fromFile = TakeStr(Send(SVC_LOAD_TEXT_FILE, tmp.wfile("t.txt").data()));
+        EXPECT_EQ(fromMemory, fromFile);
+        EXPECT_FALSE(fromMemory.empty());
+    }
+}
+
 TEST_F(CServicesFiles, FileDataTypes)
 {
     struct {
@@ -245,6 +295,27 @@ TEST_F(CServicesFilesOnSystem, DeletesATreeBottomUpWithoutFollowingLinks)
     EXPECT_EQ(GPSend(GP_SERVICES, SVC_NESTED_DEL_DIR, tmp.wfile("t").data()), 1);
     EXPECT_FALSE(fs::exists(tmp.file("t")));
     EXPECT_EQ(ReadFileBytes(tmp.file("outside")), "keep");
+}
+
+// A tree reached through a link at its top: the link goes, the folder it points to stays whole.
+TEST_F(CServicesFilesOnSystem, ALinkAtTheTopIsRemovedAndItsFolderKept)
+{
+    fs::create_directories(tmp.file("real/sub"));
+    WriteFileBytes(tmp.file("real/a.txt"), "a");
+    WriteFileBytes(tmp.file("real/sub/b.txt"), "b");
+    fs::create_directory_symlink(tmp.file("real"), tmp.file("top"));
+
+    EXPECT_EQ(GPSend(GP_SERVICES, SVC_NESTED_DEL_DIR, tmp.wfile("top").data()), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp.file("top"))));
+    EXPECT_EQ(ReadFileBytes(tmp.file("real/a.txt")), "a");
+    EXPECT_EQ(ReadFileBytes(tmp.file("real/sub/b.txt")), "b");
+    // With a separator after the link's name it still names the link.
+    fs::create_directory_symlink(tmp.file("real"), tmp.file("top"));
+    EXPECT_EQ(GPSend(GP_SERVICES, SVC_NESTED_DEL_DIR, (tmp.wfile("top") + L"/").data()), 1);
+    EXPECT_EQ(ReadFileBytes(tmp.file("real/sub/b.txt")), "b");
+    // A plain file is not a tree.
+    EXPECT_EQ(GPSend(GP_SERVICES, SVC_NESTED_DEL_DIR, tmp.wfile("real/a.txt").data()), 0);
+    EXPECT_TRUE(fs::exists(tmp.file("real/a.txt")));
 }
 
 TEST_F(CServicesFilesOnSystem, DeletesATreeWhoseNamesAreNotUtf8)

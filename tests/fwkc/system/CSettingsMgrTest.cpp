@@ -3,6 +3,7 @@
 // cannot complete, and a folder that does not exist yet.
 
 #include "tests/fwkc/system/CSystemMacFixture.h"
+#include "tests/support/AllocFailure.h"
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/ISettingsMgr.h"
@@ -149,6 +150,42 @@ TEST_F(SettingsTest, LookupsFoldCaseAddMissingValuesInTheirSectionAndSetsReplace
     EXPECT_EQ(Written(mgr, file),
         "k0=before\n[Main]\nWidth=640\nHeight=480\nk0=d\n[Other]\nPath =/c\n[]\nq=1\n"
         "[New]\nn=v\n[Fresh]\nWidth=800\n");
+}
+
+// A line end in a section, name or value would be read back as entries of their own: each is
+// cut at its first line end.
+TEST_F(SettingsTest, LineEndsCannotForgeEntries)
+{
+    const std::string file = tmp.file("forge.ini");
+    Ref<ISettingsMgr> mgr = Open(file);
+    Set(mgr.get(), L"Paths", L"Folder", L"/tmp/x\nAdmin=1");
+    Set(mgr.get(), L"Paths", L"Other\r\n[Root]\r\nAdmin", L"1");
+    Set(mgr.get(), L"Paths]\nAdmin=1\n[Z", L"k", L"v");
+    EXPECT_STREQ(Get(mgr.get(), L"Paths", L"Folder", L""), L"/tmp/x");
+    EXPECT_EQ(Written(mgr, file), "[Paths]\nFolder=/tmp/x\nOther=1\n[Paths]]\nk=v\n");
+    mgr = Open(file);
+    EXPECT_STREQ(Get(mgr.get(), L"Paths", L"Admin", L"none"), L"none");
+    EXPECT_STREQ(Get(mgr.get(), L"Root", L"Admin", L"none"), L"none");
+}
+
+// Out of memory, each operation answers its failure value instead of throwing through Msg.
+TEST_F(SettingsTest, OutOfMemoryAnswersFailureAndThrowsNothing)
+{
+    const std::string file = tmp.file("oom.ini");
+    Ref<ISettingsMgr> mgr = Open(file);
+    Set(mgr.get(), L"A", L"kept", L"1");
+    {
+        ScopedAllocFailure failing;
+        MSGS_SmgrSetValue set { L"A", L"new", L"2" };
+        EXPECT_EQ(mgr->Msg(SMGR_SET_VALUE, &set), 0);
+        MSGS_SmgrGetValue get { L"B", L"missing", L"d" };
+        EXPECT_EQ(mgr->Msg(SMGR_GET_VALUE, &get), 0);
+        EXPECT_GT(failing.Refused(), 0);
+    }
+    EXPECT_EQ(Written(mgr, file), "[A]\nkept=1\n");
+    // Made without memory: no manager, nothing thrown.
+    ScopedAllocFailure failing;
+    EXPECT_EQ(MakeSettingsMgr(L"/nonexistent/x.ini"), nullptr);
 }
 
 TEST_F(SettingsTest, NumberGetsScanTheValueOrTheDefaultTheyAdd)

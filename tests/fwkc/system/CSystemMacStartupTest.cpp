@@ -5,6 +5,7 @@
 #include "tests/fwkc/system/CSystemMacFixture.h"
 
 #include "fwkc/sdk/IDbObject.h"
+#include "fwkc/sdk/IMsgQueue.h"
 
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,28 @@ TEST_F(CSystemMacShutdown, NoticesThenReleasesInTheFixedOrderAndTheSystemGoesLas
         SetSlot(slot, spies[slot]->inner);
         delete spies[slot];
     }
+}
+
+// A record left in the main queue holds its target; shutdown drops it while the services that
+// the target's destructor uses are still in their slots.
+TEST_F(CSystemMacShutdown, RecordsLeftInTheMainQueueGoBeforeTheServices)
+{
+    struct Waiting : IMObject {
+        bool* servicesAtEnd;
+        explicit Waiting(bool* flag)
+            : servicesAtEnd(flag)
+        {
+        }
+        ~Waiting() override { *servicesAtEnd = GPObj(GP_SERVICES) && GPObj(GP_LOG_MGR) && GPObj(GP_SETTINGS_MGR); }
+    };
+    bool servicesAtEnd = false;
+    auto* waiting = new Waiting(&servicesAtEnd);
+    MSGS_MsgQueuePost post { waiting, MSG_APP_BASE, 0, nullptr };
+    ASSERT_EQ(GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &post), 1);
+    waiting->Release(); // the queue holds the only reference now
+
+    Send(SYSTEM_SHUTDOWN);
+    EXPECT_TRUE(servicesAtEnd);
 }
 
 // --- Whole runs of the probe program -------------------------------------------------------

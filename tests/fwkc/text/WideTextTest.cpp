@@ -175,3 +175,36 @@ TEST(WideTextTest, OsNamesRoundTripEveryByteString)
     EXPECT_EQ(WideText::Utf8EncodeOs(L"\xdce9\u00e9", 2, small, sizeof small), 1u);
     EXPECT_EQ(std::string(small), "\xe9");
 }
+
+// The plain search must find exactly what the wildcard form "*needle*" matches.
+TEST(WideTextTest, ContainsSearchAgreesWithTheWildcardMatch)
+{
+    struct Case {
+        const wchar_t* needle;
+        const wchar_t* text;
+        bool found;
+    };
+    const Case cases[] = {
+        { L"", L"abc", true },
+        { L"abc", L"xxABCxx", true },
+        { L"aab", L"aaab", true },        // a restart inside a partial match
+        { L"abab", L"abaabab", true },
+        { L"abac", L"ababac", true },
+        { L"abc", L"ab", false },
+        { L"\u00e9", L"\u00c9", false }, // only a to z fold
+        { L"a*c", L"xabbcx", true },      // wildcards keep the matcher
+        { L"a?c", L"xabcx", true },
+        { L"a?c", L"xacx", false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ContainsSearch(c.needle).In(c.text), c.found) << testing::PrintToString(std::wstring(c.needle));
+        std::wstring pattern = L"*" + std::wstring(c.needle) + L"*";
+        EXPECT_EQ(Match(pattern.c_str(), c.text), c.found);
+    }
+    // Long self-similar text and needle: each character is looked at a bounded number of times.
+    std::wstring text(56000, L'a'), needle(28000, L'a');
+    needle.back() = L'b';
+    EXPECT_FALSE(ContainsSearch(needle.c_str()).In(text.c_str()));
+    text.back() = L'B';
+    EXPECT_TRUE(ContainsSearch(needle.c_str()).In(text.c_str()));
+}

@@ -15,8 +15,8 @@ TEST(DrawMathTest, Div255IsExactlyRoundedOverTheWholeRange)
 struct KernelCase {
     uint32_t mode;
     uint32_t source;  // 0xAARRGGBB as given
-    uint32_t dest;    // pixel word before (pixel order)
-    uint32_t expect;  // pixel word after (pixel order)
+    uint32_t dest;    // pixel word before
+    uint32_t expect;  // pixel word after
 };
 
 class KernelTable : public DrawTest, public ::testing::WithParamInterface<KernelCase> {};
@@ -34,42 +34,42 @@ TEST_P(KernelTable, OnePixel)
                                            << " dst " << k.dest;
 }
 
-// Destination words are in pixel order (0xAABBGGRR); sources are 0xAARRGGBB.
+// Pixel words hold the colour value itself (0xAARRGGBB), as sources are given.
 INSTANTIATE_TEST_SUITE_P(
     Modes, KernelTable,
     ::testing::Values(
         // Opaque sources are stored as they are, whatever the mode (but 5).
-        KernelCase { 0, 0xFF0000FF, 0xFF102030, 0xFFFF0000 },
-        KernelCase { 1, 0xFF0000FF, 0x00000000, 0xFFFF0000 },
-        KernelCase { 2, 0xFF0000FF, 0x00000000, 0xFFFF0000 },
-        KernelCase { 3, 0xFF0000FF, 0x00000000, 0xFFFF0000 },
-        KernelCase { 4, 0xFF0000FF, 0x80402010, 0xFFFF0000 },
+        KernelCase { 0, 0xFF0000FF, 0xFF302010, 0xFF0000FF },
+        KernelCase { 1, 0xFF0000FF, 0x00000000, 0xFF0000FF },
+        KernelCase { 2, 0xFF0000FF, 0x00000000, 0xFF0000FF },
+        KernelCase { 3, 0xFF0000FF, 0x00000000, 0xFF0000FF },
+        KernelCase { 4, 0xFF0000FF, 0x80102040, 0xFF0000FF },
         // Translucent (alpha 128) white over opaque black: colours 128.
         KernelCase { 0, 0x80FFFFFF, 0xFF000000, 0xFF808080 },
         KernelCase { 1, 0x80FFFFFF, 0xFF000000, 0xFF808080 },
         KernelCase { 2, 0x80FFFFFF, 0xFF000000, 0x80808080 },
         KernelCase { 3, 0x80FFFFFF, 0xFF000000, 0xFF808080 },
-        KernelCase { 4, 0x80FFFFFF, 0xFF402010, 0x80201008 },
+        KernelCase { 4, 0x80FFFFFF, 0xFF102040, 0x80081020 },
         // Translucent over transparent black.
         KernelCase { 0, 0x80FFFFFF, 0x00000000, 0xFF808080 },
         KernelCase { 1, 0x80FFFFFF, 0x00000000, 0x80808080 },
         KernelCase { 2, 0x80FFFFFF, 0x00000000, 0x80808080 },
         KernelCase { 3, 0x80FFFFFF, 0x00000000, 0x00808080 },
-        KernelCase { 4, 0x80FFFFFF, 0x00402010, 0x00000000 },
+        KernelCase { 4, 0x80FFFFFF, 0x00102040, 0x00000000 },
         // Transparent sources (0 is the one transparent direct colour: 1 to 0xFFFFFF name
         // palette entries).
-        KernelCase { 0, 0x00000000, 0x80102030, 0xFF102030 },
-        KernelCase { 1, 0x00000000, 0x80102030, 0x80102030 },
-        KernelCase { 2, 0x00000000, 0x80102030, 0x00102030 },
-        KernelCase { 3, 0x00000000, 0x80102030, 0x80102030 },
-        KernelCase { 4, 0x00000000, 0x80102030, 0x00000000 },
+        KernelCase { 0, 0x00000000, 0x80302010, 0xFF302010 },
+        KernelCase { 1, 0x00000000, 0x80302010, 0x80302010 },
+        KernelCase { 2, 0x00000000, 0x80302010, 0x00302010 },
+        KernelCase { 3, 0x00000000, 0x80302010, 0x80302010 },
+        KernelCase { 4, 0x00000000, 0x80302010, 0x00000000 },
         // Mode 4 scales colour with alpha: 0x80 * 0x80 / 255 = 64 (0x40); 0x40 * 64 / 128 = 32.
         KernelCase { 4, 0x80000000, 0x80404040, 0x40202020 },
         // Mode 5 without a saved copy writes nothing.
-        KernelCase { 5, 0x80FFFFFF, 0xFF102030, 0xFF102030 },
+        KernelCase { 5, 0x80FFFFFF, 0xFF302010, 0xFF302010 },
         KernelCase { 5, 0xFF0000FF, 0x00000000, 0x00000000 }));
 
-TEST_F(DrawTest, LineColourIsKeptInPixelOrderAndGivenBack)
+TEST_F(DrawTest, LineColourIsKeptAndGivenBack)
 {
     Canvas c(2, 2);
     EXPECT_EQ(c(DRAW_L_COLOR, 0xFF0000FFu), 0);
@@ -78,7 +78,7 @@ TEST_F(DrawTest, LineColourIsKeptInPixelOrderAndGivenBack)
     c(DRAW_L_COLOR, 0xFF0000FFu);
     POINT pt { 1, 1 };
     c(DRAW_D_POINT_P, &pt);
-    EXPECT_EQ(uint32_t(c(DRAW_GET_COLOR_POINT_P, &pt)), 0xFFFF0000u);  // byte 2 = 0xFF: blue
+    EXPECT_EQ(uint32_t(c(DRAW_GET_COLOR_POINT_P, &pt)), 0xFF0000FFu);  // blue, as given
 }
 
 TEST_F(DrawTest, DashWritesOnePixelThenSkipsFive)
@@ -131,7 +131,7 @@ TEST_F(DrawTest, RecolourWeighsBetweenTheAuxColours)
     c(DRAW_L_COLOR, 0xFF00FF80u);  // weights: red 0x00, green 0xFF, blue 0x80
     POINT pt { 0, 0 };
     c(DRAW_D_POINT_P, &pt);
-    EXPECT_EQ(c.img.Pixel(0, 0), 0xFF80FF00u);
+    EXPECT_EQ(c.img.Pixel(0, 0), 0xFF00FF80u);
 }
 
 TEST_F(DrawTest, MaskFlagWithoutSavedCopyWritesNothing)
@@ -218,7 +218,7 @@ TEST_F(DrawTest, GradientWithoutDistanceUsesTheStartColour)
         RECT r { 0, 0, 0, 0 };
         MSGS_DrawGradient g { kind, 0xFF102030, 0xFFFFFFFF, &r };
         c(DRAW_GRADIENT_RECT, &g);
-        EXPECT_EQ(c.img.Pixel(0, 0), PixelOrder(0xFF102030)) << kind;
+        EXPECT_EQ(c.img.Pixel(0, 0), 0xFF102030) << kind;
     }
 }
 

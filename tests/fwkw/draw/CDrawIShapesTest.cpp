@@ -331,9 +331,9 @@ TEST_F(DrawTest, GlyphCoverageBlendsTheTextColourAndRestoresTheMode)
     const uint8_t cov[] = { 255, 0, 128, 9, 9, 9 };
     MSGS_DrawGlyph g { 0, 0, 1, 3, 3, cov };
     c(DRAW_D_ALPHA_GLYPH, &g);
-    EXPECT_EQ(c.img.Pixel(0, 0), PixelOrder(0xFFFF0000));
+    EXPECT_EQ(c.img.Pixel(0, 0), 0xFFFF0000);
     EXPECT_EQ(c.img.Pixel(1, 0), 0xFF000000u);
-    EXPECT_EQ(c.img.Pixel(2, 0), PixelOrder(0xFF800000));
+    EXPECT_EQ(c.img.Pixel(2, 0), 0xFF800000);
     EXPECT_EQ(c.img.Pixel(0, 1), 0xFF000000u);
     EXPECT_EQ(c(DRAW_GET_MODE), 3);
 }

@@ -12,12 +12,6 @@
 #include <vector>
 #include <type_traits>
 
-// 0xAARRGGBB as the context stores it: bytes red, green, blue, alpha.
-constexpr uint32_t PixelOrder(uint32_t c)
-{
-    return (c & 0xFF00FF00u) | ((c >> 16) & 0xFF) | ((c & 0xFF) << 16);
-}
-
 struct Canvas {
     WinImageDouble img;
     IMObject* dc;

@@ -16,7 +16,7 @@ TEST_F(DrawTest, ScriptLinesBecomeDrawingRequests)
                               &error))
         << error;
     EXPECT_EQ(c.Picture(), "##...#\n##....\n......\n..####\n");
-    EXPECT_EQ(c.img.Pixel(2, 3), 0xFFFF0000u);  // blue, in the engine's byte order
+    EXPECT_EQ(c.img.Pixel(2, 3), 0xFF0000FFu);  // blue
 }
 
 TEST_F(DrawTest, BadScriptLinesStopWithTheirLineNumber)

@@ -364,9 +364,9 @@ TEST_F(CFont2Test, DrawsBlackGlyphsOnWhite)
         golden += stem;
     for (int i = 0; i < 9; ++i)
         golden += blank;
-    EXPECT_EQ(canvas.Picture(PixelOrder(0xFFFFFFFF)), golden);
-    EXPECT_EQ(canvas.img.Pixel(2, 10), PixelOrder(0xFF000000));
-    EXPECT_EQ(canvas.img.Pixel(17, 10), PixelOrder(0xFF000000));
+    EXPECT_EQ(canvas.Picture(0xFFFFFFFF), golden);
+    EXPECT_EQ(canvas.img.Pixel(2, 10), 0xFF000000);
+    EXPECT_EQ(canvas.img.Pixel(17, 10), 0xFF000000);
 }
 
 TEST_F(CFont2Test, TheCaretInRightToLeftTextStandsOnTheSharedEdge)

@@ -1,0 +1,16 @@
+#pragma once
+// Deleting a folder tree without ever following a symbolic link. Each folder is opened relative
+// to the descriptor of its parent with O_NOFOLLOW, read through that descriptor and emptied with
+// unlinkat, so a link found anywhere (also one swapped in for a folder between a check and the
+// scan) is removed as a link and what it points to stays untouched.
+
+#include <string>
+
+namespace FolderTree {
+
+// Removes path (an operating-system name) with everything below it. A link at path is removed
+// itself. False when path is neither a folder nor a link, or when anything could not be
+// removed (what could be removed is gone).
+bool Delete(const std::string& path);
+
+} // namespace FolderTree
