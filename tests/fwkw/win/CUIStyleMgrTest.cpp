@@ -322,3 +322,59 @@ TEST_F(StyleTest, RepaintingChildrenGivesThePaintingContextBackToItsCaller)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StyleTest, AListRowPlacesItsIconOrSelectionMarkThenItsText)
+{
+    IImage* icon = MakeImage(12, 10);
+    struct { IMObject* image; uint8_t selected; int32_t textX; size_t copies; } cases[] = {
+        { icon, 0, 8 + 8 + 12 + 8, 1 },   // the icon, then the text
+        { nullptr, 1, 8 + 8 + 24, 1 },    // the selection mark takes 24
+        { nullptr, 0, 8 + 8, 0 },         // nothing before the text
+    };
+    for (auto& c : cases) {
+        StyledControl list({ 0, 0, 199, 19 });
+        MSGS_UISetup setup { &list, UIS_TREE };
+        Style(UI_SETUP_STYLE, &setup);
+        MSGS_UIListItem row { nullptr, CTRL_NORMAL, 1, c.image, c.selected, L"row" };
+        Style(UI_LIST_ITEM, &row);
+        auto texts = list.draw.Of(DRAW_TEXT);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].x, c.textX);
+        EXPECT_EQ(list.draw.Of(DRAW_COPY).size(), c.copies);
+    }
+    icon->Release();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StyleTest, AGroupBoxCutsItsFrameBehindTheCaption)
+{
+    StyledControl box({ 10, 20, 209, 119 });
+    MSGS_UIGroupBox group { &box, L"Files" };  // 35 x 12 with the recorder's measure
+    Style(UI_GROUP_BOX, &group);
+    auto saves = box.draw.Of(DRAW_SAVE_RECT);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ((std::vector<int32_t> { saves[0].rect.left, saves[0].rect.top, saves[0].rect.right, saves[0].rect.bottom }),
+        (std::vector<int32_t> { 16, 20, 59, 37 }));
+    // The caption box comes back after the frame; the caption is drawn last.
+    std::vector<unsigned int> order;
+    for (const auto& op : box.draw.ops)
+        if (op.msg == DRAW_DR_RECT || op.msg == DRAW_RESTORE_RECT || op.msg == DRAW_TEXT)
+            order.push_back(op.msg);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ((std::vector<unsigned int>(order.end() - 3, order.end())),
+        (std::vector<unsigned int> { DRAW_DR_RECT, DRAW_RESTORE_RECT, DRAW_TEXT }));
+    auto frame = box.draw.Of(DRAW_DR_RECT);
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ((std::vector<int32_t> { frame[0].rect.left, frame[0].rect.top, frame[0].rect.right, frame[0].rect.bottom, frame[0].x }),
+        (std::vector<int32_t> { 10, 28, 209, 119, 8 }));  // its top through the caption's middle
+    auto texts = box.draw.Of(DRAW_TEXT);
+    EXPECT_EQ(texts[0].x, 19);
+    EXPECT_EQ(texts[0].y, 33);
+}
+
+} // namespace

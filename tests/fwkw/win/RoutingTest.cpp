@@ -326,3 +326,40 @@ TEST_F(RolloverTest, ARolloverTimerThatFiresAfterThePointerMovedOnDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A control that keeps the tooltip requests it gets.
+class TipControl : public FakeControl {
+public:
+    using FakeControl::FakeControl;
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == CTL_TOOLTIP) {
+            auto* tip = static_cast<const MSGS_CtlTooltip*>(param);
+            tips.push_back({ tip->x, tip->y });
+        }
+        return FakeControl::Msg(msg, param);
+    }
+    std::vector<POINT> tips;
+};
+
+TEST_F(RolloverTest, AControlIsAskedForItsTooltipOnceThePointerRestedOnIt)
+{
+    CWindowMac* w = Open();
+    auto* c = new TipControl(w, 1, { 10, 10, 90, 90 });
+    Move(w, 30, 40);
+    Wait(100);
+    EXPECT_TRUE(c->tips.empty());
+    Move(w, 31, 41);  // the delay starts again
+    Wait(150);
+    EXPECT_TRUE(c->tips.empty());
+    Wait(100);
+    ASSERT_EQ(c->tips.size(), 1u);
+    EXPECT_EQ(c->tips[0].x, 31);
+    EXPECT_EQ(c->tips[0].y, 41);
+    Wait(500);
+    EXPECT_EQ(c->tips.size(), 1u);  // once
+}
+
+} // namespace

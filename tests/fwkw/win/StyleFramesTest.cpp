@@ -123,4 +123,27 @@ TEST_F(StyleFrames, EachSetFramesTheWindowInItsOwnPalette)
     EXPECT_EQ(dark[0] >> 24, 0u);
 }
 
+// A control that counts the window messages that reach it.
+class CountingControl : public FakeControl {
+public:
+    using FakeControl::FakeControl;
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == WIN_REDRAW || msg == CTL_REFRESH)
+            ++windowMessages;
+        return FakeControl::Msg(msg, param);
+    }
+    int windowMessages = 0;
+};
+
+TEST_F(StyleFrames, SelectingASetRepaintsTheWindowsAndSendsTheirControlsNoWindowMessages)
+{
+    CWindowMac* w = Open();
+    auto* child = new CountingControl(w, 3, { 10, 10, 50, 50 });
+    const int drawsBefore = child->draws;
+    Style(UI_SELECT, L"Light Blue");
+    EXPECT_GT(child->draws, drawsBefore);  // painted again with its window
+    EXPECT_EQ(child->windowMessages, 0);
+}
+
 } // namespace

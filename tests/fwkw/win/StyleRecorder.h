@@ -55,6 +55,12 @@ public:
             op.y = c->y;
             break;
         }
+        case DRAW_DR_RECT: {
+            auto* r = static_cast<const MSGS_DrawRndRect*>(param);
+            op.rect = { r->left, r->top, r->right, r->bottom };
+            op.x = r->radius;
+            break;
+        }
         case DRAW_CENTER_IN: op.rect = *static_cast<const MSGS_DrawImgRect*>(param)->rect; break;
         case DRAW_D_LINE_P: {
             auto* l = static_cast<const MSGS_DrawLine*>(param);
