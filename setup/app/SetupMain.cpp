@@ -6,11 +6,30 @@
 #include "setup/app/CApplication.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool Set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     // A file larger than the user's file-size limit must fail its write, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Without a display the windows would be kept in memory, where no user can click them; a
+    // headless run is asked for by naming the backend (tests and the demo's event scripts).
+    if (!Set("FWK_BACKEND") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "setup: there is no display to show the installer on (DISPLAY is not set); "
+                             "scripts/demo runs it under Xvfb\n");
+        return 1;
+    }
     GetGPAdr();
     InitGPPtrs();
     pgp[GP_WIN_APP_NAME] = const_cast<wchar_t*>(L"qolmwin");

@@ -257,3 +257,16 @@ TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
     }
     EXPECT_LT(whole, 48);
 }
+
+TEST_F(SetupAppTest, WithoutADisplayItSaysSoAndEndsWithOne)
+{
+    run.UseDemoPackage();
+    std::string cmd = "env -i HOME='" + run.Home() + "' '" + run.App() + "/setup' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[512] = {};
+    size_t n = fread(buf, 1, sizeof buf - 1, p);
+    int st = pclose(p);
+    EXPECT_NE(std::string(buf, n).find("no display"), std::string::npos) << buf;
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1);
+}
