@@ -32,11 +32,6 @@ CControl::~CControl()
         pgp[GP_FOCUS_CTL] = nullptr;
     if (GPObj(GP_ROLLOVER_CTL) == this)
         pgp[GP_ROLLOVER_CTL] = nullptr;
-    // The main queue holds plain pointers to the targets of its posts: what was posted to this
-    // control (a tooltip's end, a dialog request) is dropped rather than delivered to freed
-    // memory.
-    MSGS_MsgQueueDiscard discard { this, 0 };
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISCARD_MSG, &discard);
 }
 
 MRESULT CControl::Msg(unsigned int msg, void* param)

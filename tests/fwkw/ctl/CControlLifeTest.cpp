@@ -1,6 +1,7 @@
 // What happens around a control's life: a message posted to a control that its parent then
-// releases is dropped, not delivered to freed memory; a released control stops being the focus
-// and its delete target hears of it; the tooltip shows, ends and keeps.
+// releases reaches it alive (the queue holds it) and then it goes; a released control stops
+// being the focus and its delete target hears of it; the tooltip shows, ends and keeps; a
+// control drags its window.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
 
@@ -37,7 +38,7 @@ private:
     int* m_delivered;
 };
 
-TEST_F(CControlLifeTest, APostToAControlReleasedMeanwhileIsDropped)
+TEST_F(CControlLifeTest, APostToAControlReleasedMeanwhileReachesItAliveAndThenItGoes)
 {
     CWindowMac* w = Build(L"WINDOW,7,100,100,200,60,0\nEND\n");
     ASSERT_NE(w, nullptr);
@@ -48,12 +49,13 @@ TEST_F(CControlLifeTest, APostToAControlReleasedMeanwhileIsDropped)
     GPSend(GP_WINMGR, WINMGR_SET_FOCUS, c);
     MSGS_MsgQueuePost post { c, CTL_SET_POPUP_DATA, 0, MsgParam(7) };
     ASSERT_EQ(GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &post), 1);
-    // The window releases its controls; the post must not reach the freed control.
+    // The window releases its controls; the queue's reference keeps this one until delivery.
     w->Msg(WIN_CLOSE, nullptr);
-    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(alive, 1);
     GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISPATCH);
     backend->PumpUntilIdle();
-    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(alive, 0);
     EXPECT_EQ(deleted.CountOf(CTL_DELETED), 1u);
     // Keys after the control went do not reach it.
     EXPECT_EQ(GPObj(GP_FOCUS_CTL), nullptr);

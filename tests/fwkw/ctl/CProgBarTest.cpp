@@ -36,9 +36,7 @@ TEST_F(CProgBarTest, PaintsTheDonePartThenTheRest)
         std::vector<uint32_t> px;
         int32_t width = 0, height = 0;
         backend->Surface(w->PlatformId(), px, width, height);
-        // The surface holds R in the low byte: turned into 0xRRGGBB.
-        uint32_t p = px.at(size_t(y) * width + x);
-        return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+        return px.at(size_t(y) * width + x) & 0xFFFFFF;
     };
     bar->Msg(CTL_CHANGED, MsgParam(1));
     backend->PumpUntilIdle();
