@@ -67,7 +67,8 @@ void Pasteboard::Synchronise()
     m_mirrored = text;
     m_haveMirrored = true;
     m_items.clear();
-    m_items.push_back({ Flavour { FLAVOUR_UTF8_TEXT, std::vector<uint8_t>(text.begin(), text.end()) } });
+    m_items.push_back(
+        { Flavour { FLAVOUR_UTF8_TEXT, std::vector<uint8_t>(text.begin(), text.end()) } });
 }
 
 } // namespace platform

@@ -49,7 +49,7 @@ private:
     bool m_general;
     std::mutex m_lock;
     std::vector<PasteItem> m_items;
-    std::string m_mirrored;  // the text last given to or taken from the desktop's clipboard
+    std::string m_mirrored; // the text last given to or taken from the desktop's clipboard
     bool m_haveMirrored = false;
 };
 

@@ -31,8 +31,7 @@ void SpawnXdgOpen(const std::string& url)
         _exit(0);
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
 }
 
 } // namespace

@@ -11,6 +11,26 @@
 
 bool CEditCtl::s_doubleClick = false;
 
+namespace {
+
+// Runs a value scanner over a copy of the text in a work buffer of the field's size; 1 when it
+// read a value.
+template <class Rec, class T>
+MRESULT ScanValue(IMObject* text, unsigned int scanner, T* out, MRESULT need = 1)
+{
+    if (!out)
+        return 0;
+    wchar_t buf[CEditCtl::MAX_CHARS + 1] = {};
+    MSGS_StrCopyOut copy { buf, CEditCtl::MAX_CHARS + 1 };
+    text->Msg(STR_GET_TEXT_W_COPY, &copy);
+    const wchar_t* at = buf;
+    uint32_t delim = 0;
+    Rec rec { &at, out, &delim };
+    return GPSend(GP_SERVICES, scanner, &rec) >= need ? 1 : 0;
+}
+
+} // namespace
+
 IControl* MakeEditCtl(IControl* parent, unsigned int id, CTRLLOC* loc, const wchar_t* text)
 {
     return (new CEditCtl(parent, id, loc, text))->AsControl();
@@ -22,7 +42,8 @@ IControl* MakeEditCtl(wchar_t** cursor, IControl** parent)
     int32_t id = 0;
     CTRLLOC loc {};
     auto text = std::make_unique<wchar_t[]>(CtlLineReader::QTEXT_CHARS);
-    if (!line.IdLoc(id, loc) || !line.QText(text.get(), CtlLineReader::QTEXT_CHARS) || !line.Commit())
+    if (!line.IdLoc(id, loc) || !line.QText(text.get(), CtlLineReader::QTEXT_CHARS)
+        || !line.Commit())
         return nullptr;
     return MakeEditCtl(line.Parent(), static_cast<unsigned int>(id), &loc, text.get());
 }
@@ -43,27 +64,58 @@ CEditCtl::~CEditCtl()
 MRESULT CEditCtl::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case OBJ_TYPE_CODE: return CTLTYPE_EDIT;
-    case CTL_LOCATE: return OnLocate(param);
-    case CTL_MOUSE_EVENT: return OnMouseEvent(param);
-    case CTL_KEY: return OnKey(param);
-    case CTL_DRAW: return OnDraw(param);
-    case CTL_LOSE_FOCUS: return OnLoseFocus(param);
-    case CTL_ACCEPTS_TAB: return 1;
-    case ED_SET_TEXT: return OnSetText(param);
-    case ED_GET_TEXT: return reinterpret_cast<MRESULT>(Text());
-    case ED_EMPTY: return OnEmpty(param);
-    case ED_SET_EDITABLE: m_editable = param != nullptr; return 0;
-    case ED_SET_ICON: m_icon = static_cast<IMObject*>(param); return 0;
-    case ED_SET_INT: return OnSetInt(param);
-    case ED_GET_INT: return OnGetInt(param);
+    case OBJ_TYPE_CODE:
+        return CTLTYPE_EDIT;
+    case CTL_LOCATE:
+        return OnLocate(param);
+    case CTL_MOUSE_EVENT:
+        return OnMouseEvent(param);
+    case CTL_KEY:
+        return OnKey(param);
+    case CTL_DRAW:
+        return OnDraw(param);
+    case CTL_LOSE_FOCUS:
+        return OnLoseFocus(param);
+    case CTL_ACCEPTS_TAB:
+        return 1;
+    case ED_SET_TEXT:
+        return OnSetText(param);
+    case ED_GET_TEXT:
+        return reinterpret_cast<MRESULT>(Text());
+    case ED_EMPTY:
+        return OnEmpty(param);
+    case ED_SET_EDITABLE:
+        m_editable = param != nullptr;
+        return 0;
+    case ED_SET_ICON:
+        m_icon = static_cast<IMObject*>(param);
+        return 0;
+    case ED_SET_INT:
+        return OnSetInt(param);
+    case ED_GET_INT:
+        return OnGetInt(param);
     case ED_SET_DBL:
-    case ED_SET_DBL2: return OnSetDbl(param);
+    case ED_SET_DBL2:
+        return OnSetDbl(param);
     case ED_GET_DBL:
-    case ED_GET_DBL2: return OnGetDbl(param);
-    case ED_SET_HEX: return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 10);
-    case ED_SET_HEX_BYTE: return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 4);
-    default: return CControl::Msg(msg, param);
+    case ED_GET_DBL2:
+        return OnGetDbl(param);
+    case ED_SET_P2:
+        return OnSetPoint(param, SVC_FMT_P2);
+    case ED_SET_P3:
+        return OnSetPoint(param, SVC_FMT_P3);
+    case ED_GET_P2:
+        return ScanValue<MSGS_SvcScanPoint>(
+            m_text, SVC_SCAN_POINT2, static_cast<double*>(param), 2);
+    case ED_GET_P3:
+        return ScanValue<MSGS_SvcScanPoint>(
+            m_text, SVC_SCAN_POINT3, static_cast<double*>(param), 3);
+    case ED_SET_HEX:
+        return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 10);
+    case ED_SET_HEX_BYTE:
+        return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 4);
+    default:
+        return CControl::Msg(msg, param);
     }
 }
 
@@ -162,26 +214,23 @@ MRESULT CEditCtl::OnSetHex(uint32_t value, uint32_t width)
 
 MRESULT CEditCtl::OnGetInt(void* param)
 {
-    if (!param)
-        return 0;
-    wchar_t buf[MAX_CHARS + 1] = {};
-    MSGS_StrCopyOut out { buf, MAX_CHARS + 1 };
-    m_text->Msg(STR_GET_TEXT_W_COPY, &out);
-    const wchar_t* at = buf;
-    uint32_t delim = 0;
-    MSGS_SvcScanInt rec { &at, static_cast<int32_t*>(param), &delim };
-    return GPSend(GP_SERVICES, SVC_SCAN_INT, &rec) ? 1 : 0;
+    return ScanValue<MSGS_SvcScanInt>(m_text, SVC_SCAN_INT, static_cast<int32_t*>(param));
 }
 
 MRESULT CEditCtl::OnGetDbl(void* param)
 {
+    return ScanValue<MSGS_SvcScanDbl>(m_text, SVC_SCAN_DBL, static_cast<double*>(param));
+}
+
+MRESULT CEditCtl::OnSetPoint(void* param, unsigned int formatter)
+{
     if (!param)
         return 0;
-    wchar_t buf[MAX_CHARS + 1] = {};
-    MSGS_StrCopyOut out { buf, MAX_CHARS + 1 };
-    m_text->Msg(STR_GET_TEXT_W_COPY, &out);
-    const wchar_t* at = buf;
-    uint32_t delim = 0;
-    MSGS_SvcScanDbl rec { &at, static_cast<double*>(param), &delim };
-    return GPSend(GP_SERVICES, SVC_SCAN_DBL, &rec) ? 1 : 0;
+    SetAll(0);
+    wchar_t buf[SVC_FMT_MAX + 1] = {};
+    wchar_t* at = buf;
+    MSGS_SvcFmtPoint rec { &at, static_cast<const double*>(param) };
+    GPSend(GP_SERVICES, formatter, &rec);
+    SetTypedText(buf);
+    return 0;
 }

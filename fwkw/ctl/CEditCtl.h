@@ -36,6 +36,7 @@ private:
     MRESULT OnSetDbl(void* param);
     MRESULT OnGetDbl(void* param);
     MRESULT OnSetHex(uint32_t value, uint32_t width);
+    MRESULT OnSetPoint(void* param, unsigned int formatter);
 
     // Keys (CEditCtlKeys.cpp).
     void Copy();

@@ -27,8 +27,10 @@ CMLEdit::CMLEdit(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* te
 MRESULT CMLEdit::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case MLTEXT_SET_SEL: return OnSetSel(param);
-    default: return CMLText::Msg(msg, param);
+    case MLTEXT_SET_SEL:
+        return OnSetSel(param);
+    default:
+        return CMLText::Msg(msg, param);
     }
 }
 

@@ -55,19 +55,33 @@ CMLText::~CMLText()
 MRESULT CMLText::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case OBJ_TYPE_CODE: return CTLTYPE_MLTEXT;
-    case CTL_LOCATE: return OnLocate(param);
-    case CTL_MOUSE_EVENT: return OnMouseEvent(param);
-    case CTL_KEY: return OnKey(param);
-    case CTL_DRAW: return OnDraw(param);
-    case CTL_LOSE_FOCUS: return OnLoseFocus(param);
-    case MLTEXT_QUERY: return 1;
-    case MLTEXT_SET_CSTR: return OnSetCStr(param);
-    case MLTEXT_GET_CSTR: return reinterpret_cast<MRESULT>(m_text);
-    case MLTEXT_4903: m_readOnly = param != nullptr; return 0;
-    case MLTEXT_SCROLL_TO_TOP_LINE: return OnScrollToTopLine(param);
-    case SB_CHANGE: return OnScrollChange(param);
-    default: return CControl::Msg(msg, param);
+    case OBJ_TYPE_CODE:
+        return CTLTYPE_MLTEXT;
+    case CTL_LOCATE:
+        return OnLocate(param);
+    case CTL_MOUSE_EVENT:
+        return OnMouseEvent(param);
+    case CTL_KEY:
+        return OnKey(param);
+    case CTL_DRAW:
+        return OnDraw(param);
+    case CTL_LOSE_FOCUS:
+        return OnLoseFocus(param);
+    case MLTEXT_QUERY:
+        return 1;
+    case MLTEXT_SET_CSTR:
+        return OnSetCStr(param);
+    case MLTEXT_GET_CSTR:
+        return reinterpret_cast<MRESULT>(m_text);
+    case MLTEXT_4903:
+        m_readOnly = param != nullptr;
+        return 0;
+    case MLTEXT_SCROLL_TO_TOP_LINE:
+        return OnScrollToTopLine(param);
+    case SB_CHANGE:
+        return OnScrollChange(param);
+    default:
+        return CControl::Msg(msg, param);
     }
 }
 

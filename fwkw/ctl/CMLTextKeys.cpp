@@ -52,7 +52,8 @@ bool CMLText::NavigationKey(uint32_t key)
             for (int32_t i = 1; i < m_visibleRows; ++i)
                 r += m_rowStart[static_cast<size_t>(i)] < m_selStart ? 1 : 0;
             if (r > 0) {
-                const int32_t d = m_rowStart[static_cast<size_t>(r)] - m_rowStart[static_cast<size_t>(r - 1)];
+                const int32_t d
+                    = m_rowStart[static_cast<size_t>(r)] - m_rowStart[static_cast<size_t>(r - 1)];
                 const int32_t k = m_selStart - m_rowStart[static_cast<size_t>(r)];
                 SetAll(d > k ? m_selStart - d : m_rowStart[static_cast<size_t>(r)] - 1);
                 return true;

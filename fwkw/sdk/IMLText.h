@@ -7,16 +7,16 @@
 #include "fwkc/sdk/IStr.h"
 #include "fwkw/sdk/IControl.h"
 
-constexpr unsigned int MLTEXT_QUERY = 0x4900;               // -> 1
-constexpr unsigned int MLTEXT_SET_CSTR = 0x4901;            // IStr*, not owned -> 0
-constexpr unsigned int MLTEXT_GET_CSTR = 0x4902;            // -> IStr*
-constexpr unsigned int MLTEXT_4903 = 0x4903;                // flag: read-only
-constexpr unsigned int MLTEXT_SET_SEL = 0x4904;             // MSGS_MLTextSel* (CMLEdit) -> 0
-constexpr unsigned int MLTEXT_SCROLL_TO_TOP_LINE = 0x4905;  // i32 line -> 0
+constexpr unsigned int MLTEXT_QUERY = 0x4900; // -> 1
+constexpr unsigned int MLTEXT_SET_CSTR = 0x4901; // IStr*, not owned -> 0
+constexpr unsigned int MLTEXT_GET_CSTR = 0x4902; // -> IStr*
+constexpr unsigned int MLTEXT_4903 = 0x4903; // flag: read-only
+constexpr unsigned int MLTEXT_SET_SEL = 0x4904; // MSGS_MLTextSel* (CMLEdit) -> 0
+constexpr unsigned int MLTEXT_SCROLL_TO_TOP_LINE = 0x4905; // i32 line -> 0
 
 struct MSGS_MLTextSel {
     int32_t start;
-    int32_t end;  // negative or past the text: its end
+    int32_t end; // negative or past the text: its end
 };
 
 constexpr MRESULT CTLTYPE_MLTEXT = 0x30012;

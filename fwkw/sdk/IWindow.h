@@ -39,7 +39,7 @@ constexpr unsigned int WIN_MOVE_BEHIND = 0x0917;      // window or 0
 constexpr unsigned int WIN_SET_CB_DATA = 0x0919;
 constexpr unsigned int WIN_DRAW_FRAME = 0x091a;
 constexpr unsigned int WIN_ASK_ESCAPE_KEY = 0x091c;   // -> nonzero when Escape is waited for
-constexpr unsigned int WIN_DROP_DATA = 0x091f;
+constexpr unsigned int WIN_DROP_DATA = 0x091f;        // MSGS_WinDropData* -> 1 when taken
 constexpr unsigned int WIN_ACTIVATE_APP = 0x0920;
 constexpr unsigned int WIN_MINIMIZE = 0x0921;
 constexpr unsigned int WIN_IS_DESTROYED = 0x0923;
@@ -118,3 +118,12 @@ IWindow* MakeWindow(WINTYPE type, IControl* owner, int x, int y, int w, int h, b
 // The WINDOW line of a dialog description: type, x, y, w, h, maximise flag. Null, with the
 // cursor where it was, when a field does not scan.
 IWindow* MakeWindow(wchar_t** cursor, IControl** parent);
+
+// WIN_DROP_DATA: to a window the point is on the screen; to a control, in the window's content.
+// The pasteboard (a platform::Pasteboard*) is read through WINMGR_GET_DROP_STR and
+// WINMGR_GET_DROP_IMAGE while the call lasts.
+struct MSGS_WinDropData {
+    int32_t x;
+    int32_t y;
+    void* pasteboard;
+};

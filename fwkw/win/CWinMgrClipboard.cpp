@@ -81,7 +81,8 @@ IStr* StrFromFlavour(const platform::Flavour& f, bool text16)
     if (f.data.empty())
         return nullptr;
     if (!text16)
-        return MakeStr(reinterpret_cast<const char*>(f.data.data()), static_cast<unsigned int>(f.data.size()));
+        return MakeStr(
+            reinterpret_cast<const char*>(f.data.data()), static_cast<unsigned int>(f.data.size()));
     std::vector<unsigned short> units(f.data.size() / 2);
     for (size_t i = 0; i < units.size(); ++i)
         units[i] = static_cast<unsigned short>(f.data[2 * i] | (f.data[2 * i + 1] << 8));
@@ -134,7 +135,8 @@ IImage* ReadImage(const std::vector<platform::PasteItem>& items)
         for (const platform::Flavour& f : item) {
             if (f.type != FORMATS[CLIPFMT_TIFF].flavour)
                 continue;
-            if (IImage* image = LoadTiffMem(f.data.data(), static_cast<unsigned int>(f.data.size()))) {
+            if (IImage* image
+                = LoadTiffMem(f.data.data(), static_cast<unsigned int>(f.data.size()))) {
                 if (result)
                     result->Release();
                 result = image;
@@ -174,7 +176,8 @@ MRESULT CWinMgr::OnClipSetText(void* param)
 
 MRESULT CWinMgr::OnClipGetText(void*)
 {
-    return reinterpret_cast<MRESULT>(ReadStr(platform::GeneralClipboard().Items(), CLIPFMT_TEXT16, CLIPFMT_TEXT8));
+    return reinterpret_cast<MRESULT>(
+        ReadStr(platform::GeneralClipboard().Items(), CLIPFMT_TEXT16, CLIPFMT_TEXT8));
 }
 
 MRESULT CWinMgr::OnClipSetFileName(void* param)
@@ -199,7 +202,8 @@ MRESULT CWinMgr::OnClipSetUrl(void* param)
 
 MRESULT CWinMgr::OnClipGetUrl(void*)
 {
-    return reinterpret_cast<MRESULT>(ReadStr(platform::GeneralClipboard().Items(), CLIPFMT_URL16, CLIPFMT_URL8));
+    return reinterpret_cast<MRESULT>(
+        ReadStr(platform::GeneralClipboard().Items(), CLIPFMT_URL16, CLIPFMT_URL8));
 }
 
 MRESULT CWinMgr::OnClipSetImage(void* param)
@@ -211,7 +215,8 @@ MRESULT CWinMgr::OnClipSetImage(void* param)
     if (!size)
         return 0;
     auto* bytes = static_cast<const uint8_t*>(block);
-    clip.AddItem({ platform::Flavour { FORMATS[CLIPFMT_TIFF].flavour, std::vector<uint8_t>(bytes, bytes + size) } });
+    clip.AddItem({ platform::Flavour {
+        FORMATS[CLIPFMT_TIFF].flavour, std::vector<uint8_t>(bytes, bytes + size) } });
     SysMemFree(block);
     return 0;
 }

@@ -60,7 +60,8 @@ MRESULT WriteShortcut(const std::string& folder, const MSGS_WinMgrShortcut* rec)
     if (ok)
         SysLogW(L"***Shortcut written: ", line.c_str());
     else
-        SysLogW(L"***Shortcut not written: ", (line + L" (" + SysText::FromOs(error) + L")").c_str());
+        SysLogW(
+            L"***Shortcut not written: ", (line + L" (" + SysText::FromOs(error) + L")").c_str());
     return ok ? 1 : 0;
 }
 
@@ -92,7 +93,7 @@ MRESULT CWinMgr::OnRegisterPgm(void* param)
     auto* rec = static_cast<const MSGS_WinMgrRegister*>(param);
     const wchar_t* path = rec && rec->f3 ? rec->f3 : L"";
     std::lock_guard lock(g_shellLock);
-    struct stat st {};
+    struct stat st { };
     bool ok = path[0] && stat(SysText::ToOs(path).c_str(), &st) == 0;
     SysLogW(ok ? L"***Registered app: " : L"***Failed to register app: ", path);
     return ok ? 1 : 0;

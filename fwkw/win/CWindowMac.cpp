@@ -230,6 +230,7 @@ MRESULT CWindowMac::Dispatch(unsigned int msg, void* param)
     case CTL_GET_DOC_CONTEXT: return reinterpret_cast<MRESULT>(m_docContext);
     case LOG_WIN: return OnSysLogWin(param);
     case WIN_CLOSE: return OnClose(param);
+    case WIN_DROP_DATA: return OnDropData(param);
     case WIN_MOVE: return OnMove(param);
     case WIN_CTRLS_CHANGED: return OnWinCtrlsChanged(param);
     case WIN_MAXIMIZE: return OnMaximize(param);

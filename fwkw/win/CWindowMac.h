@@ -76,6 +76,9 @@ private:
     bool OnBoundsChanged(const platform::Event& e);
     bool OnKeyEvent(const platform::Event& e);
     bool OnTextEvent(const platform::Event& e);
+    // Dropped data (CWindowMacDrop.cpp).
+    bool OnDropEvent(const platform::Event& e);
+    MRESULT OnDropData(void* param);
     bool OnCloseBox();
     bool OnMouseDown(const platform::Event& e);
     bool OnMouseUp(const platform::Event& e);

@@ -59,6 +59,7 @@ bool CWindowMac::OnPlatformEvent(const platform::Event& e)
     case K::BoundsChanged: return OnBoundsChanged(e);
     case K::Key: return OnKeyEvent(e);
     case K::Text: return OnTextEvent(e);
+    case K::Drop: return OnDropEvent(e);
     case K::Close: return OnCloseBox();
     case K::Activate:
         Msg(WIN_USE_MENU, nullptr);

@@ -82,11 +82,12 @@ std::string ExecValue(std::string_view target)
 
 std::string Text(std::string_view name, std::string_view target)
 {
-    return "[Desktop Entry]\nType=Application\nName=" + EscapeString(name) + "\nExec=" + ExecValue(target)
-        + "\nTerminal=false\n";
+    return "[Desktop Entry]\nType=Application\nName=" + EscapeString(name)
+        + "\nExec=" + ExecValue(target) + "\nTerminal=false\n";
 }
 
-bool Write(const std::string& folder, std::string_view name, std::string_view target, std::string& error)
+bool Write(
+    const std::string& folder, std::string_view name, std::string_view target, std::string& error)
 {
     if (const char* problem = NameProblem(name)) {
         error = std::string("refused name (") + problem + ")";
@@ -108,7 +109,7 @@ bool Write(const std::string& folder, std::string_view name, std::string_view ta
     bool ok = WriteAll(fd, Text(name, target)) && fchmod(fd, 0755) == 0 && fsync(fd) == 0;
     int writeError = errno;
     ok = close(fd) == 0 && ok;
-    struct stat st {};
+    struct stat st { };
     if (ok && lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         unlink(temp.c_str());
         error = "an existing entry of that name is not a regular file";

@@ -19,6 +19,7 @@ std::string Text(std::string_view name, std::string_view target);
 // Writes folder/name.desktop with mode 0755 through a temporary file in the same folder,
 // making the folder when it is missing; an existing file is replaced only when it is a regular
 // file. On failure error says why (nothing is left behind) and the answer is false.
-bool Write(const std::string& folder, std::string_view name, std::string_view target, std::string& error);
+bool Write(
+    const std::string& folder, std::string_view name, std::string_view target, std::string& error);
 
 } // namespace DesktopEntry

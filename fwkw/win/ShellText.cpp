@@ -56,6 +56,8 @@ bool FileUrlToPath(std::string_view url, std::string& path)
     std::string out;
     out.reserve(rest.size());
     for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == 0)
+            return false; // no file name holds a 0 byte
         if (rest[i] != '%') {
             out.push_back(rest[i]);
             continue;
@@ -77,8 +79,8 @@ std::string PathToFileUrl(std::string_view path)
     std::string url = "file://";
     for (char ch : path) {
         auto c = static_cast<unsigned char>(ch);
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '.' || c == '_' || c == '~' || c == '/';
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             url.push_back(ch);
         } else {

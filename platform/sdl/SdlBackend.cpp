@@ -551,6 +551,21 @@ bool SdlBackend::Handle(const SDL_Event& e)
         Deliver(ev);
         return true;
     }
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT: {
+        // SDL gives no drop point: the pointer's place in the window stands for it.
+        WindowId id = IdOf(e.drop.windowID);
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Event ev = Make(EventKind::Drop, id, x, y);
+        ev.code = e.type == SDL_DROPFILE ? DROP_FILE : DROP_TEXT;
+        ev.text = DecodeUtf8(e.drop.file ? e.drop.file : "");
+        SDL_free(e.drop.file);
+        if (!id)
+            return false;
+        Deliver(ev);
+        return true;
+    }
     case SDL_TEXTINPUT: {
         WindowId id = IdOf(e.text.windowID);
         if (!id)

@@ -31,20 +31,6 @@ public:
     bool tabTaken = false;
 };
 
-// Stands in slot 3 for the window manager while Shift is held: answers the Shift query and
-// passes everything else on.
-class ShiftHeld : public IMObject {
-public:
-    explicit ShiftHeld(IMObject* real) : m_real(real) {}
-    MRESULT Msg(unsigned int msg, void* param) override
-    {
-        return msg == WINMGR_IS_SHIFT ? 1 : m_real->Msg(msg, param);
-    }
-
-private:
-    IMObject* m_real;
-};
-
 std::wstring Str(IMObject* s)
 {
     return reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr));
@@ -56,21 +42,25 @@ class EditTest : public CtlTest {
 protected:
     CWindowMac* Make(const std::wstring& controls)
     {
-        CWindowMac* w = Build(L"WINDOW,7,100,100,320,240,0\n{\nCONTAINER,1\n{\n" + controls + L"}\n}\nEND\n");
+        CWindowMac* w
+            = Build(L"WINDOW,7,100,100,320,240,0\n{\nCONTAINER,1\n{\n" + controls + L"}\n}\nEND\n");
         return w;
     }
     void Key(uint32_t code) { GPSend(GP_WINMGR, CTL_KEY, MsgParam(code)); }
-    // Shift+Left, with the window manager's Shift query answered yes meanwhile.
-    void ShiftLeft(int times)
+    // Shift+Left as the desktop sends it, through the headless driver.
+    void ShiftLeft(CWindowMac* w, int times)
     {
-        IMObject* real = GPObj(GP_WINMGR);
-        ShiftHeld shift(real);
-        SetSlot(GP_WINMGR, &shift);
-        for (int i = 0; i < times; ++i)
-            Key(platform::KEY_LEFT);
-        SetSlot(GP_WINMGR, real);
+        for (int i = 0; i < times; ++i) {
+            platform::Event e = platform::MakeEvent(platform::EventKind::Key, 0);
+            e.key = platform::KEY_LEFT;
+            e.modifiers = platform::MOD_SHIFT;
+            Inject(w, e);
+        }
     }
-    std::wstring EditText(IMObject* edit) { return reinterpret_cast<const wchar_t*>(edit->Msg(ED_GET_TEXT, nullptr)); }
+    std::wstring EditText(IMObject* edit)
+    {
+        return reinterpret_cast<const wchar_t*>(edit->Msg(ED_GET_TEXT, nullptr));
+    }
     std::wstring Clip()
     {
         IMObject* s = reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT));
@@ -91,21 +81,35 @@ protected:
 
 TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
 {
-    CWindowMac* w = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\nEDIT,11,PARENT,10,50,-10,74,0,\"x\"\n");
+    CWindowMac* w
+        = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\nEDIT,11,PARENT,10,50,-10,74,0,\"x\"\n");
     ASSERT_TRUE(w);
     IMObject* edit = Find(w, 10);
     ASSERT_TRUE(edit);
     edit->Msg(CTL_SET_NOTIFY, &edits);
     Play("click 30 20\ntext Grüße 😀\n");
     EXPECT_EQ(EditText(edit), L"Grüße 😀");
-    ShiftLeft(2);
+    ShiftLeft(w, 2);
     Snap(w, "edit-selected.png");
-    Key(3);  // Command+C
+    {
+        // A readable field: white behind the text, the selection filled, dark glyphs.
+        std::vector<uint32_t> px;
+        int32_t width = 0, height = 0;
+        ASSERT_TRUE(backend->Surface(w->PlatformId(), px, width, height));
+        RECT r = Rect(edit);
+        EXPECT_EQ(px[(r.top + 12) * width + r.right - 30], 0xFFFFFFFFu);
+        int dark = 0;
+        for (int32_t y = r.top + 4; y < r.top + 20; ++y)
+            for (int32_t x = r.left + 6; x < r.left + 30; ++x)
+                dark += (px[y * width + x] & 0xFF) < 0x60;
+        EXPECT_GT(dark, 10);
+    }
+    Key(3); // Command+C
     EXPECT_EQ(Clip(), L" 😀");
-    Key(24); // Command+X
+    Play("key 24\n"); // Command+X
     EXPECT_EQ(EditText(edit), L"Grüße");
-    Key(platform::KEY_HOME);
-    Key(22); // Command+V
+    Play("key 0xF005\n");
+    Play("key 22\n"); // Command+V
     EXPECT_EQ(EditText(edit), L" 😀Grüße");
     Play("key 8\nkey 8\n");
     EXPECT_EQ(EditText(edit), L"Grüße");
@@ -115,7 +119,8 @@ TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
     edits.tabTaken = false;
     Play("key 9\n");
     Play("click 30 60\n");
-    EXPECT_EQ(edits.lines, (std::vector<std::wstring> { L"delim rüße", L"tab rüße", L"delim rüße", L"lost 10" }));
+    EXPECT_EQ(edits.lines,
+        (std::vector<std::wstring> { L"delim rüße", L"tab rüße", L"delim rüße", L"lost 10" }));
     Snap(w, "edit.png");
 }
 
@@ -126,7 +131,7 @@ TEST_F(EditTest, SingleLineStopsAtItsTableSize)
     ASSERT_TRUE(edit);
     std::wstring big(3000, L'w');
     edit->Msg(ED_SET_TEXT, big.data());
-    EXPECT_EQ(EditText(edit), big);  // kept whole, shown in part
+    EXPECT_EQ(EditText(edit), big); // kept whole, shown in part
     edit->Msg(ED_EMPTY, nullptr);
     Play("click 30 20\n");
     for (int i = 0; i < 1100; ++i)
@@ -163,6 +168,15 @@ TEST_F(EditTest, TypedSettersAndGetters)
     edit->Msg(ED_SET_TEXT, nullptr);
     EXPECT_EQ(edit->Msg(ED_GET_INT, &v), 0);
     EXPECT_EQ(v, 0);
+    double p3[3] = { 1.5, -2, 300 };
+    edit->Msg(ED_SET_P3, p3);
+    EXPECT_EQ(EditText(edit), L"1.5,-2,300");
+    double back[3] = {};
+    EXPECT_EQ(edit->Msg(ED_GET_P3, back), 1);
+    EXPECT_EQ(back[2], 300);
+    edit->Msg(ED_SET_TEXT, const_cast<wchar_t*>(L"4,5"));
+    EXPECT_EQ(edit->Msg(ED_GET_P2, back), 1);
+    EXPECT_EQ(edit->Msg(ED_GET_P3, back), 0);
 }
 
 TEST_F(EditTest, MultiLineEditTypesSelectsDeletesAndTells)
@@ -174,7 +188,7 @@ TEST_F(EditTest, MultiLineEditTypesSelectsDeletesAndTells)
     auto* text = reinterpret_cast<IMObject*>(ml->Msg(MLTEXT_GET_CSTR, nullptr));
     Play("click 30 20\ntext ab\nkey 13\ntext cd😀\n");
     EXPECT_EQ(Str(text), L"ab\ncd😀");
-    ShiftLeft(2);
+    ShiftLeft(w, 2);
     Play("key 8\n");
     EXPECT_EQ(Str(text), L"ab\nc");
     Play("key 0xF005\nkey 127\n");
@@ -191,7 +205,8 @@ TEST_F(EditTest, ReadOnlyAgreementOfManyLongLinesScrollsToTheEndAndBack)
     ASSERT_TRUE(ml);
     std::wstring agreement;
     for (int i = 0; i < 5000; ++i)
-        agreement += L"Line " + std::to_wstring(i) + L" " + std::wstring(i % 7 == 0 ? 2000 : 40, L'x') + L"\r\n";
+        agreement += L"Line " + std::to_wstring(i) + L" "
+            + std::wstring(i % 7 == 0 ? 2000 : 40, L'x') + L"\r\n";
     IMObject* s = reinterpret_cast<IMObject*>(MakeStr(agreement.c_str()));
     ml->Msg(MLTEXT_SET_CSTR, s);
     ml->Msg(MLTEXT_4903, MsgParam(1));
@@ -201,7 +216,7 @@ TEST_F(EditTest, ReadOnlyAgreementOfManyLongLinesScrollsToTheEndAndBack)
     Snap(w, "agreement-end.png");
     ml->Msg(MLTEXT_SCROLL_TO_TOP_LINE, MsgParam(0));
     Play("key 0xF006\nkey 0xF005\ntext typed\n");
-    EXPECT_EQ(Str(s), agreement);  // read-only: typing changes nothing
+    EXPECT_EQ(Str(s), agreement); // read-only: typing changes nothing
     ml->Msg(MLTEXT_SET_CSTR, nullptr);
     // Tall: more rows than any fixed table would hold.
     CTRLLOC tall { LOC_PARENT, 0, 0, 300, 3000, 0 };

@@ -42,7 +42,7 @@ std::vector<uint8_t> FlavourData(const char* type)
 
 } // namespace
 
-class ClipboardTest : public WinAppTest {};
+class ClipboardTest : public WinAppTest { };
 
 TEST_F(ClipboardTest, TextRoundTripsAsRealUtf16AndUtf8)
 {
@@ -51,13 +51,16 @@ TEST_F(ClipboardTest, TextRoundTripsAsRealUtf16AndUtf8)
         EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)), text);
     }
     Set(WINMGR_CLIP_SET_TEXT, L"😀");
-    EXPECT_EQ(FlavourData("public.utf16-plain-text"), (std::vector<uint8_t> { 0x3d, 0xd8, 0x00, 0xde }));
-    EXPECT_EQ(FlavourData("public.utf8-plain-text"), (std::vector<uint8_t> { 0xf0, 0x9f, 0x98, 0x80 }));
+    EXPECT_EQ(
+        FlavourData("public.utf16-plain-text"), (std::vector<uint8_t> { 0x3d, 0xd8, 0x00, 0xde }));
+    EXPECT_EQ(
+        FlavourData("public.utf8-plain-text"), (std::vector<uint8_t> { 0xf0, 0x9f, 0x98, 0x80 }));
     EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TEXT16)), 1);
     EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TIFF)), 0);
     // Text put by another program as UTF-8 only is read as well.
     platform::GeneralClipboard().Clear();
-    platform::GeneralClipboard().AddItem({ { "public.utf8-plain-text", { 'G', 'r', 0xc3, 0xbc } } });
+    platform::GeneralClipboard().AddItem(
+        { { "public.utf8-plain-text", { 'G', 'r', 0xc3, 0xbc } } });
     EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)), L"Grü");
     platform::GeneralClipboard().Clear();
     EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT), 0);
@@ -72,7 +75,8 @@ TEST_F(ClipboardTest, FileNamesTravelAsFileUrlsAndUrlsAsThemselves)
     // Another program's file URL alone comes back as its path.
     platform::GeneralClipboard().Clear();
     std::string other = "file://localhost/x/y%25z";
-    platform::GeneralClipboard().AddItem({ { "public.file-url", std::vector<uint8_t>(other.begin(), other.end()) } });
+    platform::GeneralClipboard().AddItem(
+        { { "public.file-url", std::vector<uint8_t>(other.begin(), other.end()) } });
     EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_FILE_NAME)), L"/x/y%z");
     Set(WINMGR_CLIP_SET_URL, L"https://example.org/ü");
     EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_CLIP_GET_URL)), L"https://example.org/ü");
@@ -112,7 +116,43 @@ TEST_F(ClipboardTest, DroppedStringsAndFormats)
     MSGS_WinMgrClipFormat name { CLIPFMT_TEXT16, &flavour };
     EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_CLIPBOARD_DATA_FORMAT_NAME, &name), 1);
     EXPECT_STREQ(flavour, "public.utf16-plain-text");
-    EXPECT_STREQ(reinterpret_cast<const char*>(GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(CLIPFMT_TIFF))),
+    EXPECT_STREQ(reinterpret_cast<const char*>(
+                     GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(CLIPFMT_TIFF))),
         "public.tiff");
     EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(9)), 0);
+}
+
+namespace {
+
+// The application's side of a drop: where it landed and the file it carried.
+class DropTaker : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg != WIN_DROP_DATA)
+            return 0;
+        auto* drop = static_cast<MSGS_WinDropData*>(param);
+        MSGS_WinMgrDropGet get { drop->pasteboard, CLIPFMT_FILE_URL8 };
+        got.push_back(std::to_wstring(drop->x) + L"," + std::to_wstring(drop->y) + L" "
+            + Take(GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &get)));
+        return 1;
+    }
+    std::vector<std::wstring> got;
+};
+
+} // namespace
+
+TEST_F(ClipboardTest, AFileDroppedOnAWindowReachesTheApplicationAsItsPath)
+{
+    DropTaker app;
+    SetSlot(GP_APP, &app);
+    CWindowMac* w = Open();
+    platform::Event e = platform::MakeEvent(platform::EventKind::Drop, 0);
+    e.x = 20;
+    e.y = 30;
+    e.code = platform::DROP_FILE;
+    e.text = U"/tmp/a b/Grüße.txt";
+    Inject(w, e);
+    EXPECT_EQ(app.got, std::vector<std::wstring> { L"20,30 /tmp/a b/Grüße.txt" });
+    ClearSlot(GP_APP);
 }

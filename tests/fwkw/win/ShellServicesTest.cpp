@@ -85,7 +85,7 @@ TEST_F(ShellServicesTest, ShortcutsForATargetWithASpaceAndAQuoteReadBackAndValid
 
     for (const std::string& file : { home + "/Desktop/Demo Prog.desktop",
              home + "/.local/share/applications/Demo Prog.desktop" }) {
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(lstat(file.c_str(), &st), 0) << file;
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(st.st_mode & 07777, 0755u);
@@ -130,11 +130,14 @@ TEST_F(ShellServicesTest, RefusedNamesAndLinksWriteNothingAndSaySo)
     std::string desktop = home + "/Desktop";
     std::filesystem::create_directories(desktop);
     std::string victim = home + "/victim";
-    { std::ofstream(victim) << "keep"; }
+    {
+        std::ofstream(victim) << "keep";
+    }
     ASSERT_EQ(symlink(victim.c_str(), (desktop + "/Link.desktop").c_str()), 0);
     for (const wchar_t* name : { L"", L".", L"..", L"a/b", L"tab\tname", L"Link" }) {
         MSGS_WinMgrShortcut rec { name, L"/bin/true" };
-        std::string out = Captured([&] { EXPECT_EQ(FromWorker(WINMGR_MAKE_DT_SHORTCUT, &rec), 0); });
+        std::string out
+            = Captured([&] { EXPECT_EQ(FromWorker(WINMGR_MAKE_DT_SHORTCUT, &rec), 0); });
         EXPECT_NE(out.find("***Shortcut not written: "), std::string::npos) << out;
     }
     EXPECT_EQ(ReadFile(victim), "keep");
@@ -143,7 +146,9 @@ TEST_F(ShellServicesTest, RefusedNamesAndLinksWriteNothingAndSaySo)
         left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string> { "Link.desktop" });
     // An existing regular file is replaced.
-    { std::ofstream(desktop + "/Old.desktop") << "old"; }
+    {
+        std::ofstream(desktop + "/Old.desktop") << "old";
+    }
     MSGS_WinMgrShortcut rec { L"Old", L"/bin/true" };
     EXPECT_EQ(FromWorker(WINMGR_MAKE_DT_SHORTCUT, &rec), 1);
     EXPECT_NE(ReadFile(desktop + "/Old.desktop").find("Exec=\"/bin/true\""), std::string::npos);
@@ -152,7 +157,9 @@ TEST_F(ShellServicesTest, RefusedNamesAndLinksWriteNothingAndSaySo)
 TEST_F(ShellServicesTest, RegistrationLogsForAnExistingAndAMissingPath)
 {
     std::string prog = home + "/prog";
-    { std::ofstream(prog) << "#!/bin/sh\n"; }
+    {
+        std::ofstream(prog) << "#!/bin/sh\n";
+    }
     std::wstring there = SysText::FromOs(prog), missing = SysText::FromOs(home + "/missing");
     MSGS_WinMgrRegister ok { L"Demo", L"1.0", there.c_str() };
     MSGS_WinMgrRegister bad { L"Demo", L"1.0", missing.c_str() };
@@ -161,7 +168,8 @@ TEST_F(ShellServicesTest, RegistrationLogsForAnExistingAndAMissingPath)
         EXPECT_EQ(FromWorker(WINMGR_REGISTER_PGM, &bad), 0);
     });
     EXPECT_NE(out.find("***Registered app: " + prog + "\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("***Failed to register app: " + home + "/missing\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("***Failed to register app: " + home + "/missing\n"), std::string::npos)
+        << out;
 }
 
 TEST_F(ShellServicesTest, OpenDocumentIsRecordedHeadless)
@@ -173,7 +181,8 @@ TEST_F(ShellServicesTest, OpenDocumentIsRecordedHeadless)
     std::wstring tooLong(300, L'a');
     GPSend(GP_WINMGR, WINMGR_SHELL_OPEN_DOC, tooLong.data());
     EXPECT_EQ(platform::OpenedUrls(),
-        (std::vector<std::string> { "https://example.org/a?b=1", "file:///tmp/a%20b/Gr%C3%BC%C3%9Fe.txt",
+        (std::vector<std::string> { "https://example.org/a?b=1",
+            "file:///tmp/a%20b/Gr%C3%BC%C3%9Fe.txt",
             ShellText::PathToFileUrl(home + "/doc.txt") }));
 }
 
@@ -207,13 +216,17 @@ TEST(ShellText, FileUrlsDecodeToPaths)
         { "file://other/etc/x", false, "" },
         { "file:///a%2", false, "" },
         { "file:///a%zz", false, "" },
-        { "file:///a%00b", false, "" },
+        { "file:///a%00b", false, "" }, // also a raw 0 byte (below)
         { "file:relative", false, "" },
         { "http://x/y", false, "" },
         { "file://", false, "" },
     };
     for (const Case& c : cases) {
         std::string path = "junk";
+        if (std::string_view(c.url) == "file:///a%00b") {
+            std::string raw("file:///a\0b", 11);
+            EXPECT_FALSE(ShellText::FileUrlToPath(raw, path));
+        }
         EXPECT_EQ(ShellText::FileUrlToPath(c.url, path), c.ok) << c.url;
         EXPECT_EQ(path, c.path) << c.url;
     }

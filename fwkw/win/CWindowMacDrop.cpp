@@ -1,0 +1,47 @@
+// CWindowMac's dropped data: a platform drop becomes a pasteboard (a file as its file URL, text
+// as UTF-8), offered to the control under the drop point and then to the application.
+
+#include "fwkw/win/CWindowMac.h"
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IMsgQueue.h"
+#include "fwkc/text/WideText.h"
+#include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "fwkw/win/ShellText.h"
+#include "platform/Clipboard.h"
+
+#include <string>
+
+bool CWindowMac::OnDropEvent(const platform::Event& e)
+{
+    std::wstring text(e.text.begin(), e.text.end());
+    std::string utf8(WideText::Utf8Size(text.c_str(), text.size()) + 1, '\0');
+    utf8.resize(WideText::Utf8Encode(text.c_str(), text.size(), utf8.data(), utf8.size()));
+    if (e.code == platform::DROP_FILE)
+        utf8 = ShellText::PathToFileUrl(utf8);
+    platform::Pasteboard board;
+    board.AddItem({ platform::Flavour {
+        e.code == platform::DROP_FILE ? "public.file-url" : platform::FLAVOUR_UTF8_TEXT,
+        std::vector<uint8_t>(utf8.begin(), utf8.end()) } });
+    MSGS_WinDropData drop { e.screenX, e.screenY, &board };
+    Msg(WIN_DROP_DATA, &drop);
+    // Work the drop posted runs now, as after any other event a window handles.
+    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISPATCH);
+    return true;
+}
+
+MRESULT CWindowMac::OnDropData(void* param)
+{
+    auto* drop = static_cast<MSGS_WinDropData*>(param);
+    if (!drop)
+        return 0;
+    POINT pt { drop->x, drop->y };
+    MSGS_WinMgrCtlPt toWindow { this, &pt };
+    GPSend(GP_WINMGR, WINMGR_GET_CTRL_PT, &toWindow);
+    MSGS_WinDropData inWindow { pt.x, pt.y, drop->pasteboard };
+    auto* control = reinterpret_cast<IMObject*>(Msg(CTL_FIND_XY, &pt));
+    if (control && control != this && control->Msg(WIN_DROP_DATA, &inWindow))
+        return 1;
+    return GPSend(GP_APP, WIN_DROP_DATA, &inWindow) ? 1 : 0;
+}
