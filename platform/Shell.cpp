@@ -2,6 +2,7 @@
 
 #include "platform/Window.h"
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <sys/wait.h>

@@ -96,10 +96,16 @@ MRESULT CEditCtl::Msg(unsigned int msg, void* param)
         return OnGetInt(param);
     case ED_SET_DBL:
     case ED_SET_DBL2:
-        return OnSetDbl(param);
+        return OnSetDbl(param, SVC_FMT_DBL);
     case ED_GET_DBL:
     case ED_GET_DBL2:
-        return OnGetDbl(param);
+        return OnGetDbl(param, SVC_SCAN_DBL);
+    case ED_SET_BRNG:
+    case ED_SET_BRNG2:
+        return OnSetDbl(param, SVC_FMT_BRNG);
+    case ED_GET_BRNG:
+    case ED_GET_BRNG2:
+        return OnGetDbl(param, SVC_SCAN_BRNG);
     case ED_SET_P2:
         return OnSetPoint(param, SVC_FMT_P2);
     case ED_SET_P3:
@@ -188,7 +194,7 @@ MRESULT CEditCtl::OnSetInt(void* param)
     return 0;
 }
 
-MRESULT CEditCtl::OnSetDbl(void* param)
+MRESULT CEditCtl::OnSetDbl(void* param, unsigned int formatter)
 {
     if (!param)
         return 0;
@@ -196,7 +202,7 @@ MRESULT CEditCtl::OnSetDbl(void* param)
     wchar_t buf[SVC_FMT_MAX + 1] = {};
     wchar_t* at = buf;
     MSGS_SvcFmtDbl rec { &at, *static_cast<double*>(param) };
-    GPSend(GP_SERVICES, SVC_FMT_DBL, &rec);
+    GPSend(GP_SERVICES, formatter, &rec);
     SetTypedText(buf);
     return 0;
 }
@@ -217,9 +223,9 @@ MRESULT CEditCtl::OnGetInt(void* param)
     return ScanValue<MSGS_SvcScanInt>(m_text, SVC_SCAN_INT, static_cast<int32_t*>(param));
 }
 
-MRESULT CEditCtl::OnGetDbl(void* param)
+MRESULT CEditCtl::OnGetDbl(void* param, unsigned int scanner)
 {
-    return ScanValue<MSGS_SvcScanDbl>(m_text, SVC_SCAN_DBL, static_cast<double*>(param));
+    return ScanValue<MSGS_SvcScanDbl>(m_text, scanner, static_cast<double*>(param));
 }
 
 MRESULT CEditCtl::OnSetPoint(void* param, unsigned int formatter)

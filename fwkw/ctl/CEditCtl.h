@@ -33,8 +33,8 @@ private:
     MRESULT OnEmpty(void* param);
     MRESULT OnSetInt(void* param);
     MRESULT OnGetInt(void* param);
-    MRESULT OnSetDbl(void* param);
-    MRESULT OnGetDbl(void* param);
+    MRESULT OnSetDbl(void* param, unsigned int formatter);
+    MRESULT OnGetDbl(void* param, unsigned int scanner);
     MRESULT OnSetHex(uint32_t value, uint32_t width);
     MRESULT OnSetPoint(void* param, unsigned int formatter);
 

@@ -168,6 +168,10 @@ TEST_F(EditTest, TypedSettersAndGetters)
     edit->Msg(ED_SET_TEXT, nullptr);
     EXPECT_EQ(edit->Msg(ED_GET_INT, &v), 0);
     EXPECT_EQ(v, 0);
+    double rad = 3.14159265358979323846 / 2, deg = 0;
+    edit->Msg(ED_SET_BRNG, &rad);
+    EXPECT_EQ(edit->Msg(ED_GET_BRNG, &deg), 1);
+    EXPECT_NEAR(deg, rad, 1e-6);
     double p3[3] = { 1.5, -2, 300 };
     edit->Msg(ED_SET_P3, p3);
     EXPECT_EQ(EditText(edit), L"1.5,-2,300");
