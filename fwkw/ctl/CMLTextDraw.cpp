@@ -23,10 +23,13 @@ constexpr int32_t BEYOND_ANY_CHARACTER = 0xffffff;
 
 int32_t CMLText::MeasureRow(IMObject* draw, int32_t r)
 {
-    const int32_t n = m_rowLength[static_cast<size_t>(r)];
+    // The caller may have shortened the text since the rows were made: stay inside it.
+    const int32_t count = Count();
+    const int32_t start = std::clamp(m_rowStart[static_cast<size_t>(r)], 0, count);
+    const int32_t n = std::clamp(m_rowLength[static_cast<size_t>(r)], 0, count - start);
     m_pos.assign(static_cast<size_t>(n) + 1, m_textArea.left);
-    MSGS_DrawTxTable table { Text() + m_rowStart[static_cast<size_t>(r)], static_cast<uint32_t>(n),
-        m_textArea.left, m_pos.data() };
+    MSGS_DrawTxTable table { Text() + start, static_cast<uint32_t>(n), m_textArea.left,
+        m_pos.data() };
     draw->Msg(DRAW_GET_TX_TABLE, &table);
     return n;
 }

@@ -221,6 +221,12 @@ TEST_F(EditTest, ReadOnlyAgreementOfManyLongLinesScrollsToTheEndAndBack)
     ml->Msg(MLTEXT_SCROLL_TO_TOP_LINE, MsgParam(0));
     Play("key 0xF006\nkey 0xF005\ntext typed\n");
     EXPECT_EQ(Str(s), agreement); // read-only: typing changes nothing
+    // The owner shortens the text behind the control's back; a click before the next paint
+    // measures only what is left.
+    s->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(L"x"));
+    ml->Msg(MLTEXT_4903, MsgParam(0));
+    MOUSEPKT click { MOUSE_LEFT_DOWN, 200, 200, 0, nullptr, w, 0, 0, 0 };
+    ml->Msg(CTL_MOUSE_EVENT, &click);
     ml->Msg(MLTEXT_SET_CSTR, nullptr);
     // Tall: more rows than any fixed table would hold.
     CTRLLOC tall { LOC_PARENT, 0, 0, 300, 3000, 0 };
