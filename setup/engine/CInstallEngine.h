@@ -80,6 +80,10 @@ public:
     // The failure page's message: a package string (looked up now, through the resource
     // manager), or the engine's own text naming the path.
     std::wstring FailureMessage() const;
+    // The two parts of that message: the package string's id (0 for none) and the text that
+    // follows it (the letter of an unknown command, a path).
+    uint32_t FailureStringId() const { return m_failString; }
+    const std::wstring& FailureText() const { return m_failText; }
 
 private:
     enum class Step { Next, End, Fail };

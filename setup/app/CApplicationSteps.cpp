@@ -1,0 +1,227 @@
+// The wizard's step machine, the buttons' and the password edit's notifications, and the
+// install run's progress and end as they arrive on the main thread.
+
+#include "setup/app/CApplication.h"
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IDbObject.h"
+#include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/ISystem.h"
+#include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/ILabelCtl.h"
+#include "fwkw/sdk/IProgBar.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "fwkw/sdk/IEditCtl.h"
+#include "setup/app/SetupTexts.h"
+
+namespace {
+
+// Next step, and the package strings of the Install and Cancel captions, by step.
+constexpr uint32_t kNext[10] = { 1, 2, 3, 5, 5, 6, 7, 9, 9, 8 };
+constexpr uint32_t kInstallCaption[10] = { 0, 306, 306, 332, 0, 304, 304, 307, 307, 0 };
+constexpr uint32_t kCancelCaption[10] = { 0, 305, 305, 333, 0, 305, 305, 307, 307, 0 };
+
+const wchar_t* const kStepNames[10] = { L"", L"welcome", L"password", L"agreement", L"",
+    L"options", L"installing", L"finished", L"failure", L"exit" };
+
+void Send(IMObject* obj, unsigned int msg, uintptr_t value)
+{
+    SendMsg(obj, msg, MsgParam(value));
+}
+
+} // namespace
+
+bool CApplication::ValidateStep()
+{
+    if (m_step == STEP_PASSWORD) {
+        const wchar_t* typed = L"";
+        if (auto* t = reinterpret_cast<const wchar_t*>(SendMsg(m_passwordEdit, ED_GET_TEXT)))
+            typed = t;
+        MSGS_SvcCmp cmp { typed, m_password.c_str() };
+        if (GPSend(GP_SERVICES, SVC_CMP_UNICODE_CS, &cmp) != 0) {
+            Log(L"Setup: ", L"wrong install password");
+            Send(m_badPasswordLabel, CTL_SHOW, 1);
+            SendMsg(m_window, WIN_CTRLS_CHANGED);
+            return false;
+        }
+    }
+    if (m_step == STEP_AGREEMENT && !m_eulaAccepted) {
+        SendMsg(m_window, WIN_CTRLS_CHANGED);
+        return false;
+    }
+    return true;
+}
+
+void CApplication::NextStep()
+{
+    if (!ValidateStep())
+        return;
+    if (m_step == STEP_NONE) {
+        m_step = STEP_WELCOME;
+    } else {
+        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, nullptr);
+        Send(Page(m_step), CTL_SHOW, 0);
+        uint32_t left = m_step;
+        m_step = kNext[m_step < 10 ? m_step : STEP_EXIT];
+        if (left == STEP_AGREEMENT) {
+            // The product's data folder, from the package, for %AppData and %UserAppData.
+            std::wstring folder = PkgString(387);
+            pgp[GP_DATA_FOLDER_NAME] = folder.data();
+            GPSend(GP_SYSTEM, SYSTEM_INIT_SPECIAL_PATHS);
+            pgp[GP_DATA_FOLDER_NAME] = nullptr;
+        }
+        if (m_step == STEP_EXIT) {
+            GPSend(GP_SYSTEM, SYSTEM_QUIT);
+            return;
+        }
+        if (m_step == STEP_PASSWORD && m_password.empty())
+            m_step = STEP_AGREEMENT;
+    }
+    EnterStep();
+}
+
+void CApplication::SetCaptions()
+{
+    if (!m_packageLoaded) {
+        // Without a package there are no package strings: the one button left closes.
+        std::wstring close = PkgString(SetupTexts::kStrClose);
+        SendMsg(m_cancelButton, BTN_SET_TEXT, close.data());
+        return;
+    }
+    std::wstring install = PkgString(kInstallCaption[m_step]);
+    std::wstring cancel = PkgString(kCancelCaption[m_step]);
+    SendMsg(m_nextButton, BTN_SET_TEXT, install.data());
+    SendMsg(m_cancelButton, BTN_SET_TEXT, cancel.data());
+}
+
+void CApplication::EnterStep()
+{
+    Log(L"Setup page: ", kStepNames[m_step]);
+    if (m_step == STEP_FINISHED)
+        s_exitStatus = 0;
+    else if (m_step == STEP_FAILURE)
+        s_exitStatus = 1;
+    // A key press clicks Install on every page but the agreement (only a click accepts it) and
+    // the options (only a click starts the install).
+    Send(m_nextButton, BTN_SET_KEY_CLICK, m_step != STEP_AGREEMENT && m_step != STEP_OPTIONS);
+    SetCaptions();
+    if (m_step >= STEP_FINISHED)
+        Send(m_nextButton, CTL_SHOW, 0);
+    Send(Page(m_step), CTL_SHOW, 1);
+    Send(m_badPasswordLabel, CTL_SHOW, 0);
+    Send(m_progressBar, CTL_SHOW, m_step == STEP_INSTALLING);
+    SendMsg(m_window, WIN_CTRLS_CHANGED);
+
+    if (m_step == STEP_PASSWORD && m_passwordEdit) {
+        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, m_passwordEdit);
+        Send(m_passwordEdit, CTL_CHANGED, 1);
+    } else if (m_step == STEP_AGREEMENT) {
+        return;
+    } else {
+        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, m_step >= STEP_FINISHED ? m_cancelButton : m_nextButton);
+    }
+    auto* focus = reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_GET_FOCUS_OR_APP));
+    if (focus && focus != this)
+        Send(focus, CTL_DRAW, 0);
+    if (m_step == STEP_INSTALLING)
+        StartInstall();
+}
+
+void CApplication::StartInstall()
+{
+    if (!m_engine)
+        return;
+    m_installQueue = MakeMsgQueue2(MQTYPE_WORKER);
+    MSGS_MsgQueuePost post { m_engine.get(), SETUP_INSTALL, 0, nullptr };
+    if (!m_installQueue || !m_installQueue->Msg(MSGQUEUE_POST, &post)) {
+        // Without a worker nothing was installed: that is a failure, not a finished install.
+        StopWorker();
+        AbortSetup(L"The install could not be started.", nullptr);
+    }
+}
+
+void CApplication::AbortSetup(const wchar_t* message, const wchar_t* detail)
+{
+    m_aborted = true;
+    if (m_step != STEP_NONE) {
+        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, nullptr);
+        Send(Page(m_step), CTL_SHOW, 0);
+    }
+    SendMsg(m_failMessage, LABEL_SET_TEXT, const_cast<wchar_t*>(message));
+    SendMsg(m_failDetail, LABEL_SET_TEXT, const_cast<wchar_t*>(detail));
+    Log(L"Setup failed: ", message);
+    if (detail && *detail)
+        Log(L"Setup failed: ", detail);
+    m_step = STEP_EXIT;
+    NextStep();
+}
+
+MRESULT CApplication::OnBtnSelectChange(void* param)
+{
+    auto* n = static_cast<const MSGS_BtnNotify*>(param);
+    // During the install neither button acts: the run is stopped only by closing the window.
+    if (!n || m_installQueue)
+        return 0;
+    if (n->id >= 901 && n->id <= 909) {
+        if (m_engine)
+            m_engine->SetOption(n->id - 900, n->state != 0);
+        return 0;
+    }
+    if (n->state != 0)
+        return 0;
+    if (n->id == 722) {
+        if (m_step < STEP_FINISHED) {
+            std::wstring cancelled = PkgString(373);
+            AbortSetup(cancelled.c_str(), nullptr);
+        } else {
+            NextStep();
+        }
+    } else if (n->id == 721 && n->button == m_nextButton) {
+        if (m_step == STEP_AGREEMENT)
+            m_eulaAccepted = true;
+        NextStep();
+    }
+    return 0;
+}
+
+MRESULT CApplication::OnEdDelim(void* param)
+{
+    auto* rec = static_cast<const MSGS_EdNotify*>(param);
+    if (!rec || !rec->edit)
+        return 0;
+    if (rec->edit->Msg(DBOBJECT_GET_ID, nullptr) == 823 && m_step == STEP_PASSWORD)
+        NextStep();
+    else
+        SendMsg(Page(m_step), CTL_DRAW);
+    return 0;
+}
+
+MRESULT CApplication::OnProgress(void* param)
+{
+    Send(m_progressBar, PROGBAR_SET_POS, ParamValue(param));
+    SendMsg(m_progressBar, CTL_DRAW);
+    return 0;
+}
+
+MRESULT CApplication::OnDone(void*)
+{
+    if (!m_installQueue)
+        return 0;
+    // Releasing the queue joins its worker, which has finished the run.
+    IMsgQueue* queue = m_installQueue;
+    m_installQueue = nullptr;
+    queue->Release();
+    if (m_engine && m_engine->Aborted()) {
+        m_aborted = true;
+        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, nullptr);
+        Send(Page(STEP_INSTALLING), CTL_SHOW, 0);
+        std::wstring message = EngineFailure();
+        std::wstring detail = PkgString(CInstallEngine::kStrFailDetail);
+        SendMsg(m_failMessage, LABEL_SET_TEXT, message.data());
+        SendMsg(m_failDetail, LABEL_SET_TEXT, detail.data());
+        Log(L"Setup failed: ", message.c_str());
+        m_step = STEP_EXIT;
+    }
+    NextStep();
+    return 0;
+}

@@ -1,0 +1,170 @@
+// The wizard window: the banner on the left, the button strip at the bottom and one page label
+// per step on the right, of which one is shown at a time.
+
+#include "setup/app/CApplication.h"
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/ISystem.h"
+#include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/ILabelCtl.h"
+#include "fwkw/sdk/IProgBar.h"
+#include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IMLText.h"
+#include "setup/app/SetupTexts.h"
+
+#include <cstdio>
+
+namespace {
+
+// The layout is the one for a session without untitled document windows.
+constexpr float kYOfs = -25;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kRed = 0xFF0000FF;
+constexpr uint32_t kPaper = 0xFFFCFCFC;
+
+CTRLLOC Loc(float x1, float y1, float x2, float y2)
+{
+    return CTRLLOC { LOC_PARENT, x1, y1, x2, y2, 0 };
+}
+
+void Send(IMObject* obj, unsigned int msg, uintptr_t value)
+{
+    SendMsg(obj, msg, MsgParam(value));
+}
+
+void SetText(IMObject* label, const std::wstring& text)
+{
+    SendMsg(label, LABEL_SET_TEXT, const_cast<wchar_t*>(text.c_str()));
+}
+
+} // namespace
+
+void CApplication::BuildWindow()
+{
+    m_window = MakeWindow(WINTYPE_MAIN, nullptr, 100, 100, 702, 473, true, false);
+    if (!m_window)
+        return;
+    Send(m_window, WIN_SET_QUIT_ON_CLOSE, 1);
+    Send(m_window, WIN_SET_COLOR, 0xFFFFEBCF);
+    std::wstring title = PkgString(SetupTexts::kStrTitle);
+    m_window->Msg(WIN_SET_TITLE, title.data());
+
+    auto* window = reinterpret_cast<IControl*>(m_window);
+    m_container = MakeContainer(window, 700);
+    Send(m_container, CTL_SET_BKCOLOR, 0xFFFFFFFF);
+    Send(m_window, WIN_SET_SIZE_PARAM2, static_cast<uintptr_t>(-1));
+    Send(m_window, WIN_SET_SIZE_PARAM1, 2);
+
+    CTRLLOC loc = Loc(1, kYOfs + 25, 271, kYOfs + 436);
+    IControl* banner = MakeLabelCtl(m_container, 710, &loc, nullptr, false, true, false);
+    Send(banner, LABEL_SET_FRAME, 1);
+    loc = Loc(10, 10, 260, 315);
+    IControl* picture = MakeButtonCtl(banner, 711, &loc, TRAY, 0, L"", L" ", false, false);
+    SendMsg(picture, BTN_SET_IMAGE, m_banner.get());
+    loc = Loc(20, 325, 260, 375);
+    IControl* text = MakeLabelCtl(banner, 712, &loc, nullptr, false, false, false);
+    Send(text, LABEL_SET_WRAP, 1);
+    Send(text, CTL_SET_TEXTCOLOR, kBlack);
+    SetText(text, m_packageLoaded ? PkgString(301) : std::wstring());
+    loc = Loc(20, 380, 260, -1);
+    IControl* address = MakeLabelCtl(banner, 713, &loc, L"NETHOST", false, false, false);
+    Send(address, CTL_SET_TEXTCOLOR, kBlack);
+    SetText(address, AddressLine());
+
+    loc = Loc(1, kYOfs + 436, 692, kYOfs + 492);
+    IControl* strip = MakeLabelCtl(m_container, 720, &loc, nullptr, false, true, false);
+    Send(strip, LABEL_SET_FRAME, 1);
+    loc = Loc(580, 15, 680, 44);
+    m_cancelButton = MakeButtonCtl(strip, 722, &loc, BTN3D, 0, L"Cancel", nullptr, false, false);
+    SendMsg(m_cancelButton, CTL_SET_NOTIFY, this);
+    loc = Loc(470, 15, 570, 44);
+    m_nextButton = MakeButtonCtl(strip, 721, &loc, BTN3D, 0, L"Install", nullptr, false, false);
+    SendMsg(m_nextButton, CTL_SET_NOTIFY, this);
+    Send(m_nextButton, BTN_SET_KEY_CLICK, 1);
+    loc = Loc(20, 20, 450, 40);
+    m_progressBar = MakeProgBar(strip, 721, &loc, 1000, 0);
+    Send(m_progressBar, CTL_SHOW, 0);
+
+    for (unsigned int i = 0; i < 9; ++i) {
+        loc = Loc(271, kYOfs + 25, 692, kYOfs + 436);
+        m_pages[i] = MakeLabelCtl(m_container, 810 + 10 * i, &loc, nullptr, false, false, false);
+        Send(m_pages[i], LABEL_SET_FRAME, 1);
+        Send(m_pages[i], CTL_SHOW, 0);
+    }
+}
+
+IControl* CApplication::Page(uint32_t step) const
+{
+    return step >= 1 && step <= 9 ? m_pages[step - 1] : nullptr;
+}
+
+IControl* CApplication::PageLabel(uint32_t step, unsigned int id, float x1, float y1, float x2,
+    float y2, const wchar_t* placeholder, uint32_t stringId, bool wrap)
+{
+    CTRLLOC loc = Loc(x1, y1, x2, y2);
+    IControl* label = MakeLabelCtl(Page(step), id, &loc, placeholder, false, false, wrap);
+    Send(label, CTL_SET_TEXTCOLOR, kBlack);
+    if (stringId)
+        SetText(label, PkgString(stringId));
+    return label;
+}
+
+void CApplication::BuildPages()
+{
+    if (!m_window)
+        return;
+    PageLabel(STEP_WELCOME, 811, 10, 10, 400, 390, L"Welcome.", 302, true);
+
+    PageLabel(STEP_PASSWORD, 821, 10, 10, 400, -1, L"Password required.", 320, true);
+    PageLabel(STEP_PASSWORD, 822, 10, 40, 130, -1, L"Enter password", 321, true);
+    CTRLLOC loc = Loc(140, 40, 390, -1);
+    m_passwordEdit = MakeEditCtl(Page(STEP_PASSWORD), 823, &loc, nullptr);
+    SendMsg(m_passwordEdit, CTL_SET_NOTIFY, this);
+    m_badPasswordLabel = PageLabel(STEP_PASSWORD, 824, 10, 80, 400, 200, L"badpwd", 366, true);
+    Send(m_badPasswordLabel, CTL_SHOW, 0);
+
+    PageLabel(STEP_AGREEMENT, 831, 10, 10, 400, 70, L"EULA", 331, true);
+    loc = Loc(10, 80, 400, 380);
+    m_eulaEdit = MakeMLEdit(Page(STEP_AGREEMENT), 832, &loc, m_eulaText.get());
+    // Black on a paper white: this palette's entries 108 and 109 are two light pinks, and a
+    // text that cannot be read cannot be agreed to.
+    Send(m_eulaEdit, CTL_SET_BKCOLOR, kPaper);
+    Send(m_eulaEdit, CTL_SET_TEXTCOLOR, kBlack);
+    Send(m_eulaEdit, MLTEXT_4903, 1);
+
+    PageLabel(STEP_OPTIONS, 851, 10, 40, 400, -1, L"Options.", 350, false);
+    m_folderLabel = PageLabel(STEP_OPTIONS, 860, 10, 10, 400, -1, L"", 0, false);
+    if (!m_installFolderText.empty())
+        SetText(m_folderLabel, m_installFolderText);
+
+    PageLabel(STEP_INSTALLING, 861, 10, 10, 400, 170, L"Now installing", 360, true);
+    PageLabel(STEP_FINISHED, 871, 10, 10, 400, 170, L"step7-1", 370, true);
+    m_failMessage = PageLabel(STEP_FAILURE, 881, 10, 10, 400, 50, L"step8-1", 373, true);
+    m_failDetail = PageLabel(STEP_FAILURE, 882, 10, 60, 400, -1, L"", 0, false);
+    Send(m_failDetail, CTL_SET_TEXTCOLOR, kRed);
+}
+
+void CApplication::MakeOption(unsigned int digit, bool on)
+{
+    unsigned int d = digit & 15;
+    if (m_engine)
+        m_engine->SetOption(d, on);
+    CTRLLOC loc = Loc(100, m_optionY, 390, m_optionY + 20);
+    m_optionY += 30;
+    IControl* box = MakeButtonCtl(Page(STEP_OPTIONS), 900 + d, &loc, CHECKBOX, 0, L"", nullptr, false, false);
+    m_optionBoxes[d] = box;
+    std::wstring caption = PkgString(310 + d);
+    SendMsg(box, BTN_SET_TEXT, caption.data());
+    Send(box, BTN_SET_STATE, on ? 1 : 0);
+    SendMsg(box, CTL_SET_NOTIFY, this);
+    Send(box, CTL_SET_TEXTCOLOR, kBlack);
+}
+
+std::wstring CApplication::AddressLine()
+{
+    // The host-name part is left empty on this platform; the line reads " = " and the address.
+    uint32_t ip = static_cast<uint32_t>(GPSend(GP_SYSTEM, SYSTEM_GET_LOCAL_IP_ADR));
+    char text[32];
+    std::snprintf(text, sizeof text, " = %u.%u.%u.%u", ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255);
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}

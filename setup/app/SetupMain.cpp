@@ -1,0 +1,45 @@
+// The installer's entry: the window layer, the application object, the event loop. The exit
+// status tells a caller how the install ended: 0 finished, 1 failed or cancelled.
+
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "setup/app/CApplication.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool Set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A file larger than the user's file-size limit must fail its write, not kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Without a display the windows would be kept in memory, where no user can click them; a
+    // headless run is asked for by naming the backend (tests and the demo's event scripts).
+    if (!Set("FWK_BACKEND") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "setup: there is no display to show the installer on (DISPLAY is not set); "
+                             "scripts/demo runs it under Xvfb\n");
+        return 1;
+    }
+    GetGPAdr();
+    InitGPPtrs();
+    pgp[GP_WIN_APP_NAME] = const_cast<wchar_t*>(L"qolmwin");
+    if (unsigned int error = InitWinApp(argc, argv, const_cast<wchar_t*>(L"qolmwin"))) {
+        RunWinApp();
+        return static_cast<int>(error & 0xFF) ? static_cast<int>(error & 0xFF) : 1;
+    }
+    if (!MakeApplication())
+        return 0;
+    if (unsigned int error = RunWinApp())
+        return static_cast<int>(error & 0xFF) ? static_cast<int>(error & 0xFF) : 1;
+    return CApplication::ExitStatus();
+}

@@ -1,0 +1,272 @@
+// The setup program end to end, headless: the demo package installs through the wizard into a
+// private home with the packaged tree and modes and the settings stamp; the password page, the
+// agreement, Cancel on every page, double clicks and keys; broken, missing and damaged packages
+// end on the failure page with their messages; closing during the install stops the worker
+// between items.
+
+#include "setup/app/SetupTexts.h"
+#include "tests/setup/InstallFixture.h"
+#include "tests/setup/SetupRun.h"
+
+#include <cstring>
+
+namespace {
+
+const std::string kDemo = FWK_SETUP_DEMO;
+
+// The leading data items of the demo package, for packages made by the tests.
+const char* kHead = "-  -  s  setup.png  @/banner.png\n"
+                    "-  -  s  EULA.TXT   @/EULA.TXT\n"
+                    "-  -  s  SETUP.RSC  @/SETUP.RSC\n";
+
+std::string W(const wchar_t* text)
+{
+    return NarrowName(text);
+}
+
+} // namespace
+
+class SetupAppTest : public InstallTest {
+protected:
+    SetupRun run;
+};
+
+TEST_F(SetupAppTest, DemoPackageInstallsThroughTheWizardAndExitsZero)
+{
+    run.UseDemoPackage();
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
+        + "wait-visible 870 20000\nclick " + kCancel + "\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.pages, (std::vector<std::string> { "welcome", "agreement", "options", "installing", "finished", }));
+
+    auto file = [](const std::string& src, unsigned mode) {
+        return TreeEntry { 'f', mode, ReadFileBytes(kDemo + "/payload/" + src) };
+    };
+    Tree expected {
+        { "QolmDemo", { 'd', 0755, "" } },
+        { "QolmDemo/README.txt", file("README.txt", 0644) },
+        { "QolmDemo/bin", { 'd', 0755, "" } },
+        { "QolmDemo/bin/qolm-demo", file("bin/qolm-demo", 0755) },
+        { "QolmDemo/doc", { 'd', 0755, "" } },
+        { "QolmDemo/doc/guide.txt", file("doc/guide.txt", 0644) },
+        { "QolmDemo/examples", { 'd', 0755, "" } },
+        { "QolmDemo/examples/hello.txt", file("examples/hello.txt", 0644) },
+        { "QolmDemo/examples/shapes.csv", file("examples/shapes.csv", 0644) },
+    };
+    EXPECT_EQ(ReadTree(run.Installed()), expected);
+    // Option 2 asks for a desktop shortcut to the program.
+    std::string entry = ReadFileBytes(run.Home() + "/Desktop/Qolm Demo.desktop");
+    EXPECT_NE(entry.find("/.local/opt/QolmDemo/bin/qolm-demo"), std::string::npos) << entry;
+
+    std::string settings = ReadFileBytes(run.Home() + "/.config/setup/settings.ini");
+    EXPECT_NE(settings.find("[Application]\nName=Setup\nVersion=1.0 RC build 0381\nDate=Mar 12 2017\n"),
+        std::string::npos)
+        << settings;
+}
+
+TEST_F(SetupAppTest, UncheckedOptionSkipsItsItems)
+{
+    run.UseDemoPackage();
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, "381 90")
+        + "click " + kNext + "\nwait-visible 870 20000\n");
+    ASSERT_EQ(r.LastPage(), "finished") << r.out;
+    EXPECT_TRUE(std::filesystem::exists(run.Installed() + "/QolmDemo/doc/guide.txt"));
+    EXPECT_FALSE(std::filesystem::exists(run.Installed() + "/QolmDemo/examples"));
+    EXPECT_TRUE(std::filesystem::exists(run.Home() + "/Desktop/Qolm Demo.desktop"));
+}
+
+TEST_F(SetupAppTest, DoubleClickOnInstallAdvancesOnePageOnly)
+{
+    run.UseDemoPackage();
+    SetupResult r = run.Run(std::string("wait-visible 810\ndclick ") + kNext + "\nsleep 50\n");
+    EXPECT_EQ(r.pages, (std::vector<std::string> { "welcome", "agreement" })) << r.out;
+    // Closed before the install: not a finished install.
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(SetupAppTest, KeysCannotAcceptTheAgreement)
+{
+    run.UseDemoPackage();
+    SetupResult r = run.Run(On(810, kNext)
+        + "wait-visible 830\nkey 13\nkey 32\nkey 9\nkey 13\nkey 32\nsleep 50\n" + "click " + kNext
+        + "\nwait-visible 850\nkey 13\nkey 32\nsleep 50\n");
+    // Only the click accepts; on the options page keys do not start the install either.
+    EXPECT_EQ(r.pages, (std::vector<std::string> { "welcome", "agreement", "options" })) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(run.Installed() + "/QolmDemo"));
+}
+
+TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
+{
+    const struct {
+        int page;
+        std::string before;
+        bool password = false; // the demo package with an install password
+    } cases[] = {
+        { 810, "" },
+        { 820, On(810, kNext), true },
+        { 830, On(810, kNext) },
+        { 850, On(810, kNext) + On(830, kNext) },
+    };
+    for (const auto& c : cases) {
+        SetupRun one;
+        if (c.password)
+            one.MakePackage(std::string(kHead) + "A - - pass\nM 0 - \"%InstallTo/QolmDemo\"\nE 0 - \"\"\n");
+        else
+            one.UseDemoPackage();
+        SetupResult r = one.Run(c.before + On(c.page, kCancel) + "wait-visible 880\n"
+            + "click " + kCancel + "\n");
+        EXPECT_EQ(r.LastPage(), "failure") << c.page << r.out;
+        ASSERT_EQ(r.failures.size(), 1u) << c.page;
+        EXPECT_EQ(r.failures[0], "Setup was cancelled. Qolm Demo has not been installed.");
+        EXPECT_EQ(r.status, 1) << c.page;
+        EXPECT_FALSE(std::filesystem::exists(one.Installed() + "/QolmDemo")) << c.page;
+    }
+}
+
+TEST_F(SetupAppTest, PasswordPageKeepsWrongAndWrongCaseAndTakesTheRightOne)
+{
+    run.MakePackage(std::string(kHead) + "A - - \"Open Sesame\"\nE 0 - \"\"\n");
+    std::string clear = "click 500 52\n";
+    for (int i = 0; i < 12; ++i)
+        clear += "key 8\n";
+    // Wrong case with Return, then a wrong text with the Install button, then the right one.
+    SetupResult r = run.Run(On(810, kNext) + "wait-visible 820\n" + clear + "text open sesame\nkey 13\n"
+        + "dump\nwait-visible 820\n" + clear + "text Open Sesam\nclick " + kNext + "\nwait-visible 820\n"
+        + clear + "text Open Sesame\nkey 13\nwait-visible 830\ndump\n");
+    EXPECT_EQ(r.pages, (std::vector<std::string> { "welcome", "password", "agreement" })) << r.out;
+    size_t wrong = 0;
+    for (size_t at = 0; (at = r.out.find("Setup: wrong install password", at)) != std::string::npos; ++at)
+        ++wrong;
+    EXPECT_EQ(wrong, 2u);
+    // The error label shows after a wrong password and is gone on the next page.
+    size_t firstDump = r.out.find("\n700 ");
+    size_t secondDump = r.out.find("\n700 ", firstDump + 1);
+    ASSERT_NE(secondDump, std::string::npos) << r.out;
+    EXPECT_NE(r.out.substr(firstDump, secondDump - firstDump).find("\n824 "), std::string::npos);
+    EXPECT_EQ(r.out.find("\n824 ", secondDump), std::string::npos);
+}
+
+TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
+{
+    const std::string install = "M 0 - \"%InstallTo/Broken\"\nF 0 s README.txt @/payload/README.txt\n";
+    const struct {
+        std::string script;
+        std::string message;
+        bool installs;
+    } cases[] = {
+        { install + "Q 0 - nothing\nE 0 - \"\"\n",
+            "The install script holds a command that this Setup does not know: Q", true },
+        { install, "The install script ended without its end command.", true },
+        { "", "The install package holds no install commands.", false },
+    };
+    for (const auto& c : cases) {
+        SetupRun one;
+        one.MakePackage(std::string(kHead) + c.script);
+        std::string clicks = c.installs ? On(810, kNext) + On(830, kNext) + On(850, kNext) : "";
+        SetupResult r = one.Run(clicks + "wait-visible 880 20000\n");
+        EXPECT_EQ(r.LastPage(), "failure") << r.out;
+        ASSERT_FALSE(r.failures.empty()) << r.out;
+        EXPECT_EQ(r.failures[0], c.message);
+        if (c.installs) {
+            EXPECT_EQ(r.failures.size(), 1u);
+            EXPECT_EQ(ReadFileBytes(one.Installed() + "/Broken/README.txt"),
+                ReadFileBytes(kDemo + "/payload/README.txt"));
+            EXPECT_NE(r.out.find("Setup page: installing"), std::string::npos);
+        }
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
+{
+    const std::string end = "E 0 - \"\"\n";
+    const struct {
+        std::string list; // empty: no package; "junk": not a pack
+        std::wstring message;
+    } cases[] = {
+        { "", SetupTexts::kNoPackage },
+        { "junk", SetupTexts::kNoPackage },
+        { "-  -  s  EULA.TXT @/EULA.TXT\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kBadBanner },
+        { "-  -  s  setup.png @/EULA.TXT\n-  -  s  EULA.TXT @/EULA.TXT\n" + end, SetupTexts::kBadBanner },
+        { "-  -  s  setup.png @/banner.png\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kNoAgreement },
+    };
+    for (const auto& c : cases) {
+        SetupRun one;
+        if (c.list == "junk")
+            WriteFileBytes(one.App() + "/setup.dat", "pack but not really a pack");
+        else if (!c.list.empty())
+            one.MakePackage(c.list);
+        SetupResult r = one.Run("wait-visible 880\nclick " + std::string(kCancel) + "\n");
+        EXPECT_EQ(r.pages, std::vector<std::string> { "failure" }) << r.out;
+        ASSERT_FALSE(r.failures.empty()) << r.out;
+        EXPECT_EQ(r.failures[0], W(c.message.c_str()));
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST_F(SetupAppTest, MissingPackageStringsShowBadRscAndLongOnesAreCut)
+{
+    // A package without its strings: the failure page says so with the resource manager's text.
+    {
+        SetupRun one;
+        one.MakePackage("-  -  s  setup.png @/banner.png\n-  -  s  EULA.TXT @/EULA.TXT\n");
+        SetupResult r = one.Run("wait-visible 880\n");
+        ASSERT_EQ(r.failures.size(), 1u) << r.out;
+        EXPECT_EQ(r.failures[0], "*bad rsc*");
+    }
+    // A cancel message of 400 characters is cut to the 259 of its buffer.
+    std::string rsc = ReadFileBytes(kDemo + "/SETUP.RSC");
+    std::string longText(400, 'x');
+    rsc.replace(rsc.find("*373,"), rsc.find('\n', rsc.find("*373,")) - rsc.find("*373,"), "*373," + longText);
+    WriteFileBytes(run.tmp.file("long.rsc"), rsc);
+    run.MakePackage("-  -  s  setup.png @/banner.png\n-  -  s  EULA.TXT @/EULA.TXT\n-  -  s  SETUP.RSC "
+        + run.tmp.file("long.rsc") + "\nE 0 - \"\"\n");
+    SetupResult r = run.Run(On(810, kCancel) + "wait-visible 880\n");
+    ASSERT_EQ(r.failures.size(), 1u) << r.out;
+    EXPECT_EQ(r.failures[0], std::string(259, 'x'));
+}
+
+TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
+{
+    // Enough data that the run is still going when the close arrives.
+    std::string src = run.tmp.file("big");
+    std::filesystem::create_directories(src);
+    std::string list = std::string(kHead) + "M 0 - \"%InstallTo/Big\"\n";
+    std::string block(1 << 20, '\0');
+    for (int i = 0; i < 48; ++i) {
+        uint32_t x = 2463534242u + i;
+        for (char& ch : block) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            ch = static_cast<char>(x);
+        }
+        std::string name = "f" + std::to_string(i) + ".bin";
+        WriteFileBytes(src + "/" + name, block);
+        list += "F 0 s " + name + " " + src + "/" + name + "\n";
+    }
+    run.MakePackage(list + "E 0 - \"\"\n");
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\nclose\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Setup: the install was stopped before its end"), std::string::npos) << r.out;
+    // Every file is whole or absent, and no temporary file is left.
+    int whole = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(run.Installed() + "/Big", ec)) {
+        std::string name = e.path().filename().string();
+        ASSERT_EQ(ReadFileBytes(e.path().string()), ReadFileBytes(src + "/" + name)) << name;
+        ++whole;
+    }
+    EXPECT_LT(whole, 48);
+}
+
+TEST_F(SetupAppTest, WithoutADisplayItSaysSoAndEndsWithOne)
+{
+    run.UseDemoPackage();
+    std::string cmd = "env -i HOME='" + run.Home() + "' '" + run.App() + "/setup' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[512] = {};
+    size_t n = fread(buf, 1, sizeof buf - 1, p);
+    int st = pclose(p);
+    EXPECT_NE(std::string(buf, n).find("no display"), std::string::npos) << buf;
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1);
+}
