@@ -2,6 +2,8 @@
 // entry of one set belongs to the same palette; the entries whose values were fixed by earlier
 // releases (the window, menu, tree, push-button, edit and scroll-bar entries of the dark series
 // and the window, selection and document colours of the light one) come out exactly as they were.
+// Colours are values 0xAARRGGBB: the light series is built on pale and deep blues, the dark one
+// on greys with pale blue for hovered text and selections.
 
 #include "fwkw/win/CUIStyleData.h"
 
@@ -45,23 +47,23 @@ constexpr uint32_t Mix(uint32_t a, uint32_t b, uint32_t t)
 constexpr uint32_t BLACK = 0xFF000000, WHITE = 0xFFFFFFFF;
 
 constexpr Base DARK = {
-    WHITE, 0xFFFFDCC5, 0xFFE0E0E0, 0xFFE0E0E0, 0xFFFFC0A8,
+    WHITE, 0xFFC5DCFF, 0xFFE0E0E0, 0xFFE0E0E0, 0xFFA8C0FF,
     0xF0404040, 0xF0010101, 0xFF404040, 0xFF404040, 0xFF202020,
     0xFF202020, 0xFF707070, BLACK, BLACK, 7,
     BLACK, BLACK,
     0xFF505050, 0xFF202020,
-    0xFF606060, 0xFF202020, WHITE, 0xFFFFDCC5,
+    0xFF606060, 0xFF202020, WHITE, 0xFFC5DCFF,
     WHITE, BLACK, 0xFFA0A0A0,
-    0xFFC0C0C0, 0xFF707070, 0xFFFFE9E2, 0xFFCDB597,
+    0xFFC0C0C0, 0xFF707070, 0xFFE2E9FF, 0xFF97B5CD,
     3, 0, 0,
 };
 
-constexpr uint32_t LIGHT_WIN1 = 0xFFFFE8E0, LIGHT_WIN2 = 0xFFE6CDBB;
-constexpr uint32_t LIGHT_SEL1 = 0xFFFFB363, LIGHT_SEL2 = 0xFFD4683B;
+constexpr uint32_t LIGHT_WIN1 = 0xFFE0E8FF, LIGHT_WIN2 = 0xFFBBCDE6;
+constexpr uint32_t LIGHT_SEL1 = 0xFF63B3FF, LIGHT_SEL2 = 0xFF3B68D4;
 
 constexpr Base LIGHT = {
     Mix(LIGHT_WIN2, BLACK, 208), WHITE, Mix(LIGHT_WIN2, BLACK, 64), Mix(LIGHT_WIN2, BLACK, 96), LIGHT_SEL2,
-    LIGHT_WIN1, LIGHT_WIN2, Mix(LIGHT_WIN2, BLACK, 96), WHITE, 0xFFFFEEE2,
+    LIGHT_WIN1, LIGHT_WIN2, Mix(LIGHT_WIN2, BLACK, 96), WHITE, 0xFFE2EEFF,
     LIGHT_SEL1, LIGHT_SEL2, LIGHT_SEL1, LIGHT_SEL2, 0,
     Mix(LIGHT_WIN2, BLACK, 64), LIGHT_SEL2,
     Mix(LIGHT_WIN1, WHITE, 128), LIGHT_WIN2,

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t MARK_COLOR = 0xFFFFC0A8;
+constexpr uint32_t MARK_COLOR = 0xFFA8C0FF;
 constexpr uint32_t RSC_MARK_ITEM = 44;  // "markitem.png"
 // Word-wrapped text sits this far inside its rectangle.
 constexpr int32_t WRAP_OFFSET = 4;

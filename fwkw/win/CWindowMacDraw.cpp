@@ -49,7 +49,9 @@ MRESULT CWindowMac::OnWinResize(void*)
     RECT imageRect = m_device.rect;
     SendMsg(m_image, IMG_RESIZE, &imageRect);
     RECT area = m_client;
-    SendToChildren(CTL_RESIZE, &area, false);
+    // Only the direct children take the client area: each control lays out its own children in
+    // its own rectangle, so a control docked inside another must not be placed against the window.
+    SendToChildren(CTL_RESIZE, &area, true);
     m_sized = true;
     return 0;
 }

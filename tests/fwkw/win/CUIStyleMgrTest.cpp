@@ -64,18 +64,18 @@ protected:
 TEST_F(StyleTest, StartsWithDarkGradientsAndSelectsTheLightSeries)
 {
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(Style(UI_GET_NAME))), L"Dark Gradients");
-    EXPECT_EQ(Color(UIS_PUSH_BUTTON, CTRL_HOVER, 0), 0xFFFFDCC5u);
+    EXPECT_EQ(Color(UIS_PUSH_BUTTON, CTRL_HOVER, 0), 0xFFC5DCFFu);
     EXPECT_EQ(Color(UIS_PUSH_BUTTON, CTRL_HOVER, 5), 0u);
     EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFF202020u);
     Style(UI_SELECT, L"Light Blue");
-    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFFFFB363u);
-    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 4), 0xFFD4683Bu);
-    EXPECT_EQ(Color(UIS_DLG_WINDOW, 0, 3), 0xFFFFE8E0u);
-    EXPECT_EQ(Color(UIS_TREE, CTRL_SELECTED, 3), 0xFFFFB363u);
+    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFF63B3FFu);
+    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 4), 0xFF3B68D4u);
+    EXPECT_EQ(Color(UIS_DLG_WINDOW, 0, 3), 0xFFE0E8FFu);
+    EXPECT_EQ(Color(UIS_TREE, CTRL_SELECTED, 3), 0xFF63B3FFu);
     // A name nobody registered changes the name, not the entries.
     Style(UI_SELECT, L"Nonesuch");
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(Style(UI_GET_NAME))), L"Nonesuch");
-    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFFFFB363u);
+    EXPECT_EQ(Color(UIS_MENU_BAR, CTRL_SELECTED, 3), 0xFF63B3FFu);
 }
 
 TEST_F(StyleTest, TheStatedEntriesOfTheDarkSeriesStandAsTheyWere)
@@ -92,20 +92,20 @@ TEST_F(StyleTest, TheStatedEntriesOfTheDarkSeriesStandAsTheyWere)
     EXPECT_EQ(m.GetUISWinData(UIS_DLG_WINDOW)->color4, 0xFF202020u);
     EXPECT_EQ(words(m.GetUISData(UIS_MENU, 0)), (std::vector<uint32_t> { 0, 0, 0, 0xFFFFFFFF, 0xFFE0E0E0, 0xFFE0E0E0,
         0, 0xFF202020, 0xFF707070, uint32_t(-4), 2, uint32_t(-4), 2, 0 }));
-    EXPECT_EQ(words(m.GetUISData(UIS_TREE, CTRL_SELECTED)), (std::vector<uint32_t> { 9, 7, 4, 0xFFFFDCC5, 0xFFE0E0E0,
-        0xFFFFC0A8, 0, 0xFF000000, 0xFF000000, 4, 2, 4, uint32_t(-1), 0 }));
-    EXPECT_EQ(words(m.GetUISData(UIS_PUSH_BUTTON, CTRL_SELECTED)), (std::vector<uint32_t> { 1, 3, 1, 0xFFFFDCC5,
+    EXPECT_EQ(words(m.GetUISData(UIS_TREE, CTRL_SELECTED)), (std::vector<uint32_t> { 9, 7, 4, 0xFFC5DCFF, 0xFFE0E0E0,
+        0xFFA8C0FF, 0, 0xFF000000, 0xFF000000, 4, 2, 4, uint32_t(-1), 0 }));
+    EXPECT_EQ(words(m.GetUISData(UIS_PUSH_BUTTON, CTRL_SELECTED)), (std::vector<uint32_t> { 1, 3, 1, 0xFFC5DCFF,
         0xFFFFFFFF, 0xFFE0E0E0, 0, 0xFF606060, 0xFF202020, 4, 4, 4, 4, 1 }));
     EXPECT_EQ(words(m.GetUISData(UIS_EDIT, 0)), (std::vector<uint32_t> { 1, 0, 5, 0xFF000000, 0xFFFFFFFF, 0xFFA0A0A0,
         0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0, 0, 0 }));
     EXPECT_EQ(words(m.GetUISData(UIS_SCROLL_BAR, CTRL_BACKGROUND)), (std::vector<uint32_t> { 1, 0, 1, 0xFF000000,
         0xFFFFFFFF, 0xFFFFFFFF, 2, 0xFFC0C0C0, 0xFF707070, 2, 2, 2, 2, 2 }));
     EXPECT_EQ(words(m.GetUISData(UIS_SCROLL_BAR, 0)), (std::vector<uint32_t> { 1, 2, 0, 0xFF000000, 0xFFE0E0E0,
-        0xFFE0E0E0, 0, 0xFFFFE9E2, 0xFFCDB597, 0, 0, 0, 0, 0 }));
+        0xFFE0E0E0, 0, 0xFFE2E9FF, 0xFF97B5CD, 0, 0, 0, 0, 0 }));
     Style(UI_SELECT, L"Light Blue");
     EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->d.flags, 16u);
     EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->color3, 0xFFFFFFFFu);
-    EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->color4, 0xFFFFEEE2u);
+    EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->color4, 0xFFE2EEFFu);
 }
 
 TEST_F(StyleTest, TheSafeInsetKeepsTheRectanglesSize)
@@ -195,7 +195,7 @@ TEST_F(StyleTest, AScrollBarPaintsItsThumbAndArrowsWhereTheLayoutPutsThem)
     EXPECT_EQ(fills[0].color, 0xFFC0C0C0u);
     EXPECT_EQ((std::vector<int32_t> { fills[1].rect.left, fills[1].rect.top, fills[1].rect.right, fills[1].rect.bottom }),
         (std::vector<int32_t> { 16, 4, 23, 11 }));
-    EXPECT_EQ(fills[1].color, 0xFFFFE9E2u);
+    EXPECT_EQ(fills[1].color, 0xFFE2E9FFu);
     auto arrows = sb.draw.Of(DRAW_CENTER_IN);
     ASSERT_EQ(arrows.size(), 2u);
     EXPECT_EQ(arrows[0].rect.right, 13);
