@@ -9,9 +9,11 @@
 #include "fwkw/font/CFTFontTypeMgr2.h"
 #include "fwkw/font/CGlyphCache.h"
 
+#include <initializer_list>
 #include <new>
 
 const wchar_t szDefaultFontName[] = L"arial.ttf";
+const wchar_t szBuiltInFontName[] = L"DejaVuSans.ttf";
 IFontMgr2I* hIFontMgr2I = nullptr;
 
 IFontMgr2I* MakeFontMgr2()
@@ -127,34 +129,41 @@ MRESULT CFontMgr2::OnMakeFont(void* param)
     if (auto* face = reinterpret_cast<IMObject*>(OnFindFontFaceByName(name.data())))
         return finish(face, 1);
 
-    std::wstring made = name;
-    IMObject* typeMgr = TypeMgrFor(name);
-    bool asAsked = typeMgr != nullptr;
-    if (!typeMgr) {
-        // The default face stands in. It is looked for first, so an unknown extension asked
-        // for again and again does not make a new default face each time.
-        made = szDefaultFontName;
-        if (auto* face = reinterpret_cast<IMObject*>(OnFindFontFaceByName(made.data())))
-            return finish(face, 0);
-        IMObject* first = nullptr;
-        MSGS_AryGetObj get { 0, &first };
-        if (m_typeMgrs)
-            m_typeMgrs->Msg(ARY_GET_OBJ, &get);
-        typeMgr = first;
-    }
-    Ref<IStr> str(MakeStr(made.c_str()));
-    m_curFace = reinterpret_cast<IMObject*>(SendMsg(typeMgr, FTM_MAKE_FONT_FACE, str.get()));
-    if (m_curFace)
-        return finish(m_curFace, asAsked ? 1 : 0);
-
-    // No face: the default one stands in under the name that was asked for. When the default
-    // face itself cannot be made there is no face at all (and no second try).
-    if (made == szDefaultFontName)
+    if (IMObject* typeMgr = TypeMgrFor(name)) {
+        Ref<IStr> str(MakeStr(name.c_str()));
+        if (auto* face = reinterpret_cast<IMObject*>(SendMsg(typeMgr, FTM_MAKE_FONT_FACE, str.get())))
+            return finish(face, 1);
+        // No face: the default one stands in under the name that was asked for, without an id.
+        m_curFace = DefaultFace();
+        SendMsg(m_curFace, FFACE_SET_SPEC_NAME, name.data());
         return 0;
-    MSGS_FmMakeFont fallback { szDefaultFontName, nullptr };
-    OnMakeFont(&fallback);
-    SendMsg(m_curFace, FFACE_SET_SPEC_NAME, name.data());
-    return 0;
+    }
+    // No type manager: the default face stands in.
+    IMObject* face = DefaultFace();
+    if (!face) {
+        m_curFace = nullptr;
+        return 0;
+    }
+    return finish(face, 0);
+}
+
+IMObject* CFontMgr2::DefaultFace()
+{
+    // Faces already made are looked for first, so a name asked for again and again does not
+    // make a new default face each time; nothing here asks for a default face again, so a
+    // default that cannot be made ends in no face.
+    IMObject* first = nullptr;
+    MSGS_AryGetObj get { 0, &first };
+    if (m_typeMgrs)
+        m_typeMgrs->Msg(ARY_GET_OBJ, &get);
+    for (const wchar_t* name : { szDefaultFontName, szBuiltInFontName }) {
+        if (auto* face = reinterpret_cast<IMObject*>(OnFindFontFaceByName(const_cast<wchar_t*>(name))))
+            return face;
+        Ref<IStr> str(MakeStr(name));
+        if (auto* face = reinterpret_cast<IMObject*>(SendMsg(first, FTM_MAKE_FONT_FACE, str.get())))
+            return face;
+    }
+    return nullptr;
 }
 
 MRESULT CFontMgr2::OnMakeFontByName(void* param)

@@ -16,6 +16,9 @@
 
 // The face that stands in for a face that has no type manager or cannot be made.
 extern const wchar_t szDefaultFontName[];
+// The built-in pack's sans face, which stands in for the default face where no file of that
+// name exists (the built-in pack holds DejaVu faces only).
+extern const wchar_t szBuiltInFontName[];
 
 class CFontMgr2 : public IFontMgr2I {
 public:
@@ -36,6 +39,8 @@ private:
 
     // The type manager of the name's extension, or null.
     IMObject* TypeMgrFor(const std::wstring& name);
+    // The default face, found or made, else the built-in face; null when neither can be made.
+    IMObject* DefaultFace();
     IMObject* FaceAt(uint32_t i);
     uint32_t FaceCount();
 

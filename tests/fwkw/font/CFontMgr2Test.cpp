@@ -102,15 +102,40 @@ TEST_F(CFontMgr2Test, TheSubstitutionNameIsCutToItsBuffer)
     EXPECT_EQ(answer.substr(0, 30), L"arial.ttf - substituted for nn");
 }
 
+TEST_F(CFontMgr2Test, WithTheBuiltInPackAloneItsSansFaceStandsInForTheDefault)
+{
+    // The built-in pack holds no "arial.ttf": DejaVuSans stands in, made once, under the name
+    // that was asked for.
+    Made missing = MakeFace(L"missing.ttf");
+    EXPECT_EQ(missing.result, 0);
+    EXPECT_EQ(missing.id, 0xDEADu);
+    IMObject* face = FaceById(1);
+    EXPECT_EQ(NameOf(face), L"DejaVuSans.ttf");
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(SendMsg(face, FFACE_GET_SPEC_NAME)), L"missing.ttf");
+    for (const wchar_t* name : { L"arial", L"fancy.otf", L"" }) {
+        Made other = MakeFace(name);
+        EXPECT_EQ(other.result, 0);
+    }
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(SendMsg(face, FFACE_GET_SPEC_NAME)), L"arial.ttf");
+    EXPECT_EQ(FaceById(2), nullptr);
+    MSGS_FmMakeFont byName { L"missing.ttf", nullptr };
+    Ref<IMObject> font(reinterpret_cast<IMObject*>(mgr->Msg(FM_MAKE_FONT_BY_NAME, &byName)));
+    ASSERT_TRUE(font);
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(font->Msg(FTFONT_GET_METRIC2, nullptr)),
+        L"DejaVuSans.ttf - substituted for missing.ttf");
+}
+
 TEST_F(CFontMgr2Test, WithoutTheDefaultFaceThereIsNoFaceAndNoEndlessRetry)
 {
-    // Neither "missing.ttf" nor "arial.ttf" exists anywhere.
+    // Neither "missing.ttf", "arial.ttf" nor the built-in face exists anywhere.
+    ClearSlot(GP_PACK_MGR);
     EXPECT_EQ(MakeFace(L"missing.ttf").result, 0);
     EXPECT_EQ(MakeFace(L"fancy.otf").result, 0);
     EXPECT_EQ(FaceById(1), nullptr);
     MSGS_FmMakeFont byName { L"missing.ttf", nullptr };
     EXPECT_EQ(mgr->Msg(FM_MAKE_FONT_BY_NAME, &byName), 0);
     EXPECT_EQ(mgr->Msg(FM_MAKE_FONT_BY_ID, MsgParam(1)), 0);
+    SetSlot(GP_PACK_MGR, packs.get());
 }
 
 TEST_F(CFontMgr2Test, FontsByIdFallBackToFaceOne)
