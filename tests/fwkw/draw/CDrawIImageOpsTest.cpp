@@ -74,6 +74,15 @@ TEST_F(ImageOpsTest, CopyPlacesTheImageAtItsOffsetAndClipsAtTheEdges)
     MSGS_DrawCopy off { src.get(), -2, -1 };
     dc->Msg(DRAW_COPY, &off);
     ExpectEach([](int x, int y) { return x < 2 && y < 2 ? Coord(x + 2, y + 1) : kBg; });
+
+    // The image's own origin is subtracted from the position.
+    Target(20, 30);
+    Info(src.get())->originX = 2;
+    Info(src.get())->originY = -1;
+    dc->Msg(DRAW_COPY, &copy);
+    ExpectEach([](int x, int y) {
+        return x >= 8 && x <= 11 && y >= 21 && y <= 23 ? Coord(x - 8, y - 21) : kBg;
+    });
 }
 
 TEST_F(ImageOpsTest, StretchingTwiceGivesTwoByTwoBlocksAndKeepsItsSourceInside)
@@ -226,17 +235,25 @@ public:
     std::vector<uint32_t> asked;
 };
 
+// A 4 x 4 mask, transparent in its top-left pixel only, served for every number.
+struct CornerMask {
+    CornerMask() : image(MakeImage(4, 4))
+    {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                SetPixel(image.get(), x, y, x == 0 && y == 0 ? 0x00000000u : 0xFFFFFFFFu);
+        rsc.mask = image.get();
+    }
+    Ref<IImage> image;
+    MaskRscDouble rsc;
+};
+
 } // namespace
 
 TEST_F(ImageOpsTest, TrimsPickTheirMaskByKindAndSizeAndScaleByItsAlpha)
 {
-    // A 4 x 4 mask, transparent in its top-left pixel only.
-    Ref<IImage> mask(MakeImage(4, 4));
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            SetPixel(mask.get(), x, y, x == 0 && y == 0 ? 0x00000000u : 0xFFFFFFFFu);
-    MaskRscDouble rsc;
-    rsc.mask = mask.get();
+    CornerMask masks;
+    MaskRscDouble& rsc = masks.rsc;
     SetSlot(GP_RSC_MGR, &rsc);
 
     const struct { int32_t kind, size; uint32_t image; } cases[] = {
@@ -255,4 +272,48 @@ TEST_F(ImageOpsTest, TrimsPickTheirMaskByKindAndSizeAndScaleByItsAlpha)
         EXPECT_EQ(At(5, 5), kBg);
         EXPECT_EQ(dc->Msg(DRAW_GET_MODE, nullptr), 0);  // the mode is given back
     }
+}
+
+TEST_F(ImageOpsTest, ReplaceRgbKeepsEveryPixelsAlpha)
+{
+    Target(3, 1);
+    Ref<IImage> src = CoordImage(3, 1);
+    MSGS_DrawCopy copy { src.get(), 0, 0 };
+    dc->Msg(DRAW_COPY, &copy);
+    SetPixel(target.get(), 2, 0, 0x40123456u);
+    dc->Msg(DRAW_REPLACE_RGB, MsgParam(0xFF445566u));
+    const uint32_t rgb = At(0, 0) & 0x00FFFFFFu;
+    EXPECT_NE(rgb, Coord(0, 0) & 0x00FFFFFFu);
+    EXPECT_EQ(At(0, 0), 0xFF000000u | rgb);
+    EXPECT_EQ(At(1, 0), 0xFF000000u | rgb);
+    EXPECT_EQ(At(2, 0), 0x40000000u | rgb);
+    // The colour bytes are the colour's, in pixel order, as a fill writes them.
+    dc->Msg(DRAW_F_COLOR, MsgParam(0xFF445566u));
+    RECT one { 1, 0, 1, 0 };
+    dc->Msg(DRAW_F_RECT_P, &one);
+    EXPECT_EQ(At(1, 0) & 0x00FFFFFFu, rgb);
+}
+
+TEST_F(ImageOpsTest, ARectangleTrimFadesBackToTheSavedCopyWhereTheMaskIsClear)
+{
+    CornerMask masks;
+    MaskRscDouble& rsc = masks.rsc;
+    SetSlot(GP_RSC_MGR, &rsc);
+
+    Target(6, 6);
+    RECT r { 0, 0, 5, 5 };
+    MSGS_DrawTrim trim { &r, 4, 2 };
+    // Without a saved copy nothing changes.
+    dc->Msg(DRAW_R_RECT_TRIM, &trim);
+    ExpectEach([](int, int) { return kBg; });
+
+    dc->Msg(DRAW_SAVE, nullptr);
+    dc->Msg(DRAW_F_COLOR, MsgParam(0xFF102030u));
+    dc->Msg(DRAW_F_RECT_P, &r);
+    const uint32_t drawn = At(3, 3);
+    ASSERT_NE(drawn, kBg);
+    dc->Msg(DRAW_R_RECT_TRIM, &trim);
+    EXPECT_EQ(rsc.asked.back(), 62u);
+    ExpectEach([&](int x, int y) { return x == 0 && y == 0 ? kBg : drawn; });
+    EXPECT_EQ(dc->Msg(DRAW_GET_MODE, nullptr), 0);  // the mode is given back
 }
