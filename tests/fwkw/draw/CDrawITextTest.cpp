@@ -132,6 +132,21 @@ TEST_F(TextDrawTest, AFailedSelectionIsTriedAgain)
     mgr = saved;
 }
 
+TEST_F(TextDrawTest, AFaceNameTooLongForTheContextStillSelectsAFont)
+{
+    AddBuiltInPack();
+    Target(8, 8);
+    const std::wstring name(5000, L'x');
+    for (int i = 0; i < 2; ++i) {
+        SelectFont(name.c_str(), 20);
+        ASSERT_NE(dc->Msg(DRAW_GET_FONT, nullptr), 0);  // the fallback face
+        int32_t size[2] = {};
+        MSGS_DrawTextSize measure { L"Hello", size };
+        EXPECT_EQ(dc->Msg(DRAW_TEXT_SIZE, &measure), 1);
+        EXPECT_EQ(size[0], 40);
+    }
+}
+
 TEST_F(TextDrawTest, JustifiedTextIsTheTextMovedByItsSize)
 {
     Target(120, 40);

@@ -230,6 +230,31 @@ TEST_F(FTFontTest, SpansGiveACellPerCharacterWithSelectionAndCaret)
     EXPECT_EQ(end.lines[0].y0, 5 + 16);
 }
 
+TEST_F(FTFontTest, TabsEndTheirCellsAtStopsOfFourTabWidths)
+{
+    IMObject* font = Font(L"DejaVuSans.ttf", 16, 4);
+    // The tab's own glyph (the face's missing-glyph box) is 10 pixels wide: stops every 40.
+    ASSERT_EQ(font->Msg(FTFONT_GET_PEN_X, MsgParam(L'\t')), 10);
+    GlyphCanvas canvas(200, 40);
+    Ref<IArray> cells(MakeArray(sizeof(RECT), 16, 4));
+    const wchar_t* text = L"ab\tc\td";
+    MSGS_FtPoint pos { 10, 5 };
+    MSGS_FtDrawSpan span { &canvas, text, 6, &pos, nullptr, nullptr, cells.get() };
+    font->Msg(FTFONT_DRAW_SPAN, &span);
+    ASSERT_EQ(cells->Msg(ARY_COUNT, nullptr), 6);
+    auto* cell = reinterpret_cast<const RECT*>(cells->Msg(ARY_DATA_PTR, nullptr));
+    // The first tab starts at 30 and runs to the stop at 50; "c" ends short of the stop at 90,
+    // where the second tab ends.
+    const int32_t tabs[2][2] = { { 30, 50 }, { 59, 90 } };
+    for (int t = 0; t < 2; ++t) {
+        EXPECT_EQ(cell[2 + 2 * t].left, tabs[t][0]) << t;
+        EXPECT_EQ(cell[2 + 2 * t].right, tabs[t][1]) << t;
+        EXPECT_EQ(cell[3 + 2 * t].left, tabs[t][1]) << t;
+    }
+    EXPECT_EQ(pos.x, 90 + int32_t(font->Msg(FTFONT_GET_PEN_X, MsgParam(L'd'))));
+    EXPECT_EQ(canvas.glyphs, 4);  // the letters: tabs draw nothing
+}
+
 TEST_F(FTFontTest, BoxedTextSizedForTwoLinesDrawsBothInABoxOfThatHeight)
 {
     IMObject* font = Font(L"DejaVuSans.ttf", 16, 4);
@@ -272,6 +297,27 @@ TEST_F(FTFontTest, BoxedTextBreaksAtBlanksAndAfterHyphensButNotBeforeDigits)
     MSGS_FtSizeBoxText hy { nullptr, 25, L"ab-cd" };
     MSGS_FtSizeBoxText dg { nullptr, 25, L"ab-12" };
     EXPECT_EQ(font->Msg(FTFONT_SIZE_BOX_TEXT, &hy), font->Msg(FTFONT_SIZE_BOX_TEXT, &dg));
+}
+
+TEST_F(FTFontTest, ABoxedLineEndsAfterAHyphenOrABlankButNotAtAHyphenBeforeADigit)
+{
+    IMObject* font = Font(L"DejaVuSans.ttf", 16, 4);
+    // In a box one line high and as wide as the first five characters, drawing stops after
+    // the first line and answers where the rest begins.
+    auto rest = [&](const wchar_t* text) {
+        int32_t left[9] = {};
+        MSGS_FtTxTable table { text, 8, 0, left };
+        font->Msg(FTFONT_GET_TX_TABLE, &table);
+        RECT box { 0, 0, left[5], 16 };
+        GlyphCanvas canvas(200, 40);
+        MSGS_FtBoxText draw { &canvas, &box, text };
+        auto* next = reinterpret_cast<const wchar_t*>(font->Msg(FTFONT_DRAW_BOX_TEXT, &draw));
+        return next ? next - text : -1;
+    };
+    EXPECT_EQ(rest(L"ab-cdefg"), 3);
+    EXPECT_EQ(rest(L"ab cdefg"), 3);  // the blank is taken with the line
+    EXPECT_EQ(rest(L"ab-12345"), 5);
+    EXPECT_EQ(rest(L"abcdefgh"), 5);
 }
 
 TEST_F(FTFontTest, BoxedTextMeasuresALongTextToItsEnd)

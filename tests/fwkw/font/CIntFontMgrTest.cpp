@@ -41,6 +41,29 @@ TEST_F(FontTest, AFontInTheFontsFolderBeforeThePackBecomesTheFallback)
     EXPECT_EQ(FaceName(Face(L"DejaVuSerif.ttf")), L"DejaVuSerif.ttf");
 }
 
+TEST_F(FontTest, FacesAreFoundInTheResourceFoldersOfTheHomeFolder)
+{
+    // "%AppData/rsc/" is the fonts folder itself, which the tests above cover.
+    const std::string home = NarrowName(NamedPath(L"%Home").c_str());
+    const struct { std::string folder; const char* face; const wchar_t* name; const char* family; }
+    places[] = {
+        { home + "/Quillmoor/rsc", "DejaVuSansMono.ttf", L"two.ttf", "DejaVu Sans Mono" },
+        { home + "/qolm/fwkw/rsc", "DejaVuSerif.ttf", L"three.ttf", "DejaVu Serif" },
+    };
+    for (auto& p : places) {
+        std::filesystem::create_directories(p.folder);
+        std::filesystem::copy_file(DejaVuFile(p.face), p.folder + "/" + NarrowName(p.name));
+    }
+    MakeManager();
+    for (auto& p : places) {
+        IMObject* face = Face(p.name);
+        ASSERT_NE(face, nullptr) << p.family;
+        EXPECT_EQ(FaceName(face), p.name);
+        EXPECT_STREQ(reinterpret_cast<FT_Face>(face->Msg(FFACE_GET_FT_FACE, nullptr))->family_name,
+            p.family);
+    }
+}
+
 TEST_F(FontTest, NamesFindOneFaceWhateverTheirCaseOrMissingType)
 {
     MakeManager();
