@@ -49,7 +49,7 @@ IMAGE 1505,"DarkRbYes.png"
 // The bidirectional class of every UTF-16 unit, generated from the Unicode data files.
 DATA 90,"bidiclass.dat"
 
-// Icons of window frames, title bars, scroll bars, tree rows and list rows.
+// Icons of window frames, title bars, tree rows and list rows (the scroll arrows are above).
 IMAGE 2,"close.bmp"
 IMAGE 13,"uplevel.png"
 IMAGE 28,"nestp.png"
@@ -58,9 +58,5 @@ IMAGE 33,"minimize.bmp"
 IMAGE 39,"domax.ico"
 IMAGE 40,"dounmax.ico"
 IMAGE 44,"markitem.png"
-IMAGE 78,"UpArrow.png"
-IMAGE 79,"DownArrow.png"
-IMAGE 91,"LeftArrow.png"
-IMAGE 92,"RightArrow.png"
 
 END
