@@ -130,6 +130,10 @@ constexpr PalTable BuildTableS()
     constexpr uint8_t fields[8] = { 6, 5, 7, 8, 6, 5, 7, 8 };
     for (int i = 0; i < 8; ++i)
         t.entry[114 + i] = fields[i];
+    // 70 and 71: a progress bar's remaining and done parts, the first blue ramp's light and
+    // full shades, so that the done part stands out from the rest.
+    t.entry[70] = 0x100 + 32 + 13;
+    t.entry[71] = 0x100 + 32 + 8;
     t.entry[128] = 0xFF808080; // every unresolved reference
     for (int i = 192; i < 200; ++i)
         t.entry[i] = 0x14D + (i - 192);

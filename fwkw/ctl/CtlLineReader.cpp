@@ -3,6 +3,8 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 
@@ -37,10 +39,25 @@ bool CtlLineReader::QText(wchar_t* out, uint32_t capacity)
 {
     if (!out || !capacity)
         return m_ok = false;
-    auto buffer = std::make_unique<wchar_t[]>(QTEXT_CHARS);
-    MSGS_SvcScanText rec { &m_at, buffer.get(), &m_delim, QTEXT_CHARS };
-    if (!Scan(SVC_SCAN_Q_TEXT, &rec))
+    if (!m_ok)
         return false;
+    // The scanner refuses a quoted text longer than its buffer. No quoted text is longer than
+    // what is left of the description, so a second scan into a buffer of that size reads it
+    // whole; it is cut below.
+    size_t size = QTEXT_CHARS;
+    auto buffer = std::make_unique<wchar_t[]>(size);
+    MSGS_SvcScanText rec { &m_at, buffer.get(), &m_delim, QTEXT_CHARS };
+    if (!GPSend(GP_SERVICES, SVC_SCAN_Q_TEXT, &rec)) {
+        const size_t rest = std::min<size_t>(std::wcslen(m_at) + 1, UINT32_MAX);
+        if (rest <= size)
+            return m_ok = false;
+        size = rest;
+        buffer = std::make_unique<wchar_t[]>(size);
+        rec.output = buffer.get();
+        rec.capacity = static_cast<uint32_t>(size);
+        if (!Scan(SVC_SCAN_Q_TEXT, &rec))
+            return false;
+    }
     size_t n = std::wcslen(buffer.get());
     if (n >= capacity)
         n = capacity - 1;

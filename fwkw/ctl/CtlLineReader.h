@@ -3,8 +3,8 @@
 // scanners, on a copy of the caller's cursor: a text factory reads every field and writes the
 // cursor back only when all of them scanned, so a failed line leaves it where it was.
 //
-// Quoted texts are read into a buffer of QTEXT_CHARS characters; a factory that keeps less
-// (button captions hold 260) cuts the text to its own size.
+// Quoted texts are read whole and cut to the caller's buffer: QTEXT_CHARS characters for most
+// factories, less for those that keep less (button captions hold 260).
 
 #include "fwkc/sdk/CtrlLoc.h"
 #include "fwkw/sdk/IControl.h"

@@ -52,7 +52,9 @@ MRESULT CUIStyleMgr::OnGroupBox(void* param)
     RECT captionBox { r.left + 6, r.top, r.left + w + 14, r.top + h + 5 };
     Draw(DRAW_SAVE_RECT, &captionBox);
     const int32_t top = r.top + h / 2 + 2;
-    Draw(DRAW_L_COLOR, MsgParam(e->outlineColor));
+    // The frame takes the caption's colour: the entry's outline colour is also the colour a
+    // plain container fills its page with, and a frame in it would not show on such a page.
+    Draw(DRAW_L_COLOR, MsgParam(e->text));
     if (e->flags & UIS_FLAG_SQUARE_BOX) {
         RECT frame { r.left, top, r.right, r.bottom };
         Draw(DRAW_D_RECT_P, &frame);

@@ -193,6 +193,14 @@ TEST_F(EditTest, MultiLineEditTypesSelectsDeletesAndTells)
     Play("click 30 20\ntext ab\nkey 13\ntext cd😀\n");
     EXPECT_EQ(Str(text), L"ab\ncd😀");
     ShiftLeft(w, 2);
+    // The multi-line edit neither copies, cuts nor pastes: the text, the selection and the
+    // clipboard stay as they were.
+    IMObject* clip = reinterpret_cast<IMObject*>(MakeStr(L"clip"));
+    GPSend(GP_WINMGR, WINMGR_CLIP_SET_TEXT, clip);
+    clip->Release();
+    Play("key 3\nkey 24\nkey 22\n");
+    EXPECT_EQ(Str(text), L"ab\ncd😀");
+    EXPECT_EQ(Clip(), L"clip");
     Play("key 8\n");
     EXPECT_EQ(Str(text), L"ab\nc");
     Play("key 0xF005\nkey 127\n");

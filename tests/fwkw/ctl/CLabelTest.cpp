@@ -1,8 +1,10 @@
 // Static texts and the base's colour slots: a label takes its parent's background, its text
-// messages, the group box's quiet text change, and the colour slot table.
+// messages, the group box's quiet text change, quoted texts cut to the scan buffer, and the
+// colour slot table.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
 
+#include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
 
 #include <cwchar>
@@ -27,6 +29,19 @@ TEST_F(CLabelTest, LabelsShowTheirParentsBackgroundAndKeepTheirText)
         EXPECT_STREQ(reinterpret_cast<const wchar_t*>(label->Msg(LABEL_GET_TEXT, nullptr)), L"changed");
         label->Msg(LABEL_SET_TEXT, nullptr);
         EXPECT_STREQ(reinterpret_cast<const wchar_t*>(label->Msg(LABEL_GET_TEXT, nullptr)), L"");
+    }
+}
+
+TEST_F(CLabelTest, AQuotedTextLongerThanTheScanBufferIsCut)
+{
+    const std::wstring longText(3000, L'q');
+    CWindowMac* w = Build(L"WINDOW,7,100,100,200,100,0\n{\nLABEL,10,PARENT,0,0,50,20,0,\"" + longText
+        + L"\",NONE\nEDIT,11,PARENT,0,30,50,24,0,\"" + longText + L"\"\n}\nEND\n");
+    ASSERT_NE(w, nullptr);
+    for (unsigned int get : { LABEL_GET_TEXT, ED_GET_TEXT }) {
+        IMObject* control = Find(w, get == LABEL_GET_TEXT ? 10 : 11);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(std::wcslen(reinterpret_cast<const wchar_t*>(control->Msg(get, nullptr))), 2047u);
     }
 }
 

@@ -1,10 +1,14 @@
 // The progress bar: the done width for positions inside, at and beyond the range and for a range
-// of 0, and the pixels it paints (done part in colour slot 1, the rest in the background).
+// of 0, and the pixels it paints (done part in colour slot 1, the rest in the background), in
+// default colours that tell the two apart.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
 
 #include "fwkw/ctl/CProgBar.h"
 #include "fwkw/sdk/IProgBar.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -53,6 +57,23 @@ TEST_F(CProgBarTest, PaintsTheDonePartThenTheRest)
     bar->Msg(CTL_CHANGED, MsgParam(1));
     backend->PumpUntilIdle();
     EXPECT_EQ(pixel(30, 20), 0x0000FFu);
+}
+
+TEST_F(CProgBarTest, TheDefaultColoursTellTheDonePartFromTheRest)
+{
+    CWindowMac* w = Build(L"WINDOW,7,100,100,200,60,0\n{\nCONTAINER,1\n{\n"
+                          L"PROGBAR,30,PARENT,10,10,100,20,0,100,40\n}\n}\nEND\n");
+    ASSERT_NE(w, nullptr);
+    Find(w, 30)->Msg(CTL_CHANGED, MsgParam(1));
+    backend->PumpUntilIdle();
+    std::vector<uint32_t> px;
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(backend->Surface(w->PlatformId(), px, width, height));
+    const uint32_t done = px.at(20 * size_t(width) + 30), rest = px.at(20 * size_t(width) + 80);
+    int widest = 0;
+    for (int shift : { 0, 8, 16 })
+        widest = std::max(widest, std::abs(int((done >> shift) & 0xFF) - int((rest >> shift) & 0xFF)));
+    EXPECT_GE(widest, 64) << std::hex << done << " " << rest;
 }
 
 } // namespace

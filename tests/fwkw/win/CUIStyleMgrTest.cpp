@@ -375,6 +375,15 @@ TEST_F(StyleTest, AGroupBoxCutsItsFrameBehindTheCaption)
     auto texts = box.draw.Of(DRAW_TEXT);
     EXPECT_EQ(texts[0].x, 19);
     EXPECT_EQ(texts[0].y, 33);
+    // In every set the frame shows on the page colour of a plain container.
+    for (const wchar_t* set : { L"Dark Gradients", L"Light Blue" }) {
+        Style(UI_SELECT, set);
+        box.draw.ops.clear();
+        Style(UI_GROUP_BOX, &group);
+        auto lines = box.draw.Of(DRAW_L_COLOR);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].color, Color(UIS_LABEL, CTRL_BACKGROUND, 2)) << set;
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -134,8 +135,15 @@ TEST_F(ShellServicesTest, RefusedNamesAndLinksWriteNothingAndSaySo)
         std::ofstream(victim) << "keep";
     }
     ASSERT_EQ(symlink(victim.c_str(), (desktop + "/Link.desktop").c_str()), 0);
-    for (const wchar_t* name : { L"", L".", L"..", L"a/b", L"tab\tname", L"Link" }) {
-        MSGS_WinMgrShortcut rec { name, L"/bin/true" };
+    // Besides the refused names: a name past the file system's limit, and a target past the
+    // path buffers' 260 characters.
+    const std::wstring longName(300, L'n'), longTarget = L"/" + std::wstring(300, L't');
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = { { L"", L"/bin/true" },
+        { L".", L"/bin/true" }, { L"..", L"/bin/true" }, { L"a/b", L"/bin/true" },
+        { L"tab\tname", L"/bin/true" }, { L"Link", L"/bin/true" },
+        { longName.c_str(), L"/bin/true" }, { L"Long", longTarget.c_str() } };
+    for (const auto& [name, target] : cases) {
+        MSGS_WinMgrShortcut rec { name, target };
         std::string out
             = Captured([&] { EXPECT_EQ(FromWorker(WINMGR_MAKE_DT_SHORTCUT, &rec), 0); });
         EXPECT_NE(out.find("***Shortcut not written: "), std::string::npos) << out;
