@@ -61,6 +61,22 @@ TEST_F(CtlProbe, PrintsTheTreePlaysEventsLogsNotificationsAndSavesThePicture)
     EXPECT_GT(st.st_size, 100);
 }
 
+TEST_F(CtlProbe, LogsAnEditsNotificationsWithItsIdAndTextLength)
+{
+    const std::string desc = "WINDOW,7,100,100,240,120,0\n{\nCONTAINER,1\n{\n"
+                             "EDIT,30,PARENT,10,10,-10,34,0,\"\"\n"
+                             "}\n}\nEND\n";
+    int status = -1;
+    std::string out = Run(desc, "\"click 20 20\" \"text abc\" \"key 13\" \"key 9\"", status);
+    EXPECT_EQ(status, 0) << out;
+    // Return sends ED_DELIM; Tab offers ED_TAB, which the probe does not take, then ED_DELIM.
+    EXPECT_EQ(out, "1 0x30003 0,0,239,119\n"
+                   "  30 0x3000a 10,10,229,44\n"
+                   "30 0x4803 3\n"
+                   "30 0x4807 3\n"
+                   "30 0x4803 3\n");
+}
+
 TEST_F(CtlProbe, ALineThatDoesNotScanFailsNamingIt)
 {
     int status = -1;

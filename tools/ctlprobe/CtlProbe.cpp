@@ -8,13 +8,15 @@
 // "id typecode left,top,right,bottom". Each LINE argument, then each line of the script file,
 // is one command of the headless event script (fwkw/win/EventScript.h: click x y, down x y,
 // up x y, move x y, dclick x y, key CODE, sleep ms, dump, snap FILE.png ...). Every notification
-// is logged as "id notification value": a button's state, a scroll bar's position. --png saves
-// the window's image at the end; --style names the user-interface style to paint with.
+// is logged as "id notification value": a button's state, a scroll bar's position, the length
+// of an edit's text. --png saves the window's image at the end; --style names the user-interface
+// style to paint with.
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
@@ -26,12 +28,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+unsigned IdOf(IControl* control)
+{
+    return control ? unsigned(control->Msg(DBOBJECT_GET_ID, nullptr)) : 0;
+}
 
 // The notification target of every control of the window.
 class NotifyLog : public IMObject {
@@ -54,6 +62,22 @@ public:
             break;
         }
         case BTN_DRAW_NOTIFY: return 0;  // every paint: not a change
+        case ED_DELIM:
+        case ED_TAB: {
+            // An edit's record carries the control and its text, not an id: the text's length
+            // stands in the value column.
+            auto* n = static_cast<const MSGS_EdNotify*>(param);
+            std::printf("%u 0x%x %zu\n", IdOf(n->edit), msg, n->text ? std::wcslen(n->text) : 0);
+            break;
+        }
+        case ED_LOST_FOCUS: {
+            auto* n = static_cast<const MSGS_EdLostFocus*>(param);
+            std::printf("%u 0x%x 0\n", n->id, msg);
+            break;
+        }
+        case CTL_TEXT_EDITED:  // the record is the editor itself
+            std::printf("%u 0x%x 0\n", IdOf(static_cast<IControl*>(param)), msg);
+            break;
         default: {
             auto* n = static_cast<const MSGS_CtlNotify*>(param);
             std::printf("%u 0x%x %u\n", n->id, msg, n->value);
