@@ -44,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         KernelCase { 2, 0xFF0000FF, 0x00000000, 0xFF0000FF },
         KernelCase { 3, 0xFF0000FF, 0x00000000, 0xFF0000FF },
         KernelCase { 4, 0xFF0000FF, 0x80102040, 0xFF0000FF },
+        KernelCase { 0, 0xFF0000FF, 0x00000000, 0xFF0000FF },
+        KernelCase { 1, 0xFF0000FF, 0xFF302010, 0xFF0000FF },
+        KernelCase { 2, 0xFF0000FF, 0xFF302010, 0xFF0000FF },
+        KernelCase { 3, 0xFF0000FF, 0xFF302010, 0xFF0000FF },
+        KernelCase { 4, 0xFF0000FF, 0x00000000, 0xFF0000FF },
         // Translucent (alpha 128) white over opaque black: colours 128.
         KernelCase { 0, 0x80FFFFFF, 0xFF000000, 0xFF808080 },
         KernelCase { 1, 0x80FFFFFF, 0xFF000000, 0xFF808080 },
@@ -63,6 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
         KernelCase { 2, 0x00000000, 0x80302010, 0x00302010 },
         KernelCase { 3, 0x00000000, 0x80302010, 0x80302010 },
         KernelCase { 4, 0x00000000, 0x80302010, 0x00000000 },
+        // ... over an opaque destination: the colour stays; mode 2 takes alpha 0 and mode 4
+        // scales the whole pixel to 0.
+        KernelCase { 0, 0x00000000, 0xFF302010, 0xFF302010 },
+        KernelCase { 1, 0x00000000, 0xFF302010, 0xFF302010 },
+        KernelCase { 2, 0x00000000, 0xFF302010, 0x00302010 },
+        KernelCase { 3, 0x00000000, 0xFF302010, 0xFF302010 },
+        KernelCase { 4, 0x00000000, 0xFF302010, 0x00000000 },
+        KernelCase { 5, 0x00000000, 0xFF302010, 0xFF302010 },
+        // ... over a transparent destination: only mode 0 makes it opaque (black).
+        KernelCase { 0, 0x00000000, 0x00000000, 0xFF000000 },
+        KernelCase { 1, 0x00000000, 0x00000000, 0x00000000 },
+        KernelCase { 2, 0x00000000, 0x00000000, 0x00000000 },
+        KernelCase { 3, 0x00000000, 0x00000000, 0x00000000 },
+        KernelCase { 4, 0x00000000, 0x00000000, 0x00000000 },
         // Mode 4 scales colour with alpha: 0x80 * 0x80 / 255 = 64 (0x40); 0x40 * 64 / 128 = 32.
         KernelCase { 4, 0x80000000, 0x80404040, 0x40202020 },
         // Mode 5 without a saved copy writes nothing.
