@@ -8,6 +8,7 @@ CDbEnumObj::CDbEnumObj(CDbObject* first, CDbObject* end)
     , m_start(static_cast<CDbObject*>(DbMakeScanMarker()))
     , m_scan(static_cast<CDbObject*>(DbMakeScanMarker()))
     , m_firstAddress(reinterpret_cast<uintptr_t>(first))
+    , m_firstSerial(first ? first->m_serial : 0)
 {
     if (first) {
         m_start->MoveBlock(CDbObject::Place::Before, first);
@@ -43,11 +44,14 @@ CDbObject* CDbEnumObj::FirstInChain() const
 {
     if (!m_firstAddress)
         return nullptr;
+    auto isFirst = [this](CDbObject* p) {
+        return reinterpret_cast<uintptr_t>(p) == m_firstAddress && p->m_serial == m_firstSerial;
+    };
     for (CDbObject* p = m_start->m_prev; p; p = p->m_prev)
-        if (reinterpret_cast<uintptr_t>(p) == m_firstAddress)
+        if (isFirst(p))
             return p;
     for (CDbObject* p = m_start->m_next; p; p = p->m_next)
-        if (reinterpret_cast<uintptr_t>(p) == m_firstAddress)
+        if (isFirst(p))
             return p;
     return nullptr;
 }

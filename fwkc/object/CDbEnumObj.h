@@ -8,10 +8,11 @@
 // enumerator), so after the first object was deleted the marker is the only safe place to start
 // again. RESTART starts before the first object wherever it now stands (moved to the end of the
 // list, say) when that object is still in the chain, and at the marker otherwise. The first
-// object is known only by its address, which is compared with the chain's objects and never read
-// unless found there. Walks over the chain (DbChainCursor: revalidation, purge, searches) and
-// this enumerator pass over both markers, since no scan marker is ever returned; a raw
-// DBOBJECT_NEXT steps onto each, as onto any object of the chain.
+// object is known by its address and its serial number, both compared with the chain's objects:
+// an object made later at the freed address is not taken for it. Walks over the chain
+// (DbChainCursor: revalidation, purge, searches) and this enumerator pass over both markers,
+// since no scan marker is ever returned; a raw DBOBJECT_NEXT steps onto each, as onto any
+// object of the chain.
 
 #include "fwkc/object/CDbObject.h"
 #include "fwkc/object/Ref.h"
@@ -46,6 +47,7 @@ private:
     Ref<CDbObject> m_start;  // scan marker where the range began: RESTART goes back there
     Ref<CDbObject> m_scan;   // the position: the next object examined follows it
     uintptr_t m_firstAddress = 0; // the range's first object, by address only
+    uint64_t m_firstSerial = 0;   // and its number, since a new object may take that address
     bool m_done = false;
     bool m_allLevels = false;
     bool m_inclErased = false;

@@ -6,6 +6,8 @@
 CDbObject::CDbObject(IMObject* parent, unsigned int id)
     : m_id(id), m_birth(RootMark()), m_birthPending(GPObj(GP_DB_ROOT) == nullptr)
 {
+    static uint64_t made = 0; // the database lives on the main thread only
+    m_serial = ++made;
     if (parent)
         parent->Msg(DBOBJECT_APPEND, static_cast<IMObject*>(this));
 }

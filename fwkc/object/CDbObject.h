@@ -63,6 +63,9 @@ protected:
     // Made before the root existed: the birth mark is stamped when the object is first placed
     // while there is a root. (Birth mark 0 alone cannot tell: objects made at mark 0 have it.)
     bool m_birthPending;
+    // Numbers objects in the order they are made, never again the same in one run: an object
+    // found at a remembered address is the remembered one only when its number matches too.
+    uint64_t m_serial;
 
 private:
     friend class CDbMasterList;

@@ -172,6 +172,18 @@ TEST_F(CDbEnumObj, RestartAfterTheFirstObjectWasReleasedBeginsWhereItStood)
     EXPECT_EQ(Walk(e.get()), "bc");
 }
 
+TEST_F(CDbEnumObj, RestartAfterTheFirstObjectWasReleasedIsNotMisledByANewObjectInItsPlace)
+{
+    // The allocator as a rule hands a's block to the next object of its size: that object,
+    // made outside the range, is not the range's first object.
+    Ref<IMObject> e = EnumR();
+    EXPECT_EQ(Walk(e.get()), "abc");
+    a->Release();
+    Make('n', root);
+    Send(e.get(), DBENUMOBJ_RESTART);
+    EXPECT_EQ(Walk(e.get()), "bc");
+}
+
 TEST_F(CDbEnumObj, RestartBeginsBeforeTheFirstObjectWhereverItNowStands)
 {
     Ref<IMObject> e = EnumR();

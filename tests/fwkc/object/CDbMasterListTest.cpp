@@ -161,6 +161,44 @@ TEST_F(CDbMasterList, PurgeSentToAPlainObjectCoversItsSubList)
     EXPECT_EQ(Mark(), 1);
 }
 
+TEST_F(CDbMasterList, ReleasedHiddenObjectThatIsHeldElsewhereLeavesTheChainForItsHolder)
+{
+    // Purge and a closed step give up the chain's reference. A held object is cut out, so that
+    // no later walk meets it and releases its holder's reference as the chain's.
+    struct HideCase {
+        const char* name;
+        void (*hideAndRelease)(IMObject* root, IMObject* n);
+    };
+    const HideCase cases[] = {
+        {"purge", [](IMObject* root, IMObject* n) {
+             Send(n, DBOBJECT_ERASE, 1);
+             Send(root, DBMASTERLIST_MARK_UNDO);
+             Send(root, DBMASTERLIST_PURGE);
+         }},
+        {"step closed after an undo", [](IMObject* root, IMObject*) {
+             Send(root, DBMASTERLIST_UNDO);
+             Send(root, DBMASTERLIST_MARK_UNDO);
+         }},
+    };
+    for (const HideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        deaths.clear();
+        Send(root, DBMASTERLIST_MARK_UNDO);
+        TestNode* held = MakeUndoable('h');
+        held->AddRef();
+        c.hideAndRelease(root, held);
+        EXPECT_EQ(deaths, "");
+        EXPECT_EQ(held->RefCount(), 1);
+        EXPECT_EQ(Send(held, DBOBJECT_PREV), 0);
+        EXPECT_EQ(Send(held, DBOBJECT_PARENT), 0);
+        Send(root, DBMASTERLIST_PURGE);
+        Send(root, DBMASTERLIST_MARK_UNDO);
+        EXPECT_EQ(deaths, "");
+        held->Release();
+        EXPECT_EQ(deaths, "h");
+    }
+}
+
 TEST_F(CDbMasterList, MarksStopBelowTheLivingDeathMark)
 {
     for (int i = 0; i < 0x10005; ++i)
