@@ -26,11 +26,11 @@ void CWindowMac::UpdateWindowSizes()
     m_rect = m_device.rect;
 }
 
-void CWindowMac::SendToChildren(unsigned int msg, void* param, bool immediate)
+void CWindowMac::SendToChildren(unsigned int msg, void* param)
 {
     if (CDbObject::Msg(DBOBJECT_HAS_SL, nullptr)) {
         MSGS_DbSendMsg send { msg, param };
-        CDbObject::Msg(immediate ? DBOBJECT_SEND_IMMEDIATE : DBOBJECT_SEND_ALL, &send);
+        CDbObject::Msg(DBOBJECT_SEND_IMMEDIATE, &send);
     } else {
         GPSend(GP_APP, msg, param);
     }
@@ -51,7 +51,7 @@ MRESULT CWindowMac::OnWinResize(void*)
     RECT area = m_client;
     // Only the direct children take the client area: each control lays out its own children in
     // its own rectangle, so a control docked inside another must not be placed against the window.
-    SendToChildren(CTL_RESIZE, &area, true);
+    SendToChildren(CTL_RESIZE, &area);
     m_sized = true;
     return 0;
 }
@@ -59,7 +59,7 @@ MRESULT CWindowMac::OnWinResize(void*)
 MRESULT CWindowMac::OnWinRedraw(void*)
 {
     SendMsg(m_image, IMG_LOCK);
-    SendToChildren(CTL_DRAW, nullptr, true);
+    SendToChildren(CTL_DRAW, nullptr);
     SendMsg(m_image, IMG_UNLOCK);
     return 0;
 }
@@ -67,7 +67,9 @@ MRESULT CWindowMac::OnWinRedraw(void*)
 MRESULT CWindowMac::OnDraw(void*)
 {
     SendMsg(m_image, IMG_LOCK);
-    SendToChildren(CTL_DRAW, nullptr, false);
+    // Each control paints its own children: a control inside another painted again from here
+    // would be painted twice.
+    SendToChildren(CTL_DRAW, nullptr);
     SendMsg(m_image, IMG_UNLOCK);
     Msg(WIN_DRAW_FRAME, nullptr);
     SendMsg(m_image, IMG_REFRESH);
