@@ -7,6 +7,7 @@
 #include "fwkc/sdk/IImage.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/win/PlatformHandle.h"
 
 void CWindowMac::UpdateWindowSizes()
@@ -97,8 +98,14 @@ MRESULT CWindowMac::OnWinCtrlsChanged(void*)
 MRESULT CWindowMac::OnDrawFrame(void*)
 {
     if (m_type == WINTYPE_MAIN) {
+        // Under the platform's frame its title bar has the buttons: icons painted into the
+        // content would cover it and answer no click.
+        if (!m_frameIcons)
+            return 0;
         MSGS_WinMgrDrawIcons icons { this, m_draw, &m_rect, 0xFF000000, uint8_t(m_maximized) };
         GPSend(GP_WINMGR, WINMGR_WIN_DRAW_ICONS, &icons);
+        MSGS_UIWin end { this, &m_rect, UIS_DOC_WINDOW };
+        GPSend(GP_UISTYLE_MGR, UI_WIN_END, &end);
         return 0;
     }
     if (!m_sized || m_destroyed)
