@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -19,6 +21,17 @@ struct SysTimerRecord {
     uint32_t flag;
     RunLoopTimer timer;
 };
+
+// The records of the system timers still running: a stop of a record not among them (stopped
+// already, or never a system timer's) is ignored instead of freeing memory a second time.
+std::mutex liveMutex;
+std::unordered_set<const void*> liveTimers;
+
+bool TakeLiveTimer(const void* record)
+{
+    std::lock_guard lock(liveMutex);
+    return liveTimers.erase(record) != 0;
+}
 
 // The current wake-up source of the main loop. Posting threads read it; only the main thread
 // replaces it. Ids are never reused, so a stale id signals nothing.
@@ -98,13 +111,15 @@ void* SystemStartTimer(const MSGS_SysStartTimer* request)
         return nullptr;
     *rec = { request->target, request->param, request->msg, request->flag, 0 };
     rec->timer = AddRunLoopTimer(request->interval, rec);
+    std::lock_guard lock(liveMutex);
+    liveTimers.insert(rec);
     return rec;
 }
 
 MRESULT SystemStopTimer(void* record)
 {
     auto* rec = static_cast<SysTimerRecord*>(record);
-    if (!rec)
+    if (!rec || !TakeLiveTimer(rec))
         return 0;
     RemoveRunLoopTimer(rec->timer);
     SysMemFree(rec);

@@ -33,7 +33,8 @@ void RunLoopWakeup();
 
 // SYSTEM_START_TIMER: returns the timer's record as its handle, or null.
 void* SystemStartTimer(const MSGS_SysStartTimer* request);
-// SYSTEM_STOP_TIMER: the timer never fires again and its record is freed; 0.
+// SYSTEM_STOP_TIMER: the timer never fires again and its record is freed; 0. A second stop of
+// the same record, or a handle that is no running system timer's, does nothing.
 MRESULT SystemStopTimer(void* record);
 
 // SYSTEM_START_CON_RUN_LOOP: runs the main loop until it is stopped.

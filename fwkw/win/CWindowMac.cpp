@@ -11,6 +11,7 @@
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDocFile.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/win/CImageMac.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/PlatformHandle.h"
@@ -35,7 +36,7 @@ Kind KindOf(WINTYPE type)
 {
     using platform::WindowClass;
     // Main and dialog windows get a frame of the framework's own only when the session asks for
-    // untitled document windows; the session manager joins later, so they keep the platform's.
+    // untitled document windows (CWindowMac::Build); here they have the platform's.
     switch (type) {
     case WINTYPE_MAIN: return { WindowClass::Document, false, 6, false };
     case WINTYPE_FLOATING: return { WindowClass::Floating, true, 2, false };
@@ -121,6 +122,10 @@ void CWindowMac::MoveToFrontOfList()
 void CWindowMac::Build(int x, int y, int w, int h)
 {
     Kind kind = KindOf(m_type);
+    if (m_type == WINTYPE_MAIN || m_type == WINTYPE_DIALOG) {
+        auto* session = reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+        kind.custom = session && session->untitledDocWins;
+    }
     m_custom = kind.custom;
     m_frameKind = kind.frameKind;
     m_tool = kind.tool;

@@ -67,8 +67,8 @@ private:
     MRESULT OnDraw(void* param);
     MRESULT OnCanDraw(void* param);
     MRESULT OnSysLogWin(void* param);
-    // Sends msg to every child, or to the application when the window has none.
-    void SendToChildren(unsigned int msg, void* param, bool immediate);
+    // Sends msg to every direct child, or to the application when the window has none.
+    void SendToChildren(unsigned int msg, void* param);
 
     // Platform events (CWindowMacEvents.cpp).
     bool OnPlatformEvent(const platform::Event& e);

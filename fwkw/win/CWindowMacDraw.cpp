@@ -7,6 +7,7 @@
 #include "fwkc/sdk/IImage.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/win/PlatformHandle.h"
 
 void CWindowMac::UpdateWindowSizes()
@@ -26,11 +27,11 @@ void CWindowMac::UpdateWindowSizes()
     m_rect = m_device.rect;
 }
 
-void CWindowMac::SendToChildren(unsigned int msg, void* param, bool immediate)
+void CWindowMac::SendToChildren(unsigned int msg, void* param)
 {
     if (CDbObject::Msg(DBOBJECT_HAS_SL, nullptr)) {
         MSGS_DbSendMsg send { msg, param };
-        CDbObject::Msg(immediate ? DBOBJECT_SEND_IMMEDIATE : DBOBJECT_SEND_ALL, &send);
+        CDbObject::Msg(DBOBJECT_SEND_IMMEDIATE, &send);
     } else {
         GPSend(GP_APP, msg, param);
     }
@@ -51,7 +52,7 @@ MRESULT CWindowMac::OnWinResize(void*)
     RECT area = m_client;
     // Only the direct children take the client area: each control lays out its own children in
     // its own rectangle, so a control docked inside another must not be placed against the window.
-    SendToChildren(CTL_RESIZE, &area, true);
+    SendToChildren(CTL_RESIZE, &area);
     m_sized = true;
     return 0;
 }
@@ -59,7 +60,7 @@ MRESULT CWindowMac::OnWinResize(void*)
 MRESULT CWindowMac::OnWinRedraw(void*)
 {
     SendMsg(m_image, IMG_LOCK);
-    SendToChildren(CTL_DRAW, nullptr, true);
+    SendToChildren(CTL_DRAW, nullptr);
     SendMsg(m_image, IMG_UNLOCK);
     return 0;
 }
@@ -67,7 +68,9 @@ MRESULT CWindowMac::OnWinRedraw(void*)
 MRESULT CWindowMac::OnDraw(void*)
 {
     SendMsg(m_image, IMG_LOCK);
-    SendToChildren(CTL_DRAW, nullptr, false);
+    // Each control paints its own children: a control inside another painted again from here
+    // would be painted twice.
+    SendToChildren(CTL_DRAW, nullptr);
     SendMsg(m_image, IMG_UNLOCK);
     Msg(WIN_DRAW_FRAME, nullptr);
     SendMsg(m_image, IMG_REFRESH);
@@ -95,8 +98,14 @@ MRESULT CWindowMac::OnWinCtrlsChanged(void*)
 MRESULT CWindowMac::OnDrawFrame(void*)
 {
     if (m_type == WINTYPE_MAIN) {
+        // Under the platform's frame its title bar has the buttons: icons painted into the
+        // content would cover it and answer no click.
+        if (!m_frameIcons)
+            return 0;
         MSGS_WinMgrDrawIcons icons { this, m_draw, &m_rect, 0xFF000000, uint8_t(m_maximized) };
         GPSend(GP_WINMGR, WINMGR_WIN_DRAW_ICONS, &icons);
+        MSGS_UIWin end { this, &m_rect, UIS_DOC_WINDOW };
+        GPSend(GP_UISTYLE_MGR, UI_WIN_END, &end);
         return 0;
     }
     if (!m_sized || m_destroyed)

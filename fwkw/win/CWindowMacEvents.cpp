@@ -18,8 +18,8 @@
 
 namespace {
 
-// Process-wide: the packet kind that moves produce (6 without a button, else the kind of the
-// button held since its down); the first-draw notices were posted.
+// Process-wide, as there is one pointer: the packet kind that moves produce (6 without a button,
+// else the kind of the button held since its down); the first-draw notices were posted.
 uint32_t g_mouseTrack = MOUSE_MOVE;
 bool g_firstDrawPosted = false;
 
@@ -206,6 +206,10 @@ bool CWindowMac::OnMouseUp(const platform::Event& e)
 
 bool CWindowMac::OnMouseTrack(const platform::Event& e)
 {
+    // A move with no button held ends a drag whose release never came: the window that took the
+    // press closed before it, so the platform had no window left to send the release to.
+    if (e.button == 0)
+        g_mouseTrack = MOUSE_MOVE;
     CWindowMac* w = WindowForEvent(e);
     MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.screenX, e.screenY - w->m_device.screenY, 0 };
     if (w->Msg(WIN_HIT_TEST, &hit))

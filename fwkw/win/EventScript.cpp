@@ -87,7 +87,6 @@ private:
 
     platform::HeadlessBackend& m_backend;
     std::FILE* m_out;
-    int32_t m_held = 0;
 };
 
 bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks)
@@ -96,11 +95,8 @@ bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks)
     e.x = x;
     e.y = y;
     e.clicks = clicks;
-    if (kind == EventKind::MouseDown)
-        m_held = 1;
-    e.button = kind == EventKind::MouseMove ? m_held : 1;
-    if (kind == EventKind::MouseUp)
-        m_held = 0;
+    // The pointer's held button outlives a play: a drag pressed in one script goes on in the next.
+    e.button = kind == EventKind::MouseMove ? m_backend.HeldButton() : 1;
     return Inject(std::move(e));
 }
 

@@ -252,6 +252,10 @@ void HeadlessBackend::Inject(Event event)
     event.screenX = b.x + event.x;
     event.screenY = b.y + event.y;
     event.time = std::chrono::duration<double>(m_loop.GetClock().Now().time_since_epoch()).count();
+    if (event.kind == EventKind::MouseDown)
+        m_held = event.button;
+    else if (event.kind == EventKind::MouseUp)
+        m_held = 0;
     {
         std::lock_guard lock(m_queueLock);
         m_queue.push_back(std::move(event));

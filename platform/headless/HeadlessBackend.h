@@ -48,6 +48,9 @@ public:
     // Driver. Inject queues an event as the desktop would send it: screen coordinates from the
     // window's place, the time from the loop's clock. Loop thread only.
     void Inject(Event event);
+    // The button held since the last injected press, 0 after its release: what a move the
+    // driver injects now carries, as the desktop's moves do.
+    int32_t HeldButton() const { return m_held; }
     // Delivers what is queued and the draws asked for, then fires due timers and signalled
     // sources once. True when anything ran.
     bool Pump();
@@ -88,6 +91,7 @@ private:
     RunLoop m_loop;
     std::map<WindowId, Win> m_windows;
     std::vector<WindowId> m_z;  // front first
+    int32_t m_held = 0;
     WindowId m_nextId = 1;
     WindowId m_key = 0;
     bool m_active = true;

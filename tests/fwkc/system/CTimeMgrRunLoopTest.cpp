@@ -95,8 +95,10 @@ TEST_F(CTimeMgrRunLoop, ASystemTimerSendsItsMessageEachIntervalUntilStopped)
     EXPECT_EQ(sys.LiveBlocks(), 0u);
 }
 
-TEST_F(CTimeMgrRunLoop, ATimerStoppedByItsOwnTargetNeverFiresAgain)
+TEST_F(CTimeMgrRunLoop, ATimerStoppedByItsOwnTargetNeverFiresAgainAndLaterStopsFreeNothing)
 {
+    SystemDouble sys;
+    SetSlot(GP_SYSTEM, &sys);
     int fires = 0;
     void* timer = nullptr;
     FnTarget target([&](unsigned int, void*) {
@@ -108,6 +110,12 @@ TEST_F(CTimeMgrRunLoop, ATimerStoppedByItsOwnTargetNeverFiresAgain)
     timer = SystemStartTimer(&start);
     loop.RunFor(100ms);
     EXPECT_EQ(fires, 1);
+    // The owner's later stop, and a stop of what is no timer: the double would report a free of
+    // a block it did not hand out.
+    EXPECT_EQ(SystemStopTimer(timer), 0);
+    int notATimer = 0;
+    EXPECT_EQ(SystemStopTimer(&notATimer), 0);
+    EXPECT_EQ(sys.LiveBlocks(), 0u);
 }
 
 TEST_F(CTimeMgrRunLoop, TheConsoleLoopRunsTimersUntilItIsStopped)

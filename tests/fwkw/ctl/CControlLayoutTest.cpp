@@ -1,10 +1,12 @@
 // The control base's layout: each location type turns into its rectangle (docking shrinks the
 // area in creation order), hidden parents are neither resized nor hit, and the hit test takes
-// the last created of overlapping siblings and leaves right and bottom edges out.
+// the last created of overlapping siblings and leaves right and bottom edges out. A window's
+// paint reaches a control inside a container once, through the container.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
 
 #include "fwkw/sdk/IDraw.h"
+#include "tests/support/FakeControl.h"
 
 namespace {
 
@@ -92,6 +94,19 @@ TEST_F(CControlLayoutTest, HitTestTakesTheLastOfOverlappingSiblingsAndLeavesEdge
     container->Msg(CTL_SHOW, MsgParam(1));
     container->Msg(CTL_RESIZE, &area);
     EXPECT_EQ(Rect(label), (RECT { 0, 0, 5, 5 }));
+}
+
+TEST_F(CControlLayoutTest, APaintOfTheWindowReachesAControlInAContainerOnceThroughTheContainer)
+{
+    CWindowMac* w = Build(L"WINDOW,7,100,100,200,100,0\n{\nCONTAINER,1\n{\n"
+                          L"LABEL,10,PARENT,10,10,50,50,0,\"\",NONE\n"
+                          L"}\n}\nEND\n");
+    ASSERT_NE(w, nullptr);
+    auto* inner = new FakeControl(Find(w, 1), 20, { 60, 10, 90, 40 });
+    w->Msg(CTL_DRAW, nullptr);
+    EXPECT_EQ(inner->draws, 1);
+    w->Msg(WIN_REDRAW, nullptr);
+    EXPECT_EQ(inner->draws, 2);
 }
 
 } // namespace

@@ -88,6 +88,26 @@ TEST_F(WinAppTest, TheWheelCarriesNotchesTimes120AndAnInactiveProgramSendsNoPack
     EXPECT_EQ(target->packets.size(), 2u);
 }
 
+TEST_F(WinAppTest, AWindowClosedBetweenPressAndReleaseLeavesNoDragForTheNextWindow)
+{
+    CWindowMac* first = Open();
+    new FakeControl(first, 5, { 0, 0, 200, 100 });
+    CWindowMac* second = Open();
+    MSGS_WinPoint beside { 400, 50 };
+    second->Msg(WIN_MOVE, &beside);
+    auto* target = new FakeControl(second, 6, { 0, 0, 200, 100 });
+    const platform::WindowId gone = first->PlatformId();
+    Inject(first, Mouse(EventKind::MouseDown, 20, 30, 1));
+    first->Msg(WIN_CLOSE, nullptr);
+    platform::Event up = Mouse(EventKind::MouseUp, 20, 30, 1);
+    up.window = gone; // the release goes to a window that no longer exists
+    backend->Inject(up);
+    backend->PumpUntilIdle();
+    Inject(second, Mouse(EventKind::MouseMove, 20, 30));
+    ASSERT_EQ(target->packets.size(), 1u);
+    EXPECT_EQ(target->packets[0].event, uint32_t(MOUSE_MOVE));
+}
+
 struct KeyCase {
     uint32_t key;
     uint32_t modifiers;

@@ -1,6 +1,7 @@
 // Mouse and key routing through the headless driver with small fake controls: the leave packet
 // on a move from one control to another, an ignored click, the capture, the escape stack and the
-// focus, hot keys, the wait cursor, frame icons, monitors, pop-ups and the screen capture.
+// focus, hot keys, the wait cursor, frame icons, monitors, the top window, pop-ups and the
+// screen capture.
 
 #include "tests/fwkw/win/WinAppFixture.h"
 
@@ -244,6 +245,20 @@ TEST_F(RoutingTest, WindowsAreKeptOnAMonitor)
         WinMgr(WINMGR_VALIDATE_LOC, &loc);
         EXPECT_EQ((std::vector<int32_t> { x, y, wd, h }), (std::vector<int32_t> { c.ex, c.ey, c.ew, c.eh }));
     }
+}
+
+TEST_F(RoutingTest, TheTopWindowIsTheFrontmostVisibleDocumentWindow)
+{
+    auto top = [&] { return reinterpret_cast<IMObject*>(WinMgr(WINMGR_GET_TOP_WIN)); };
+    CWindowMac* floating = Open(100, 50, WINTYPE_FLOATING);
+    EXPECT_EQ(top(), static_cast<IMObject*>(w));  // a floating window in front is passed over
+    CWindowMac* second = Open(100, 50, WINTYPE_MAIN);
+    EXPECT_EQ(top(), static_cast<IMObject*>(second));
+    second->Msg(WIN_HIDE, nullptr);
+    EXPECT_EQ(top(), static_cast<IMObject*>(w));
+    // The newest window heads the list: the hidden main window, not the floating one.
+    EXPECT_EQ(reinterpret_cast<IMObject*>(WinMgr(WINMGR_FIND_A_DOC_WINDOW)), static_cast<IMObject*>(second));
+    floating->Msg(WIN_CLOSE, nullptr);
 }
 
 TEST_F(RoutingTest, OpeningAPopupClosesTheOtherButNotItself)

@@ -1,11 +1,13 @@
 // A window framed and filled with styled controls in each of the three style sets, painted by
 // the real style manager into a headless window's image. The pictures are kept small; with
-// FWK_STYLE_SNAPS naming a folder they are also saved there to be looked at.
+// FWK_STYLE_SNAPS naming a folder they are also saved there to be looked at. A main window has
+// frame icons only on a frame of the framework's own.
 
 #include "tests/fwkw/win/WinAppFixture.h"
 
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 
 #include <algorithm>
@@ -121,6 +123,47 @@ TEST_F(StyleFrames, EachSetFramesTheWindowInItsOwnPalette)
     EXPECT_GT(MinChannel(lightBody), 0xB0u);
     // The rounded window trim clears the outermost corner pixel.
     EXPECT_EQ(dark[0] >> 24, 0u);
+}
+
+TEST_F(StyleFrames, AMainWindowHasFrameIconsOnlyOnAFrameOfItsOwnAndTheyAnswerClicks)
+{
+    auto& session = *reinterpret_cast<SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+    // The three icons sit in the top-right corner of the window's content.
+    auto iconColours = [](CWindowMac* w) {
+        auto* image = reinterpret_cast<IMObject*>(w->Msg(DRAW_GET_IMAGE, nullptr));
+        auto* info = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
+        std::vector<uint32_t> colours;
+        for (int32_t y = 8; y < 24; ++y)
+            for (int32_t x = W - 66; x < W - 8; ++x) {
+                uint32_t p;
+                std::memcpy(&p, info->pixels + (size_t(H - 1 - y) * W + x) * 4, 4);
+                if (std::find(colours.begin(), colours.end(), p) == colours.end())
+                    colours.push_back(p);
+            }
+        return colours.size();
+    };
+    for (uint32_t untitled : { 0u, 1u }) {
+        session.untitledDocWins = untitled;
+        CWindowMac* w = Open(W, H, WINTYPE_MAIN);
+        EXPECT_EQ(w->Msg(WIN_IS_CUSTOM, nullptr), MRESULT(untitled));
+        EXPECT_EQ(w->Msg(WIN_GET_FLAG2, nullptr), MRESULT(untitled));
+        if (!untitled) {
+            EXPECT_EQ(iconColours(w), 1u) << "icons painted under the platform's frame";
+            w->Msg(WIN_CLOSE, nullptr);
+            backend->PumpUntilIdle();
+            continue;
+        }
+        EXPECT_GT(iconColours(w), 3u);
+        new FakeControl(w, 1, { 0, 0, W, H });  // the window's content, under the icons
+        platform::Event press = platform::MakeEvent(platform::EventKind::MouseDown, 0);
+        press.x = W - 15;  // the close icon
+        press.y = 15;
+        press.button = 1;
+        press.clicks = 1;
+        Inject(w, press);
+        EXPECT_TRUE(backend->ZOrder().empty());
+    }
+    session.untitledDocWins = 0;
 }
 
 // A control that counts the window messages that reach it.
