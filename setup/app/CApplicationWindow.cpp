@@ -19,7 +19,7 @@ namespace {
 // The layout is the one for a session without untitled document windows.
 constexpr float kYOfs = -25;
 constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kRed = 0xFF0000FF;
+constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kPaper = 0xFFFCFCFC;
 
 CTRLLOC Loc(float x1, float y1, float x2, float y2)
@@ -140,8 +140,10 @@ void CApplication::BuildPages()
     PageLabel(STEP_INSTALLING, 861, 10, 10, 400, 170, L"Now installing", 360, true);
     PageLabel(STEP_FINISHED, 871, 10, 10, 400, 170, L"step7-1", 370, true);
     m_failMessage = PageLabel(STEP_FAILURE, 881, 10, 10, 400, 50, L"step8-1", 373, true);
-    m_failDetail = PageLabel(STEP_FAILURE, 882, 10, 60, 400, -1, L"", 0, false);
-    Send(m_failDetail, CTL_SET_TEXTCOLOR, kRed);
+    // The detail (why the run stopped, or the package's path) is often longer than the page is
+    // wide: it wraps down the page instead of running out of the window.
+    m_failDetail = PageLabel(STEP_FAILURE, 882, 10, 60, 400, 390, L"", 0, true);
+    Send(m_failDetail, CTL_SET_TEXTCOLOR, kBlue);
 }
 
 void CApplication::MakeOption(unsigned int digit, bool on)

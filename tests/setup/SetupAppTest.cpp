@@ -4,10 +4,13 @@
 // end on the failure page with their messages; closing during the install stops the worker
 // between items.
 
+#include "fwkc/image/ImgCodecs.h"
+#include "fwkc/sdk/IImage.h"
 #include "setup/app/SetupTexts.h"
 #include "tests/setup/InstallFixture.h"
 #include "tests/setup/SetupRun.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,6 +26,23 @@ std::string W(const wchar_t* text)
 {
     return NarrowName(text);
 }
+
+// A page saved by the event script's "snap", and its pixel at x, y from the top (0xAARRGGBB).
+struct Shot {
+    explicit Shot(const std::string& file)
+    {
+        std::string png = ReadFileBytes(file);
+        image = Ref<IImage>(LoadPngMem(png.data(), static_cast<unsigned int>(png.size())));
+        info = image ? reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr)) : nullptr;
+    }
+    bool Ok() const { return info && info->width == 702 && info->height == 473; }
+    uint32_t At(uint32_t x, uint32_t y) const
+    {
+        return reinterpret_cast<const uint32_t*>(info->pixels + (info->height - 1 - y) * info->stride)[x];
+    }
+    Ref<IImage> image;
+    const IMGINFO* info = nullptr;
+};
 
 } // namespace
 
@@ -175,6 +195,58 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
         }
         EXPECT_EQ(r.status, 1);
     }
+}
+
+TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
+{
+    // The demo package's detail line of a failed run is wider than the page.
+    run.MakePackage(std::string(kHead) + "Q 0 - nothing\nE 0 - \"\"\n");
+    std::string shot = run.tmp.file("failure.png");
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
+        + "wait-visible 880 20000\nsnap " + shot + "\n");
+    ASSERT_EQ(r.LastPage(), "failure") << r.out;
+    Shot page(shot);
+    ASSERT_TRUE(page.Ok()) << r.out;
+    // The detail's blue ink, below the message: none right of its label (page x 400, window
+    // x 671), and some on a second line.
+    int outside = 0, secondLine = 0;
+    for (uint32_t y = 60; y < 411; ++y) {
+        for (uint32_t x = 271; x < 702; ++x) {
+            uint32_t p = page.At(x, y);
+            bool ink = (p & 0xFF) > 0x80 && ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60;
+            outside += ink && x > 671;
+            secondLine += ink && y > 82;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(secondLine, 0);
+}
+
+TEST_F(SetupAppTest, TheAgreementIsReadAsUtf8)
+{
+    // Four e-acute in UTF-8 are four glyphs as wide as four plain e; read byte by byte they
+    // would be eight.
+    auto inkRight = [](const char* text) {
+        SetupRun one;
+        WriteFileBytes(one.tmp.file("eula.txt"), text);
+        one.MakePackage("-  -  s  setup.png @/banner.png\n-  -  s  EULA.TXT " + one.tmp.file("eula.txt")
+            + "\n-  -  s  SETUP.RSC @/SETUP.RSC\nE 0 - \"\"\n");
+        std::string shot = one.tmp.file("agreement.png");
+        SetupResult r = one.Run(On(810, kNext) + "wait-visible 830\nsnap " + shot + "\n");
+        Shot page(shot);
+        EXPECT_TRUE(page.Ok()) << r.out;
+        int right = -1;
+        // The first line of the agreement's edit.
+        for (uint32_t y = 84; page.Ok() && y < 104; ++y)
+            for (uint32_t x = 283; x < 640; ++x)
+                if ((page.At(x, y) & 0xFF) < 0x80)
+                    right = std::max(right, static_cast<int>(x));
+        return right;
+    };
+    int plain = inkRight("eeee");
+    int accented = inkRight("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    ASSERT_GT(plain, 283);
+    EXPECT_NEAR(accented, plain, 2);
 }
 
 TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
