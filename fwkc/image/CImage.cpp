@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t OPAQUE_BLACK = 0xFF000000;
-
 // The exactly rounded value of t / 255 for t up to 255 * 255.
 inline uint32_t Div255(uint32_t t)
 {
