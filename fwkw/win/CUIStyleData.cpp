@@ -31,6 +31,8 @@ struct Base {
     uint32_t winOutline;    // outline kind of framed windows
     uint32_t barSelKind;    // outline kind of a menu-bar selection
     uint32_t docFlags;
+    uint32_t page;          // a plain container's page: the series' label texts and the black
+                            // text of first-generation controls must all read on it
 };
 
 // Channel-wise mix of two colours: t = 0 gives a, 256 gives b.
@@ -56,6 +58,7 @@ constexpr Base DARK = {
     WHITE, BLACK, 0xFFA0A0A0,
     0xFFC0C0C0, 0xFF707070, 0xFFE2E9FF, 0xFF97B5CD,
     3, 0, 0,
+    0xFF686868,
 };
 
 constexpr uint32_t LIGHT_WIN1 = 0xFFE0E8FF, LIGHT_WIN2 = 0xFFBBCDE6;
@@ -71,6 +74,7 @@ constexpr Base LIGHT = {
     WHITE, BLACK, Mix(LIGHT_WIN2, BLACK, 64),
     Mix(LIGHT_WIN1, WHITE, 128), LIGHT_WIN2, Mix(LIGHT_SEL1, WHITE, 128), LIGHT_SEL1,
     4, 6, UIS_FLAG_MENU_BKGND2,
+    Mix(LIGHT_WIN2, BLACK, 96),
 };
 
 struct E {
@@ -118,7 +122,8 @@ void Build(const Base& c, UISBLOCK& b)
 
     const E label { 0, 0, 0, c.text, c.line, c.outline, 0, c.win1, c.win2, 0, 0, 0, 0, 0 };
     const E labelSel { 0, 0, 0, c.selText, c.line, c.outline, 0, c.win1, c.win2, 0, 0, 0, 0, 0 };
-    SetGroup(b, UIS_LABEL, label, labelSel, labelSel, label, E { 8, 0, 0, c.text, c.line, c.outline, 0, c.win1, c.win2, 0, 0, 0, 0, 0 });
+    // The background's outline colour is the page colour of plain containers.
+    SetGroup(b, UIS_LABEL, label, labelSel, labelSel, label, E { 8, 0, 0, c.text, c.line, c.page, 0, c.win1, c.win2, 0, 0, 0, 0, 0 });
 
     const E tree { 0, 0, 0, c.text, c.line, c.outline, 0, c.win1, c.win2, 4, 2, 4, -1, 0 };
     const E treeSel { 9, c.selRowOutline, 4, c.selText, c.line, c.accent, 0, c.selRow1, c.selRow2, 4, 2, 4, -1, 0 };

@@ -12,7 +12,10 @@
 #include "tests/support/GPFixture.h"
 #include "tests/support/RecordingObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -106,6 +109,38 @@ TEST_F(StyleTest, TheStatedEntriesOfTheDarkSeriesStandAsTheyWere)
     EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->d.flags, 16u);
     EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->color3, 0xFFFFFFFFu);
     EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->color4, 0xFFE2EEFFu);
+}
+
+// Contrast ratio of two colours by their relative luminance: 1 for equal colours, 21 for black
+// on white.
+double Contrast(uint32_t a, uint32_t b)
+{
+    auto luminance = [](uint32_t c) {
+        auto channel = [](uint32_t v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel((c >> 16) & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel(c & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(StyleTest, TextOnAPlainContainersPageIsLegibleInEverySet)
+{
+    // A plain container fills its page with the label background's outline colour; styled labels
+    // and check boxes write on it in the label entries' text colours, first-generation controls
+    // in black. 3:1 is the least contrast at which such text still reads.
+    for (const std::string set : { "Default", "Dark Gradients", "Light Blue" }) {
+        SCOPED_TRACE(set);
+        Style(UI_SELECT, std::wstring(set.begin(), set.end()).c_str());
+        const uint32_t page = Color(UIS_LABEL, CTRL_BACKGROUND, 2);
+        for (uint32_t state = 0; state <= CTRL_BACKGROUND; ++state) {
+            const uint32_t text = Color(UIS_LABEL, state, 0);
+            EXPECT_GE(Contrast(page, text), 3.0) << std::hex << page << " " << text << " in state " << state;
+        }
+        EXPECT_GE(Contrast(page, 0xFF000000), 3.0) << std::hex << page;
+    }
 }
 
 TEST_F(StyleTest, TheSafeInsetKeepsTheRectanglesSize)
