@@ -246,6 +246,15 @@ bool CMsgQueue::WaitForPost(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     for (int i = 0; i < WORKER_YIELDS && m_postCount.load(std::memory_order_relaxed) == seen; ++i)
         std::this_thread::yield();
+    // While the poster is still writing a burst, let it finish first: taking each record as it
+    // lands would make the two threads fight for the lock once per record.
+    for (int i = 0; i < WORKER_YIELDS; ++i) {
+        uint32_t now = m_postCount.load(std::memory_order_relaxed);
+        if (now == seen)
+            break;
+        seen = now;
+        std::this_thread::yield();
+    }
     lock.lock();
     if (stop() || m_pending > 0)
         return !stop() && m_pending > 0;
