@@ -20,9 +20,7 @@ constexpr uint32_t DEFAULT_RING_COLOUR = 67;
 
 MRESULT CButtonCtl::OnDraw(void*)
 {
-    if (!Drawable())
-        return 0;
-    IMObject* draw = Draw();
+    IMObject* draw = PaintContext();
     if (!draw)
         return 0;
     CtlPaint::ImageLock lock(draw);

@@ -68,9 +68,9 @@ MRESULT CCheckBox::OnMouseEvent(void* param)
 
 MRESULT CCheckBox::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
     StyledButtonPaint::Indicator(this, draw, m_rect, StyledButtonPaint::RSC_CHECK, m_state, m_caption);
     return 0;

@@ -67,9 +67,9 @@ MRESULT CContainer::OnResize(void* param)
 
 MRESULT CContainer::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
     const RECT r = m_rect;
     if (m_dropDownHolder) {

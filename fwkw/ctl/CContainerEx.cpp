@@ -45,9 +45,10 @@ MRESULT CContainerEx::Msg(unsigned int msg, void* param)
 
 MRESULT CContainerEx::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    CtlPaint::ImageLock lock(Draw());
+    CtlPaint::ImageLock lock(draw);
     const RECT r = m_rect;
     MSGS_UIWin win { Window(), &r, UIS_MENU_BAR };  // group 0
     GPSend(GP_UISTYLE_MGR, UI_WIN_START, &win);

@@ -31,6 +31,9 @@ protected:
 
     bool Drawable() const { return m_visible && m_laidOut; }
     IMObject* Draw();
+    // The drawing context to paint with now: null while the control is hidden, not laid out yet,
+    // or in no window that draws.
+    IMObject* PaintContext() { return Drawable() ? Draw() : nullptr; }
     IMObject* Window();
     IMObject* Parent() const { return m_parent; }
     // Sends the notification packet {id, control, value} with the given id to the target.

@@ -173,9 +173,10 @@ MRESULT CControl::OnFindXY(void* param)
 
 MRESULT CControl::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    CtlPaint::ImageLock lock(Draw());
+    CtlPaint::ImageLock lock(draw);
     DrawChildren();
     return 0;
 }

@@ -42,9 +42,7 @@ int32_t CEditCtl::IndexAt(int32_t x) const
 
 MRESULT CEditCtl::OnDraw(void*)
 {
-    if (!Drawable())
-        return 0;
-    IMObject* draw = Draw();
+    IMObject* draw = PaintContext();
     if (!draw)
         return 0;
     {

@@ -33,9 +33,10 @@ MRESULT CGroupBox::Msg(unsigned int msg, void* param)
 
 MRESULT CGroupBox::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    CtlPaint::ImageLock lock(Draw());
+    CtlPaint::ImageLock lock(draw);
     const wchar_t* text = Text();
     MSGS_UIGroupBox rec { this, text };
     GPSend(GP_UISTYLE_MGR, UI_GROUP_BOX, &rec);

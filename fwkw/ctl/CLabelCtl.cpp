@@ -43,9 +43,7 @@ MRESULT CLabelCtl::Msg(unsigned int msg, void* param)
 
 MRESULT CLabelCtl::OnDraw(void*)
 {
-    if (!Drawable())
-        return 0;
-    IMObject* draw = Draw();
+    IMObject* draw = PaintContext();
     if (!draw)
         return 0;
     CtlPaint::ImageLock lock(draw);

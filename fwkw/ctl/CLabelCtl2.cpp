@@ -43,9 +43,9 @@ MRESULT CLabelCtl2::Msg(unsigned int msg, void* param)
 
 MRESULT CLabelCtl2::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
     const wchar_t* text = Text();
     MSGS_UISetup setup { this, UIS_LABEL };

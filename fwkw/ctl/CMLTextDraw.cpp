@@ -36,9 +36,7 @@ int32_t CMLText::MeasureRow(IMObject* draw, int32_t r)
 
 MRESULT CMLText::OnDraw(void*)
 {
-    if (!Drawable())
-        return 0;
-    IMObject* draw = Draw();
+    IMObject* draw = PaintContext();
     if (!draw)
         return 0;
     {

@@ -66,9 +66,9 @@ int32_t CProgBar::DoneWidth(int32_t width, int32_t position, int32_t range)
 
 MRESULT CProgBar::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
     const RECT r = m_rect;
     const int32_t x = r.left + DoneWidth(r.right - r.left, m_position, m_range);

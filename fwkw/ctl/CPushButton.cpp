@@ -88,9 +88,10 @@ MRESULT CPushButton::OnMouseEvent(void* param)
 
 MRESULT CPushButton::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    CtlPaint::ImageLock lock(Draw());
+    CtlPaint::ImageLock lock(draw);
     const uint32_t state = m_state ? 2 : m_hover ? 1 : 0;
     StyledButtonPaint::Push(this, state, m_caption);
     return 0;

@@ -75,11 +75,11 @@ MRESULT CRadioBtn::OnMouseEvent(void* param)
 
 MRESULT CRadioBtn::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
     if (m_stateVar)
         m_state = *m_stateVar == m_radioValue;
-    IMObject* draw = Draw();
     CtlPaint::ImageLock lock(draw);
     StyledButtonPaint::Indicator(this, draw, m_rect, StyledButtonPaint::RSC_RADIO, m_state, m_caption);
     return 0;

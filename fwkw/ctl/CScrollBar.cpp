@@ -232,9 +232,10 @@ MRESULT CScrollBar::OnTimeout(void*)
 
 MRESULT CScrollBar::OnDraw(void*)
 {
-    if (!Drawable())
+    IMObject* draw = PaintContext();
+    if (!draw)
         return 0;
-    CtlPaint::ImageLock lock(Draw());
+    CtlPaint::ImageLock lock(draw);
     // A range of 0 shows the thumb at the start, never at a position that is not a number.
     MSGS_UIScrollBar bar { this, m_drawState, m_part, m_range != 0.0 ? Ratio() : 0.0 };
     GPSend(GP_UISTYLE_MGR, UI_SCROLL_BAR, &bar);

@@ -106,9 +106,7 @@ MRESULT CTooltip::OnEnd(void*)
 
 MRESULT CTooltip::OnDraw(void*)
 {
-    if (!Drawable())
-        return 0;
-    IMObject* draw = Draw();
+    IMObject* draw = PaintContext();
     if (!draw)
         return 0;
     CtlPaint::ImageLock lock(draw);
