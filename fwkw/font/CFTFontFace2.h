@@ -40,7 +40,7 @@ private:
     MRESULT OnDrawChr(void* param);
 
     void SetPixelSize(int size);
-    // Sets size and rotation to those of the specification.
+    // Sets the face's pixel size and rotation to those the glyph record asks for.
     void Adjust(const GLYPHSPEC& spec);
     // The glyph of index, rotated by the current matrix; null on any FreeType error.
     FT_Glyph LoadRotated(FT_UInt index);
