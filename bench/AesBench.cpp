@@ -1,70 +1,196 @@
-// AES-256-CBC throughput of our cipher against OpenSSL's, both without AES-NI: encrypts a
-// 64 MiB buffer (best of five) and runs
-//   OPENSSL_ia32cap="~0x200000200000000" openssl speed -evp aes-256-cbc -bytes 16384 -seconds 3
-// (the mask clears the AES-NI and carry-less multiply bits, so OpenSSL takes its best code
-// without them), then prints both rates and the ratio (ours / openssl; above 1 is faster).
+// Encrypting a file through the encryption service against `openssl enc -aes-256-cbc`, a whole
+// process against a whole process, with and without AES-NI:
+//   ours:    bench_aes --encrypt IN OUT KEY [--table]: starts the core, loads IN into a byte
+//            array (ARY_LOAD_FILE) and saves it encrypted (CRYPTSVC_AES_ENCRYPT_SAVE, which
+//            writes a temporary file, syncs it and renames it);
+//   openssl: openssl enc -aes-256-cbc -K KEY -iv 0 -in IN -out OUT, then `sync OUT`, so that
+//            its file is on the disk as ours is.
+// Without AES-NI both run their table or vector-permute code: ours with --table, OpenSSL with
+// OPENSSL_ia32cap clearing its AES-NI and carry-less multiply bits. The runs are interleaved and
+// the best of each is kept; both outputs must be equal, and our decryption (bench_aes --decrypt,
+// CRYPTSVC_AES_LOAD_DECRYPT then ARY_SAVE_FILE) must give the input back. Each line also shows
+// the peak memory (resident set) of our processes beside the file's size: the caller's data
+// plus a fixed buffer and the program's own start-up.
 //
-//   bench_aes
+//   bench_aes [work folder]
 
 #include "bench/BenchTree.h"
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IArray.h"
+#include "fwkc/sdk/ICryptSvc.h"
+#include "fwkc/sdk/ISystem.h"
 #include "services/CryptSvc/AES.h"
 
+#include <chrono>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// The rate in MB/s from openssl speed's last line ("AES-256-CBC  219909.69k"), or 0.
-double OpensslRate()
+const char* kNoAesNi = "OPENSSL_ia32cap=\"~0x200000200000000\" ";
+
+std::wstring Wide(const std::string& s)
 {
-    FILE* p = popen("OPENSSL_ia32cap=\"~0x200000200000000\" openssl speed -evp aes-256-cbc "
-                    "-bytes 16384 -seconds 3 2>/dev/null",
-        "r");
-    if (!p)
-        return 0;
-    char line[512];
-    double rate = 0;
-    while (std::fgets(line, sizeof line, p)) {
-        double k = 0;
-        if (std::sscanf(line, "AES-256-CBC %lfk", &k) == 1
-            || std::sscanf(line, "aes-256-cbc %lfk", &k) == 1)
-            rate = k / 1000.0;
+    return std::wstring(s.begin(), s.end());
+}
+
+// The child side: one encryption or decryption through the service, 0 on success.
+int RunChild(const std::string& mode, const std::string& in, const std::string& out,
+    const std::string& keyHex, bool table)
+{
+    if (table)
+        AES::SetHardwareAllowed(false);
+    GetGPAdr();
+    InitGPPtrs();
+    char arg0[] = "bench_aes";
+    char* args[] = { arg0, nullptr };
+    if (InitConApp(1, args) != 0)
+        return 3;
+    IMObject* svc = InitCryptSvc();
+    Ref<IArray> key(MakeArray(1, 32, 1));
+    key->Msg(ARY_ADD_COUNT, MsgParam(32));
+    auto* k = reinterpret_cast<unsigned char*>(key->Msg(ARY_DATA_PTR, nullptr));
+    for (int i = 0; i < 32; ++i)
+        k[i] = static_cast<unsigned char>(std::stoul(keyHex.substr(2 * i, 2), nullptr, 16));
+    std::wstring inName = Wide(in), outName = Wide(out);
+    bool ok = false;
+    if (mode == "--encrypt") {
+        Ref<IArray> data(MakeArray(1, 16, 1));
+        ok = data->Msg(ARY_LOAD_FILE, inName.data());
+        MSGS_CryptSave save { key.get(), data.get(), outName.c_str() };
+        ok = ok && svc->Msg(CRYPTSVC_AES_ENCRYPT_SAVE, &save);
+    } else {
+        MSGS_CryptLoad load { key.get(), inName.c_str() };
+        Ref<IArray> plain(reinterpret_cast<IArray*>(svc->Msg(CRYPTSVC_AES_LOAD_DECRYPT, &load)));
+        ok = plain && plain->Msg(ARY_SAVE_FILE, outName.data());
     }
-    pclose(p);
-    return rate;
+    GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
+    return ok ? 0 : 1;
+}
+
+struct Run {
+    double seconds = 1e300; // the best so far
+    long peakKiB = 0; // the largest so far
+    bool failed = false;
+
+    void Add(const Run& r)
+    {
+        failed = failed || r.failed;
+        seconds = std::min(seconds, r.seconds);
+        peakKiB = std::max(peakKiB, r.peakKiB);
+    }
+};
+
+// Runs a shell command as a child process: its wall time and peak resident set.
+Run Timed(const std::string& command, const char* self = nullptr,
+    const std::vector<std::string>& childArgs = {})
+{
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (self) {
+            std::vector<char*> argv { const_cast<char*>(self) };
+            for (const std::string& a : childArgs)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(self, argv.data());
+        } else {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage { };
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
+        return { 0, 0, true };
+    std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+    return { d.count(), usage.ru_maxrss, false };
+}
+
+void WriteNoise(const fs::path& path, size_t bytes, std::mt19937& rng)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::vector<uint32_t> chunk(1 << 18);
+    for (size_t done = 0; f && done < bytes; done += chunk.size() * 4) {
+        for (auto& w : chunk)
+            w = rng();
+        std::fwrite(chunk.data(), 1, std::min(bytes - done, chunk.size() * 4), f);
+    }
+    if (f)
+        std::fclose(f);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    constexpr size_t kBytes = 64u << 20;
-    std::vector<unsigned char> in(kBytes), out(kBytes);
-    std::mt19937 rng(7);
-    for (auto& b : in)
-        b = static_cast<unsigned char>(rng());
-    unsigned char key[32];
-    for (int i = 0; i < 32; ++i)
-        key[i] = static_cast<unsigned char>(rng());
+    if (argc >= 5 && argv[1][0] == '-')
+        return RunChild(argv[1], argv[2], argv[3], argv[4], argc > 5);
 
-    AES aes;
-    aes.SetParameters(256, 128);
-    aes.StartEncryption(key);
-    double seconds = benchtree::BestSeconds(
-        [&] {
-            aes.Encrypt(in.data(), out.data(), static_cast<unsigned int>(kBytes / 16), AES::CBC);
-            return true;
-        },
-        5);
-    double ours = kBytes / seconds / 1e6;
-    double theirs = OpensslRate();
-    std::printf("AES-256-CBC ours %.1f MB/s", ours);
-    if (theirs > 0)
-        std::printf("   openssl (no AES-NI) %.1f MB/s   ratio %.2f (ours / openssl)\n", theirs,
-            ours / theirs);
-    else
-        std::printf("   (openssl not found)\n");
-    // Keeps the output alive, so the work cannot be dropped.
-    return out[kBytes / 2] == 0x5a && out[0] == 0x5a ? 2 : 0;
+    const fs::path work = fs::path(argc > 1 ? argv[1] : fs::temp_directory_path().string())
+        / ("bench_aes." + std::to_string(getpid()));
+    fs::create_directories(work);
+    std::mt19937 rng(7);
+    std::string key;
+    for (int i = 0; i < 32; ++i) {
+        char b[3];
+        std::snprintf(b, sizeof b, "%02x", static_cast<unsigned>(rng() & 0xff));
+        key += b;
+    }
+    if (!benchtree::Shell("command -v openssl >/dev/null 2>&1")) {
+        std::fprintf(stderr, "openssl not found\n");
+        return 1;
+    }
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string in = (work / "in").string(), ours = (work / "ours").string(),
+                      theirs = (work / "theirs").string(), back = (work / "back").string();
+    const std::string enc = "openssl enc -aes-256-cbc -K " + key
+        + " -iv 00000000000000000000000000000000 -in " + in + " -out " + theirs + " && sync "
+        + theirs;
+    int status = 0;
+    for (size_t mib : { 64, 256 }) {
+        WriteNoise(in, mib << 20, rng);
+        const int rounds = mib == 64 ? 5 : 2;
+        Run oursTable, oursNi, sslTable, sslNi, decrypt;
+        for (int r = 0; r < rounds; ++r) {
+            oursTable.Add(Timed("", self.c_str(), { "--encrypt", in, ours, key, "--table" }));
+            sslTable.Add(Timed(kNoAesNi + enc));
+            oursNi.Add(Timed("", self.c_str(), { "--encrypt", in, ours, key }));
+            sslNi.Add(Timed(enc));
+        }
+        decrypt.Add(Timed("", self.c_str(), { "--decrypt", ours, back, key }));
+        bool same = benchtree::Shell("cmp -s " + ours + " " + theirs)
+            && benchtree::Shell("cmp -s " + in + " " + back);
+        if (oursTable.failed || oursNi.failed || sslTable.failed || sslNi.failed
+            || decrypt.failed || !same) {
+            std::fprintf(stderr, "%zu MiB: a run failed or the outputs differ\n", mib);
+            status = 1;
+            continue;
+        }
+        std::printf("%3zu MiB file, AES-256-CBC, best of %d:\n", mib, rounds);
+        std::printf("  without AES-NI: ours %.3f s   openssl enc %.3f s   ratio %.2f (ours / "
+                    "openssl)\n",
+            oursTable.seconds, sslTable.seconds, oursTable.seconds / sslTable.seconds);
+        std::printf("  with AES-NI:    ours %.3f s   openssl enc %.3f s   ratio %.2f (ours / "
+                    "openssl)\n",
+            oursNi.seconds, sslNi.seconds, oursNi.seconds / sslNi.seconds);
+        const double file = static_cast<double>(mib);
+        std::printf("  peak memory: encrypt %.1f MiB, decrypt %.1f MiB (file %.0f MiB; "
+                    "beyond it %.1f and %.1f MiB)\n",
+            std::max(oursTable.peakKiB, oursNi.peakKiB) / 1024.0, decrypt.peakKiB / 1024.0,
+            file, std::max(oursTable.peakKiB, oursNi.peakKiB) / 1024.0 - file,
+            decrypt.peakKiB / 1024.0 - file);
+        std::fflush(stdout);
+    }
+    fs::remove_all(work);
+    return status;
 }

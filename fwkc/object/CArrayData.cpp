@@ -12,9 +12,15 @@
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/system/OsFileName.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,21 @@ constexpr uint32_t kPackedHeaderBytes = 18;
 // A loaded array gets storage for whole grow steps, but a grow step from the input may not
 // make it reserve more than this beyond its records; then the storage fits the records.
 constexpr uint64_t kMaxLoadSpareBytes = 1u << 20;
+
+// Reads exactly n bytes; false at an error or when the file ends first.
+bool ReadFull(int fd, unsigned char* at, size_t n)
+{
+    while (n > 0) {
+        ssize_t got = read(fd, at, n);
+        if (got > 0) {
+            at += got;
+            n -= static_cast<size_t>(got);
+        } else if (got == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -114,28 +135,34 @@ MRESULT CArray::OnArySaveData(void* param)
 
 MRESULT CArray::OnAryLoadFile(void* param)
 {
-    auto* name = static_cast<const wchar_t*>(param);
-    OnAryEmpty(nullptr);
-    IMObject* services = GPObj(GP_SERVICES);
-    if (!name || !services)
+    // The old records go; their storage is reused without being cleared, since the file's
+    // bytes overwrite it.
+    ReleaseItems(0, m_count);
+    m_count = 0;
+    m_cursor = 0;
+    std::string path;
+    if (!OsFileName(static_cast<const wchar_t*>(param), path))
         return 0;
-    unsigned char* block = nullptr;
-    uint32_t size = 0;
-    MSGS_SvcLoadFile load { name, &block, &size };
-    if (!services->Msg(SVC_LOAD_FILE, &load) || !block) {
-        SysMemFree(block);
+    // Only a regular file is read; O_NONBLOCK keeps a named pipe from blocking the open.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return 0;
-    }
+    struct stat st { };
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
+        && static_cast<uint64_t>(st.st_size) <= UINT32_MAX;
+    uint32_t size = ok ? static_cast<uint32_t>(st.st_size) : 0;
     uint32_t count = size / m_recSize;
-    // One spare record beyond the file's.
-    bool ok = CheckSize(static_cast<uint64_t>(count) + 1);
-    if (ok) {
-        std::memcpy(m_data, block, size);
-        m_count = count;
-        m_owns = false; // file bytes are not references this array took
+    // One spare record beyond the file's; the bytes are read straight into the storage.
+    ok = ok && CheckSize(static_cast<uint64_t>(count) + 1)
+        && StorageBytes() >= size && ReadFull(fd, m_data, size);
+    close(fd);
+    if (!ok) {
+        OnAryEmpty(nullptr);
+        return 0;
     }
-    SysMemFree(block);
-    return ok ? 1 : 0;
+    m_count = count;
+    m_owns = false; // file bytes are not references this array took
+    return 1;
 }
 
 MRESULT CArray::OnArySaveFile(void* param)

@@ -3,6 +3,19 @@
 // initialisation vector and PKCS #7 padding over byte arrays and whole files, 32-byte keys from
 // the operating system, and 32-bit numbers from the service's own generator. Records and arrays
 // passed in stay the sender's; arrays answered are new and the caller releases them.
+//
+// The format hides data, nothing more. The initialisation vector is always zero, so equal
+// plaintexts under one key give equal ciphertexts, and equal leading blocks show as equal
+// leading blocks. Nothing authenticates the data: a changed ciphertext deciphers to changed
+// plaintext without any error, and a wrong key is caught only by the padding check, which it
+// passes about once in 256 tries (the answer is then bytes nobody wrote). Use it only where the
+// data's integrity does not matter and a reader could not be misled by altered bytes; nothing in
+// this system uses it for secrets. The format is kept as it is so existing files stay readable.
+//
+// Files are written whole or not at all (a temporary file beside the target, synced and renamed
+// over it) and enciphered through a fixed buffer: the memory an operation takes is the caller's
+// data plus that buffer. The key schedule and any plaintext the service refuses are wiped before
+// their memory is given back.
 
 #include "fwkc/sdk/IMObject.h"
 #include <cstdint>
@@ -14,6 +27,9 @@ constexpr unsigned int CRYPTSVC_AES_ENCRYPT = 0x8601; // MSGS_CryptData* -> new 
 constexpr unsigned int CRYPTSVC_AES_DECRYPT = 0x8602; // MSGS_CryptData* -> new array or 0
 constexpr unsigned int CRYPTSVC_AES_ENCRYPT_SAVE = 0x8603; // MSGS_CryptSave* -> 1 or 0
 constexpr unsigned int CRYPTSVC_AES_LOAD_DECRYPT = 0x8604; // MSGS_CryptLoad* -> new array or 0
+// The service's own generator: a lagged-sum table seeded from the time. Its output can be
+// predicted from a few values and from the seed, so it is not for keys, nonces, passwords or any
+// other secret (CRYPTSVC_AES_GEN_KEY takes its keys from the operating system instead).
 constexpr unsigned int CRYPTSVC_RANDOM = 0x8608; // -> the next 32-bit number
 constexpr unsigned int CRYPTSVC_RANDOM_SEED = 0x8609; // MSGS_CryptSeed* -> 0
 

@@ -1,8 +1,7 @@
 // Whole files and text files. Every name is expanded first (SVC_FULL_FILE_NAME rules) and
 // reaches the operating system as UTF-8. Loads and saves use the POSIX calls directly: a save
-// writes a new file beside the target, created exclusively (so no planted link is followed), and
-// renames it over the target only when every byte was written, so a failed save leaves the old
-// file as it was. Folder trees are deleted without following any link (FolderTree).
+// goes through AtomicFileWriter, so a failed save leaves the old file as it was. Folder trees
+// are deleted without following any link (FolderTree).
 
 #include "fwkc/system/CServices.h"
 
@@ -11,6 +10,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/system/AtomicFileWriter.h"
 #include "fwkc/system/CSystemMac.h"
 #include "fwkc/system/FolderTree.h"
 #include "fwkc/text/WideText.h"
@@ -66,83 +66,12 @@ bool ReadAll(int fd, unsigned char* at, size_t n)
     return true;
 }
 
-bool WriteAll(int fd, const unsigned char* at, size_t n)
-{
-    while (n > 0) {
-        ssize_t put = write(fd, at, n);
-        if (put > 0) {
-            at += put;
-            n -= static_cast<size_t>(put);
-        } else if (put == 0 || errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Creates a new, private file with a fresh name in folder (ending with '/'); its name goes to
-// temp.
-int CreateTemp(const std::string& folder, std::string& temp)
-{
-    static std::atomic<uint32_t> serial { 0 };
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[48];
-        std::snprintf(name, sizeof name, ".fwk%08lx%08x.tmp",
-            static_cast<unsigned long>(getpid() ^ time(nullptr)) & 0xffffffffUL,
-            serial.fetch_add(1) * 2654435761u);
-        temp = folder + name;
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// The process's file-creation mask, read without changing it for other threads.
-mode_t CreationMask()
-{
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[128];
-        unsigned int mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status))
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(status);
-        if (found)
-            return static_cast<mode_t>(mask & 0777);
-    }
-    return 022;
-}
-
-// The permission bits the saved file ends with: those of the file it replaces, else 0666 less
-// the creation mask.
-mode_t FinalMode(const std::string& target)
-{
-    struct stat old { };
-    if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        return old.st_mode & 07777;
-    return 0666 & ~CreationMask();
-}
-
 // Writes the bytes as the whole file target: a new file beside it, renamed over it once
-// complete and on the disk. The new file is made private and given its final permission bits
-// before any byte goes in, so a private file's content is never readable by others, even for a
-// moment; a crash leaves the old file or the new one, never a part.
+// complete and on the disk (AtomicFileWriter).
 bool WriteWholeFile(const std::string& target, const unsigned char* data, size_t n)
 {
-    size_t slash = target.rfind('/');
-    std::string folder
-        = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
-    std::string temp;
-    Fd fd(CreateTemp(folder, temp));
-    if (fd.get() < 0)
-        return false;
-    bool written = fchmod(fd.get(), FinalMode(target)) == 0 && WriteAll(fd.get(), data, n)
-        && fsync(fd.get()) == 0;
-    if (fd.Close() && written && rename(temp.c_str(), target.c_str()) == 0)
-        return true;
-    unlink(temp.c_str());
-    return false;
+    AtomicFileWriter out;
+    return out.Open(target) && out.Write(data, n) && out.Commit();
 }
 
 // A block of the file's bytes and two 0 bytes, from the system object's heap; null on failure.

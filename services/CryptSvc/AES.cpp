@@ -4,9 +4,12 @@
 #include "services/CryptSvc/AES.h"
 
 #include "services/CryptSvc/AESTables.h"
+#include "services/CryptSvc/AesNi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <string.h> // explicit_bzero
 
 namespace {
 
@@ -22,6 +25,8 @@ void Store(unsigned char* p, uint32_t v)
     p[2] = static_cast<unsigned char>(v >> 16);
     p[3] = static_cast<unsigned char>(v >> 24);
 }
+
+std::atomic<bool> hardwareAllowed { true };
 
 // Rounds for block size (row) and key size (column), 128, 192, 256 bits.
 constexpr uint32_t kRounds[3][3] = { { 10, 12, 14 }, { 12, 12, 14 }, { 14, 14, 14 } };
@@ -150,6 +155,29 @@ AES::AES()
     AesTab();
 }
 
+AES::~AES()
+{
+    Clear();
+}
+
+void AES::SetHardwareAllowed(bool allowed)
+{
+    hardwareAllowed = allowed;
+}
+
+bool AES::HardwareAvailable()
+{
+    return aesni::Available();
+}
+
+void AES::Clear()
+{
+    // A plain fill of memory about to die may be dropped by the compiler; this one may not.
+    explicit_bzero(W, sizeof W);
+    Nb = Nk = Nr = 0;
+    m_hardware = false;
+}
+
 void AES::SetParameters(int keyBits, int blockBits)
 {
     Nb = Nk = Nr = 0;
@@ -163,7 +191,7 @@ void AES::SetParameters(int keyBits, int blockBits)
 
 void AES::ExpandKey(const unsigned char* key)
 {
-    std::fill(W, W + kMaxScheduleWords, 0u);
+    explicit_bzero(W, sizeof W);
     if (Nk == 0 || !key) {
         // Without parameters there is no schedule, and the block loops do nothing.
         Nb = Nk = Nr = 0;
@@ -182,14 +210,23 @@ void AES::ExpandKey(const unsigned char* key)
     }
 }
 
+void AES::ChoosePath()
+{
+    // The instructions read the round keys as bytes in the cipher's order, which is how the
+    // little-endian words of W lie in memory.
+    m_hardware = Nb == 4 && hardwareAllowed && aesni::Available();
+}
+
 void AES::StartEncryption(const unsigned char* key)
 {
     ExpandKey(key);
+    ChoosePath();
 }
 
 void AES::StartDecryption(const unsigned char* key)
 {
     ExpandKey(key);
+    ChoosePath();
     if (Nk == 0)
         return;
     const AesTables& t = AesTab();
@@ -202,30 +239,34 @@ void AES::StartDecryption(const unsigned char* key)
 
 void AES::EncryptBlock(const unsigned char* in, unsigned char* out) const
 {
-    RunBlock<false>(Nb, W, Nr, in, out);
+    if (m_hardware)
+        aesni::EncryptEcb(W, Nr, in, out, 1);
+    else
+        RunBlock<false>(Nb, W, Nr, in, out);
 }
 
 void AES::DecryptBlock(const unsigned char* in, unsigned char* out) const
 {
-    RunBlock<true>(Nb, W, Nr, in, out);
+    if (m_hardware)
+        aesni::DecryptEcb(W, Nr, in, out, 1);
+    else
+        RunBlock<true>(Nb, W, Nr, in, out);
 }
 
 void AES::Encrypt(
     const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const
 {
     const size_t bytes = 4 * Nb;
-    if (bytes == 0 || (mode != ECB && mode != CBC))
+    if (bytes == 0)
         return;
-    unsigned char chain[32] = {};
-    for (unsigned int n = 0; n < nBlocks; ++n, in += bytes, out += bytes) {
-        if (mode == ECB) {
+    if (mode == CBC) {
+        unsigned char chain[32] = {};
+        EncryptCbc(in, out, nBlocks, chain);
+    } else if (mode == ECB && m_hardware) {
+        aesni::EncryptEcb(W, Nr, in, out, nBlocks);
+    } else if (mode == ECB) {
+        for (unsigned int n = 0; n < nBlocks; ++n, in += bytes, out += bytes)
             EncryptBlock(in, out);
-            continue;
-        }
-        for (size_t i = 0; i < bytes; ++i)
-            chain[i] ^= in[i];
-        EncryptBlock(chain, out);
-        std::memcpy(chain, out, bytes);
     }
 }
 
@@ -233,18 +274,54 @@ void AES::Decrypt(
     const unsigned char* in, unsigned char* out, unsigned int nBlocks, BlockMode mode) const
 {
     const size_t bytes = 4 * Nb;
-    if (bytes == 0 || (mode != ECB && mode != CBC))
+    if (bytes == 0)
         return;
-    unsigned char previous[32] = {};
+    if (mode == CBC) {
+        unsigned char chain[32] = {};
+        DecryptCbc(in, out, nBlocks, chain);
+    } else if (mode == ECB && m_hardware) {
+        aesni::DecryptEcb(W, Nr, in, out, nBlocks);
+    } else if (mode == ECB) {
+        for (unsigned int n = 0; n < nBlocks; ++n, in += bytes, out += bytes)
+            DecryptBlock(in, out);
+    }
+}
+
+void AES::EncryptCbc(
+    const unsigned char* in, unsigned char* out, size_t nBlocks, unsigned char* chain) const
+{
+    const size_t bytes = 4 * Nb;
+    if (bytes == 0)
+        return;
+    if (m_hardware) {
+        aesni::EncryptCbc(W, Nr, in, out, nBlocks, chain);
+        return;
+    }
+    for (size_t n = 0; n < nBlocks; ++n, in += bytes, out += bytes) {
+        for (size_t i = 0; i < bytes; ++i)
+            chain[i] ^= in[i];
+        RunBlock<false>(Nb, W, Nr, chain, out);
+        std::memcpy(chain, out, bytes);
+    }
+}
+
+void AES::DecryptCbc(
+    const unsigned char* in, unsigned char* out, size_t nBlocks, unsigned char* chain) const
+{
+    const size_t bytes = 4 * Nb;
+    if (bytes == 0)
+        return;
+    if (m_hardware) {
+        aesni::DecryptCbc(W, Nr, in, out, nBlocks, chain);
+        return;
+    }
     unsigned char cipher[32];
-    for (unsigned int n = 0; n < nBlocks; ++n, in += bytes, out += bytes) {
+    for (size_t n = 0; n < nBlocks; ++n, in += bytes, out += bytes) {
         // The ciphertext block is kept before the output may overwrite it.
         std::memcpy(cipher, in, bytes);
-        DecryptBlock(cipher, out);
-        if (mode == CBC) {
-            for (size_t i = 0; i < bytes; ++i)
-                out[i] ^= previous[i];
-            std::memcpy(previous, cipher, bytes);
-        }
+        RunBlock<true>(Nb, W, Nr, cipher, out);
+        for (size_t i = 0; i < bytes; ++i)
+            out[i] ^= chain[i];
+        std::memcpy(chain, cipher, bytes);
     }
 }

@@ -1,5 +1,9 @@
 // The encryption service: keys, AES-256-CBC over arrays and files, the random generator's
-// messages, and the service's construction.
+// messages, and the service's construction. Nothing is copied beyond the arrays the messages
+// exchange: encryption reads the caller's array and writes the answer (or the file's chunks)
+// directly, decryption of a file deciphers the loaded array where it lies, and the padding is
+// built in a block of its own instead of being appended to the caller's data. The key schedule
+// is wiped after each operation.
 
 #include "services/CryptSvc/CCryptSvc.h"
 
@@ -8,11 +12,16 @@
 #include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/IXPMgr.h"
+#include "fwkc/system/AtomicFileWriter.h"
+#include "fwkc/system/OsFileName.h"
 #include "services/CryptSvc/CryptRandom.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string.h> // explicit_bzero
 #include <sys/random.h>
 
 void* hCryptSvcDLL = nullptr;
@@ -48,7 +57,7 @@ bool IsByteArray(IArray* data)
     return data && data->Msg(ARY_GET_REC_LEN, nullptr) == 1;
 }
 
-// A new byte array of n bytes, or null.
+// A new byte array of n bytes, zeros, or null.
 IArray* NewBytes(uint32_t n)
 {
     Ref<IArray> out(MakeArray(1, 0x10000, 1));
@@ -56,6 +65,32 @@ IArray* NewBytes(uint32_t n)
         return nullptr;
     return out.leak();
 }
+
+// A new byte array of n bytes that the caller overwrites, or null: ARY_SET_COUNT grows the
+// count without clearing the storage.
+IArray* UnclearedBytes(uint32_t n)
+{
+    Ref<IArray> out(MakeArray(1, 0x10000, 1));
+    if (!out || !out->Msg(ARY_SET_COUNT, MsgParam(n)))
+        return nullptr;
+    return out.leak();
+}
+
+// The last block of a message: its last n % 16 bytes and the padding, p bytes of value p. The
+// block holds plaintext, so it is wiped when it goes.
+struct PaddedLastBlock {
+    PaddedLastBlock(const unsigned char* tail, uint32_t n)
+    {
+        if (n)
+            std::memcpy(bytes, tail, n);
+        std::memset(bytes + n, static_cast<int>(kBlock - n), kBlock - n);
+    }
+    ~PaddedLastBlock() { explicit_bzero(bytes, sizeof bytes); }
+    PaddedLastBlock(const PaddedLastBlock&) = delete;
+    PaddedLastBlock& operator=(const PaddedLastBlock&) = delete;
+
+    unsigned char bytes[kBlock];
+};
 
 bool FillRandom(unsigned char* out, size_t n)
 {
@@ -153,18 +188,21 @@ IArray* CCryptSvc::Encrypt(IArray* key, IArray* data)
     uint32_t p = kBlock - n % kBlock;
     if (n > UINT32_MAX - p)
         return nullptr;
-    // The padding is built in the output; the caller's array is only read.
-    Ref<IArray> out(NewBytes(n + p));
+    // The ciphertext overwrites every byte of the output, so its storage is not cleared first.
+    Ref<IArray> out(UnclearedBytes(n + p));
     if (!out)
         return nullptr;
     unsigned char* bytes = BytesOf(out.get());
-    if (n)
-        std::memcpy(bytes, BytesOf(data), n);
-    std::memset(bytes + n, static_cast<int>(p), p);
+    const unsigned char* plain = BytesOf(data);
+    const uint32_t whole = n - n % kBlock;
+    unsigned char chain[kBlock] = {};
     std::lock_guard lock(m_lock);
     m_aes.SetParameters(256, 128);
     m_aes.StartEncryption(k);
-    m_aes.Encrypt(bytes, bytes, (n + p) / kBlock, AES::CBC);
+    m_aes.EncryptCbc(plain, bytes, whole / kBlock, chain);
+    PaddedLastBlock last(plain + whole, n - whole);
+    m_aes.EncryptCbc(last.bytes, bytes + whole, 1, chain);
+    m_aes.Clear();
     return out.leak();
 }
 
@@ -176,26 +214,40 @@ IArray* CCryptSvc::Decrypt(IArray* key, IArray* data)
     uint32_t n = CountOf(data);
     if (n == 0 || n % kBlock != 0)
         return nullptr;
-    Ref<IArray> out(NewBytes(n));
+    Ref<IArray> out(UnclearedBytes(n));
     if (!out)
         return nullptr;
-    unsigned char* bytes = BytesOf(out.get());
-    {
-        std::lock_guard lock(m_lock);
-        m_aes.SetParameters(256, 128);
-        m_aes.StartDecryption(k);
-        m_aes.Decrypt(BytesOf(data), bytes, n / kBlock, AES::CBC);
-    }
+    DecryptInto(k, BytesOf(data), out.get());
+    return Unpad(out) ? out.leak() : nullptr;
+}
+
+void CCryptSvc::DecryptInto(const unsigned char* key, const unsigned char* in, IArray* out)
+{
+    unsigned char chain[kBlock] = {};
+    std::lock_guard lock(m_lock);
+    m_aes.SetParameters(256, 128);
+    m_aes.StartDecryption(key);
+    m_aes.DecryptCbc(in, BytesOf(out), CountOf(out) / kBlock, chain);
+    m_aes.Clear();
+}
+
+bool CCryptSvc::Unpad(Ref<IArray>& plain)
+{
+    unsigned char* bytes = BytesOf(plain.get());
+    uint32_t n = CountOf(plain.get());
     // A wrong key or damaged data shows in the padding: 1 to 16 bytes, each its own count.
     uint32_t p = bytes[n - 1];
-    if (p == 0 || p > kBlock)
-        return nullptr;
-    for (uint32_t i = n - p; i < n; ++i) {
-        if (bytes[i] != p)
-            return nullptr;
+    bool sound = p != 0 && p <= kBlock;
+    for (uint32_t i = n - (sound ? p : 0); sound && i < n; ++i)
+        sound = bytes[i] == p;
+    if (!sound) {
+        // What a wrong key made of the data is still the data to whoever holds the right one.
+        explicit_bzero(bytes, n);
+        plain.reset();
+        return false;
     }
-    out->Msg(ARY_SET_COUNT, MsgParam(n - p));
-    return out.leak();
+    plain->Msg(ARY_SET_COUNT, MsgParam(n - p));
+    return true;
 }
 
 MRESULT CCryptSvc::OnAESEncrypt(void* param)
@@ -213,12 +265,35 @@ MRESULT CCryptSvc::OnAESDecrypt(void* param)
 MRESULT CCryptSvc::OnAESEncryptSave(void* param)
 {
     auto* rec = static_cast<MSGS_CryptSave*>(param);
-    if (!rec || !rec->fileName)
+    if (!rec)
         return 0;
-    Ref<IArray> out(Encrypt(rec->key, rec->data));
-    if (!out)
+    const unsigned char* k = KeyBytes(rec->key);
+    std::string path;
+    if (!k || !IsByteArray(rec->data) || !OsFileName(rec->fileName, path))
         return 0;
-    return out->Msg(ARY_SAVE_FILE, const_cast<wchar_t*>(rec->fileName)) ? 1 : 0;
+    std::unique_ptr<unsigned char[]> chunk(new (std::nothrow) unsigned char[kFileChunkBytes]);
+    AtomicFileWriter file;
+    if (!chunk || !file.Open(path))
+        return 0;
+    const unsigned char* plain = BytesOf(rec->data);
+    const uint32_t n = CountOf(rec->data);
+    const uint32_t whole = n - n % kBlock;
+    unsigned char chain[kBlock] = {};
+    bool written = true;
+    std::lock_guard lock(m_lock);
+    m_aes.SetParameters(256, 128);
+    m_aes.StartEncryption(k);
+    // Whole chunks of the caller's data, enciphered into the one buffer and written from it.
+    for (uint32_t done = 0; written && done < whole;) {
+        uint32_t bytes = std::min<uint32_t>(kFileChunkBytes, whole - done);
+        m_aes.EncryptCbc(plain + done, chunk.get(), bytes / kBlock, chain);
+        written = file.Write(chunk.get(), bytes);
+        done += bytes;
+    }
+    PaddedLastBlock last(plain + whole, n - whole);
+    m_aes.EncryptCbc(last.bytes, chunk.get(), 1, chain);
+    m_aes.Clear();
+    return written && file.Write(chunk.get(), kBlock) && file.Commit() ? 1 : 0;
 }
 
 MRESULT CCryptSvc::OnAEStrLoadDecrypt(void* param)
@@ -226,10 +301,18 @@ MRESULT CCryptSvc::OnAEStrLoadDecrypt(void* param)
     auto* rec = static_cast<MSGS_CryptLoad*>(param);
     if (!rec || !rec->fileName)
         return 0;
-    Ref<IArray> loaded(MakeArray(1, 16, 1));
-    if (!loaded || !loaded->Msg(ARY_LOAD_FILE, const_cast<wchar_t*>(rec->fileName)))
+    const unsigned char* k = KeyBytes(rec->key);
+    if (!k)
         return 0;
-    return reinterpret_cast<MRESULT>(Decrypt(rec->key, loaded.get()));
+    // The file is read into the array that is answered and deciphered where it lies.
+    Ref<IArray> data(MakeArray(1, 16, 1));
+    if (!data || !data->Msg(ARY_LOAD_FILE, const_cast<wchar_t*>(rec->fileName)))
+        return 0;
+    uint32_t n = CountOf(data.get());
+    if (n == 0 || n % kBlock != 0)
+        return 0;
+    DecryptInto(k, BytesOf(data.get()), data.get());
+    return Unpad(data) ? reinterpret_cast<MRESULT>(data.leak()) : 0;
 }
 
 MRESULT CCryptSvc::OnRandom(void*)

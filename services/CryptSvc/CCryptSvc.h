@@ -4,6 +4,7 @@
 // that use it take the service's lock and may come from any thread.
 
 #include "fwkc/object/CDbObject.h"
+#include "fwkc/object/Ref.h"
 #include "fwkc/sdk/ICryptSvc.h"
 #include "services/CryptSvc/AES.h"
 
@@ -11,6 +12,9 @@
 
 class CCryptSvc : public CDbObject {
 public:
+    // Files are enciphered through one buffer of this size, whatever their length.
+    static constexpr uint32_t kFileChunkBytes = 256u << 10;
+
     explicit CCryptSvc(void* library);
     ~CCryptSvc() override;
 
@@ -30,6 +34,11 @@ private:
     // The plaintext (new array), or null for a wrong key length, a length that is not a
     // positive multiple of 16, or padding that is not 1 to 16 bytes of its own length.
     IArray* Decrypt(IArray* key, IArray* data);
+    // Deciphers CountOf(out) bytes from in into out (in may be out's own bytes).
+    void DecryptInto(const unsigned char* key, const unsigned char* in, IArray* out);
+    // Drops the padding from a deciphered array; refused padding wipes the array, releases it
+    // and answers false.
+    bool Unpad(Ref<IArray>& plain);
 
     std::mutex m_lock; // guards m_aes
     AES m_aes;
