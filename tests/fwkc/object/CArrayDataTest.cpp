@@ -6,6 +6,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -201,6 +202,28 @@ TEST_F(CArrayFileTest, LoadFailureLeavesTheArrayEmpty)
     std::wstring missing = dir.wfile("missing.bin");
     EXPECT_EQ(Send(a.get(), ARY_LOAD_FILE, missing.data()), 0);
     EXPECT_EQ(CountOf(a.get()), 0u);
+}
+
+TEST_F(CArrayFileTest, LoadReplacesLargerContentsAndRefusesWhatIsNotARegularFile)
+{
+    Ref<IArray> a(
+        MakeArrayCopy(reinterpret_cast<const unsigned char*>("a much longer old text"), 22));
+    ASSERT_TRUE(WriteFileBytes(dir.file("short.bin"), "new"));
+    std::wstring name = dir.wfile("short.bin");
+    EXPECT_EQ(Send(a.get(), ARY_LOAD_FILE, name.data()), 1);
+    EXPECT_EQ(CountOf(a.get()), 3u);
+    EXPECT_EQ(BytesOf(a.get(), 3), "new");
+
+    // A named pipe with no writer would block a plain open for good; a folder has no bytes.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
+    ASSERT_TRUE(WriteFileBytes(dir.file("empty.bin"), ""));
+    for (const char* refused : { "pipe", "folder", "empty.bin" }) {
+        SCOPED_TRACE(refused);
+        std::wstring path = dir.wfile(refused);
+        EXPECT_EQ(Send(a.get(), ARY_LOAD_FILE, path.data()), 0);
+        EXPECT_EQ(CountOf(a.get()), 0u);
+    }
 }
 
 TEST_F(CArrayFileTest, WithoutTheServicesToolboxFilesFail)

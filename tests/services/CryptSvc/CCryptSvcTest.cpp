@@ -5,12 +5,16 @@
 #include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/ICryptSvc.h"
 #include "services/CryptSvc/AES.h"
+#include "services/CryptSvc/CCryptSvc.h"
 #include "services/CryptSvc/CryptRandom.h"
 #include "tests/fwkc/system/CSystemMacFixture.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -161,6 +165,43 @@ TEST_F(CryptSvcTest, FilesEqualOpensslEncAndItsOutputDecryptsBack)
     std::wstring noFolder = tmp.wfile("no/such/folder/x.bin");
     MSGS_CryptSave fails { key.get(), data.get(), noFolder.c_str() };
     EXPECT_EQ(svc->Msg(CRYPTSVC_AES_ENCRYPT_SAVE, &fails), 0);
+}
+
+TEST_F(CryptSvcTest, FilesAroundTheChunkEdgeEqualTheArrayFormOnBothPathsAndLoadBack)
+{
+    const uint32_t chunk = CCryptSvc::kFileChunkBytes;
+    std::mt19937 rng(25);
+    std::string noise(chunk + 64, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(rng());
+    mkdir(tmp.file("out").c_str(), 0700);
+    std::wstring name = tmp.wfile("out/data.bin");
+    for (uint32_t n : { 0u, 1u, 15u, 16u, 17u, 64u, chunk - 17, chunk - 16, chunk - 1, chunk,
+             chunk + 1, chunk + 15, chunk + 16, chunk + 17, chunk + 48, chunk + 63, chunk + 64 }) {
+        SCOPED_TRACE(n);
+        const std::string plain = noise.substr(0, n);
+        Ref<IArray> data(ArrayOf(plain));
+        std::string files[2];
+        for (bool hardware : { false, true }) {
+            if (hardware && !AES::HardwareAvailable())
+                continue;
+            AES::SetHardwareAllowed(hardware);
+            MSGS_CryptSave save { key.get(), data.get(), name.c_str() };
+            ASSERT_EQ(svc->Msg(CRYPTSVC_AES_ENCRYPT_SAVE, &save), 1);
+            files[hardware] = ReadFileBytes(tmp.file("out/data.bin"));
+            EXPECT_EQ(files[hardware], Bytes(Encrypt(data.get()).get()));
+            MSGS_CryptLoad load { key.get(), name.c_str() };
+            Ref<IArray> back(reinterpret_cast<IArray*>(svc->Msg(CRYPTSVC_AES_LOAD_DECRYPT, &load)));
+            EXPECT_TRUE(Bytes(back.get()) == plain);
+        }
+        AES::SetHardwareAllowed(true);
+        if (AES::HardwareAvailable()) {
+            EXPECT_TRUE(files[0] == files[1]) << "the instructions and the tables agree";
+        }
+    }
+    // Every save replaced the one file; no temporary file is left beside it.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.file("out")), fs::directory_iterator()), 1);
 }
 
 TEST_F(CryptSvcTest, KeysAreThirtyTwoBytesFromTheSystemAndDiffer)
