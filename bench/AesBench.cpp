@@ -138,7 +138,11 @@ int main(int argc, char** argv)
 
     const fs::path work = fs::path(argc > 1 ? argv[1] : fs::temp_directory_path().string())
         / ("bench_aes." + std::to_string(getpid()));
-    fs::create_directories(work);
+    fs::create_directories(work / "home");
+    // The children start the core, which keeps its settings under the home folder.
+    setenv("HOME", (work / "home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
     std::mt19937 rng(7);
     std::string key;
     for (int i = 0; i < 32; ++i) {

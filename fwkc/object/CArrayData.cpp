@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,21 @@ constexpr uint32_t kPackedHeaderBytes = 18;
 // A loaded array gets storage for whole grow steps, but a grow step from the input may not
 // make it reserve more than this beyond its records; then the storage fits the records.
 constexpr uint64_t kMaxLoadSpareBytes = 1u << 20;
+
+// Asks the kernel to back the pages of a large block with huge pages where it can: a read into
+// fresh memory otherwise takes one page fault per 4 KiB, which costs more than the copy itself.
+// Only a hint; the whole pages inside the block are covered, nothing outside it.
+void PreferHugePages(unsigned char* block, size_t n)
+{
+    constexpr size_t kHuge = 2u << 20;
+    if (n < 2 * kHuge)
+        return;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(block) + n) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 // Reads exactly n bytes; false at an error or when the file ends first.
 bool ReadFull(int fd, unsigned char* at, size_t n)
@@ -153,8 +169,11 @@ MRESULT CArray::OnAryLoadFile(void* param)
     uint32_t size = ok ? static_cast<uint32_t>(st.st_size) : 0;
     uint32_t count = size / m_recSize;
     // One spare record beyond the file's; the bytes are read straight into the storage.
-    ok = ok && CheckSize(static_cast<uint64_t>(count) + 1)
-        && StorageBytes() >= size && ReadFull(fd, m_data, size);
+    ok = ok && CheckSize(static_cast<uint64_t>(count) + 1) && StorageBytes() >= size;
+    if (ok) {
+        PreferHugePages(m_data, size);
+        ok = ReadFull(fd, m_data, size);
+    }
     close(fd);
     if (!ok) {
         OnAryEmpty(nullptr);

@@ -142,7 +142,12 @@ namespace aesni {
 
 bool Available()
 {
-    static const bool available = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse2");
+    // The processor's features are read once; the first call may come before the run-time's
+    // own constructors, hence the explicit set-up.
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse2");
+    }();
     return available;
 }
 
