@@ -74,6 +74,11 @@ MRESULT CEditCtl::Msg(unsigned int msg, void* param)
         return OnKey(param);
     case CTL_DRAW:
         return OnDraw(param);
+    case CTL_GAIN_FOCUS:
+        // The caret shows at once where the focus arrives.
+        m_focus = true;
+        Repaint();
+        return 0;
     case CTL_LOSE_FOCUS:
         return OnLoseFocus(param);
     case CTL_ACCEPTS_TAB:

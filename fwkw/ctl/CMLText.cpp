@@ -65,6 +65,12 @@ MRESULT CMLText::Msg(unsigned int msg, void* param)
         return OnKey(param);
     case CTL_DRAW:
         return OnDraw(param);
+    case CTL_ACCEPTS_TAB:
+        return 1;
+    case CTL_GAIN_FOCUS:
+        m_focus = true;
+        Msg(CTL_DRAW, nullptr);
+        return 0;
     case CTL_LOSE_FOCUS:
         return OnLoseFocus(param);
     case MLTEXT_QUERY:

@@ -95,6 +95,9 @@ MRESULT CMLText::OnDraw(void*)
         }
         if (m_focus && selStart == selEnd && m_caretY != -1)
             CtlPaint::Fill(draw, COLOR_CARET, { m_caretX, m_caretY - 16, m_caretX, m_caretY });
+        // The caret alone may lie off the visible rows: the focus shows as a ring around them.
+        if (m_focus)
+            CtlPaint::FocusRing(draw, { m_layout.left, m_layout.top, m_layout.right - 1, m_layout.bottom - 1 });
         SendMsg(m_scroll, CTL_DRAW);
         CtlPaint::Frame(draw, 5, m_rect);
     }

@@ -128,6 +128,7 @@ private:
     void Deliver(IMObject* target);
     // Keys and focus (CWinMgrKeys.cpp).
     MRESULT OnGrabEsc(void* param);
+    MRESULT OnTabRequest(void* param);
     MRESULT OnSetKeyHook(void* param);
     MRESULT OnGetFocusOrApp(void* param);
     MRESULT OnRegHotKey(void* param);

@@ -88,6 +88,7 @@ MRESULT CWinMgr::RoutingMsg(unsigned int msg, void* param)
         // Keys and focus.
         case WINMGR_GRAB_ESC: return OnGrabEsc(param);
         case WINMGR_SET_KEY_HOOK: return OnSetKeyHook(param);
+        case CTL_REQ_DLG_TAB: return OnTabRequest(param);
         case WINMGR_GET_FOCUS_OR_APP: return OnGetFocusOrApp(param);
         case WINMGR_LOCK_FOCUS: m_focusLocked = 1; return 0;
         case WINMGR_UNLOCK_FOCUS: m_focusLocked = 0; return 0;
