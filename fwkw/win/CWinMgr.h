@@ -126,6 +126,7 @@ private:
     bool ChangeHover(IMObject* target, const MOUSEPKT& pkt);
     void Rollover(IMObject* target);
     void Deliver(IMObject* target);
+    void DeliverWheel();
     // Keys and focus (CWinMgrKeys.cpp).
     MRESULT OnGrabEsc(void* param);
     MRESULT OnTabRequest(void* param);

@@ -189,11 +189,7 @@ MRESULT CWinMgr::OnMouseEvent(void* param)
         m_buttonDown = 0;
         break;
     case MOUSE_WHEEL:
-        // Wheel packets go where the mouse went last and change no hover or rollover state.
-        if (m_mouseTarget) {
-            m_lastPkt.target = m_mouseTarget;
-            m_mouseTarget->Msg(CTL_MOUSE_EVENT, &m_lastPkt);
-        }
+        DeliverWheel();
         return 0;
     default:
         break;
@@ -232,6 +228,22 @@ MRESULT CWinMgr::OnMouseEvent(void* param)
         return 0;
     Deliver(target);
     return 0;
+}
+
+void CWinMgr::DeliverWheel()
+{
+    // Wheel packets go where the mouse went last and change no hover or rollover state. A
+    // control that does not scroll answers 0 and the packet goes on to its parent (not to the
+    // window), so the wheel over a text's scroll bar still scrolls the text.
+    for (IMObject* c = m_mouseTarget; c;) {
+        Ref<IMObject> hold = Ref<IMObject>::Retain(c);
+        m_lastPkt.target = c;
+        if (c->Msg(CTL_MOUSE_EVENT, &m_lastPkt) || !c->Msg(CTL_IS_CONTROL, nullptr))
+            return;
+        c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_PARENT, nullptr));
+        if (c == m_lastPkt.window)
+            return;
+    }
 }
 
 bool CWinMgr::ChangeHover(IMObject* target, const MOUSEPKT& pkt)

@@ -25,7 +25,7 @@ protected:
                   L"BUTTON,12,PARENT,10,40,120,20,0,CHECKBOX,\"Option\",\"\",NONE\n"
                   L"BUTTON,13,PARENT,10,70,80,24,0,TRAY,\"Tray\",\"\",NONE\n"
                   L"CONTAINER,2\n{\nBUTTON,14,PARENT,150,70,80,24,0,BTN3D,\"Hidden\",\"\",NONE\n}\n"
-                  L"MLTEXT,15,PARENT,10,100,200,160,0\n"
+                  L"MLTEXT,15,PARENT,10,100,200,120,0\n"
                   L"BUTTON,16,PARENT,220,190,90,29,0,BTN3D,\"Install\",\"\",NONE\n"
                   L"}\n}\nEND\n");
         ASSERT_NE(w, nullptr);
@@ -159,10 +159,13 @@ TEST_F(KeyboardFocusTest, TheFocusedControlShowsARing)
     Snap("focus-button.png");
     Walk(1, true);
     EXPECT_NE(Pixel(button.left + 5, button.top + 12), ring);
-    EXPECT_EQ(Pixel(text.left + 2, text.top + 40), ring);
+    // The text's ring takes the place of its frame.
+    EXPECT_EQ(Pixel(text.left, text.top + 40), ring);
+    EXPECT_EQ(Pixel(text.right - 2, text.bottom - 1), ring);
+    EXPECT_NE(Pixel(text.left + 2, text.top + 40), ring);
     Snap("focus-text.png");
     Walk(1, true);
-    EXPECT_NE(Pixel(text.left + 2, text.top + 40), ring);
+    EXPECT_NE(Pixel(text.left, text.top + 40), ring);
     EXPECT_EQ(Pixel(box.left + 18, box.top + 10), ring);
     EXPECT_EQ(Pixel(box.left + 30, box.top + 1), ring);
     Snap("focus-checkbox.png");
