@@ -58,12 +58,6 @@ MRESULT CButtonCtl::Msg(unsigned int msg, void* param)
     case CTL_KEY: return OnKey(param);
     case CTL_DRAW: return OnDraw(param);
     case CTL_ACCEPTS_TAB: return m_takesFocus;
-    case CTL_GAIN_FOCUS:
-    case CTL_LOSE_FOCUS:
-        // The focus ring comes and goes with the focus.
-        m_focus = msg == CTL_GAIN_FOCUS;
-        Repaint();
-        return 0;
     case BTN_SET_DOWN_TEXT: return OnSetDownText(param);
     case BTN_SET_STATE_VAR: return OnSetStateVar(param);
     case BTN_SET_KEY_CLICK: m_keyClick = param != nullptr; return 0;

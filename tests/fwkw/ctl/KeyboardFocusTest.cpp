@@ -171,4 +171,32 @@ TEST_F(KeyboardFocusTest, TheFocusedControlShowsARing)
     Snap("focus-checkbox.png");
 }
 
+TEST_F(KeyboardFocusTest, StyledButtonsAreReachedWithTabAndClickedWithSpace)
+{
+    w->Msg(WIN_CLOSE, nullptr);
+    backend->PumpUntilIdle();
+    w = Build(L"WINDOW,7,100,100,320,240,0\n{\nCONTAINER,1\n{\n"
+              L"CHECKBOX,30,PARENT,10,10,120,20,0,\"Styled\",NONE\n"
+              L"PUSHBUTTON,31,PARENT,10,40,90,29,0,\"Go\",NONE\n"
+              L"RADIOBTN,32,PARENT,10,80,120,20,0,7,\"Pick\",\"\",NONE\n"
+              L"}\n}\nEND\n");
+    ASSERT_NE(w, nullptr);
+    int choice = 0;
+    Find(w, 32)->Msg(BTN_SET_STATE_VAR, &choice);
+    EXPECT_EQ(Walk(4, false), (std::vector<uint32_t> { 30, 31, 32, 30 }));
+    // Each key click is heard as the mouse's click: the check box twice with its new state,
+    // the push button and the radio button as a press and a release.
+    for (int i = 0; i < 3; ++i) {
+        Space();
+        Key(platform::KEY_TAB);
+    }
+    EXPECT_EQ(log.entries, (Log { { 30, SEL, 1 }, { 30, SEL, 1 }, { 31, SEL, 1 }, { 31, SEL, 0 }, { 32, SEL, 1 }, { 32, SEL, 0 } }));
+    EXPECT_EQ(choice, 7);
+    Walk(1, false);
+    ASSERT_EQ(FocusId(), 31u);
+    const RECT push = Rect(Find(w, 31));
+    EXPECT_EQ(Pixel(push.left + 3, push.top + 14), CtlPaint::FOCUS_RING_COLOUR);
+    Snap("focus-styled.png");
+}
+
 } // namespace
