@@ -1,9 +1,12 @@
 // The peer of the installer's start-up benchmark: a bare SDL2 program that opens one window of
-// the wizard's size, fills it and shows that one frame, then ends.
+// the wizard's size, fills it and shows that one frame, then ends; with --stay it keeps the
+// window until it is ended, so that a watcher can see the frame.
 
 #include <SDL.h>
 
-int main(int, char**)
+#include <cstring>
+
+int main(int argc, char** argv)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
@@ -11,9 +14,19 @@ int main(int, char**)
     if (!w)
         return 1;
     SDL_Surface* s = SDL_GetWindowSurface(w);
-    if (s) {
+    auto draw = [&] {
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
         SDL_UpdateWindowSurface(w);
+    };
+    if (s)
+        draw();
+    if (s && argc > 1 && std::strcmp(argv[1], "--stay") == 0) {
+        // A frame shown before the window was mapped is lost on X11: draw again when exposed.
+        SDL_Event e;
+        while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                draw();
+        }
     }
     SDL_DestroyWindow(w);
     SDL_Quit();

@@ -1,93 +1,162 @@
-// Installing a package against unzipping the same files: writes a ~100 MiB tree of 1,500 files
-// (text-like, incompressible and small ones), makes an install package of it with mkpack (one
-// M per folder, one F per file) and a zip with zip -r, then times
-//   the install engine's run of the package   against   unzip -o -q TREE.zip -d DEST
-// each into an emptied folder, best of three, and prints both times and the ratio
-// (ours / theirs; below 1 is faster). Without zip or unzip only our side runs.
+// Installing a package against unpacking the same files with the tools a user would otherwise
+// run. The tree is real: the shared libraries of /usr/lib/x86_64-linux-gnu and the files of
+// /usr/share/doc, about 100 MiB in 1,500 files, copied into a work folder. From it the benchmark
+// makes an install package (mkpack, every file deflated), a zip (zip -r) and a gzipped tar, then
+// runs, in interleaved rounds, each as a whole process into an emptied folder:
+//   the real setup program, headless, clicked through its wizard by an event script
+//   the same program on a package that holds only the wizard's data (its fixed cost)
+//   unzip -o -q tree.zip -d DEST        tar xzf tree.tgz -C DEST
+// Every run's output is compared with the tree (diff -r). It prints the median wall time and the
+// peak resident memory of each, and the ratios ours / unzip and ours / tar, with and without the
+// wizard's fixed cost.
 //
-//   bench_install [FOLDER]   (work files go into a new folder under FOLDER, /tmp by default,
-//                             removed at the end; the engine's log lines go to standard output,
-//                             the results to standard error)
+//   bench_install [FOLDER] [MiB]   (work files go into a new folder under FOLDER, /tmp by
+//                                   default, removed at the end; MiB is the tree's size, 100)
 
 #include "bench/BenchTree.h"
-#include "fwkc/sdk/GlobalPtrs.h"
-#include "fwkc/sdk/IMsgQueue.h"
-#include "fwkc/sdk/ISystem.h"
-#include "setup/engine/CInstallEngine.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <set>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace benchtree;
 
 namespace {
 
-// 1,500 files, about 100 MiB; returns their relative names.
-std::vector<std::string> MakeTree(const fs::path& root, uint64_t& total)
+struct RunFigures {
+    double seconds = -1;
+    double peakMiB = 0;
+};
+
+// Runs argv as a process of its own, with env added to an empty environment, and measures
+// it from spawn to exit; seconds is -1 when it did not exit with status 0.
+RunFigures Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
-    std::mt19937 rng(2025);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    RunFigures f;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    struct rusage use { };
+    bool ok = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0
+        && wait4(pid, &status, 0, &use) == pid;
+    auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (ok && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        f.seconds = std::chrono::duration<double>(end - start).count();
+    f.peakMiB = use.ru_maxrss / 1024.0;
+    return f;
+}
+
+bool PlainName(const std::string& name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("._+-/", c);
+    });
+}
+
+// Copies real files into tree: shared libraries up to two thirds of budget bytes, then
+// documentation up to budget bytes, 1,500 files at most. Returns the relative names.
+std::vector<std::string> MakeTree(const fs::path& tree, uint64_t budget, uint64_t& total)
+{
     std::vector<std::string> names;
-    auto add = [&](const std::string& name, const std::string& bytes) {
-        Write(root / name, bytes);
+    auto take = [&](const fs::path& from, const std::string& name, uint64_t limit) {
+        std::error_code ec;
+        uint64_t size = fs::file_size(from, ec);
+        if (ec || total + size > limit || names.size() >= 1500 || !PlainName(name))
+            return;
+        fs::create_directories((tree / name).parent_path());
+        if (!fs::copy_file(from, tree / name, ec) || ec)
+            return;
         names.push_back(name);
-        total += bytes.size();
+        total += size;
     };
-    for (int i = 0; i < 250; ++i)
-        add("text/" + std::to_string(i % 10) + "/doc" + std::to_string(i) + ".txt",
-            TextFile(rng, 256 * 1024));
-    for (int i = 0; i < 120; ++i)
-        add("media/blob" + std::to_string(i) + ".bin", NoiseFile(rng, 256 * 1024));
-    for (int i = 0; i < 1130; ++i)
-        add("small/" + std::to_string(i % 40) + "/s" + std::to_string(i) + ".cfg",
-            TextFile(rng, 8192));
+    std::vector<fs::path> libs;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator("/usr/lib/x86_64-linux-gnu", ec)) {
+        std::string n = e.path().filename().string();
+        if (!e.is_symlink() && e.is_regular_file() && n.find(".so") != std::string::npos)
+            libs.push_back(e.path());
+    }
+    std::sort(libs.begin(), libs.end());
+    for (size_t i = 0; i < libs.size() && i < 250; ++i)
+        take(libs[i], "lib/" + libs[i].filename().string(), budget / 3 * 2);
+    std::vector<fs::path> docs;
+    for (auto& e : fs::recursive_directory_iterator("/usr/share/doc", ec))
+        if (!e.is_symlink() && e.is_regular_file())
+            docs.push_back(e.path());
+    std::sort(docs.begin(), docs.end());
+    for (const fs::path& d : docs)
+        take(d, "doc/" + fs::relative(d, "/usr/share/doc").string(), budget);
     return names;
 }
 
-// The item list: the folders first (each M makes the missing ones above it), then the files.
+std::string Quoted(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
+
+// The wizard's data from the demo package's sources, an install folder, then items.
 void WriteList(const fs::path& list, const fs::path& tree, const std::vector<std::string>& names)
 {
+    const std::string demo = FWK_SETUP_DEMO;
+    std::ofstream out(list);
+    out << "- - s setup.png " << Quoted(demo + "/banner.png") << "\n"
+        << "- - s EULA.TXT " << Quoted(demo + "/EULA.TXT") << "\n"
+        << "- - s SETUP.RSC " << Quoted(demo + "/SETUP.RSC") << "\n"
+        << "I - - \"%InstallTo/bench\"\n";
     std::set<std::string> folders;
     for (const std::string& n : names)
-        folders.insert(fs::path(n).parent_path().string());
-    std::ofstream out(list);
-    for (const std::string& f : folders)
+        for (fs::path p = fs::path(n).parent_path(); !p.empty(); p = p.parent_path())
+            folders.insert(p.string());
+    out << "M 0 - \"%InstallTo/bench\"\n";
+    for (const std::string& f : folders) // sorted, so a folder comes before its children
         out << "M 0 - \"%InstallTo/bench/" << f << "\"\n";
     for (const std::string& n : names)
-        out << "F 0 z \"%InstallTo/bench/" << n << "\" " << (tree / n).string() << "\n";
+        out << "F 0 z \"%InstallTo/bench/" << n << "\" " << Quoted((tree / n).string()) << "\n";
     out << "E 0 - \"\"\n";
 }
 
-std::string ReadAll(const fs::path& p)
+double Median(std::vector<double> v)
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
 }
 
-bool Install(const std::string& package, size_t files, const fs::path& dest)
-{
-    auto* start = reinterpret_cast<const unsigned char*>(package.data());
-    auto* engine = new CInstallEngine(start + 4, static_cast<uint32_t>(package.size()), nullptr);
-    bool ok = engine->PreScanScript();
-    if (ok) {
-        engine->DoInstall();
-        ok = !engine->Aborted();
-    }
-    engine->Release();
-    // The progress and done posts have no one to reach here.
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISCARD);
-    size_t n = 0;
-    for (auto& e : fs::recursive_directory_iterator(dest))
-        n += e.is_regular_file();
-    return ok && n == files;
-}
+struct Contender {
+    std::string name;
+    std::function<RunFigures()> run;
+    fs::path out;       // emptied before each run
+    bool compare;       // whether its output must equal the tree
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    uint64_t budget = (argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100) << 20;
     std::string pattern = (base / "installbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::perror("bench_install: mkdtemp");
@@ -97,53 +166,87 @@ int main(int argc, char** argv)
     const fs::path tree = work / "tree";
     const fs::path home = work / "home";
     fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DATA_HOME");
 
     uint64_t total = 0;
-    std::vector<std::string> names = MakeTree(tree, total);
-    WriteList(work / "list", tree, names);
-    bool ok = Shell(std::string(FWK_MKPACK) + " " + (work / "setup.dat").string() + " "
-        + (work / "list").string());
-    const bool haveZip
-        = Shell("command -v zip >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1");
-    if (ok && haveZip)
-        ok = Shell("cd " + tree.string() + " && zip -r -q " + (work / "tree.zip").string() + " .");
-    const std::string package = ReadAll(work / "setup.dat");
-
-    GetGPAdr();
-    InitGPPtrs();
-    char arg0[] = "bench_install";
-    char* args[] = { arg0, nullptr };
-    ok = ok && InitConApp(1, args) == 0;
-
-    const fs::path ours = home / ".local/opt/bench";
-    const fs::path theirs = work / "unzipped";
-    double install = ok ? BestSeconds([&] { return Install(package, names.size(), ours); }, 3,
-                         [&] { fs::remove_all(ours); })
-                        : -1;
-    double unzip = ok && haveZip ? BestSeconds(
-                       [&] {
-                           return Shell("unzip -o -q " + (work / "tree.zip").string() + " -d "
-                               + theirs.string());
-                       },
-                       3, [&] { fs::remove_all(theirs); })
-                                 : 0;
-    GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
-
-    std::fprintf(stderr, "tree: %zu files, %.1f MiB; package %.1f MiB\n", names.size(),
-        total / 1048576.0, package.size() / 1048576.0);
-    int status = 0;
-    if (install < 0 || unzip < 0) {
-        std::fprintf(stderr, "a step failed\n");
-        status = 1;
-    } else if (haveZip) {
-        std::fprintf(stderr, "install %.3f s   unzip -o %.3f s   ratio %.2f (ours / unzip)\n",
-            install, unzip, install / unzip);
-    } else {
-        std::fprintf(stderr, "install %.3f s   (zip or unzip not found)\n", install);
+    std::vector<std::string> names = MakeTree(tree, budget, total);
+    std::vector<std::string> none;
+    WriteList(work / "full.lst", tree, names);
+    WriteList(work / "empty.lst", tree, none);
+    bool ok = !names.empty();
+    for (const char* app : { "app", "app-empty" }) {
+        fs::create_directories(work / app);
+        fs::copy_file(FWK_SETUP, work / app / "setup");
     }
+    ok = ok
+        && Shell(std::string(FWK_MKPACK) + " " + (work / "app/setup.dat").string() + " "
+            + (work / "full.lst").string())
+        && Shell(std::string(FWK_MKPACK) + " " + (work / "app-empty/setup.dat").string() + " "
+            + (work / "empty.lst").string())
+        && Shell("cd " + tree.string() + " && zip -r -q " + (work / "tree.zip").string() + " .")
+        && Shell("tar czf " + (work / "tree.tgz").string() + " -C " + tree.string() + " .");
+    if (!ok) {
+        std::fprintf(stderr, "bench_install: could not make the tree, the packages or the archives\n");
+        fs::remove_all(work);
+        return 1;
+    }
+    // Welcome, agreement, options, then the finished page's button ends the program.
+    const std::string script = (work / "walk.txt").string();
+    std::ofstream(script) << "wait-visible 810\nclick 520 440\nwait-visible 830\nclick 520 440\n"
+                             "wait-visible 850\nclick 520 440\nwait-visible 870 600000\n"
+                             "click 630 440\n";
+    const std::vector<std::string> env { "HOME=" + home.string(), "FWK_BACKEND=headless",
+        "FWK_EVENT_SCRIPT=" + script, "PATH=/usr/bin:/bin" };
+    const fs::path installed = home / ".local/opt/bench";
+    const fs::path unzipped = work / "unzip", untarred = work / "untar";
+
+    std::vector<Contender> all {
+        { "setup", [&] { return Spawn({ (work / "app/setup").string() }, env); }, installed, true },
+        { "setup, wizard only", [&] { return Spawn({ (work / "app-empty/setup").string() }, env); },
+            installed, false },
+        { "unzip -o", [&] {
+             return Spawn({ "unzip", "-o", "-q", (work / "tree.zip").string(), "-d", unzipped.string() },
+                 { "PATH=/usr/bin:/bin" });
+         }, unzipped, true },
+        { "tar xzf", [&] {
+             fs::create_directories(untarred);
+             return Spawn({ "tar", "xzf", (work / "tree.tgz").string(), "-C", untarred.string() },
+                 { "PATH=/usr/bin:/bin" });
+         }, untarred, true },
+    };
+    const int rounds = 5;
+    std::vector<std::vector<double>> seconds(all.size()), peak(all.size());
+    for (int round = 0; round < rounds && ok; ++round) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Contender& c = all[i];
+            fs::remove_all(c.out);
+            fs::remove_all(home / ".config");
+            RunFigures f = c.run();
+            if (f.seconds < 0 || (c.compare
+                    && !Shell("diff -r -q " + tree.string() + " " + c.out.string() + " >/dev/null"))) {
+                std::fprintf(stderr, "bench_install: %s failed or its files differ from the tree\n",
+                    c.name.c_str());
+                ok = false;
+                break;
+            }
+            seconds[i].push_back(f.seconds);
+            peak[i].push_back(f.peakMiB);
+        }
+    }
+    std::error_code ec;
+    uint64_t packageBytes = fs::file_size(work / "app/setup.dat", ec);
     fs::remove_all(work);
-    return status;
+    if (!ok)
+        return 1;
+
+    std::printf("tree: %zu real files, %.1f MiB; package %.1f MiB; median of %d interleaved rounds\n",
+        names.size(), total / 1048576.0, packageBytes / 1048576.0, rounds);
+    for (size_t i = 0; i < all.size(); ++i)
+        std::printf("  %-20s %8.3f s   peak memory %6.1f MiB\n", all[i].name.c_str(),
+            Median(seconds[i]), *std::max_element(peak[i].begin(), peak[i].end()));
+    double ours = Median(seconds[0]), fixed = Median(seconds[1]);
+    double unzip = Median(seconds[2]), tar = Median(seconds[3]);
+    std::printf("ratio setup / unzip -o: %.2f   setup / tar xzf: %.2f\n", ours / unzip, ours / tar);
+    std::printf("without the wizard's fixed cost (%.3f s): / unzip -o %.2f   / tar xzf %.2f\n", fixed,
+        (ours - fixed) / unzip, (ours - fixed) / tar);
+    return 0;
 }

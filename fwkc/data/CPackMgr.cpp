@@ -1,14 +1,14 @@
 // The pack manager: creation, registration of pack files and memory packs, and the release of
-// the buffers it owns.
+// the mappings it owns.
 
 #include "fwkc/data/CPackMgr.h"
 
 #include "fwkc/object/NoThrow.h"
-#include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/SysLog.h"
+#include "fwkc/system/MappedFile.h"
 #include "fwkc/text/WideText.h"
 
 #include <algorithm>
@@ -33,11 +33,11 @@ CPackMgr::CPackMgr()
 
 CPackMgr::~CPackMgr()
 {
-    // Pack files were read into buffers of the system object; memory packs belong to callers.
+    // Pack files are mappings of this manager; memory packs belong to callers.
     for (uint32_t i = 0, n = PackCount(); i < n; ++i) {
         const PackRecord* rec = RecordAt(i);
         if (rec && !rec->inMemory)
-            SysMemFree(const_cast<unsigned char*>(rec->entries - pack::kMagicSize));
+            UnmapFile(rec->entries - pack::kMagicSize, rec->size);
     }
 }
 
@@ -139,13 +139,18 @@ MRESULT CPackMgr::OnLoad(void* param)
     if (type < part)
         type = part + WideText::Length(part);
     std::wstring name(part, static_cast<size_t>(type - part));
-    unsigned char* block = nullptr;
+    // The file is mapped, not read: registering checks every entry header, which touches only
+    // the pages that hold them, so a large package opens as fast as a small one.
+    wchar_t full[FWK_MAX_PATH] = {};
+    MSGS_SvcFullFileName expand { full, fileName };
+    if (!GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &expand) || !full[0])
+        return 0;
     uint32_t size = 0;
-    MSGS_SvcLoadFile load { fileName, &block, &size };
-    if (!GPSend(GP_SERVICES, SVC_LOAD_FILE, &load) || !block)
+    const unsigned char* block = MapFileReadOnly(full, &size);
+    if (!block)
         return 0;
     if (!Register(block, size, 0, name.c_str())) {
-        SysMemFree(block);
+        UnmapFile(block, size);
         return 0;
     }
     return 1;

@@ -2,7 +2,13 @@
 
 #include "fwkc/object/SysMem.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+// Slots held when a table is made; the room doubles from there.
+constexpr uint32_t kFirstRoom = 256;
+}
 
 IMObject* MakeRefList(unsigned int slots)
 {
@@ -11,7 +17,8 @@ IMObject* MakeRefList(unsigned int slots)
 
 CRefList* CRefList::Create(uint32_t slots)
 {
-    size_t bytes = static_cast<size_t>(slots) * sizeof(uintptr_t);
+    uint32_t room = std::min(slots, kFirstRoom);
+    size_t bytes = static_cast<size_t>(std::max(room, 1u)) * sizeof(uintptr_t);
     auto* table = static_cast<uintptr_t*>(SysMemAlloc(bytes));
     if (!table)
         return nullptr;
@@ -19,7 +26,23 @@ CRefList* CRefList::Create(uint32_t slots)
     auto* list = new CRefList;
     list->m_slots = table;
     list->m_capacity = slots;
+    list->m_room = room;
     return list;
+}
+
+bool CRefList::Reach(uint32_t slot)
+{
+    if (slot < m_room)
+        return true;
+    uint64_t want = std::max<uint64_t>(uint64_t(slot) + 1, uint64_t(m_room) * 2);
+    auto room = static_cast<uint32_t>(std::min<uint64_t>(want, m_capacity));
+    auto* grown = static_cast<uintptr_t*>(SysMemResize(m_slots, size_t(room) * sizeof(uintptr_t)));
+    if (!grown)
+        return false;
+    std::memset(grown + m_room, 0, size_t(room - m_room) * sizeof(uintptr_t));
+    m_slots = grown;
+    m_room = room;
+    return true;
 }
 
 CRefList::~CRefList()
@@ -51,7 +74,9 @@ MRESULT CRefList::OnRefAdd(void* param)
     for (uint64_t looks = 0; looks <= m_capacity; ++looks, ++slot) {
         if (slot >= m_capacity)
             slot = 1;
-        if (m_slots[slot] == 0) {
+        if (slot >= m_room || m_slots[slot] == 0) {
+            if (!Reach(slot))
+                return 0;
             m_slots[slot] = ptr;
             m_next = slot + 1;
             return slot;
@@ -63,13 +88,13 @@ MRESULT CRefList::OnRefAdd(void* param)
 MRESULT CRefList::OnRefGet(void* param)
 {
     uintptr_t handle = ParamValue(param);
-    return handle < m_capacity ? static_cast<MRESULT>(m_slots[handle]) : 0;
+    return handle < m_room ? static_cast<MRESULT>(m_slots[handle]) : 0;
 }
 
 MRESULT CRefList::OnRefDel(void* param)
 {
     uintptr_t handle = ParamValue(param);
-    if (handle < m_capacity)
+    if (handle < m_room)
         m_slots[handle] = 0;
     return 0;
 }

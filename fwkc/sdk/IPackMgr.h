@@ -30,7 +30,7 @@ constexpr unsigned int PB_NAME_CHARS = 260;
 // One registered pack; PB_GET_LIST answers an array of these, in load order.
 struct PackRecord {
     const unsigned char* entries;  // the pack's handle: its first entry
-    uint32_t inMemory;             // 0: a file the manager read and owns; 1: the caller's block
+    uint32_t inMemory;             // 0: a file the manager mapped and owns; 1: the caller's block
     uint32_t size;                 // bytes of the whole pack, magic included
     wchar_t name[PB_NAME_CHARS];   // file name without folder and type, or "packrsc"
 };

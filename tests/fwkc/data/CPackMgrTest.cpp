@@ -124,6 +124,19 @@ TEST_F(CPackMgr, LoadOfAMissingFileRegistersNothing)
     EXPECT_EQ(PackCount(), 0u);
 }
 
+TEST_F(CPackMgr, OnlyARegularFileWithBytesIsLoaded)
+{
+    // A FIFO would block a plain open() until a writer came: it is refused at once, as are a
+    // folder and an empty file.
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.dat").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.dat").c_str(), 0700), 0);
+    ASSERT_TRUE(WriteFileBytes(dir.file("empty.dat"), ""));
+    for (const char* name : { "fifo.dat", "folder.dat", "empty.dat" })
+        EXPECT_EQ(Send(PB_LOAD, dir.wfile(name).c_str()), 0) << name;
+    EXPECT_EQ(PackCount(), 0u);
+}
+
 TEST_F(CPackMgr, TheFirstLoadedPackWinsAndWildcardsChooseThePacks)
 {
     TempDir dir;

@@ -81,4 +81,28 @@ TEST_F(CRefListTest, TablesTooSmallAndNullPointersGetNoHandle)
     EXPECT_EQ(MakeRefList(8), nullptr);
 }
 
+TEST_F(CRefListTest, ALargeTableGrowsAsHandlesAreHandedOut)
+{
+    // Handles far past the first room stay distinct and readable; a growth the heap refuses
+    // gives no handle and leaves the handles already given intact.
+    Ref<IMObject> table(MakeRefList(0x100000));
+    for (uintptr_t h = 1; h <= 5000; ++h)
+        ASSERT_EQ(Add(table.get(), 0x1000 + h), MRESULT(h));
+    for (uintptr_t h = 1; h <= 5000; ++h)
+        ASSERT_EQ(Get(table.get(), h), MRESULT(0x1000 + h));
+    EXPECT_EQ(Get(table.get(), 0xFFFFF), 0); // never handed out, past the room held
+    Del(table.get(), 0xFFFFF);
+    for (uintptr_t h = 5001; Add(table.get(), 0x1000 + h) != 0; ++h) {
+        if (h == 8191) {
+            sys.failAfter = 0; // the next handle needs more room
+            EXPECT_EQ(Add(table.get(), 0x77), 0);
+            sys.failAfter = -1;
+            EXPECT_EQ(Get(table.get(), 8191), MRESULT(0x1000 + 8191));
+            break;
+        }
+    }
+    EXPECT_EQ(Add(table.get(), 0x88), 8192);
+    EXPECT_EQ(sys.LiveBlocks(), 1u);
+}
+
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Read-only mappings of whole files. A pack is mapped rather than read so that opening a large
+// package costs the same as opening a small one: only the pages that are looked at (the entry
+// headers, then each item as it is used) are ever read from the disk.
+
+#include <cstdint>
+
+// The bytes of the regular file at name (a full name, no named path), mapped read-only; null
+// when it is missing, not a regular file, empty, larger than a 32-bit count or cannot be
+// mapped. *size receives its length.
+const unsigned char* MapFileReadOnly(const wchar_t* name, uint32_t* size);
+// Gives back a mapping made by MapFileReadOnly.
+void UnmapFile(const unsigned char* data, uint32_t size);
