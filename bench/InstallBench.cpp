@@ -76,7 +76,7 @@ bool PlainName(const std::string& name)
     });
 }
 
-// Copies real files into tree: shared libraries up to two thirds of budget bytes, then
+// Copies real files into tree: up to 250 shared libraries in 85% of budget bytes, then
 // documentation up to budget bytes, 1,500 files at most. Returns the relative names.
 std::vector<std::string> MakeTree(const fs::path& tree, uint64_t budget, uint64_t& total)
 {
@@ -101,7 +101,7 @@ std::vector<std::string> MakeTree(const fs::path& tree, uint64_t budget, uint64_
     }
     std::sort(libs.begin(), libs.end());
     for (size_t i = 0; i < libs.size() && i < 250; ++i)
-        take(libs[i], "lib/" + libs[i].filename().string(), budget / 3 * 2);
+        take(libs[i], "lib/" + libs[i].filename().string(), budget / 100 * 85);
     std::vector<fs::path> docs;
     for (auto& e : fs::recursive_directory_iterator("/usr/share/doc", ec))
         if (!e.is_symlink() && e.is_regular_file())

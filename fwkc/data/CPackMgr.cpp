@@ -9,6 +9,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/SysLog.h"
 #include "fwkc/system/MappedFile.h"
+#include "fwkc/system/OsFileName.h"
 #include "fwkc/text/WideText.h"
 
 #include <algorithm>
@@ -141,12 +142,11 @@ MRESULT CPackMgr::OnLoad(void* param)
     std::wstring name(part, static_cast<size_t>(type - part));
     // The file is mapped, not read: registering checks every entry header, which touches only
     // the pages that hold them, so a large package opens as fast as a small one.
-    wchar_t full[FWK_MAX_PATH] = {};
-    MSGS_SvcFullFileName expand { full, fileName };
-    if (!GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &expand) || !full[0])
+    std::string path;
+    if (!OsFileName(fileName, path))
         return 0;
     uint32_t size = 0;
-    const unsigned char* block = MapFileReadOnly(full, &size);
+    const unsigned char* block = MapFileReadOnly(path, &size);
     if (!block)
         return 0;
     if (!Register(block, size, 0, name.c_str())) {

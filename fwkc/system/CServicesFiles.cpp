@@ -77,11 +77,12 @@ bool WriteWholeFile(const std::string& target, const unsigned char* data, size_t
 // A block of the file's bytes and two 0 bytes, from the system object's heap; null on failure.
 unsigned char* LoadWholeFile(const std::string& name, uint32_t& size)
 {
-    Fd fd(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO named here is refused instead of stalling the open.
+    Fd fd(open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st { };
-    if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || st.st_size <= 0
+    if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
         || static_cast<uint64_t>(st.st_size) > UINT32_MAX - 2)
-        return nullptr; // missing, empty, or too large for a 32-bit count
+        return nullptr; // missing, not a file, empty, or too large for a 32-bit count
     size = static_cast<uint32_t>(st.st_size);
     auto* block = static_cast<unsigned char*>(SysMemAlloc(size_t(size) + 2));
     if (!block)

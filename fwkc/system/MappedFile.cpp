@@ -1,18 +1,16 @@
 #include "fwkc/system/MappedFile.h"
 
-#include "fwkc/system/CSystemMac.h"
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-const unsigned char* MapFileReadOnly(const wchar_t* name, uint32_t* size)
+const unsigned char* MapFileReadOnly(const std::string& path, uint32_t* size)
 {
-    if (!name || !*name || !size)
+    if (path.empty() || !size)
         return nullptr;
     // Non-blocking, so that a FIFO or device named here cannot stall the caller in open().
-    int fd = open(SysText::ToOs(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
     struct stat st { };

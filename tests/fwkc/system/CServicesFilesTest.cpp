@@ -73,6 +73,10 @@ TEST_F(CServicesFiles, LoadGivesTheBytesAndTwoZeros)
     EXPECT_EQ(Load(tmp.wfile("three")), std::string("abc\0\0", 5));
     EXPECT_EQ(Load(tmp.wfile("empty")), "<fail>");
     EXPECT_EQ(Load(tmp.wfile("missing")), "<fail>");
+    // A FIFO would block the open until a writer came; it and a folder are refused at once.
+    ASSERT_EQ(mkfifo(tmp.file("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Load(tmp.wfile("fifo")), "<fail>");
+    EXPECT_EQ(Load(tmp.wfile("")), "<fail>");
     EXPECT_EQ(sys.LiveBlocks(), 0u);
 }
 
