@@ -2,6 +2,7 @@
 
 #include "fwkc/sdk/Geom.h"
 #include "fwkw/draw/DrawMath.h"
+#include "fwkw/draw/SpanKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,14 +251,7 @@ void CDrawI::GlyphRow(uint8_t* p, const uint8_t* cov, int32_t n)
         }
         return;
     }
-    const uint32_t opaque = m_textColor | 0xFF000000u;
-    auto* w = reinterpret_cast<uint32_t*>(p);
-    for (int32_t i = 0; i < n; ++i) {
-        uint32_t a = cov[i];
-        if (a == 0)
-            continue;
-        w[i] = a == 255 ? opaque : BlendWord(w[i], opaque, a);
-    }
+    ActiveSpanKernels().blendCoverage(reinterpret_cast<uint32_t*>(p), cov, size_t(n), m_textColor);
 }
 
 // Coverage bytes in the text colour; the colour's own alpha is not used. Mode 1 for the call.

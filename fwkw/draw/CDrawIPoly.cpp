@@ -1,6 +1,7 @@
 #include "fwkw/draw/CDrawI.h"
 
 #include "fwkw/draw/DrawMath.h"
+#include "fwkw/draw/SpanKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ void CDrawI::FillSpans(int32_t y, bool direct)
         }
         auto* w = reinterpret_cast<uint32_t*>(PixelAddress(a, y));
         if (m_clip->IsSpanInside(y, a, b)) {
-            FillWords(w, size_t(b - a + 1), m_fillColor);
+            ActiveSpanKernels().fill(w, size_t(b - a + 1), m_fillColor);
             continue;
         }
         for (int32_t x = a; x <= b; ++x, ++w)
