@@ -72,6 +72,16 @@ FWK_AVX2 void Fill(uint32_t* dst, size_t n, uint32_t value)
 {
     __m256i v = _mm256_set1_epi32(int(value));
     size_t i = 0;
+    // Long runs store whole 32-byte blocks: one unaligned store first, then aligned ones
+    // from the next boundary (pixels are words, so the boundary falls between two of them).
+    if (n >= 16 && (reinterpret_cast<uintptr_t>(dst) & 3) == 0) {
+        Store(dst, v);
+        i = (32 - (reinterpret_cast<uintptr_t>(dst) & 31)) / 4;
+        for (; i + 16 <= n; i += 16) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 8), v);
+        }
+    }
     for (; i + 16 <= n; i += 16) {
         Store(dst + i, v);
         Store(dst + i + 8, v);

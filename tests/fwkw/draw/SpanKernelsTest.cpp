@@ -150,3 +150,31 @@ TEST_F(DrawTest, CoverageKernelsMatchThePixelKernel)
         }
     }
 }
+
+// A filled rectangle gives each pixel what the kernel gives it point by point: rectangles as
+// wide as the image (stored as one run, bottom row first) and narrower ones, every mode.
+TEST_F(DrawTest, RectangleFillsMatchThePointKernel)
+{
+    RECT rects[] = { { 0, 1, 4, 3 }, { 1, 0, 3, 3 }, { -2, -1, 9, 9 } };
+    for (uint32_t mode : { 0u, 1u, 2u, 3u, 4u }) {
+        for (RECT& r : rects) {
+            Canvas filled(5, 4), points(5, 4);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 5; ++x) {
+                    filled.img.SetPixel(x, y, DestWord(size_t(y * 5 + x), mode));
+                    points.img.SetPixel(x, y, DestWord(size_t(y * 5 + x), mode));
+                }
+            filled(DRAW_SET_MODE, mode);
+            points(DRAW_SET_MODE, mode);
+            filled(DRAW_F_COLOR, 0x9A3060C0u);
+            points(DRAW_L_COLOR, 0x9A3060C0u);
+            filled(DRAW_F_RECT_P, &r);
+            for (int y = std::max(r.top, 0); y <= std::min(r.bottom, 3); ++y)
+                for (int x = std::max(r.left, 0); x <= std::min(r.right, 4); ++x) {
+                    POINT pt { x, y };
+                    points(DRAW_D_POINT_P, &pt);
+                }
+            EXPECT_EQ(filled.img.Pixels(), points.img.Pixels()) << "mode " << mode << " rect " << r.left << "," << r.top;
+        }
+    }
+}
