@@ -6,7 +6,6 @@
 #include "fwkw/draw/SpanKernels.h"
 #include "tests/fwkw/draw/DrawCanvas.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -61,7 +60,7 @@ void ExpectRow(const char* what, const SpanKernels& set, const std::vector<uint3
     alignas(32) uint32_t buf[8 + kAlignments + 40 + 8];
     std::fill(std::begin(buf), std::end(buf), kGuard);
     uint32_t* row = buf + 8 + align;
-    std::memcpy(row, dest.data(), dest.size() * 4);
+    std::copy(dest.begin(), dest.end(), row);
     run(row);
     for (size_t i = 0; i < dest.size(); ++i)
         ASSERT_EQ(row[i], expect[i]) << what << " " << set.name << " n " << dest.size() << " align "
