@@ -142,8 +142,7 @@ void CDrawI::BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep
     else
         kernels.blendPixels(w, reinterpret_cast<const uint32_t*>(src), size_t(n), AlphaRuleOfMode(m_mode));
     // The source is left on the run's last pixel, as the pixel-by-pixel path leaves it.
-    if (n > 0)
-        m_src = src + int64_t(n - 1) * srcStep;
+    m_src = src + int64_t(n - 1) * srcStep;
 }
 
 void CDrawI::WriteRun(bool vertical, int32_t fixed, int32_t from, int32_t to)

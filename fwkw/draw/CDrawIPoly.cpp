@@ -1,6 +1,5 @@
 #include "fwkw/draw/CDrawI.h"
 
-#include "fwkw/draw/DrawMath.h"
 #include "fwkw/draw/SpanKernels.h"
 
 #include <algorithm>
