@@ -69,6 +69,16 @@ void Fill(uint32_t* dst, size_t n, uint32_t value)
 {
     __m128i v = _mm_set1_epi32(int(value));
     size_t i = 0;
+    // Long runs store whole 16-byte blocks: one unaligned store first, then aligned ones from
+    // the next boundary (pixels are words, so the boundary falls between two of them).
+    if (n >= 8 && (reinterpret_cast<uintptr_t>(dst) & 3) == 0) {
+        Store(dst, v);
+        i = (16 - (reinterpret_cast<uintptr_t>(dst) & 15)) / 4;
+        for (; i + 8 <= n; i += 8) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+        }
+    }
     for (; i + 8 <= n; i += 8) {
         Store(dst + i, v);
         Store(dst + i + 4, v);
