@@ -47,17 +47,18 @@ MRESULT CClipRgn::Msg(unsigned int msg, void* param)
     }
 }
 
-bool CClipRgn::IsSpanInside(int32_t y, int32_t x0, int32_t x1) const
+bool CClipRgn::IsRectInside(const RECT& box) const
 {
     for (uint32_t i = 0; i < m_count; ++i) {
         const Rule& r = m_rules[i];
         if (r.stencil)
             return false;
-        bool rowIn = y >= r.rect.top && y <= r.rect.bottom;
         if (!r.exclude) {
-            if (!rowIn || x0 < r.rect.left || x1 > r.rect.right)
+            if (box.left < r.rect.left || box.right > r.rect.right || box.top < r.rect.top ||
+                box.bottom > r.rect.bottom)
                 return false;
-        } else if (rowIn && x1 >= r.rect.left && x0 <= r.rect.right) {
+        } else if (box.right >= r.rect.left && box.left <= r.rect.right && box.bottom >= r.rect.top &&
+                   box.top <= r.rect.bottom) {
             return false;
         }
     }

@@ -29,9 +29,10 @@ public:
         }
         return true;
     }
-    // True when every pixel of the row span x0..x1 passes; rules with stencils answer false,
-    // so callers fall back to testing pixel by pixel.
-    bool IsSpanInside(int32_t y, int32_t x0, int32_t x1) const;
+    // True when every pixel of the rectangle (edges included) passes; rules with stencils
+    // answer false, so callers fall back to testing pixel by pixel.
+    bool IsRectInside(const RECT& r) const;
+    bool IsSpanInside(int32_t y, int32_t x0, int32_t x1) const { return IsRectInside(RECT { x0, y, x1, y }); }
 
     // Appends a rule at the current level; a full table refuses it (and releases the stencil).
     bool AddRule(const RECT* rect, bool exclude, CStencil* stencil);

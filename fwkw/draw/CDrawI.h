@@ -13,6 +13,7 @@
 
 #include "fwkw/draw/CClipRgn.h"
 #include "fwkw/draw/ScanCrossings.h"
+#include "fwkw/draw/ScanEdges.h"
 #include "fwkw/sdk/IDraw.h"
 
 class CDrawI : public IDraw {
@@ -104,6 +105,7 @@ private:
     MRESULT OnDLine(void* param);
     void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     MRESULT OnFRect(void* param);
+    void FillInside(const RECT& r);
     MRESULT OnDRect(void* param);
     void DrawRectOutline(const RECT& r);
     MRESULT OnDwRect(void* param);
@@ -180,7 +182,7 @@ private:
     MRESULT OnFMPoly(void* param);
     MRESULT OnFTriAry(void* param);
     void FillPolygons(const POINT* points, const uint32_t* counts, uint32_t polygons);
-    void FillSpans(int32_t y, bool direct);
+    void FillSpans(int32_t y, bool direct, bool unclipped);
     void FillSubTriangle(int32_t y0, int32_t y1, double xl, double xr, double sl, double sr);
 
     DEVICE m_device {};
@@ -215,4 +217,5 @@ private:
     uint32_t m_widthPx = 0, m_pixelCount = 0;
     uint32_t m_aux1 = 0, m_aux2 = 0;
     ScanCrossings m_cross;
+    ScanEdges m_edges;
 };

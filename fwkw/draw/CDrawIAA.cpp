@@ -2,6 +2,7 @@
 
 #include "fwkc/sdk/Geom.h"
 #include "fwkw/draw/DrawMath.h"
+#include "fwkw/draw/SpanKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,14 +251,7 @@ void CDrawI::GlyphRow(uint8_t* p, const uint8_t* cov, int32_t n)
         }
         return;
     }
-    const uint32_t opaque = m_textColor | 0xFF000000u;
-    auto* w = reinterpret_cast<uint32_t*>(p);
-    for (int32_t i = 0; i < n; ++i) {
-        uint32_t a = cov[i];
-        if (a == 0)
-            continue;
-        w[i] = a == 255 ? opaque : BlendWord(w[i], opaque, a);
-    }
+    ActiveSpanKernels().blendCoverage(reinterpret_cast<uint32_t*>(p), cov, size_t(n), m_textColor);
 }
 
 // Coverage bytes in the text colour; the colour's own alpha is not used. Mode 1 for the call.
@@ -274,10 +268,12 @@ MRESULT CDrawI::OnDAlphaGlyph(void* param)
     UseOpColor(m_textColor & 0x00FFFFFF);
     int32_t r0 = std::max(0, -g->y), r1 = std::min(g->rows, Height() - g->y);
     int32_t c0 = std::max(0, -g->x), c1 = std::min(g->columns, Width() - g->x);
+    // A glyph that the clip lets through whole needs no test per row.
+    bool unclipped = c0 < c1 && r0 < r1 && m_clip->IsRectInside(RECT { g->x + c0, g->y + r0, g->x + c1 - 1, g->y + r1 - 1 });
     for (int32_t row = r0; row < r1; ++row) {
         const uint8_t* cov = g->coverage + int64_t(row) * g->pitch;
         int32_t y = g->y + row;
-        if (c0 < c1 && !m_dashPeriod && m_clip->IsSpanInside(y, g->x + c0, g->x + c1 - 1)) {
+        if (c0 < c1 && !m_dashPeriod && (unclipped || m_clip->IsSpanInside(y, g->x + c0, g->x + c1 - 1))) {
             GlyphRow(PixelAddress(g->x + c0, y), cov + c0, c1 - c0);
             continue;
         }

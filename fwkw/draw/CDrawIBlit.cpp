@@ -1,6 +1,7 @@
 #include "fwkw/draw/CDrawI.h"
 
 #include "fwkw/draw/DrawMath.h"
+#include "fwkw/draw/SpanKernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,7 +113,8 @@ void CDrawI::WriteSpan(int32_t y, int32_t x0, int32_t x1)
     BlendRun(p, b - a + 1, m_src, 0);
 }
 
-// Same result as BlendPixel pixel by pixel; the plain modes 0 to 3 are blended inline.
+// Same result as BlendPixel pixel by pixel; the plain modes 0 to 3 (and above 5) go to the row
+// kernels, the others pixel by pixel.
 void CDrawI::BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep)
 {
     if (m_mode == DRAWMODE_FADE || m_mode == DRAWMODE_MASK || m_recolor || m_mask) {
@@ -122,58 +124,25 @@ void CDrawI::BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep
         }
         return;
     }
-    if (srcStep == 0 && (src[3] == 255 || m_noBlend)) {
-        uint32_t word;
-        std::memcpy(&word, src, 4);
-        FillWords(reinterpret_cast<uint32_t*>(p), size_t(n), word);
+    if (n <= 0)
         return;
-    }
-    // Colour bytes blend by the source alpha; the alpha byte by mode: 0 opaque, 1 "over"
-    // (the blend of 255 towards the pixel's alpha), 2 the source alpha, 3 and above 5 kept.
-    const uint32_t mode = m_mode;
     auto* w = reinterpret_cast<uint32_t*>(p);
+    const SpanKernels& kernels = ActiveSpanKernels();
     if (srcStep == 0) {
-        // One colour: the loop carries no branch, so the compiler can widen it.
-        uint32_t a = src[3], sw;
-        std::memcpy(&sw, src, 4);
-        uint32_t blendFrom = mode == DRAWMODE_OVER ? sw | 0xFF000000u : sw;
-        uint32_t keepMask = mode == DRAWMODE_OVER ? 0xFFFFFFFFu : 0x00FFFFFFu;
-        uint32_t destAlphaMask = mode == DRAWMODE_KEEP_ALPHA || mode > DRAWMODE_FADE ? 0xFF000000u : 0;
-        uint32_t setAlpha = mode == DRAWMODE_OPAQUE ? 0xFF000000u : mode == DRAWMODE_SRC_ALPHA ? a << 24 : 0;
-        uint64_t from2 = uint64_t(blendFrom) << 32 | blendFrom;
-        uint64_t keep2 = uint64_t(keepMask) << 32 | keepMask;
-        uint64_t destAlpha2 = uint64_t(destAlphaMask) << 32 | destAlphaMask;
-        uint64_t set2 = uint64_t(setAlpha) << 32 | setAlpha;
-        int32_t i = 0;
-        for (; i + 2 <= n; i += 2) {
-            uint64_t d;
-            std::memcpy(&d, w + i, 8);
-            d = (BlendPair(d, from2, a) & keep2) | (d & destAlpha2) | set2;
-            std::memcpy(w + i, &d, 8);
-        }
-        if (i < n)
-            w[i] = (BlendWord(w[i], blendFrom, a) & keepMask) | (w[i] & destAlphaMask) | setAlpha;
+        uint32_t color;
+        std::memcpy(&color, src, 4);
+        if (color >> 24 == 255 || m_noBlend)
+            kernels.fill(w, size_t(n), color);
+        else
+            kernels.blendColor(w, size_t(n), color, AlphaRuleOfMode(m_mode));
         return;
     }
-    for (int32_t i = 0; i < n; ++i, src += srcStep) {
-        uint32_t a = src[3];
-        uint32_t sw;
-        std::memcpy(&sw, src, 4);
-        if (a == 255 || m_noBlend) {
-            w[i] = sw;
-            continue;
-        }
-        uint32_t d = w[i];
-        if (mode == DRAWMODE_OVER) {
-            w[i] = BlendWord(d, sw | 0xFF000000u, a);
-            continue;
-        }
-        uint32_t c = BlendWord(d, sw, a) & 0x00FFFFFFu;
-        w[i] = c | (mode == DRAWMODE_OPAQUE ? 0xFF000000u
-                    : mode == DRAWMODE_SRC_ALPHA ? a << 24
-                                                 : d & 0xFF000000u);
-    }
-    m_src = src;
+    if (m_noBlend)
+        std::memmove(w, src, size_t(n) * 4);
+    else
+        kernels.blendPixels(w, reinterpret_cast<const uint32_t*>(src), size_t(n), AlphaRuleOfMode(m_mode));
+    // The source is left on the run's last pixel, as the pixel-by-pixel path leaves it.
+    m_src = src + int64_t(n - 1) * srcStep;
 }
 
 void CDrawI::WriteRun(bool vertical, int32_t fixed, int32_t from, int32_t to)

@@ -95,9 +95,30 @@ MRESULT CDrawI::OnFRect(void* param)
     m_src = reinterpret_cast<const uint8_t*>(&m_fillColor);
     int32_t top = std::max(r->top, int32_t(0));
     int32_t bottom = std::min(r->bottom, Height() - 1);
+    int32_t left = std::max(r->left, int32_t(0));
+    int32_t right = std::min(r->right, Width() - 1);
+    if (top <= bottom && left <= right && !m_dashPeriod && m_clip->IsRectInside(RECT { left, top, right, bottom })) {
+        FillInside(RECT { left, top, right, bottom });
+        return 0;
+    }
     for (int32_t y = top; y <= bottom; ++y)
         WriteSpan(y, r->left, r->right);
     return 0;
+}
+
+// A rectangle inside the image that the clip lets through whole: row runs, or one run when it
+// spans whole rows (they lie one after another in memory, bottom row first).
+void CDrawI::FillInside(const RECT& r)
+{
+    int64_t width = int64_t(r.right) - r.left + 1, rows = int64_t(r.bottom) - r.top + 1;
+    if (width == Width() && m_info.stride == uint64_t(width) * 4 && width * rows <= INT32_MAX) {
+        BlendRun(PixelAddress(0, r.bottom), int32_t(width * rows), m_src, 0);
+    } else {
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+            BlendRun(PixelAddress(r.left, y), int32_t(width), m_src, 0);
+    }
+    m_curX = r.right;
+    m_curY = r.bottom;
 }
 
 // Each corner once: top row left..right-1, right column top..bottom-1, bottom row

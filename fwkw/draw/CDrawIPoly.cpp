@@ -1,6 +1,6 @@
 #include "fwkw/draw/CDrawI.h"
 
-#include "fwkw/draw/DrawMath.h"
+#include "fwkw/draw/SpanKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,17 +35,20 @@ void CDrawI::FillPolygons(const POINT* points, const uint32_t* counts, uint32_t 
     // An opaque direct fill colour is stored without the kernel (no dash or mode applies).
     bool direct = m_givenFill >= 0xFF000000u;
     m_src = reinterpret_cast<const uint8_t*>(&m_fillColor);
+    // Rows that the clip lets through whole need no test per span.
+    bool unclipped = first <= last && m_clip->IsRectInside(RECT { 0, first, Width() - 1, last });
+    m_edges.Build(points, counts, polygons, Width(), Height(), first);
     for (int32_t y = first; y <= last; ++y) {
-        m_cross.Gather(points, counts, polygons, y, Width(), Height());
+        m_edges.Gather(y, m_cross);
         if (m_cross.count & 1)
             m_cross.Append(Width());
-        FillSpans(y, direct);
+        FillSpans(y, direct, unclipped);
     }
 }
 
 // The direct store still honours the clip rules: spans wholly inside are stored as words, the
 // rest pixel by pixel where the clip region lets them through.
-void CDrawI::FillSpans(int32_t y, bool direct)
+void CDrawI::FillSpans(int32_t y, bool direct, bool unclipped)
 {
     for (uint32_t k = 0; k + 1 < m_cross.count; k += 2) {
         int32_t a = std::max(m_cross.xs[k], int32_t(0));
@@ -57,8 +60,8 @@ void CDrawI::FillSpans(int32_t y, bool direct)
             continue;
         }
         auto* w = reinterpret_cast<uint32_t*>(PixelAddress(a, y));
-        if (m_clip->IsSpanInside(y, a, b)) {
-            FillWords(w, size_t(b - a + 1), m_fillColor);
+        if (unclipped || m_clip->IsSpanInside(y, a, b)) {
+            ActiveSpanKernels().fill(w, size_t(b - a + 1), m_fillColor);
             continue;
         }
         for (int32_t x = a; x <= b; ++x, ++w)

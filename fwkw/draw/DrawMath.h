@@ -27,29 +27,6 @@ inline uint32_t BlendWord(uint32_t d, uint32_t s, uint32_t a)
     return rb | ag;
 }
 
-// BlendWord on two pixels at once (four 16-bit lanes per half of the word pair).
-inline uint64_t BlendPair(uint64_t d, uint64_t s, uint64_t a)
-{
-    const uint64_t lanes = 0x00FF00FF00FF00FFull, round = 0x0080008000800080ull;
-    uint64_t keep = 255 - a;
-    uint64_t rb = (s & lanes) * a + (d & lanes) * keep + round;
-    rb = ((rb + ((rb >> 8) & lanes)) >> 8) & lanes;
-    uint64_t ag = ((s >> 8) & lanes) * a + ((d >> 8) & lanes) * keep + round;
-    ag = (ag + ((ag >> 8) & lanes)) & ~lanes;
-    return rb | ag;
-}
-
-// Stores one word into n pixels, two at a time.
-inline void FillWords(uint32_t* w, size_t n, uint32_t value)
-{
-    uint64_t pair = uint64_t(value) << 32 | value;
-    size_t i = 0;
-    for (; i + 2 <= n; i += 2)
-        __builtin_memcpy(w + i, &pair, 8);
-    if (i < n)
-        w[i] = value;
-}
-
 // Narrows [first, last] to the steps j of a walk whose coordinate start + dir * j lies in
 // [lo, hi]: walks compute each step's position directly, so far-away parts cost nothing.
 inline void StepsWithin(int64_t start, int32_t dir, int64_t lo, int64_t hi, int64_t& first, int64_t& last)

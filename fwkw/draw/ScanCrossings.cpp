@@ -75,16 +75,3 @@ void ScanCrossings::Gather(const POINT* points, const uint32_t* counts, uint32_t
         }
     }
 }
-
-void ScanCrossings::Add(int32_t x)
-{
-    if (count >= kMax)
-        return;
-    uint32_t at = count;
-    while (at > 0 && xs[at - 1] > x) {
-        xs[at] = xs[at - 1];
-        --at;
-    }
-    xs[at] = x;
-    ++count;
-}

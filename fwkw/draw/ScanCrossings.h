@@ -22,7 +22,18 @@ public:
 
     // Inserts after every crossing not greater than x. A line with more than kMax crossings
     // keeps the first kMax found.
-    void Add(int32_t x);
+    void Add(int32_t x)
+    {
+        if (count >= kMax)
+            return;
+        uint32_t at = count;
+        while (at > 0 && xs[at - 1] > x) {
+            xs[at] = xs[at - 1];
+            --at;
+        }
+        xs[at] = x;
+        ++count;
+    }
     // Appends past the end (room for one more is always kept), for closing an odd list.
     void Append(int32_t x) { xs[count++] = x; }
 
