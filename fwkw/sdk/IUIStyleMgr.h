@@ -222,7 +222,14 @@ struct MSGS_UIScrollBarHitTest {
     uint8_t dragging;
 };
 
-// The parts of a scroll bar laid out in a rectangle (CalcScrollBarParts).
+// The parts of a scroll bar laid out in a rectangle (CalcScrollBarParts). The rectangle given
+// holds its right and bottom edges (the pixels drawn); UI_SCROLL_BAR and UI_SCROLL_BAR_HIT_TEST
+// take the control's own rectangle, which leaves them out, and lay the parts out on
+// {left, top, right - 1, bottom - 1}. That rectangle is shrunk by the scroll-bar background's
+// margins to (l, t, r, b); for a horizontal bar (a vertical one swaps the axes) the buttons are
+// squares at each end whose side s is the shorter side of (l, t, r, b), the thumb is b - t - 3
+// pixels long and starts at l + s + 2 at position 0: a 100 x 16 control with margins 2 gets 12 x 12 buttons and its
+// thumb at x = 16. All parts hold their right and bottom edges.
 struct UISBPARTS {
     bool vertical;
     RECT bar;          // the control's rectangle shrunk by the background's margins
