@@ -68,7 +68,14 @@ private:
     // Layout (CFont2Layout.cpp). Builds records, paragraphs and spans of at most maxChars
     // characters of text; 1, or 0 when there is no text.
     MRESULT Layout(const wchar_t* text, uint32_t maxChars, bool wrap);
-    uint32_t BuildRecords(const wchar_t* text, uint32_t maxChars);
+    // Empties the records and index list and gives them room for the text's characters
+    // (at most maxChars); the number of characters, or 0 when there is no text.
+    uint32_t PrepareRecords(const wchar_t* text, uint32_t maxChars);
+    // Builds the records of the next paragraph, from the text's character at on to its
+    // separator, as records from n on and index entries from pos on; moves at and n past it.
+    // True when the paragraph needs the resolver.
+    bool BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table, uint32_t& at,
+        uint32_t& n, uint32_t pos);
     void LayoutParagraph(uint32_t first, uint32_t length, bool wrap);
     void AddSpan(uint32_t first, uint32_t count);
     // The glyph information of a record from the glyph cache, or null.
@@ -127,13 +134,7 @@ private:
     };
     static constexpr uint32_t kMemoSize = 1024;
     CharMemo m_memo[kMemoSize] = {};
-    // The paragraphs found while building the records: one past the record that ends each,
-    // and whether it needs the resolver.
-    struct Paragraph {
-        uint32_t end;
-        bool resolve;
-    };
-    std::vector<Paragraph> m_paragraphs;
+
     uint32_t m_caretShown = 0;
     int32_t m_selStart = 0;
     int32_t m_selEnd = 0;

@@ -63,9 +63,10 @@ int32_t CFont2::AdvanceInLayout(const GLYPHSPEC& spec)
     return memo.known && memo.unit == spec.chr && !memo.explicitCode ? memo.advance : AdvanceOf(spec);
 }
 
-uint32_t CFont2::BuildRecords(const wchar_t* text, uint32_t maxChars)
+uint32_t CFont2::PrepareRecords(const wchar_t* text, uint32_t maxChars)
 {
-    // Counts go back to 0 without clearing: every record and entry is written whole below.
+    // Counts go back to 0 without clearing: every record and entry is written whole when its
+    // paragraph is built.
     m_recs->Msg(ARY_SET_COUNT, MsgParam(0));
     m_index->Msg(ARY_SET_COUNT, MsgParam(0));
     if (!text)
@@ -75,23 +76,27 @@ uint32_t CFont2::BuildRecords(const wchar_t* text, uint32_t maxChars)
         ++length;
     // Room for every character first; a carriage return before a line feed takes none.
     if (!m_recs->Msg(ARY_SET_COUNT, MsgParam(length)) || !m_index->Msg(ARY_SET_COUNT, MsgParam(length)))
-        return BuildRecords(nullptr, 0);
-    CHARREC* recs = Recs();
-    auto* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr));
-    // Each record is written whole, already as the resolver leaves a left-to-right paragraph
-    // (table class, level 0, flags); paragraphs that need more are resolved afterwards. What a
-    // character gives its record and its advance are worked out once per layout (the memo);
-    // taking the advance also puts the glyph's information in the cache for drawing.
-    const uint8_t* table = CBiDi::FetchTable();
+        return PrepareRecords(nullptr, 0);
     for (CharMemo& memo : m_memo)
         memo.known = false;
-    m_paragraphs.clear();
+    return length;
+}
+
+bool CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table,
+    uint32_t& at, uint32_t& n, uint32_t pos)
+{
+    // Each record is written whole, already as the resolver leaves a left-to-right paragraph
+    // (table class, level 0, flags). What a character gives its record and its advance are
+    // worked out once per layout (the memo); taking the advance also puts the glyph's
+    // information in the cache for drawing.
+    CHARREC* recs = Recs();
+    uint32_t* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr)) + pos;
     bool resolve = m_pdir == FMPDIR_RTL;
     GLYPHSPEC spec = m_template;
-    uint32_t n = 0;
-    for (uint32_t i = 0; i < length; ++i) {
-        wchar_t c = text[i];
-        if (c == L'\r' && i + 1 < length && text[i + 1] == L'\n')
+    uint32_t k = 0;  // records of this paragraph
+    while (at < length) {
+        wchar_t c = text[at++];
+        if (c == L'\r' && at < length && text[at] == L'\n')
             continue;
         // A record holds one UTF-16 unit: characters beyond it become the replacement
         // character instead of some other character that their low bits name.
@@ -109,20 +114,14 @@ uint32_t CFont2::BuildRecords(const wchar_t* text, uint32_t maxChars)
             memo.known = true;
         }
         recs[n] = CHARREC { spec, 0, memo.cls, 0, memo.flags, n };
-        entries[n] = n;
+        entries[k++] = n;
         resolve = resolve || CBiDi::NeedsResolve(memo.cls);
         ++n;
-        // Paragraphs run to and include a separator.
-        if (memo.cls == BIDI_B && table) {
-            m_paragraphs.push_back(Paragraph { n, resolve });
-            resolve = m_pdir == FMPDIR_RTL;
-        }
+        // A paragraph runs to and includes a separator.
+        if (memo.cls == BIDI_B && table)
+            break;
     }
-    if (m_paragraphs.empty() || m_paragraphs.back().end != n)
-        m_paragraphs.push_back(Paragraph { n, resolve });
-    m_recs->Msg(ARY_SET_COUNT, MsgParam(n));
-    m_index->Msg(ARY_SET_COUNT, MsgParam(n));
-    return n;
+    return resolve;
 }
 
 void CFont2::AddSpan(uint32_t first, uint32_t count)
@@ -191,19 +190,22 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
     m_spans->Msg(ARY_SET_COUNT, MsgParam(0));
     m_rtl = false;
     m_hasRtl = 0;
-    uint32_t n = BuildRecords(text, maxChars);
-    if (n == 0)
+    const uint32_t textLength = PrepareRecords(text, maxChars);
+    if (textLength == 0)
         return 0;
     const uint8_t* table = CBiDi::FetchTable();
     auto isSeparator = [table](uint16_t c) { return table && table[c] == BIDI_B; };
 
-    // The paragraphs as the records were built. Explicit codes that the resolver takes out
-    // shorten the index list, so positions are counted on the list as it is now.
-    uint32_t pos = 0;
-    uint32_t rec0 = 0;  // record number where the next paragraph starts
-    for (const Paragraph& para : m_paragraphs) {
-        const uint32_t length = para.end - rec0;
-        rec0 = para.end;
+    // Each paragraph is built and laid out before the next, while its records are at hand.
+    // Explicit codes that the resolver takes out shorten the index list, so positions are
+    // counted on the list as it is now.
+    uint32_t at = 0;   // characters of the text taken
+    uint32_t n = 0;    // records built
+    uint32_t pos = 0;  // index position where the next paragraph starts
+    while (at < textLength) {
+        const uint32_t rec0 = n;
+        const bool resolve = BuildParagraph(text, textLength, table, at, n, pos);
+        const uint32_t length = n - rec0;
         if (length == 1 && isSeparator(Recs()[Entries()[pos]].spec.chr)) {
             // A separator with no text before it is a line of its own.
             CHARREC& sep = Recs()[Entries()[pos]];
@@ -219,7 +221,7 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
         }
         m_paraFirst = pos;
         m_lengthChange = 0;
-        if (para.resolve) {
+        if (resolve) {
             MSGS_BiDiResolve rec { m_recs.get(), m_index.get(), pos, length, m_pdir,
                 &m_lengthChange, &m_hasRtl };
             m_rtl = SendMsg(hBiDi, INTFONT_GET_FONT_FACE, &rec) != 0;
@@ -240,6 +242,8 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
         LayoutParagraph(pos, m_paraLength, wrap);
         pos += m_paraLength;
     }
+    m_recs->Msg(ARY_SET_COUNT, MsgParam(n));
+    m_index->Msg(ARY_SET_COUNT, MsgParam(pos));
     return 1;
 }
 
