@@ -39,10 +39,10 @@ constexpr uint32_t UIS_WINDOW_GROUPS = 6;
 enum CTRLSTATE : uint32_t { CTRL_NORMAL = 0, CTRL_HOVER = 1, CTRL_SELECTED = 2, CTRL_DISABLED = 3, CTRL_BACKGROUND = 4 };
 
 // One style entry (16 words). Its colours are stored as they show on screen, 0xAARRGGBB, the
-// form every drawing colour of this framework takes. Older published style tables give the same
-// colours in the drawing engine's pixel byte order, red and blue the other way round (the
-// scroll bar's pale-blue thumb, 0xFFE2E9FF here, appears there as 0xFFFFE9E2); the built-in sets
-// were converted once so that a set reads as what the user sees.
+// form every drawing colour of this framework takes, not in the drawing engine's pixel byte
+// order, which has red and blue the other way round: the scroll bar's pale-blue thumb is
+// 0xFFE2E9FF here and would read 0xFFFFE9E2 in that order. So a set reads as what the user
+// sees, and its colours go to the drawing context unchanged.
 struct UISDATA {
     uint32_t fill;       // 0 none, 1/2 gradient c1->c2 / c2->c1, 7 solid c1, 8 saved background, 9/10 as 1/2 inside the margins, 11 clear alpha
     uint32_t outline;    // 0-9
