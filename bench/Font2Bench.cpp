@@ -3,9 +3,13 @@
 //   ours:     FONT_HEIGHT_PTEXT on a CFont2 (records, bidirectional levels and line order,
 //             glyph information from the glyph cache, wrapping into line spans);
 //   FreeType: the same lines measured with FreeType called directly: advances kept per
-//             character in a table, lines broken at the last blank that fits.
+//             character in a table (its own advance cache), lines broken by the same rule
+//             (a character goes on the line while its advance is less than the width left;
+//             a line that overflows ends after its last blank).
 // DejaVuSans at 16 pixels; the glyph cache is warm after the first round, as the peer's table
-// is. Reports the best of several rounds and the ratio (ours / FreeType; below 1 is faster).
+// is. The two run in turn, round after round, so both see the same machine; the best round of
+// each is reported with the ratio (ours / FreeType; below 1 is faster). The line starts of both
+// are compared once, outside the timing.
 //
 //   bench_font2 [ROUNDS]
 
@@ -16,6 +20,9 @@
 #include "fwkc/sdk/IServices.h"
 #include "fwkw/sdk/IFontMgr2.h"
 #include "fwkw/sdk/IIntFontMgr.h"
+
+#include <map>
+#include <set>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -49,26 +56,34 @@ std::wstring Prose()
     return text;
 }
 
-template <class F>
-double BestMs(int rounds, F work)
+// The best time of each of two pieces of work, run in turn.
+template <class A, class B>
+std::pair<double, double> BestMsInTurn(int rounds, A first, B second)
 {
-    double best = 1e300;
-    for (int i = 0; i < rounds; ++i) {
+    double best[2] = { 1e300, 1e300 };
+    auto time = [](auto& work, double& into) {
         auto t0 = std::chrono::steady_clock::now();
         work();
         std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - t0;
-        best = std::min(best, d.count());
+        into = std::min(into, d.count());
+    };
+    for (int i = 0; i < rounds; ++i) {
+        time(first, best[0]);
+        time(second, best[1]);
     }
-    return best;
+    return { best[0], best[1] };
 }
 
-// FreeType alone: the number of wrapped lines.
-int PeerLines(FT_Face face, const std::wstring& text, std::vector<int>& advances)
+// FreeType alone: the number of wrapped lines; with starts, where each line begins.
+int PeerLines(FT_Face face, const std::wstring& text, std::vector<int>& advances,
+    std::set<size_t>* starts = nullptr)
 {
     int lines = 0;
     int x = 0;
     bool blankOnLine = false;
     size_t lineStart = 0, afterBlank = 0;
+    if (starts)
+        starts->insert(0);
     for (size_t i = 0; i < text.size(); ++i) {
         wchar_t c = text[i];
         if (c == L'\n') {
@@ -76,15 +91,19 @@ int PeerLines(FT_Face face, const std::wstring& text, std::vector<int>& advances
             x = 0;
             blankOnLine = false;
             lineStart = i + 1;
+            if (starts && lineStart < text.size())
+                starts->insert(lineStart);
             continue;
         }
         int& a = advances[c & 0xFFFF];
         if (a < 0)
             a = FT_Load_Char(face, FT_ULong(c), FT_LOAD_DEFAULT) ? 0 : int(face->glyph->advance.x);
-        if (x + a > kWidth * 64 && i > lineStart) {
+        if (x + a >= kWidth * 64 && a > 0 && i > lineStart) {
             ++lines;
             i = blankOnLine ? afterBlank - 1 : i - 1;
             lineStart = i + 1;
+            if (starts)
+                starts->insert(lineStart);
             x = 0;
             blankOnLine = false;
             continue;
@@ -97,6 +116,32 @@ int PeerLines(FT_Face face, const std::wstring& text, std::vector<int>& advances
     }
     return lines;
 }
+
+// Where our lines begin: the smallest logical number of each line of the text index (the
+// records are the text's characters in order, as it holds no carriage return).
+class LineStarts : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == TXINDEX_ADD) {
+            auto* add = static_cast<const MSGS_TxIndexAdd*>(param);
+            auto [at, fresh] = firstOfLine.try_emplace(add->cell->top, add->logical);
+            if (!fresh)
+                at->second = std::min(at->second, add->logical);
+        }
+        return 0;
+    }
+    std::set<size_t> Starts() const
+    {
+        std::set<size_t> out;
+        for (const auto& [top, logical] : firstOfLine)
+            out.insert(logical);
+        return out;
+    }
+
+private:
+    std::map<int32_t, uint32_t> firstOfLine;
+};
 
 } // namespace
 
@@ -124,7 +169,6 @@ int main(int argc, char** argv)
     const std::wstring text = Prose();
     MSGS_FontText rec { nullptr, text.c_str() };
     MRESULT height = 0;
-    double ours = BestMs(rounds, [&] { height = font->Msg(FONT_HEIGHT_PTEXT, &rec); });
 
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
@@ -136,7 +180,16 @@ int main(int argc, char** argv)
     }
     std::vector<int> advances(65536, -1);
     int lines = 0;
-    double peer = BestMs(rounds, [&] { lines = PeerLines(face, text, advances); });
+    auto [ours, peer] = BestMsInTurn(
+        rounds, [&] { height = font->Msg(FONT_HEIGHT_PTEXT, &rec); },
+        [&] { lines = PeerLines(face, text, advances); });
+
+    // The same line breaks: our line starts against the peer's.
+    LineStarts collector;
+    font->Msg(FTFONT_GET_TEXT_POS, &collector);
+    std::set<size_t> peerStarts;
+    PeerLines(face, text, advances, &peerStarts);
+    const std::set<size_t> ourStarts = collector.Starts();
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
 
@@ -146,6 +199,8 @@ int main(int argc, char** argv)
     std::printf("ours (CFont2 layout with bidi and glyph cache): %8.2f ms\n", ours);
     std::printf("FreeType used directly:                         %8.2f ms\n", peer);
     std::printf("ratio ours / FreeType: %.2f\n", ours / peer);
+    std::printf("line breaks: %s (%zu line starts ours, %zu FreeType)\n",
+        ourStarts == peerStarts ? "the same" : "DIFFERENT", ourStarts.size(), peerStarts.size());
     font.reset();
     mgr.reset();
     return 0;

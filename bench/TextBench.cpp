@@ -2,11 +2,12 @@
 // 700 x 400 image as the installer's agreement page shows it. Each round
 //   ours:     DRAW_WRAP_SIZE of the whole text (layout of every line), then DRAW_WRAP_TEXT into
 //             the image (the lines that fit), through the drawing context and the integer fonts;
-//   FreeType: the same with FreeType called directly: advances cached per character, words
-//             wrapped at the same width, the visible glyphs rendered with FT_Load_Char and blended
-//             into the same image.
-// Both use DejaVuSans at 16 pixels. Reports the best of several rounds and the ratio
-// (ours / FreeType; below 1 is faster).
+//   FreeType: the same with FreeType called directly: advances and rendered glyphs cached
+//             per character (as ours caches its glyphs), words wrapped at the same width, the
+//             visible glyphs blended into the same image.
+// Both use DejaVuSans at 16 pixels. The two run in turn, round after round, so both see the
+// same machine; the best round of each is reported with the ratio (ours / FreeType; below 1
+// is faster), and the two images are compared once at the end.
 //
 //   bench_text [ROUNDS]
 
@@ -53,16 +54,22 @@ std::wstring AgreementText()
     return text;
 }
 
-double BestMs(int rounds, const std::function<void()>& work)
+// The best time of each of two pieces of work, run in turn.
+std::pair<double, double> BestMsInTurn(int rounds, const std::function<void()>& first,
+    const std::function<void()>& second)
 {
-    double best = 1e300;
-    for (int i = 0; i < rounds; ++i) {
+    double best[2] = { 1e300, 1e300 };
+    auto time = [](const std::function<void()>& work, double& into) {
         auto t0 = std::chrono::steady_clock::now();
         work();
         std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - t0;
-        best = std::min(best, d.count());
+        into = std::min(into, d.count());
+    };
+    for (int i = 0; i < rounds; ++i) {
+        time(first, best[0]);
+        time(second, best[1]);
     }
-    return best;
+    return { best[0], best[1] };
 }
 
 // FreeType alone: the same wrapping rule (break at the last blank before the line overflows)
@@ -77,6 +84,7 @@ public:
             std::exit(1);
         }
         m_advance.assign(65536, -1);
+        m_glyphs.resize(65536);
     }
     ~DirectText()
     {
@@ -129,21 +137,50 @@ private:
         return a;
     }
 
+    // A rendered glyph, kept: coverage rows top first, pitch = width.
+    struct Glyph {
+        bool rendered = false;
+        bool ok = false;
+        int left = 0, top = 0, rows = 0, width = 0, advance = 0;
+        std::vector<unsigned char> coverage;
+    };
+
+    const Glyph& GlyphOf(wchar_t c)
+    {
+        Glyph& g = m_glyphs[uint32_t(c) & 0xFFFF];
+        if (g.rendered)
+            return g;
+        g.rendered = true;
+        if (FT_Load_Char(m_face, FT_ULong(c), FT_LOAD_RENDER))
+            return g;
+        const FT_GlyphSlot s = m_face->glyph;
+        g.ok = true;
+        g.left = s->bitmap_left;
+        g.top = s->bitmap_top;
+        g.rows = int(s->bitmap.rows);
+        g.width = int(s->bitmap.width);
+        g.advance = int(s->advance.x >> 6);
+        g.coverage.resize(size_t(g.rows) * g.width);
+        for (int r = 0; r < g.rows; ++r)
+            std::copy_n(s->bitmap.buffer + r * s->bitmap.pitch, g.width, g.coverage.data() + size_t(r) * g.width);
+        return g;
+    }
+
     void Draw(const std::wstring& text, size_t from, size_t to, int baseline, uint32_t* pixels)
     {
         int x = kMargin;
         for (size_t i = from; i < to; ++i) {
-            if (FT_Load_Char(m_face, FT_ULong(text[i]), FT_LOAD_RENDER))
+            const Glyph& g = GlyphOf(text[i]);
+            if (!g.ok)
                 continue;
-            const FT_GlyphSlot g = m_face->glyph;
-            for (unsigned r = 0; r < g->bitmap.rows; ++r) {
-                int y = baseline - g->bitmap_top + int(r);
+            for (int r = 0; r < g.rows; ++r) {
+                int y = baseline - g.top + r;
                 if (y < 0 || y >= kHeight)
                     continue;
                 uint32_t* row = pixels + size_t(kHeight - 1 - y) * kWidth;
-                for (unsigned c = 0; c < g->bitmap.width; ++c) {
-                    int px = x + g->bitmap_left + int(c);
-                    uint32_t a = g->bitmap.buffer[r * g->bitmap.pitch + c];
+                for (int c = 0; c < g.width; ++c) {
+                    int px = x + g.left + c;
+                    uint32_t a = g.coverage[size_t(r) * g.width + c];
                     if (px < 0 || px >= kWidth || !a)
                         continue;
                     uint32_t v = row[px];
@@ -155,13 +192,14 @@ private:
                     row[px] = out;
                 }
             }
-            x += int(g->advance.x >> 6);
+            x += g.advance;
         }
     }
 
     FT_Library m_lib = nullptr;
     FT_Face m_face = nullptr;
     std::vector<int> m_advance;
+    std::vector<Glyph> m_glyphs;
 };
 
 void ClearWhite(IImage* img)
@@ -193,22 +231,34 @@ int main(int argc, char** argv)
     // The font's height is 0.8 of the line: 16 pixels of text and 4 of gap, as the peer uses.
     RECT box { kMargin, kMargin, kWidth - kMargin - 1, kHeight - kMargin };
     int32_t oursHeight = 0;
-    double ours = BestMs(rounds, [&] {
-        ClearWhite(image.get());
-        MSGS_DrawWrapSize size { box.right - box.left + 1, text.c_str() };
-        oursHeight = int32_t(dc->Msg(DRAW_WRAP_SIZE, &size));
-        MSGS_DrawWrapText wrap { &box, text.c_str() };
-        dc->Msg(DRAW_WRAP_TEXT, &wrap);
-    });
-
     DirectText direct;
     Ref<IImage> peerImage(MakeImage(kWidth, kHeight));
     auto* peerInfo = reinterpret_cast<const IMGINFO*>(peerImage->Msg(IMG_GET_INFO, nullptr));
     int lines = 0;
-    double peer = BestMs(rounds, [&] {
-        ClearWhite(peerImage.get());
-        lines = direct.Run(text, reinterpret_cast<uint32_t*>(peerInfo->pixels));
-    });
+    auto [ours, peer] = BestMsInTurn(
+        rounds,
+        [&] {
+            ClearWhite(image.get());
+            MSGS_DrawWrapSize size { box.right - box.left + 1, text.c_str() };
+            oursHeight = int32_t(dc->Msg(DRAW_WRAP_SIZE, &size));
+            MSGS_DrawWrapText wrap { &box, text.c_str() };
+            dc->Msg(DRAW_WRAP_TEXT, &wrap);
+        },
+        [&] {
+            ClearWhite(peerImage.get());
+            lines = direct.Run(text, reinterpret_cast<uint32_t*>(peerInfo->pixels));
+        });
+
+    // The two pictures: how many pixels differ, and the rows that hold ink in each.
+    auto* oursInfo = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
+    const auto* a = reinterpret_cast<const uint32_t*>(oursInfo->pixels);
+    const auto* b = reinterpret_cast<const uint32_t*>(peerInfo->pixels);
+    size_t differ = 0, inkOurs = 0, inkPeer = 0;
+    for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i) {
+        differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        inkOurs += (a[i] & 0xFFFFFF) != 0xFFFFFF;
+        inkPeer += (b[i] & 0xFFFFFF) != 0xFFFFFF;
+    }
 
     std::printf("agreement text: %zu characters, 2000 lines, %d wrapped lines (ours: %d pixels "
                 "high), drawn into %d x %d\n",
@@ -216,6 +266,8 @@ int main(int argc, char** argv)
     std::printf("ours (drawing context + integer fonts): %8.2f ms\n", ours);
     std::printf("FreeType used directly:                 %8.2f ms\n", peer);
     std::printf("ratio ours / FreeType: %.2f\n", ours / peer);
+    std::printf("pictures: %zu of %d pixels differ; inked pixels ours %zu, FreeType %zu\n", differ,
+        kWidth * kHeight, inkOurs, inkPeer);
     dc.reset();
     fonts.reset();
     return 0;

@@ -234,6 +234,12 @@ constexpr unsigned int STR_SKIP_UNTIL = 0x214e;          // wide text -> 1 and p
 constexpr unsigned int STR_SCAN_UNTIL = 0x214f;          // MSGS_StrScanUntil* -> 1 or 0
 constexpr unsigned int STR_SCAN_CHR = 0x2150;            // -> the character, and past it
 constexpr unsigned int STR_PEEK_CHR = 0x2151;            // -> the character
+// STR_TEXT2DATA answers 1 when it read and stored a value, 0 when not. That holds for the
+// looked-up types too: 10 (no/yes, stored as a one-byte boolean), 19 (a name of the list) and
+// 23 (a flag named off or on) answer 1 for a name found and 0 for one not found. Answering 0 in
+// every case would make the metadata text load, which succeeds only when every read does,
+// fail for any record holding one of these types, and no caller could tell a known name from
+// an unknown one.
 constexpr unsigned int STR_TEXT2DATA = 0x2152;           // MSGS_StrDatum* -> 1 or 0
 constexpr unsigned int STR_SCAN_AT_EOS = 0x2153;         // u32 flag -> 1 at the end
 constexpr unsigned int STR_SET_SKIP_EOL = 0x2154;        // u32: white space includes line ends

@@ -2,6 +2,12 @@
 // CTimeMgr: the timer manager in gp slot 30. Its clock advances by one base tick (10 ms) each
 // time the base timer of the main run loop fires; numbered timers send their message, with the
 // timer id as the parameter, to their target whenever their due time is reached.
+//
+// The base timer does not run the timers from inside the run loop's timer callback: it posts
+// one tick (TIMEMGR_CHECK_TIMERS) to the main message queue, so timer messages run on the main
+// thread in order with the work already queued there. The tick is posted through a QueueRelay:
+// the queue holds the relay, not the manager, so a tick still queued when the manager is
+// released neither keeps it alive nor reaches it.
 
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkc/system/QueueRelay.h"

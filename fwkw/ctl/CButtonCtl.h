@@ -10,6 +10,11 @@
 // set, any key but Tab clicks the button that way, whatever its kind, which it keeps. Tab itself
 // never clicks: the window manager moves the focus with it.
 //
+// A BTN3D button notifies state 1 then state 0 for a press and its release. A double click
+// (MOUSE_LEFT_DOUBLE) notifies nothing more: it arrives after the first click's own press and
+// release, so notifying 1 and 0 again would make one click act twice (the installer's Next
+// would skip a page).
+//
 // Radio buttons that share one state variable form a group; each writes its own radio value
 // into the variable when chosen, and shows as chosen while the variable holds its value.
 

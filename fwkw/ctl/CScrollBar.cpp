@@ -124,6 +124,11 @@ MRESULT CScrollBar::OnMouseEvent(void* param)
         break;
     default: break;
     }
+    // A release off the bar ends the capture too; otherwise every later packet would come here.
+    if (pkt->event == MOUSE_LEFT_UP && event != MOUSE_LEFT_UP) {
+        GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, nullptr);
+        release = true;
+    }
     bool changed = m_part != m_prevPart || m_drawState != m_prevDrawState || forced;
     m_prevPart = m_part;
     m_prevDrawState = m_drawState;
@@ -137,7 +142,7 @@ MRESULT CScrollBar::OnMouseEvent(void* param)
         }
     }
     // The repeat ends wherever the pointer is at the release, even off the bar.
-    if ((release || pkt->event == MOUSE_LEFT_UP) && (m_upPressed || m_downPressed)) {
+    if (release && (m_upPressed || m_downPressed)) {
         if (m_upPressed)
             EndUpButton();
         else

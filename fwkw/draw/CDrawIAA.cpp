@@ -258,7 +258,9 @@ void CDrawI::GlyphRow(uint8_t* p, const uint8_t* cov, int32_t n)
 MRESULT CDrawI::OnDAlphaGlyph(void* param)
 {
     auto* g = static_cast<const MSGS_DrawGlyph*>(param);
-    if (!g || !g->coverage || g->rows < 1 || g->columns < 1)
+    // Coverage is one byte a pixel: a row shorter than the glyph (a 1-bit bitmap handed on
+    // unconverted) is refused rather than read past its end.
+    if (!g || !g->coverage || g->rows < 1 || g->columns < 1 || g->pitch < g->columns)
         return 0;
     if (g->x > Width() || g->y > Height() || int64_t(g->x) + g->columns < 0 ||
         int64_t(g->y) + g->rows < 0)

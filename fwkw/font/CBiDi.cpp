@@ -185,16 +185,7 @@ void CBiDi::SetFlags()
     // carries the direction it took, and trailing blanks must still be seen as blanks.
     for (uint32_t i = 0; i < m_para.size(); ++i) {
         CHARREC& r = Rec(i);
-        uint16_t c = r.spec.chr;
-        uint32_t flags = 0;
-        if ((c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202F))
-            flags |= CHR_FLAG_FORMAT;
-        uint8_t cls = TableClass(c);
-        if (cls == BIDI_WS)
-            flags |= CHR_FLAG_WHITE;
-        if (cls == BIDI_B)
-            flags |= CHR_FLAG_PARA;
-        r.flags = flags;
+        r.flags = Flags(r.spec.chr, TableClass(r.spec.chr));
     }
 }
 

@@ -29,6 +29,25 @@ public:
     static const uint8_t* FetchTable();
     // The class of a UTF-16 unit in the table fetched by the last resolve (L without a table).
     uint8_t TableClass(uint16_t unit) const { return m_table ? m_table[unit] : BIDI_L; }
+    // The CHR_FLAG_* of a UTF-16 unit of table class cls, as a resolve leaves them.
+    static uint32_t Flags(uint16_t unit, uint8_t cls)
+    {
+        uint32_t flags = 0;
+        if ((unit >= 0x200B && unit <= 0x200F) || (unit >= 0x202A && unit <= 0x202F))
+            flags |= CHR_FLAG_FORMAT;
+        if (cls == BIDI_WS)
+            flags |= CHR_FLAG_WHITE;
+        if (cls == BIDI_B)
+            flags |= CHR_FLAG_PARA;
+        return flags;
+    }
+    // True for the classes that make a paragraph worth resolving: right-to-left letters and
+    // explicit embeddings and overrides. A paragraph of left-to-right direction without them
+    // resolves to its table classes at level 0 with Flags, nothing reordered.
+    static bool NeedsResolve(uint8_t cls)
+    {
+        return cls == BIDI_R || cls == BIDI_AL || (cls >= BIDI_LRO && cls <= BIDI_PDF);
+    }
 
 private:
     MRESULT OnResolveParagraph(void* param);

@@ -54,11 +54,13 @@ MRESULT CFTFace::OnChgTextHeight(void* param)
 {
     auto height = static_cast<int32_t>(ParamValue(param));
     if (height == m_height)
+        return 1;
+    // A face of fixed sizes refuses any other: it keeps its size and its glyphs.
+    if (height < 1 || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(height)))
         return 0;
     m_height = height;
     OnFlushCache();
-    FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(height));
-    return 0;
+    return 1;
 }
 
 FT_Glyph CFTFace::CachedGlyph(uint32_t ch)

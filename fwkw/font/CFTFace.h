@@ -3,7 +3,9 @@
 // font on it, with the glyphs it loaded at that height kept in a cache sorted by character code.
 // It hangs in the global list "Integer Font Faces" (gp slot 79), where the integer font manager
 // finds it by the file name it was made under. Fonts draw with copies of the cached glyphs, so a
-// transform never alters the cache; a change of height empties it.
+// transform never alters the cache; a change of height empties it. A face of fixed sizes (a
+// bitmap font) answers FFACE_CHG_TEXT_HEIGHT with 0 for a height it does not have, and keeps
+// the size it had.
 
 #include "fwkc/object/CDbObject.h"
 #include "fwkc/object/Ref.h"

@@ -2,6 +2,7 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/font/CFTFace.h"
+#include "fwkw/font/GlyphCoverage.h"
 #include "fwkw/font/GlyphTarget.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 
@@ -71,7 +72,9 @@ MRESULT CFTFont::OnSetTextStyle(void* param)
     if (m_height < 2 || m_height > kMaxPixels || m_gap < -kMaxPixels || m_gap > kMaxPixels
         || !m_face)
         return 0;
-    m_face->Msg(FFACE_CHG_TEXT_HEIGHT, MsgParam(static_cast<uint32_t>(m_height)));
+    // A face of fixed sizes (a bitmap font) has no size but its own: the style is not usable.
+    if (!m_face->Msg(FFACE_CHG_TEXT_HEIGHT, MsgParam(static_cast<uint32_t>(m_height))))
+        return 0;
     m_faceHeight = m_height;
     FT_Face face = m_face->Face();
     m_descent = face->size ? -static_cast<int32_t>(face->size->metrics.descender >> 6) : 0;
@@ -94,8 +97,7 @@ bool CFTFont::Ready()
     if (!Usable())
         return false;
     // Fonts of different heights share a face: the face follows the font that uses it now.
-    m_face->Msg(FFACE_CHG_TEXT_HEIGHT, MsgParam(static_cast<uint32_t>(m_faceHeight)));
-    return true;
+    return m_face->Msg(FFACE_CHG_TEXT_HEIGHT, MsgParam(static_cast<uint32_t>(m_faceHeight))) != 0;
 }
 
 void CFTFont::SetPen(int32_t x, int32_t y)
@@ -127,11 +129,11 @@ bool CFTFont::Rotated() const
 
 void CFTFont::SendBitmap(FT_BitmapGlyph bitmap, int32_t x, int32_t y)
 {
-    const FT_Bitmap& b = bitmap->bitmap;
-    if (!m_target || !b.buffer || !b.rows || !b.width)
+    if (!m_target)
         return;
-    SendGlyph(m_target, x, y, static_cast<int32_t>(b.rows), static_cast<int32_t>(b.width),
-        b.pitch, b.buffer);
+    GlyphCoverage coverage(m_library, bitmap->bitmap);
+    if (coverage.Ok())
+        SendGlyph(m_target, x, y, coverage.Rows(), coverage.Width(), coverage.Pitch(), coverage.Bits());
 }
 
 FT_Glyph CFTFont::PlacedGlyph(uint32_t ch, const FT_Vector& delta)
@@ -139,6 +141,14 @@ FT_Glyph CFTFont::PlacedGlyph(uint32_t ch, const FT_Vector& delta)
     auto glyph = reinterpret_cast<FT_Glyph>(m_face->Msg(FFACE_GET_GLYPH_COPY, MsgParam(ch)));
     if (!glyph)
         return nullptr;
+    if (glyph->format == FT_GLYPH_FORMAT_BITMAP) {
+        // A bitmap (from a bitmap face or an embedded strike) cannot be turned; it is moved
+        // to the whole pixel under the pen as an outline would be.
+        auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        bitmap->left += static_cast<FT_Int>(delta.x >> 6);
+        bitmap->top += static_cast<FT_Int>(delta.y >> 6);
+        return glyph;
+    }
     FT_Vector d = delta;
     FT_Glyph_Transform(glyph, Rotated() ? &m_matrix : nullptr, &d);
     return glyph;

@@ -9,6 +9,11 @@
 // Files: CFTFont.cpp (style, pen, drawing and measuring lines), CFTFontTables.cpp (position
 // tables and span widths), CFTFontSpan.cpp (editor spans with selection, caret and cells),
 // CFTFontBox.cpp (word-wrapped text in a box).
+//
+// Boxed text puts a character on a line only when its glyph ends inside the box (its advance,
+// not only its left edge, within the width), so no glyph is drawn past the box's right edge; a
+// glyph that would cross the edge starts the next line. The first character of a line is
+// always taken, so a box narrower than one glyph still makes progress.
 
 #include "fwkc/object/CDbObject.h"
 

@@ -106,13 +106,16 @@ MRESULT CFTFontFace2::OnMakeFont(void*)
     return reinterpret_cast<MRESULT>(MakeFont2(this));
 }
 
-void CFTFontFace2::SetPixelSize(int size)
+bool CFTFontFace2::SetPixelSize(int size)
 {
     if (size == m_size)
-        return;
+        return true;
+    // A face of fixed sizes (a bitmap font) refuses any other and keeps the size it had.
+    if (size < 1 || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(size)))
+        return false;
     m_size = size;
-    FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(size));
     m_descent = m_face->size ? -static_cast<int>(m_face->size->metrics.descender >> 6) : 0;
+    return true;
 }
 
 MRESULT CFTFontFace2::OnMetrics(void* param)
@@ -120,7 +123,11 @@ MRESULT CFTFontFace2::OnMetrics(void* param)
     auto* rec = static_cast<const MSGS_FFaceMetrics*>(param);
     if (!rec)
         return m_descent;
-    SetPixelSize(rec->size);
+    if (!SetPixelSize(rec->size)) {
+        if (rec->metrics)
+            *rec->metrics = {};
+        return 0;
+    }
     if (rec->metrics && m_face->size) {
         const FT_Size_Metrics& m = m_face->size->metrics;
         *rec->metrics = { m.x_ppem, m.y_ppem, static_cast<int32_t>(m.ascender >> 6),

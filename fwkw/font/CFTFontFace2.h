@@ -2,7 +2,8 @@
 // CFTFontFace2: one TrueType face of the second font system, opened from memory with FreeType.
 // It answers glyph information and coverage rasters for a GLYPHSPEC (character, pixel size,
 // angle), kept in the glyph cache under its face id, and makes the fonts that lay text out.
-// Every request first sets the face's FreeType size and rotation to the one it is asked for.
+// Every request first sets the face's FreeType size and rotation to the one it is asked for;
+// a face of fixed sizes (a bitmap font) answers 0 for glyphs and metrics of any other size.
 //
 // Files: CFTFontFace2.cpp (making, names, metrics, fonts), CFTFontFace2Glyphs.cpp (glyph
 // information, rasters and their drawing).
@@ -39,10 +40,13 @@ private:
     MRESULT OnReleaseGlyphRaster(void* param);
     MRESULT OnDrawChr(void* param);
 
-    void SetPixelSize(int size);
-    // Sets the face's pixel size and rotation to those the glyph record asks for.
-    void Adjust(const GLYPHSPEC& spec);
-    // The glyph of index, rotated by the current matrix; null on any FreeType error.
+    // False, with the size unchanged, when the face cannot take that size (a bitmap face).
+    bool SetPixelSize(int size);
+    // Sets the face's pixel size and rotation to those the glyph record asks for; false when
+    // the size cannot be set.
+    bool Adjust(const GLYPHSPEC& spec);
+    // The glyph of index, rotated by the current matrix; null on any FreeType error. A bitmap
+    // glyph (bitmap faces, embedded strikes) cannot be turned and comes unrotated.
     FT_Glyph LoadRotated(FT_UInt index);
 
     FONTBFR2 m_bytes;

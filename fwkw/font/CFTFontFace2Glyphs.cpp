@@ -5,7 +5,9 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkw/font/CFTFontTypeMgr2.h"
 #include "fwkw/font/CGlyphCache.h"
+#include "fwkw/font/GlyphCoverage.h"
 #include "fwkw/sdk/IDraw.h"
 
 
@@ -13,20 +15,22 @@
 #include <cstring>
 #include <vector>
 
-void CFTFontFace2::Adjust(const GLYPHSPEC& spec)
+bool CFTFontFace2::Adjust(const GLYPHSPEC& spec)
 {
-    SetPixelSize(spec.size);
+    if (!SetPixelSize(spec.size))
+        return false;
     if (spec.angle == m_angle)
-        return;
+        return true;
     m_angle = spec.angle;
     if (m_angle == 0) {
         m_matrix = { 0x10000, 0, 0, 0x10000 };
-        return;
+        return true;
     }
     double x = m_angle / 10.0 * 3.141592654 / 180.0;
     auto c = static_cast<FT_Fixed>(std::cos(x) * 65536.0);
     auto s = static_cast<FT_Fixed>(std::sin(x) * 65536.0);
     m_matrix = { c, -s, s, c };
+    return true;
 }
 
 FT_Glyph CFTFontFace2::LoadRotated(FT_UInt index)
@@ -34,6 +38,8 @@ FT_Glyph CFTFontFace2::LoadRotated(FT_UInt index)
     FT_Glyph glyph = nullptr;
     if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT) || FT_Get_Glyph(m_face->glyph, &glyph))
         return nullptr;
+    if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
+        return glyph;
     if (FT_Glyph_Transform(glyph, &m_matrix, nullptr)) {
         FT_Done_Glyph(glyph);
         return nullptr;
@@ -53,7 +59,8 @@ MRESULT CFTFontFace2::OnGetGlyphInfo(void* param)
     if (hGlyphCache->Msg(GCACHE_FIND, &find))
         return reinterpret_cast<MRESULT>(cached);
 
-    Adjust(spec);
+    if (!Adjust(spec))
+        return 0;
     FT_UInt index = FT_Get_Char_Index(m_face, spec.chr);
     FT_Glyph glyph = LoadRotated(index);
     if (!glyph)
@@ -85,7 +92,8 @@ MRESULT CFTFontFace2::OnGetGlyphRaster(void* param)
         hGlyphCache->Msg(GCACHE_ADD, &add);
     }
 
-    Adjust(info.spec);
+    if (!Adjust(info.spec))
+        return 0;
     FT_Glyph glyph = LoadRotated(info.glyphIndex);
     if (!glyph)
         return 0;
@@ -94,22 +102,17 @@ MRESULT CFTFontFace2::OnGetGlyphRaster(void* param)
         return 0;
     }
     auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-    const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
-    int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
-    size_t bytes = static_cast<size_t>(bitmap.rows) * pitch;
+    GlyphCoverage coverage(hFTLibrary, bitmapGlyph->bitmap);
+    const int32_t rows = coverage.Ok() ? coverage.Rows() : 0;
+    const int32_t pitch = coverage.Ok() ? coverage.Pitch() : 0;
+    size_t bytes = static_cast<size_t>(rows) * static_cast<size_t>(pitch);
     // The record is built whole (header and coverage) before it goes anywhere.
     std::vector<unsigned char> record(sizeof(GLYPHRASTER) + bytes);
     GLYPHRASTER head { static_cast<uint32_t>(record.size()), 0, bitmapGlyph->left,
-        m_size - bitmapGlyph->top, static_cast<int32_t>(bitmap.rows),
-        static_cast<int32_t>(bitmap.width), pitch, 0 };
+        m_size - bitmapGlyph->top, rows, coverage.Ok() ? coverage.Width() : 0, pitch, 0 };
     std::memcpy(record.data(), &head, sizeof head);
-    for (unsigned int row = 0; row < bitmap.rows; ++row) {
-        // Rows top first, whichever way FreeType's pitch runs.
-        const unsigned char* src = bitmap.pitch < 0
-            ? bitmap.buffer + static_cast<ptrdiff_t>(bitmap.rows - 1 - row) * pitch
-            : bitmap.buffer + static_cast<ptrdiff_t>(row) * pitch;
-        std::memcpy(record.data() + sizeof head + static_cast<size_t>(row) * pitch, src, pitch);
-    }
+    if (bytes)
+        std::memcpy(record.data() + sizeof head, coverage.Bits(), bytes);
     FT_Done_Glyph(glyph);
 
     if (info.spec.size > kMaxCachedSize) {

@@ -68,11 +68,23 @@ private:
     // Layout (CFont2Layout.cpp). Builds records, paragraphs and spans of at most maxChars
     // characters of text; 1, or 0 when there is no text.
     MRESULT Layout(const wchar_t* text, uint32_t maxChars, bool wrap);
-    uint32_t BuildRecords(const wchar_t* text, uint32_t maxChars);
+    // Empties the records and index list and gives them room for the text's characters
+    // (at most maxChars); the number of characters, or 0 when there is no text.
+    uint32_t PrepareRecords(const wchar_t* text, uint32_t maxChars);
+    // Builds the records of the next paragraph, from the text's character at on to its
+    // separator, as records from n on and index entries from pos on; moves at and n past it.
+    // True when the paragraph needs the resolver.
+    bool BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table, uint32_t& at,
+        uint32_t& n, uint32_t pos);
     void LayoutParagraph(uint32_t first, uint32_t length, bool wrap);
     void AddSpan(uint32_t first, uint32_t count);
-    // The cached advance of a record (26.6), or 0 without information.
+    // The glyph information of a record from the glyph cache, or null.
     const GLYPHINFO* InfoOf(const CHARREC& rec);
+    // The advance (26.6) of a glyph of this font, 0 without one: from the glyph cache, or from
+    // the face when the cache does not hold it yet.
+    int32_t AdvanceOf(const GLYPHSPEC& spec);
+    // The same while laying out: from the layout's memo when it holds the character.
+    int32_t AdvanceInLayout(const GLYPHSPEC& spec);
     // Width of a span up to its last character that is neither blank nor separator (26.6).
     int32_t SpanWidth(const LINESPAN& span);
     // Offset of a span's characters from the bounds' left for its justification.
@@ -110,8 +122,19 @@ private:
     Ref<IArray> m_recs;   // CHARREC
     Ref<IArray> m_index;  // u32 record numbers
     Ref<IArray> m_spans;  // LINESPAN
-    // The cached advance of each record (26.6), taken while laying out, for wrapping.
-    std::vector<int32_t> m_advances;
+    // What a character gives its record and its advance (26.6) in this layout (all records of
+    // a layout share face, size and angle), kept direct-mapped by the character.
+    struct CharMemo {
+        int32_t advance;
+        uint16_t unit;
+        uint8_t cls;
+        uint8_t flags;
+        bool explicitCode;
+        bool known;
+    };
+    static constexpr uint32_t kMemoSize = 1024;
+    CharMemo m_memo[kMemoSize] = {};
+
     uint32_t m_caretShown = 0;
     int32_t m_selStart = 0;
     int32_t m_selEnd = 0;

@@ -8,6 +8,15 @@
 
 #include <algorithm>
 
+namespace {
+
+bool IsExplicitCode(const uint8_t* table, uint16_t unit)
+{
+    return table && table[unit] >= BIDI_LRO && table[unit] <= BIDI_PDF;
+}
+
+} // namespace
+
 CHARREC* CFont2::Recs()
 {
     return reinterpret_cast<CHARREC*>(m_recs->Msg(ARY_DATA_PTR, nullptr));
@@ -35,15 +44,31 @@ LINESPAN CFont2::SpanAt(uint32_t i)
 
 const GLYPHINFO* CFont2::InfoOf(const CHARREC& rec)
 {
-    GLYPHINFO* info = nullptr;
-    MSGS_GCacheFind find { &rec.spec, &info, nullptr };
-    return SendMsg(hGlyphCache, GCACHE_FIND, &find) ? info : nullptr;
+    return hGlyphCache ? hGlyphCache->Lookup(rec.spec) : nullptr;
 }
 
-uint32_t CFont2::BuildRecords(const wchar_t* text, uint32_t maxChars)
+int32_t CFont2::AdvanceOf(const GLYPHSPEC& spec)
 {
-    m_recs->Msg(ARY_EMPTY, nullptr);
-    m_index->Msg(ARY_EMPTY, nullptr);
+    // From the cache when it holds the glyph; the face loads it (and caches it) otherwise.
+    const GLYPHINFO* info = hGlyphCache ? hGlyphCache->Lookup(spec) : nullptr;
+    if (!info)
+        info = reinterpret_cast<const GLYPHINFO*>(
+            SendMsg(m_face, FFACE_GET_GLYPH_INFO, const_cast<GLYPHSPEC*>(&spec)));
+    return info ? info->advX : 0;
+}
+
+int32_t CFont2::AdvanceInLayout(const GLYPHSPEC& spec)
+{
+    const CharMemo& memo = m_memo[spec.chr % kMemoSize];
+    return memo.known && memo.unit == spec.chr && !memo.explicitCode ? memo.advance : AdvanceOf(spec);
+}
+
+uint32_t CFont2::PrepareRecords(const wchar_t* text, uint32_t maxChars)
+{
+    // Counts go back to 0 without clearing: every record and entry is written whole when its
+    // paragraph is built.
+    m_recs->Msg(ARY_SET_COUNT, MsgParam(0));
+    m_index->Msg(ARY_SET_COUNT, MsgParam(0));
     if (!text)
         return 0;
     uint32_t length = 0;
@@ -51,27 +76,52 @@ uint32_t CFont2::BuildRecords(const wchar_t* text, uint32_t maxChars)
         ++length;
     // Room for every character first; a carriage return before a line feed takes none.
     if (!m_recs->Msg(ARY_SET_COUNT, MsgParam(length)) || !m_index->Msg(ARY_SET_COUNT, MsgParam(length)))
-        return BuildRecords(nullptr, 0);
+        return PrepareRecords(nullptr, 0);
+    for (CharMemo& memo : m_memo)
+        memo.known = false;
+    return length;
+}
+
+bool CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table,
+    uint32_t& at, uint32_t& n, uint32_t pos)
+{
+    // Each record is written whole, already as the resolver leaves a left-to-right paragraph
+    // (table class, level 0, flags). What a character gives its record and its advance are
+    // worked out once per layout (the memo); taking the advance also puts the glyph's
+    // information in the cache for drawing.
     CHARREC* recs = Recs();
-    auto* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr));
-    uint32_t n = 0;
-    for (uint32_t i = 0; i < length; ++i) {
-        wchar_t c = text[i];
-        if (c == L'\r' && i + 1 < length && text[i + 1] == L'\n')
+    uint32_t* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr)) + pos;
+    bool resolve = m_pdir == FMPDIR_RTL;
+    GLYPHSPEC spec = m_template;
+    uint32_t k = 0;  // records of this paragraph
+    while (at < length) {
+        wchar_t c = text[at++];
+        if (c == L'\r' && at < length && text[at] == L'\n')
             continue;
-        CHARREC& rec = recs[n];
-        rec = {};
-        rec.spec = m_template;
         // A record holds one UTF-16 unit: characters beyond it become the replacement
         // character instead of some other character that their low bits name.
-        rec.spec.chr = static_cast<uint32_t>(c) > 0xFFFF ? 0xFFFD : static_cast<uint16_t>(c);
-        rec.logical = n;
-        entries[n] = n;
+        const uint16_t unit = static_cast<uint32_t>(c) > 0xFFFF ? 0xFFFD : static_cast<uint16_t>(c);
+        spec.chr = unit;
+        CharMemo& memo = m_memo[unit % kMemoSize];
+        if (!memo.known || memo.unit != unit) {
+            memo.unit = unit;
+            memo.cls = table ? table[unit] : BIDI_L;
+            memo.flags = static_cast<uint8_t>(CBiDi::Flags(unit, memo.cls));
+            // Explicit codes may leave their paragraph when it is resolved: the advance of
+            // those that stay is taken then.
+            memo.explicitCode = IsExplicitCode(table, unit);
+            memo.advance = memo.explicitCode ? 0 : AdvanceOf(spec);
+            memo.known = true;
+        }
+        recs[n] = CHARREC { spec, 0, memo.cls, 0, memo.flags, n };
+        entries[k++] = n;
+        resolve = resolve || CBiDi::NeedsResolve(memo.cls);
         ++n;
+        // A paragraph runs to and includes a separator.
+        if (memo.cls == BIDI_B && table)
+            break;
     }
-    m_recs->Msg(ARY_SET_COUNT, MsgParam(n));
-    m_index->Msg(ARY_SET_COUNT, MsgParam(n));
-    return n;
+    return resolve;
 }
 
 void CFont2::AddSpan(uint32_t first, uint32_t count)
@@ -105,7 +155,7 @@ void CFont2::LayoutParagraph(uint32_t first, uint32_t length, bool wrap)
         for (; i < end; ++i) {
             const CHARREC& rec = recs[entries[i]];
             // A paragraph separator ends its line and never moves onto a line of its own.
-            int32_t advance = rec.flags & CHR_FLAG_PARA ? 0 : m_advances[entries[i]];
+            int32_t advance = rec.flags & CHR_FLAG_PARA ? 0 : AdvanceInLayout(rec.spec);
             if (advance >= left && advance > 0)
                 break;
             left -= advance;
@@ -137,29 +187,25 @@ MRESULT CFont2::OnLayout(void* param)
 MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
 {
     m_pen = m_lineStart = m_origin;
-    m_spans->Msg(ARY_EMPTY, nullptr);
+    m_spans->Msg(ARY_SET_COUNT, MsgParam(0));
     m_rtl = false;
     m_hasRtl = 0;
-    uint32_t n = BuildRecords(text, maxChars);
-    if (n == 0)
+    const uint32_t textLength = PrepareRecords(text, maxChars);
+    if (textLength == 0)
         return 0;
     const uint8_t* table = CBiDi::FetchTable();
     auto isSeparator = [table](uint16_t c) { return table && table[c] == BIDI_B; };
 
-    // Paragraphs run to and include a separator. Explicit codes that the resolver takes out
-    // shorten the index list, so positions are counted on the list as it is now.
-    uint32_t pos = 0;
-    uint32_t remaining = n;  // records not yet given to a paragraph
-    uint32_t rec0 = 0;        // record number where the next paragraph starts
-    while (remaining > 0) {
-        uint32_t length = 0;
-        CHARREC* recs = Recs();  // the resolver changes records in place, never moves them
-        while (length < remaining && !isSeparator(recs[rec0 + length].spec.chr))
-            ++length;
-        if (length < remaining)
-            ++length;  // the separator belongs to its paragraph
-        rec0 += length;
-        remaining -= length;
+    // Each paragraph is built and laid out before the next, while its records are at hand.
+    // Explicit codes that the resolver takes out shorten the index list, so positions are
+    // counted on the list as it is now.
+    uint32_t at = 0;   // characters of the text taken
+    uint32_t n = 0;    // records built
+    uint32_t pos = 0;  // index position where the next paragraph starts
+    while (at < textLength) {
+        const uint32_t rec0 = n;
+        const bool resolve = BuildParagraph(text, textLength, table, at, n, pos);
+        const uint32_t length = n - rec0;
         if (length == 1 && isSeparator(Recs()[Entries()[pos]].spec.chr)) {
             // A separator with no text before it is a line of its own.
             CHARREC& sep = Recs()[Entries()[pos]];
@@ -167,29 +213,37 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
             sep.flags = CHR_FLAG_PARA;
             sep.level = 0;
             m_hasRtl = 0;
-            // Its information too, so the empty line has a cell in the text index.
-            SendMsg(m_face, FFACE_GET_GLYPH_INFO, &sep.spec);
+            // Its information was taken with the record, so the empty line has a cell in the
+            // text index.
             AddSpan(pos, 1);
             ++pos;
             continue;
         }
         m_paraFirst = pos;
         m_lengthChange = 0;
-        MSGS_BiDiResolve resolve { m_recs.get(), m_index.get(), pos, length, m_pdir,
-            &m_lengthChange, &m_hasRtl };
-        m_rtl = SendMsg(hBiDi, INTFONT_GET_FONT_FACE, &resolve) != 0;
-        m_paraLength = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(length) + m_lengthChange));
-        const uint32_t* entries = Entries();
-        m_advances.resize(n);
-        for (uint32_t i = 0; i < m_paraLength; ++i) {
-            uint32_t r = entries[pos + i];
-            auto* info = reinterpret_cast<const GLYPHINFO*>(
-                SendMsg(m_face, FFACE_GET_GLYPH_INFO, &recs[r].spec));
-            m_advances[r] = info ? info->advX : 0;
+        if (resolve) {
+            MSGS_BiDiResolve rec { m_recs.get(), m_index.get(), pos, length, m_pdir,
+                &m_lengthChange, &m_hasRtl };
+            m_rtl = SendMsg(hBiDi, INTFONT_GET_FONT_FACE, &rec) != 0;
+            m_paraLength = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(length) + m_lengthChange));
+            // The explicit codes that stayed take their glyph information now (the resolver
+            // changes records in place, never moves them).
+            const CHARREC* recs = Recs();
+            const uint32_t* entries = Entries();
+            for (uint32_t i = 0; i < m_paraLength; ++i)
+                if (const CHARREC& r = recs[entries[pos + i]]; IsExplicitCode(table, r.spec.chr))
+                    AdvanceOf(r.spec);
+        } else {
+            // Left to right with nothing to resolve: the records stay as they were built.
+            m_rtl = false;
+            m_hasRtl = 0;
+            m_paraLength = length;
         }
         LayoutParagraph(pos, m_paraLength, wrap);
         pos += m_paraLength;
     }
+    m_recs->Msg(ARY_SET_COUNT, MsgParam(n));
+    m_index->Msg(ARY_SET_COUNT, MsgParam(pos));
     return 1;
 }
 

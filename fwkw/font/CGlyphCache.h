@@ -25,6 +25,9 @@ public:
     bool Ready() const { return m_info && m_rasters && m_infoIndex && m_rasterIndex; }
     uint32_t BytesHeld() const { return m_bytesHeld; }
     uint32_t Budget() const { return m_budget; }
+    // The stored information record of a glyph specification, or null: what GCACHE_FIND
+    // answers, for the layout's loops, which look glyphs up without a message each.
+    const GLYPHINFO* Lookup(const GLYPHSPEC& spec) { return Find(ReadKey(&spec)); }
     // The stored information records in key order.
     uint32_t Count() const;
     const GLYPHINFO* Entry(uint32_t i) const;

@@ -26,7 +26,7 @@ constexpr unsigned int INTFONT_MAKE_FONT_FACE = 0x6ecb;  // file name -> new fac
 // Faces (CFTFace).
 constexpr unsigned int FFACE_GET_FT_FACE = 0x6ed2;       // -> the FreeType face handle
 constexpr unsigned int FFACE_FLUSH_CACHE = 0x6ed3;       // -> 0
-constexpr unsigned int FFACE_CHG_TEXT_HEIGHT = 0x6ed4;   // pixel height -> 0
+constexpr unsigned int FFACE_CHG_TEXT_HEIGHT = 0x6ed4;   // pixel height -> 1, 0 when the face cannot take it
 constexpr unsigned int FFACE_GET_GLYPH_COPY = 0x6ed5;    // character -> new FT_Glyph or 0
 constexpr unsigned int FFACE_GLYPH_ADVANCE = 0x6ed6;     // MSGS_FfaceGlyphAdvance* -> 1 or 0
 

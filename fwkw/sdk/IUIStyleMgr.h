@@ -38,7 +38,11 @@ constexpr uint32_t UIS_WINDOW_GROUPS = 6;
 // Drawing states; index 4 of a group's entries is its background.
 enum CTRLSTATE : uint32_t { CTRL_NORMAL = 0, CTRL_HOVER = 1, CTRL_SELECTED = 2, CTRL_DISABLED = 3, CTRL_BACKGROUND = 4 };
 
-// One style entry (16 words).
+// One style entry (16 words). Its colours are stored as they show on screen, 0xAARRGGBB, the
+// form every drawing colour of this framework takes, not in the drawing engine's pixel byte
+// order, which has red and blue the other way round: the scroll bar's pale-blue thumb is
+// 0xFFE2E9FF here and would read 0xFFFFE9E2 in that order. So a set reads as what the user
+// sees, and its colours go to the drawing context unchanged.
 struct UISDATA {
     uint32_t fill;       // 0 none, 1/2 gradient c1->c2 / c2->c1, 7 solid c1, 8 saved background, 9/10 as 1/2 inside the margins, 11 clear alpha
     uint32_t outline;    // 0-9
@@ -222,7 +226,14 @@ struct MSGS_UIScrollBarHitTest {
     uint8_t dragging;
 };
 
-// The parts of a scroll bar laid out in a rectangle (CalcScrollBarParts).
+// The parts of a scroll bar laid out in a rectangle (CalcScrollBarParts). The rectangle given
+// holds its right and bottom edges (the pixels drawn); UI_SCROLL_BAR and UI_SCROLL_BAR_HIT_TEST
+// take the control's own rectangle, which leaves them out, and lay the parts out on
+// {left, top, right - 1, bottom - 1}. That rectangle is shrunk by the scroll-bar background's
+// margins to (l, t, r, b); for a horizontal bar (a vertical one swaps the axes) the buttons are
+// squares at each end whose side s is the shorter side of (l, t, r, b), the thumb is b - t - 3
+// pixels long and starts at l + s + 2 at position 0: a 100 x 16 control with margins 2 gets 12 x 12 buttons and its
+// thumb at x = 16. All parts hold their right and bottom edges.
 struct UISBPARTS {
     bool vertical;
     RECT bar;          // the control's rectangle shrunk by the background's margins

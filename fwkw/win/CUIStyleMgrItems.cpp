@@ -28,6 +28,13 @@ RECT Swap(const RECT& r)
     return { r.top, r.left, r.bottom, r.right };
 }
 
+// The pixels a control covers: its rectangle leaves out its right and bottom edges, the
+// scroll bar's parts are worked out on pixels that are drawn.
+RECT Covered(const RECT& r)
+{
+    return { r.left, r.top, r.right - 1, r.bottom - 1 };
+}
+
 } // namespace
 
 bool CUIStyleMgr::Inside(const RECT* rect, const MOUSEPKT* pkt)
@@ -163,11 +170,12 @@ MRESULT CUIStyleMgr::OnScrollBar(void* param)
         return 0;
     const RECT whole = *cr;
     UISBPARTS p;
-    CalcScrollBarParts(&whole, rec->position, p);
+    const RECT covered = Covered(whole);
+    CalcScrollBarParts(&covered, rec->position, p);
     SendMsg(reinterpret_cast<IMObject*>(rec->control->Msg(CTL_GET_DRAW, nullptr)), DRAW_RESTORE_RECT_EX, const_cast<RECT*>(&whole));
     MSGS_UISetup setup { rec->control, UIS_SCROLL_BAR };
     OnSetupStyle(&setup);
-    m_ctx.rect = whole;
+    m_ctx.rect = covered;
     OnFill(MsgParam(CTRL_BACKGROUND));
     const uint32_t thumbState = rec->pressedPart == SB_THUMB ? rec->state : CTRL_NORMAL;
     m_ctx.rect = p.thumb;
@@ -184,7 +192,7 @@ MRESULT CUIStyleMgr::OnScrollBar(void* param)
     };
     arrow(p.vertical ? 1 : 3, p.first, p.firstSep);
     arrow(p.vertical ? 2 : 4, p.second, p.secondSep);
-    m_ctx.rect = whole;
+    m_ctx.rect = covered;
     OnOutline(MsgParam(CTRL_BACKGROUND));
     OnTrim(MsgParam(CTRL_BACKGROUND));
     return 0;
@@ -200,7 +208,8 @@ MRESULT CUIStyleMgr::OnScrollBarHitTest(void* param)
         return 0;
     const double value = rec->value ? *rec->value : 0.0;
     UISBPARTS p;
-    CalcScrollBarParts(cr, rec->range != 0 ? value / rec->range : 0.0, p);
+    const RECT covered = Covered(*cr);
+    CalcScrollBarParts(&covered, rec->range != 0 ? value / rec->range : 0.0, p);
     if (rec->dragging) {
         const int32_t c = p.vertical ? rec->pkt->y : rec->pkt->x;
         // A bar too short to move its thumb keeps the value at its start.

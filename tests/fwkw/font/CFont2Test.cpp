@@ -230,6 +230,23 @@ TEST_F(CFont2Test, BidirectionalLinesAreIndexedInDisplayOrder)
     EXPECT_EQ(cells[1].cell.right, 1000);
 }
 
+TEST_F(CFont2Test, OnlyParagraphsWithRightToLeftOrExplicitCodesAreReordered)
+{
+    // An embedding the resolver takes out, a right-to-left word in a left-to-right paragraph,
+    // and plain paragraphs before and after: each paragraph is indexed as it reads.
+    Bounds(0, 0, 999, 1000);
+    Layout(L"ab\n\u202B\u05D0\u05D1\u202C x\nab \u05D2 cd\nef gh\n");
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    for (const auto& e : Index())
+        got.push_back({ e.logical, e.kind });
+    // The second paragraph is right to left: shown reversed, its separator at an odd level, its
+    // embedding codes (3 and 6) gone; the third reverses only its Hebrew letter.
+    EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>> { { 0, 0 }, { 1, 0 }, { 2, 2 },
+        { 9, 3 }, { 8, 0 }, { 7, 1 }, { 5, 1 }, { 4, 1 }, { 10, 0 }, { 11, 0 }, { 12, 0 },
+        { 13, 1 }, { 14, 0 }, { 15, 0 }, { 16, 0 }, { 17, 2 }, { 18, 0 }, { 19, 0 }, { 20, 0 },
+        { 21, 0 }, { 22, 0 }, { 23, 2 } }));
+}
+
 TEST_F(CFont2Test, JustificationLeavesTrailingBlanksOut)
 {
     Bounds(10, 0, 209, 1000);

@@ -195,7 +195,7 @@ TEST_F(StyleTest, AHorizontalScrollBarLaysOutItsButtonsTrackAndThumb)
 
 TEST_F(StyleTest, TheScrollBarHitTestNamesThePartUnderThePointAndDragsTheValue)
 {
-    StyledControl sb({ 0, 0, 99, 15 });
+    StyledControl sb({ 0, 0, 100, 16 });  // a control's rectangle leaves out right and bottom
     double value = 0;
     struct { int32_t x, y; MRESULT part; } cases[] = {
         { 5, 8, SB_FIRST_BUTTON }, { 90, 8, SB_SECOND_BUTTON }, { 18, 8, SB_THUMB },
@@ -221,7 +221,7 @@ TEST_F(StyleTest, TheScrollBarHitTestNamesThePartUnderThePointAndDragsTheValue)
 
 TEST_F(StyleTest, AScrollBarPaintsItsThumbAndArrowsWhereTheLayoutPutsThem)
 {
-    StyledControl sb({ 0, 0, 99, 15 });
+    StyledControl sb({ 0, 0, 100, 16 });  // a control's rectangle leaves out right and bottom
     MSGS_UIScrollBar paint { &sb, CTRL_SELECTED, SB_THUMB, 0.0 };
     Style(UI_SCROLL_BAR, &paint);
     auto fills = sb.draw.Of(DRAW_GRADIENT_RECT);
