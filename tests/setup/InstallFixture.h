@@ -34,7 +34,7 @@ public:
                 + text(rec->name) + "|" + text(rec->target));
             if (onShortcut)
                 onShortcut();
-            return 1;
+            return shortcutAnswer;
         }
         if (msg == WINMGR_REGISTER_PGM || msg == WINMGR_REGISTER_FILE_TYPE
             || msg == WINMGR_REGISTER_UNINSTALL) {
@@ -43,7 +43,9 @@ public:
                 : msg == WINMGR_REGISTER_FILE_TYPE       ? "T "
                                                          : "U ";
             requests.push_back(tag + text(rec->f1) + "|" + text(rec->f2) + "|" + text(rec->f3));
-            return 0;
+            // As the window manager: a program registration is confirmed, the others have no
+            // effect here.
+            return msg == WINMGR_REGISTER_PGM ? 1 : 0;
         }
         if (msg == SYSTEM_WAKE_MAIN_LOOP)
             RunLoopWakeup();
@@ -53,6 +55,8 @@ public:
     std::vector<std::string> requests;
     // Called on the worker thread after a shortcut request.
     std::function<void()> onShortcut;
+    // 1: the shortcut was written; 0: it was not.
+    MRESULT shortcutAnswer = 1;
 };
 
 // The application's side of a run: the posted messages as they arrive on the main thread.
