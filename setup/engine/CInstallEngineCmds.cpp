@@ -206,8 +206,7 @@ bool CInstallEngine::FullName(const std::wstring& name, std::wstring& out)
         GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &rec);
         std::wstring base = expanded;
         if (base.empty() || base[0] != L'/') {
-            Failed(L"The install script names a path that does not expand to a full path: ",
-                name + (base.empty() ? L"" : L" (" + base + L")"));
+            Failed(L"The install script names a path that does not expand to a full path: ", name);
             return false;
         }
         while (base.size() > 1 && base.back() == L'/')

@@ -91,6 +91,30 @@ inline std::ostream& operator<<(std::ostream& os, const TreeEntry& e)
               << " bytes";
 }
 
+// Every file, folder and link below root, by path relative to it.
+inline Tree ReadTreeAt(const std::string& root)
+{
+    namespace fs = std::filesystem;
+    Tree tree;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        struct stat st { };
+        lstat(it->path().c_str(), &st);
+        std::string rel = it->path().lexically_relative(root).string();
+        if (S_ISDIR(st.st_mode))
+            tree[rel] = { 'd', static_cast<unsigned>(st.st_mode & 07777), "" };
+        else if (S_ISLNK(st.st_mode))
+            tree[rel] = { 'l', 0, fs::read_symlink(it->path()).string() };
+        else if (S_ISREG(st.st_mode))
+            tree[rel]
+                = { 'f', static_cast<unsigned>(st.st_mode & 07777), ReadFileBytes(it->path()) };
+        else // a FIFO or device: never opened, it could block
+            tree[rel] = { 'o', static_cast<unsigned>(st.st_mode & 07777), "" };
+    }
+    return tree;
+}
+
 class InstallTest : public SystemTest {
 protected:
     void SetUp() override
@@ -132,26 +156,7 @@ protected:
     std::string InstallDir() const { return home + "/.local/opt/Demo"; }
 
     // Every file and folder below root, by path relative to it.
-    static Tree ReadTree(const std::string& root)
-    {
-        namespace fs = std::filesystem;
-        Tree tree;
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            struct stat st { };
-            lstat(it->path().c_str(), &st);
-            std::string rel = it->path().lexically_relative(root).string();
-            if (S_ISDIR(st.st_mode))
-                tree[rel] = { 'd', static_cast<unsigned>(st.st_mode & 07777), "" };
-            else if (S_ISLNK(st.st_mode))
-                tree[rel] = { 'l', 0, fs::read_symlink(it->path()).string() };
-            else
-                tree[rel]
-                    = { 'f', static_cast<unsigned>(st.st_mode & 07777), ReadFileBytes(it->path()) };
-        }
-        return tree;
-    }
+    static Tree ReadTree(const std::string& root) { return ReadTreeAt(root); }
 
     WinMgrRecorder winMgr;
     RunRecorder recorder;
