@@ -64,6 +64,12 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
         { "a shortcut whose folder is a file", "K 0 - \"Demo,first.txt\"\n",
             [](const std::string& home) { WriteFileBytes(home + "/Desktop", "a file"); },
             "Cannot make the desktop shortcut: Demo (to <opt>/first.txt)" },
+        { "a start-menu name the desktop-entry rules refuse", "S 0 - \"a/b,first.txt\"\n", nullptr,
+            "Cannot make the start-menu entry: a/b (to <opt>/first.txt)" },
+        { "a shortcut field that climbs", "K 0 - \"Demo,../sh\"\n", nullptr,
+            "The install script names a path that climbs with \"..\": ../sh" },
+        { "a registration of a missing program", "P 0 - \"Demo,1.0,missing\"\n", nullptr,
+            "Cannot register the program: Demo (<opt>/missing)" },
         { "a path too long once expanded",
             "M 0 - \"%InstallTo/Demo/" + std::string(240, 'd') + "\"\n", nullptr,
             "The install script names a path that is too long: <opt>/" + std::string(240, 'd') },
@@ -106,7 +112,8 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
 TEST_F(InstallHostileAppTest, AReplacedSetuidFileLosesItsSpecialBitsAndModesFollowTheUmask)
 {
     // A setuid, setgid and sticky file stands where the package installs (F) and marks (J)
-    // files; the package's own files never carry those bits, and 0755 is cut by the umask.
+    // files; the package's own files never carry those bits, and 0755 is cut by the umask, for
+    // the desktop entry too.
     SetupRun run;
     const std::string opt = run.Installed() + "/Demo";
     fs::create_directories(opt);
@@ -116,17 +123,18 @@ TEST_F(InstallHostileAppTest, AReplacedSetuidFileLosesItsSpecialBitsAndModesFoll
     }
     run.MakePackage(std::string(kHead) + "F 0 s tool @/payload/bin/qolm-demo\n"
         + "F 0 s plain.txt @/payload/README.txt\nJ 0 - plain.txt\nG 0 s g.txt @/payload/README.txt\n"
-        + "E 0 - \"\"\n");
+        + "K 0 - \"Demo,tool\"\nE 0 - \"\"\n");
     umask(027); // Setup inherits it; the fixture puts the old one back
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 870 20000\nclick " + kCancel + "\n");
     EXPECT_EQ(r.LastPage(), "finished") << r.out;
-    auto mode = [&](const char* name) {
+    auto mode = [&](const std::string& name) {
         struct stat st { };
-        lstat((opt + "/" + name).c_str(), &st);
+        lstat((name[0] == '/' ? name : opt + "/" + name).c_str(), &st);
         return st.st_mode & 07777;
     };
     EXPECT_EQ(mode("tool"), 0750u);
     EXPECT_EQ(mode("plain.txt"), 0750u);
     EXPECT_EQ(mode("g.txt"), 0750u);
+    EXPECT_EQ(mode(run.Home() + "/Desktop/Demo.desktop"), 0750u) << "the desktop entry";
 }
