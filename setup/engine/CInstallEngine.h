@@ -3,9 +3,9 @@
 // carries a command letter, an option digit and a name (the command's argument).
 //
 // The caller (the installer application) drives it in two steps:
-//  1. On the main thread, PreScanScript: checks the whole package first, then reads the leading
-//  items
-//     (install password, install folder, option check boxes) and stops at the first command.
+//  1. On the main thread, PreScanScript: checks the whole package first, then reads the
+//     leading items (install password, install folder, option check boxes) and stops at the
+//     first command.
 //     The caller shows the options and hands the user's choices back with SetOption.
 //  2. It posts SETUP_INSTALL to a worker queue (MQTYPE_WORKER) with the engine as the target.
 //     On the worker the engine runs every item from there to the end command, posting
@@ -24,12 +24,13 @@
 // not inflate to exactly their unpacked size, a J item on anything but a regular file, and a
 // shortcut or program registration that the window manager does not make all end it as a
 // failure that names the path and the cause. Files are written to a temporary name in their
-// folder and renamed over the target once complete, so no half-written file stays. Nothing is
-// written through a link: every folder that an absolute M or C item makes or enters is an
-// install root, and a link at or below a root (a planted folder or file link) ends the run
-// before anything is written there. Modes: files get 0755 (G, J, and F files without a type) or
+// folder and renamed over the target once complete, so no half-written file stays. A link
+// standing at a file's own name is never followed nor replaced. Every folder that an M or C
+// item with a full name makes or enters is an install root, and a link at or below a root (a
+// planted folder or file link) ends the run before anything is written there; links above a
+// root (a home folder that is a link) are the user's and are followed. Modes: files get 0755 (G, J, and F files without a type) or
 // what a new file gets, always less the process's umask; setuid, setgid and sticky bits are
-// never set, and a replaced file does not pass them on. Files installed before the failure
+// never set, and a replaced file's are not carried over. Files installed before the failure
 // stay. Relative names are taken from the run's own current folder (set by C and M), so the
 // worker never changes the process's current folder.
 

@@ -13,8 +13,8 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "setup/engine/CInstallFileSink.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
