@@ -136,6 +136,9 @@ private:
     bool FullName(const std::wstring& name, std::wstring& out);
     // A link at or below the install root that holds full: its path, or empty.
     std::wstring LinkBelowRoot(const std::wstring& full) const;
+    // An open descriptor of a folder, walked down from the install root that holds it one
+    // component at a time without following a link; -1 with errno set.
+    int OpenFolder(const std::wstring& folder) const;
     Step EnterFolder(const std::wstring& full, bool absolute);
     bool WriteData(const pack::Entry& entry, const std::wstring& full, uint32_t mode);
     // Up to three comma-separated fields of the name; false (the failure recorded) when one

@@ -250,6 +250,35 @@ std::wstring CInstallEngine::LinkBelowRoot(const std::wstring& full) const
     return {};
 }
 
+int CInstallEngine::OpenFolder(const std::wstring& folder) const
+{
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    const std::wstring* root = nullptr;
+    for (const std::wstring& r : m_roots) {
+        bool holds = folder.size() >= r.size() && folder.compare(0, r.size(), r) == 0
+            && (folder.size() == r.size() || folder[r.size()] == L'/');
+        if (holds && (!root || r.size() > root->size()))
+            root = &r;
+    }
+    if (!root)
+        return open(SysText::ToOs(folder.c_str()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = open(SysText::ToOs(root->c_str()).c_str(), kFlags);
+    size_t at = root->size();
+    while (fd >= 0 && at < folder.size()) {
+        size_t next = folder.find(L'/', at + 1);
+        std::wstring part = folder.substr(at + 1, next == std::wstring::npos ? next : next - at - 1);
+        at = next == std::wstring::npos ? folder.size() : next;
+        if (part.empty())
+            continue;
+        int child = openat(fd, SysText::ToOs(part.c_str()).c_str(), kFlags);
+        int error = errno;
+        close(fd);
+        fd = child;
+        errno = error;
+    }
+    return fd;
+}
+
 CInstallEngine::Step CInstallEngine::EnterFolder(const std::wstring& full, bool absolute)
 {
     int error = 0;
@@ -306,8 +335,14 @@ CInstallEngine::Step CInstallEngine::DoDelFile()
 
 bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, uint32_t mode)
 {
-    Ref<CInstallFileSink> sink(
-        new CInstallFileSink(SysText::ToOs(full.c_str()), e.unpackedSize, mode, &m_stop));
+    size_t slash = full.rfind(L'/');
+    int folder = OpenFolder(slash ? full.substr(0, slash) : L"/");
+    if (folder < 0) {
+        Failed(L"Cannot write file: ", full, errno);
+        return false;
+    }
+    Ref<CInstallFileSink> sink(new CInstallFileSink(
+        folder, SysText::ToOs(full.c_str() + slash + 1), e.unpackedSize, mode, &m_stop));
     Ref<IDStream> source(MakeDSMemSource(const_cast<unsigned char*>(e.data), e.storedSize, false));
     Ref<IDStream> inflate;
     if (e.storedSize != e.unpackedSize) {
@@ -363,9 +398,16 @@ CInstallEngine::Step CInstallEngine::DoSetX()
         return Step::Fail;
     // Opened without waiting (a FIFO would block the open for good) and without following a
     // link, then only a regular file gets the mode.
-    int fd = open(SysText::ToOs(full.c_str()).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    size_t slash = full.rfind(L'/');
+    int folder = OpenFolder(slash ? full.substr(0, slash) : L"/");
+    int fd = folder < 0 ? -1
+                        : openat(folder, SysText::ToOs(full.c_str() + slash + 1).c_str(),
+                            O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    int openError = errno;
+    if (folder >= 0)
+        close(folder);
     if (fd < 0)
-        return Failed(L"Cannot set the mode of: ", full, errno);
+        return Failed(L"Cannot set the mode of: ", full, openError);
     struct stat st { };
     int error = fstat(fd, &st) != 0 ? errno : 0;
     if (!error && !S_ISREG(st.st_mode)) {

@@ -1,7 +1,8 @@
 #pragma once
-// CInstallFileSink: the end of the pipe that writes one installed file. It writes into a new
-// file of its own in the target's folder (created exclusively, so nothing planted there is
-// followed), takes exactly the expected number of bytes, gives the file its mode while it is
+// CInstallFileSink: the end of the pipe that writes one installed file. It works inside the
+// target's folder through an open descriptor of it (so a folder swapped for a link after it was
+// opened is not followed), writes into a new file of its own there (created exclusively, so
+// nothing planted there is followed), takes exactly the expected number of bytes, gives the file its mode while it is
 // still private, and renames it over the target only when all is well. Every failure removes
 // the temporary file, so the target is either the whole new file or as it was before. A stop
 // request is looked at between chunks of at most kChunk bytes, so a large item ends soon after
@@ -29,12 +30,13 @@ public:
     // Bytes written between two looks at the stop request.
     static constexpr size_t kChunk = size_t { 1 } << 20;
 
-    // target: the full path in UTF-8; expected: the item's unpacked size; mode: the permission
+    // folder: an open descriptor of the target's folder, which the sink takes over; name: the
+    // target's name in it (UTF-8); expected: the item's unpacked size; mode: the permission
     // bits to give, or 0 for what the file system gives a new file (a replaced file keeps its
     // read, write and execute bits). Only those nine bits are ever set: setuid, setgid and
     // sticky never. stop: the run's stop request, or null.
-    CInstallFileSink(
-        std::string target, uint64_t expected, uint32_t mode, const std::atomic<bool>* stop);
+    CInstallFileSink(int folder, std::string name, uint64_t expected, uint32_t mode,
+        const std::atomic<bool>* stop);
     ~CInstallFileSink() override;
 
     MRESULT Msg(unsigned int msg, void* param) override;
@@ -53,6 +55,7 @@ private:
     void Discard();
 
     DStreamLink m_link;
+    int m_folder;
     std::string m_target;
     std::string m_temp;
     uint64_t m_expected;
