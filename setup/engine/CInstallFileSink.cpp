@@ -9,18 +9,17 @@
 
 namespace {
 
-// A new file beside target, created exclusively; its name goes to temp. -1 with errno set.
-int CreateBeside(const std::string& target, std::string& temp)
+// A new file in folder, created exclusively; its name goes to temp. -1 with errno set.
+int CreateIn(int folder, std::string& temp)
 {
     static std::atomic<uint64_t> counter { 0 };
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     for (int attempt = 0; attempt < 64; ++attempt) {
         uint64_t n = counter.fetch_add(1) + (static_cast<uint64_t>(getpid()) << 40);
         char name[40];
         std::snprintf(name, sizeof name, ".inst%016llx.part", static_cast<unsigned long long>(n));
-        temp = folder + name;
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        temp = name;
+        int fd = openat(
+            folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -28,18 +27,28 @@ int CreateBeside(const std::string& target, std::string& temp)
     return -1;
 }
 
+bool IsLinkIn(int folder, const std::string& name, struct stat& st)
+{
+    return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
 } // namespace
 
-CInstallFileSink::CInstallFileSink(std::string target, uint64_t expected, uint32_t mode)
-    : m_target(std::move(target))
+CInstallFileSink::CInstallFileSink(
+    int folder, std::string name, uint64_t expected, uint32_t mode, const std::atomic<bool>* stop)
+    : m_folder(folder)
+    , m_target(std::move(name))
     , m_expected(expected)
-    , m_mode(mode)
+    , m_mode(mode & 0777)
+    , m_stop(stop)
 {
 }
 
 CInstallFileSink::~CInstallFileSink()
 {
     Discard();
+    if (m_folder >= 0)
+        close(m_folder);
 }
 
 MRESULT CInstallFileSink::Msg(unsigned int msg, void* param)
@@ -80,7 +89,7 @@ void CInstallFileSink::Discard()
         close(m_fd);
     m_fd = -1;
     if (!m_temp.empty())
-        unlink(m_temp.c_str());
+        unlinkat(m_folder, m_temp.c_str(), 0);
     m_temp.clear();
 }
 
@@ -92,12 +101,16 @@ MRESULT CInstallFileSink::OnReset()
     m_fault = Fault::None;
     m_errno = 0;
     m_link.error = PIPE_ERR_NONE;
+    if (m_folder < 0) {
+        Fail(Fault::Create, EBADF);
+        return 0;
+    }
     struct stat st { };
-    if (lstat(m_target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (IsLinkIn(m_folder, m_target, st)) {
         Fail(Fault::Link, 0);
         return 0;
     }
-    m_fd = CreateBeside(m_target, m_temp);
+    m_fd = CreateIn(m_folder, m_temp);
     if (m_fd < 0) {
         m_temp.clear();
         Fail(Fault::Create, errno);
@@ -117,7 +130,11 @@ MRESULT CInstallFileSink::OnSend(void* param)
     auto* at = static_cast<const unsigned char*>(rec->data);
     size_t left = rec->n;
     while (left > 0) {
-        ssize_t put = write(m_fd, at, left);
+        if (m_stop && m_stop->load()) {
+            Fail(Fault::Stopped, 0);
+            return 0;
+        }
+        ssize_t put = write(m_fd, at, left < kChunk ? left : kChunk);
         if (put > 0) {
             at += put;
             left -= static_cast<size_t>(put);
@@ -142,9 +159,10 @@ MRESULT CInstallFileSink::OnFlush()
     }
     // The mode is set on the private file, so the target never shows with another one.
     struct stat old { };
-    mode_t mode = static_cast<mode_t>(m_mode & 07777);
-    if (!m_mode && lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        mode = old.st_mode & 07777;
+    mode_t mode = static_cast<mode_t>(m_mode);
+    if (!m_mode && fstatat(m_folder, m_target.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(old.st_mode))
+        mode = old.st_mode & 0777;
     if (mode && fchmod(m_fd, mode) != 0) {
         Fail(Fault::Write, errno);
         return 0;
@@ -155,11 +173,11 @@ MRESULT CInstallFileSink::OnFlush()
         Fail(Fault::Write, errno);
         return 0;
     }
-    if (lstat(m_target.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
+    if (IsLinkIn(m_folder, m_target, old)) {
         Fail(Fault::Link, 0);
         return 0;
     }
-    if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (renameat(m_folder, m_temp.c_str(), m_folder, m_target.c_str()) != 0) {
         Fail(Fault::Rename, errno);
         return 0;
     }
