@@ -27,6 +27,8 @@ constexpr unsigned int SESSION_GET_DFLT_FONT_NAME = 0x1506;
 // in the manager's face list and keeps its index. Answers 0.
 constexpr unsigned int SESSION_FONT_MGR_INIT = 0x1507;
 constexpr unsigned int SESSION_SET_DFLT_FONT_NAME = 0x1508;  // wide text -> 0
+// Answered by the e-mail account stub (gp slot 44): the account object or 0.
+constexpr unsigned int SESSION_GET_ACCOUNT = 0x1514;
 
 // The session record. Readers keep the pointer that SESSION_GET_DATA gives and read the fields;
 // the four strings belong to the manager (readers use their text and never release them).

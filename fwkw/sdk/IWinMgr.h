@@ -21,6 +21,12 @@ constexpr unsigned int WINMGR_GET_APP_NAME = 0x3a3e;       // -> wide text of 26
 constexpr unsigned int WINMGR_HOT_KEY_CAPTURE = 0x3a43;
 constexpr unsigned int WINMGR_GET_BROADCAST_FLAG = 0x3a45;
 constexpr unsigned int WINMGR_CLEAR_GRAB_IF = 0x3a46;      // control -> 0
+// The close list: windows and objects registered for an owner, closed or released together.
+constexpr unsigned int WINMGR_CLOSE_TARGETS = 0x3a50;      // owner -> 0
+constexpr unsigned int WINMGR_ADD_TARGET = 0x3a51;         // MSGS_WinMgrTarget* -> 0
+constexpr unsigned int WINMGR_RMV_TARGET = 0x3a52;         // MSGS_WinMgrTarget* -> 1 listed, 0 not
+constexpr unsigned int WINMGR_ADD_CTL_WINDOW = 0x3a53;     // MSGS_WinMgrTarget* (a control) -> 1, 0 no window
+constexpr unsigned int WINMGR_RMV_CTL_WINDOW = 0x3a54;     // MSGS_WinMgrTarget* (a control) -> 1 listed, 0 not
 constexpr unsigned int WINMGR_CYCLE_COUNTER = 0x3a55;      // up (non-zero) or down (0) -> 0
 constexpr unsigned int WINMGR_SET_CUR_WIN = 0x3ace;        // MSGS_WinMgrCurWin* -> 0
 constexpr unsigned int WINMGR_WIN_CLOSING = 0x3ad0;        // window -> 0
@@ -36,6 +42,13 @@ constexpr unsigned int WINMGR_MOUSE_GRAB = 0x3ae4;         // control or 0 -> th
 constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* -> 0
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count
 constexpr unsigned int WINMGR_WIN_ACTIVATE = 0x3afa;       // window or 0 -> 0
+
+// WINMGR_ADD_TARGET and WINMGR_RMV_TARGET; for the two CTL_WINDOW ids the target is a control
+// and its window stands for it.
+struct MSGS_WinMgrTarget {
+    IMObject* owner;
+    IMObject* target;
+};
 
 // Shortcuts and registrations, sent by the install script from the installer's worker thread.
 constexpr unsigned int WINMGR_MAKE_DT_SHORTCUT = 0x3a01;    // MSGS_WinMgrShortcut* -> 1 or 0

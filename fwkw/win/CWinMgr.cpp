@@ -15,10 +15,14 @@
 #include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/IEMAcct.h"
 #include "fwkw/sdk/IFontMgr2.h"
+#include "fwkw/sdk/IImageMgr.h"
+#include "fwkw/sdk/IInstMgr.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
+#include "fwkw/win/CCloseList.h"
 #include "fwkw/win/PlatformHandle.h"
 
 #include <algorithm>
@@ -45,13 +49,13 @@ struct Service {
 constexpr Service SERVICES[] = {
     { GP_SESSION_MGR, [] { return MakeSessionMgr(); } },
     { GP_UISTYLE_MGR, [] { return MakeUIStyleMgr(); } },
-    { GP_EMAIL_ACCT, nullptr },
+    { GP_EMAIL_ACCT, [] { return MakeEMAcctMgr(); } },
     { GP_INT_FONT_MGR, [] { return static_cast<IMObject*>(MakeIntFontMgr()); } },
     { GP_FONT_MGR, [] { return static_cast<IMObject*>(MakeFontMgr2()); } },
     { GP_CTL_FACTORY, nullptr },
     { GP_MENU_MGR, nullptr },
-    { GP_INST_MGR, nullptr },
-    { GP_IMAGE_MGR, nullptr },
+    { GP_INST_MGR, [] { return MakeInstMgr(); } },
+    { GP_IMAGE_MGR, [] { return MakeImageMgr(); } },
     { GP_PRINT_MGR, nullptr },
     { GP_DOC_MGR, nullptr },
 };
@@ -65,9 +69,14 @@ constexpr unsigned int RELEASE_ORDER[] = { GP_EMAIL_ACCT, GP_PRINT_MGR, GP_OPTIO
 constexpr uint32_t TOOLTIP_TIMER_ID = 3;
 constexpr uint32_t DEFAULT_TTWAITMS = 200;
 
+void Note(const char* what, const std::string& service)
+{
+    CWinMgr::ServiceLog().push_back(std::string(what) + " " + service);
+}
+
 void Note(const char* what, unsigned int slot)
 {
-    CWinMgr::ServiceLog().push_back(std::string(what) + " " + std::to_string(slot));
+    Note(what, std::to_string(slot));
 }
 
 void ReleaseSlot(unsigned int slot)
@@ -159,6 +168,8 @@ void CWinMgr::MakeServices()
         if (GPObj(s.slot))
             Note("made", s.slot);
     }
+    m_closeList = MakeCloseList();
+    Note("made", "close list");
 }
 
 void CWinMgr::DefineFWKWEnums()
@@ -199,8 +210,10 @@ void CWinMgr::ReleaseServices()
 {
     for (unsigned int slot : RELEASE_ORDER)
         ReleaseSlot(slot);
-    if (IMObject* closeList = std::exchange(m_closeList, nullptr))
+    if (IMObject* closeList = std::exchange(m_closeList, nullptr)) {
+        Note("released", "close list");
         closeList->Release();
+    }
     ReleaseSlot(GP_WINMGR_SUBSCRIBE);
 }
 
@@ -253,7 +266,15 @@ MRESULT CWinMgr::Msg(unsigned int msg, void* param)
     case WINMGR_SET_CUR_WIN:
         return OnSetCurWin(param);
     case WINMGR_WIN_CLOSING:
+        // The close list drops the window too, as it holds no reference to it.
+        SendMsg(m_closeList, WINMGR_WIN_CLOSING, param);
         return OnWinClosing(param);
+    case WINMGR_CLOSE_TARGETS:
+    case WINMGR_ADD_TARGET:
+    case WINMGR_RMV_TARGET:
+    case WINMGR_ADD_CTL_WINDOW:
+    case WINMGR_RMV_CTL_WINDOW:
+        return SendMsg(m_closeList, msg, param);
     case WINMGR_WIN_ACTIVATE:
         return 0;
     case WINMGR_MOUSE_EVENT:

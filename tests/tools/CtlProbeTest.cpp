@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,88 @@ TEST_F(CtlProbe, ALineThatDoesNotScanFailsNamingIt)
         "", status);
     EXPECT_NE(status, 0);
     EXPECT_EQ(out, "ctlprobe: line 3: a field does not scan: BUTTON,20,PARENT,1,1,8,8,0,ROUND,\"a\",\"\",NONE\n");
+}
+
+// ctlprobe meta: the properties of a gp slot's provider as the metadata manager saves them.
+class CtlProbeMeta : public CtlProbe {
+protected:
+    // Standard output alone (the framework's log goes to standard error), split into lines.
+    std::vector<std::string> Meta(const std::string& args, const std::string& tz = "UTC", int* status = nullptr)
+    {
+        std::string command = "HOME=" + dir.path() + " XDG_CONFIG_HOME= XDG_DATA_HOME= TZ=" + tz + " " +
+            FWK_CTLPROBE + " meta " + args + " 2>/dev/null";
+        std::vector<std::string> lines;
+        std::string line;
+        FILE* p = popen(command.c_str(), "r");
+        for (int c; p && (c = std::fgetc(p)) != EOF;) {
+            if (c != '\n') {
+                line.push_back(char(c));
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        int raw = p ? pclose(p) : -1;
+        if (status)
+            *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return lines;
+    }
+
+    // The value of the named line, or "<none>".
+    static std::string Value(const std::vector<std::string>& lines, const std::string& name)
+    {
+        for (const std::string& l : lines)
+            if (l.rfind(name + "=", 0) == 0)
+                return l.substr(name.size() + 1);
+        return "<none>";
+    }
+};
+
+TEST_F(CtlProbeMeta, InstanceDataListsItsSixteenPropertiesInOrder)
+{
+    int status = -1;
+    std::vector<std::string> lines = Meta("19", "UTC", &status);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> names;
+    for (const std::string& l : lines)
+        names.push_back(l.substr(0, l.find('=')));
+    EXPECT_EQ(names, (std::vector<std::string> { "Version", "BuildDate", "Client Name", "Consulting For", "Company",
+                         "email", "Install Path", "Host Name", "ipadr", "time zone delta", "%AppData", "%UserAppData",
+                         "%Documents", "%InstalledAt", "%RscPath", "Cmd Parm" }));
+    // No application object in the probe: no version or date.
+    EXPECT_EQ(Value(lines, "Version"), "\"\"");
+    EXPECT_EQ(Value(lines, "Host Name"), "\"\"");
+    std::string program = FWK_CTLPROBE;
+    std::string programDir = program.substr(0, program.rfind('/'));
+    EXPECT_EQ(Value(lines, "%AppData"), "\"" + dir.path() + "/.local/share/ctlprobe\"");
+    EXPECT_EQ(Value(lines, "%UserAppData"), "\"" + dir.path() + "/.config/ctlprobe\"");
+    EXPECT_EQ(Value(lines, "%Documents"), "\"" + dir.path() + "/Documents\"");
+    EXPECT_EQ(Value(lines, "%InstalledAt"), "\"" + programDir + "\"");
+    EXPECT_EQ(Value(lines, "%RscPath"), "\"" + dir.path() + "/.local/share/ctlprobe/rsc\"");
+}
+
+TEST_F(CtlProbeMeta, TheCommandParameterIsTheFourthArgument)
+{
+    const std::pair<const char*, const char*> cases[] = { { "19", "\"\"" }, { "19 x", "\"x\"" }, { "19 x y", "\"x\"" } };
+    for (auto [args, value] : cases)
+        EXPECT_EQ(Value(Meta(args), "Cmd Parm"), value) << args;
+}
+
+TEST_F(CtlProbeMeta, TheTimeZoneDeltaIsTheHoursEastOfUtcWithTheirFraction)
+{
+    const std::pair<const char*, const char*> cases[] = { { "UTC", "0" }, { "Asia/Kolkata", "5.5" },
+        { "America/Caracas", "-4" } };
+    for (auto [tz, value] : cases)
+        EXPECT_EQ(Value(Meta("19", tz), "time zone delta"), value) << tz;
+}
+
+TEST_F(CtlProbeMeta, TheAccountStubHasNoPropertiesAndABadSlotIsRefused)
+{
+    int status = -1;
+    EXPECT_TRUE(Meta("44", "UTC", &status).empty());
+    EXPECT_EQ(status, 0);
+    Meta("nine", "UTC", &status);
+    EXPECT_EQ(status, 2);
 }
 
 } // namespace

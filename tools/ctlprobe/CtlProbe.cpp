@@ -2,6 +2,7 @@
 // events at it and logs every notification its controls send.
 //
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]
+//   ctlprobe meta SLOT [ARG ...]
 //
 // The description file holds a WINDOW line and its controls (tools/ctlprobe/CtlDescription.h).
 // The tree is printed once the window is laid out, one control a line in the order of the tree:
@@ -10,7 +11,8 @@
 // up x y, move x y, dclick x y, key CODE, sleep ms, dump, snap FILE.png ...). Every notification
 // is logged as "id notification value": a button's state, a scroll bar's position, the length
 // of an edit's text. --png saves the window's image at the end; --style names the user-interface
-// style to paint with.
+// style to paint with. The meta form prints the properties of the service in a gp slot
+// (tools/ctlprobe/MetaCommand.h).
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
@@ -24,6 +26,7 @@
 #include "fwkw/win/EventScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/ctlprobe/CtlDescription.h"
+#include "tools/ctlprobe/MetaCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,7 +140,8 @@ bool SelectStyle(const std::string& name)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]\n");
+    std::fprintf(stderr, "usage: ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]\n"
+                         "       ctlprobe meta SLOT\n");
     return 2;
 }
 
@@ -145,6 +149,8 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "meta") == 0)
+        return RunMeta(argc, argv);
     std::string style, scriptFile, png, description;
     std::vector<std::string> lines;
     for (int i = 1; i < argc; ++i) {
