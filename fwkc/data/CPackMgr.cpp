@@ -153,6 +153,8 @@ MRESULT CPackMgr::OnLoad(void* param)
         UnmapFile(block, size);
         return 0;
     }
+    // The check read every entry header; the pages come back from the file cache when needed.
+    ReleaseMappedPages(block, size);
     return 1;
 }
 

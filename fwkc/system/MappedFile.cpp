@@ -31,3 +31,14 @@ void UnmapFile(const unsigned char* data, uint32_t size)
     if (data)
         munmap(const_cast<unsigned char*>(data), size);
 }
+
+void ReleaseMappedPages(const unsigned char* data, size_t n)
+{
+    // Whole pages round the range: a mapping begins on a page and covers its last page whole,
+    // so they are all its own, and a neighbour's page let go is only read again if used.
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto from = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+    auto to = (reinterpret_cast<uintptr_t>(data) + n + page - 1) & ~(page - 1);
+    if (data && n && to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}

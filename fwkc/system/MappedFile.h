@@ -3,6 +3,7 @@
 // package costs the same as opening a small one: only the pages that are looked at (the entry
 // headers, then each item as it is used) are ever read from the disk.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,3 +13,9 @@
 const unsigned char* MapFileReadOnly(const std::string& path, uint32_t* size);
 // Gives back a mapping made by MapFileReadOnly.
 void UnmapFile(const unsigned char* data, uint32_t size);
+// Drops this process's copies of the pages that hold [data, data + n) of a mapping made by
+// MapFileReadOnly: the bytes stay in the system's file cache and are read again from there when
+// used again, but they no longer count as this process's memory. Reading a large package from
+// front to back this way keeps the installer's memory flat. Never call it on other memory: a
+// heap block's pages would read back as zeros.
+void ReleaseMappedPages(const unsigned char* data, size_t n);

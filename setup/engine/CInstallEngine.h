@@ -141,6 +141,9 @@ private:
     int OpenFolder(const std::wstring& folder) const;
     Step EnterFolder(const std::wstring& full, bool absolute);
     bool WriteData(const pack::Entry& entry, const std::wstring& full, uint32_t mode);
+    // Hands the item's stored bytes to the pipe's first stage a piece at a time, then ends the
+    // stream; false when a stage failed (the stream is then left unfinished).
+    bool FeedItem(IMObject* head, const pack::Entry& entry);
     // Up to three comma-separated fields of the name; false (the failure recorded) when one
     // breaks the name rules.
     bool ScanFields(std::wstring* fields, int count);
@@ -148,6 +151,9 @@ private:
 
     const unsigned char* m_scriptStart;
     uint32_t m_scriptSize;
+    // The script lies in a pack file the pack manager mapped: the pages of each piece written
+    // are let go, so the installer's memory does not grow with the package.
+    bool m_mappedPack = false;
     IMObject* m_reportTo;
 
     bool m_prescanned = false;

@@ -10,6 +10,7 @@
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/MappedFile.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "setup/engine/CInstallFileSink.h"
 
@@ -333,6 +334,25 @@ CInstallEngine::Step CInstallEngine::DoDelFile()
     return Step::Next;
 }
 
+bool CInstallEngine::FeedItem(IMObject* head, const pack::Entry& e)
+{
+    constexpr uint32_t kPiece = 1u << 20;
+    head->Msg(PIPE_RESET, nullptr);
+    for (uint32_t at = 0; at < e.storedSize;) {
+        uint32_t n = std::min(kPiece, e.storedSize - at);
+        MSGS_PipeSend piece { e.data + at, n };
+        auto taken = static_cast<uint32_t>(head->Msg(PIPE_SEND, &piece));
+        // A stage takes all it is given or sets an error.
+        if (head->Msg(PIPE_ERROR, nullptr) != PIPE_ERR_NONE || taken != n)
+            return false;
+        if (m_mappedPack)
+            ReleaseMappedPages(e.data + at, n);
+        at += n;
+    }
+    head->Msg(PIPE_FLUSH, nullptr);
+    return true;
+}
+
 bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, uint32_t mode)
 {
     size_t slash = full.rfind(L'/');
@@ -343,18 +363,14 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, u
     }
     Ref<CInstallFileSink> sink(new CInstallFileSink(
         folder, SysText::ToOs(full.c_str() + slash + 1), e.unpackedSize, mode, &m_stop));
-    Ref<IDStream> source(MakeDSMemSource(const_cast<unsigned char*>(e.data), e.storedSize, false));
     Ref<IDStream> inflate;
     if (e.storedSize != e.unpackedSize) {
         // Inflated as a stream straight into the file, up to the item's own unpacked size: no
         // other limit, no shared buffer.
         inflate.reset(MakeUncompressZLib(e.unpackedSize));
-        inflate->Msg(PIPE_SOURCE, source.get());
         sink->Msg(PIPE_SOURCE, inflate.get());
-    } else {
-        sink->Msg(PIPE_SOURCE, source.get());
     }
-    source->Msg(PIPE_RESET, nullptr);
+    FeedItem(inflate ? static_cast<IMObject*>(inflate.get()) : sink.get(), e);
     if (sink->Committed())
         return true;
     switch (sink->Failed()) {
