@@ -105,9 +105,10 @@ MRESULT CSessionMgr::OnEnumData(void* param)
     e->context->readOnly = 1;
     p.Send(L"startTime", &d.startTime, TYPE_TIME);
     int32_t count = 0;
-    auto* args = reinterpret_cast<wchar_t(*)[FWK_MAX_PATH]>(GPSend(GP_SYSTEM, SYSTEM_GET_CMD_LINE_ARGS, &count));
+    // The system object answers a table of pointers to its argument texts.
+    auto* args = reinterpret_cast<const wchar_t* const*>(GPSend(GP_SYSTEM, SYSTEM_GET_CMD_LINE_ARGS, &count));
     for (int32_t i = 0; args && i < count && i < 32; ++i)
-        p.Send(L"CmdLine parm", args[i], TYPE_TEXT);
+        p.Send(L"CmdLine parm", const_cast<wchar_t*>(args[i]), TYPE_TEXT);
     p.End();
     e->context->readOnly = 0;
     return 0;

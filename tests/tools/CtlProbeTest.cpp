@@ -153,6 +153,18 @@ TEST_F(CtlProbeMeta, TheCommandParameterIsTheFourthArgument)
         EXPECT_EQ(Value(Meta(args), "Cmd Parm"), value) << args;
 }
 
+TEST_F(CtlProbeMeta, TheSessionListsEachArgumentAsACommandLineParameter)
+{
+    std::vector<std::string> params;
+    for (const std::string& l : Meta("18 a b"))
+        if (l.rfind("CmdLine parm=", 0) == 0)
+            params.push_back(l.substr(13));
+    ASSERT_EQ(params.size(), 5u); // the program, "meta", the slot, a, b
+    EXPECT_EQ(params[1], "\"meta\"");
+    EXPECT_EQ(params[3], "\"a\"");
+    EXPECT_EQ(params[4], "\"b\"");
+}
+
 TEST_F(CtlProbeMeta, TheTimeZoneDeltaIsTheHoursEastOfUtcWithTheirFraction)
 {
     const std::pair<const char*, const char*> cases[] = { { "UTC", "0" }, { "Asia/Kolkata", "5.5" },
