@@ -128,6 +128,7 @@ private:
     struct CharMemo {
         CHARREC rec;
         int32_t advance;
+        int32_t wrapCell;    // the record's wrap cell (m_wrapCells)
         uint32_t unit;       // kNoUnit while the slot holds no character
         bool explicitCode;
         bool needsResolve;
@@ -139,8 +140,8 @@ private:
     // Per record, what wrapping reads of a paragraph left as built: twice the advance (26.6;
     // 0 for a separator) plus 1 for a blank, so the wrap loop reads neither records nor memo.
     std::vector<int32_t> m_wrapCells;
-    // Fills the memo slot of a character.
-    CharMemo& MemoFor(uint16_t unit, const uint8_t* table, GLYPHSPEC spec);
+    // Fills the memo slot of a character not in the memo yet.
+    const CharMemo& Memorize(uint16_t unit, const uint8_t* table);
     // Wraps a paragraph whose records are as built (no resolver): its records are the index
     // entries first on in order, starting at record rec0.
     void WrapBuilt(uint32_t first, uint32_t length, uint32_t rec0);

@@ -83,11 +83,10 @@ uint32_t CFont2::PrepareRecords(const wchar_t* text, uint32_t maxChars)
     return length;
 }
 
-CFont2::CharMemo& CFont2::MemoFor(uint16_t unit, const uint8_t* table, GLYPHSPEC spec)
+const CFont2::CharMemo& CFont2::Memorize(uint16_t unit, const uint8_t* table)
 {
     CharMemo& memo = m_memo[unit % kMemoSize];
-    if (memo.unit == unit)
-        return memo;
+    GLYPHSPEC spec = m_template;
     spec.chr = unit;
     const uint8_t cls = table ? table[unit] : BIDI_L;
     const uint32_t flags = CBiDi::Flags(unit, cls);
@@ -97,6 +96,8 @@ CFont2::CharMemo& CFont2::MemoFor(uint16_t unit, const uint8_t* table, GLYPHSPEC
     // stay is taken then.
     memo.explicitCode = IsExplicitCode(table, unit);
     memo.advance = memo.explicitCode ? 0 : AdvanceOf(spec);
+    // A paragraph separator ends its line and never moves onto a line of its own.
+    memo.wrapCell = (flags & CHR_FLAG_PARA ? 0 : memo.advance * 2) + (unit == L' ');
     memo.needsResolve = CBiDi::NeedsResolve(cls);
     memo.separator = cls == BIDI_B && table;
     return memo;
@@ -108,31 +109,37 @@ bool CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t*
     // Each record is written whole, already as the resolver leaves a left-to-right paragraph
     // (table class, level 0, flags). What a character gives its record and its advance are
     // worked out once per layout (the memo); taking the advance also puts the glyph's
-    // information in the cache for drawing.
+    // information in the cache for drawing. Positions are kept in locals while building, as
+    // the record stores could otherwise alias them.
     CHARREC* recs = Recs();
     uint32_t* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr)) + pos;
     int32_t* cells = m_wrapCells.data();
     bool resolve = m_pdir == FMPDIR_RTL;
+    uint32_t i = at;
+    uint32_t r = n;
     uint32_t k = 0;  // records of this paragraph
-    while (at < length) {
-        wchar_t c = text[at++];
-        if (c == L'\r' && at < length && text[at] == L'\n')
+    while (i < length) {
+        wchar_t c = text[i++];
+        if (c == L'\r' && i < length && text[i] == L'\n')
             continue;
         // A record holds one UTF-16 unit: characters beyond it become the replacement
         // character instead of some other character that their low bits name.
         const uint16_t unit = static_cast<uint32_t>(c) > 0xFFFF ? 0xFFFD : static_cast<uint16_t>(c);
-        const CharMemo& memo = MemoFor(unit, table, m_template);
-        recs[n] = memo.rec;
-        recs[n].logical = n;
-        // A paragraph separator ends its line and never moves onto a line of its own.
-        cells[n] = (memo.rec.flags & CHR_FLAG_PARA ? 0 : memo.advance * 2) + (unit == L' ');
-        entries[k++] = n;
-        resolve = resolve || memo.needsResolve;
-        ++n;
+        const CharMemo* memo = &m_memo[unit % kMemoSize];
+        if (memo->unit != unit)
+            memo = &Memorize(unit, table);
+        recs[r] = memo->rec;
+        recs[r].logical = r;
+        cells[r] = memo->wrapCell;
+        entries[k++] = r;
+        resolve = resolve || memo->needsResolve;
+        ++r;
         // A paragraph runs to and includes a separator.
-        if (memo.separator)
+        if (memo->separator)
             break;
     }
+    at = i;
+    n = r;
     return resolve;
 }
 
