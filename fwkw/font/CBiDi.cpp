@@ -88,25 +88,33 @@ MRESULT CBiDi::OnResolveParagraph(void* param)
     // scanned for right-to-left letters, so a later one still has the paragraph resolved.
     const ParaRecs para = Para();
     const uint8_t* table = m_table;
-    bool decided = false;
     uint8_t level = 0;
-    uint8_t hasRtl = 0;
-    for (uint32_t i = 0; i < para.count; ++i) {
-        CHARREC& r = para[i];
-        r.bidiClass = ClassIn(table, r.spec.chr);
-        bool rtl = r.bidiClass == BIDI_R || r.bidiClass == BIDI_AL;
-        hasRtl |= rtl ? 1 : 0;
-        if (!decided && (rtl || r.bidiClass == BIDI_L)) {
-            level = rtl ? 1 : 0;
-            decided = true;
+    if (rec->direction == FMPDIR_RTL) {
+        level = 1;
+    } else if (rec->direction != FMPDIR_LTR) {
+        for (uint32_t i = 0; i < para.count; ++i) {
+            const uint8_t cls = ClassIn(table, para[i].spec.chr);
+            if (cls == BIDI_L || cls == BIDI_R || cls == BIDI_AL) {
+                level = cls == BIDI_L ? 0 : 1;
+                break;
+            }
         }
     }
-    if (rec->direction == FMPDIR_RTL)
-        level = 1;
-    else if (rec->direction == FMPDIR_LTR)
-        level = 0;
-    for (uint32_t i = 0; i < para.count; ++i)
-        para[i].level = level;
+    // One pass gives every record its table class, the paragraph level and its flags. Explicit
+    // codes take their flags only when they stay, that is when the paragraph is not resolved.
+    uint8_t hasRtl = 0;
+    bool explicitCodes = false;
+    for (uint32_t i = 0; i < para.count; ++i) {
+        CHARREC& r = para[i];
+        const uint8_t cls = ClassIn(table, r.spec.chr);
+        r.bidiClass = cls;
+        r.level = level;
+        hasRtl |= cls == BIDI_R || cls == BIDI_AL ? 1 : 0;
+        if (cls >= BIDI_LRO && cls <= BIDI_PDF)
+            explicitCodes = true;
+        else
+            r.flags = Flags(r.spec.chr, cls);
+    }
     m_level = level;
     m_hasRtl = hasRtl;
 
@@ -115,8 +123,9 @@ MRESULT CBiDi::OnResolveParagraph(void* param)
         RemoveExplicitCodes();
         ResolveRuns();
         ImplicitRules();
+    } else if (explicitCodes) {
+        SetFlags();
     }
-    SetFlags();
 
     if (rec->lengthChange)
         *rec->lengthChange = m_lengthChange;
@@ -191,7 +200,8 @@ void CBiDi::RemoveExplicitCodes()
 void CBiDi::SetFlags()
 {
     // Whitespace and separators are known by the table's classes: after resolution a blank
-    // carries the direction it took, and trailing blanks must still be seen as blanks.
+    // carries the direction it took, and trailing blanks must still be seen as blanks. The
+    // resolve pass sets them the same way for all but explicit codes.
     const ParaRecs para = Para();
     const uint8_t* table = m_table;
     for (uint32_t i = 0; i < para.count; ++i) {

@@ -42,53 +42,53 @@ void CBiDi::ResolveRuns()
 void CBiDi::WeakRules(uint32_t start, uint32_t end, uint8_t sos)
 {
     const ParaRecs para = Para();
-    // W1: a combining mark takes the type of what it follows.
-    for (uint32_t i = start; i < end; ++i)
-        if (para[i].bidiClass == BIDI_NSM)
-            para[i].bidiClass = i == start ? sos : para[i - 1].bidiClass;
-
-    // W2, W3: numbers after Arabic letters are Arabic numbers; Arabic letters are R.
+    // W1-W3 in one pass: a combining mark takes the type of what it follows (as W1 left it),
+    // numbers after Arabic letters are Arabic numbers, and Arabic letters are R.
     uint8_t strong = sos;
+    uint8_t follows = sos;  // the class before this record as W1 left it
     for (uint32_t i = start; i < end; ++i) {
         uint8_t& cls = para[i].bidiClass;
-        if (cls == BIDI_L || cls == BIDI_R) {
-            strong = cls;
-        } else if (cls == BIDI_AL) {
+        uint8_t c = cls == BIDI_NSM ? follows : cls;
+        follows = c;
+        if (c == BIDI_L || c == BIDI_R) {
+            strong = c;
+        } else if (c == BIDI_AL) {
             strong = BIDI_AL;
-            cls = BIDI_R;
-        } else if (cls == BIDI_EN && strong == BIDI_AL) {
-            cls = BIDI_AN;
+            c = BIDI_R;
+        } else if (c == BIDI_EN && strong == BIDI_AL) {
+            c = BIDI_AN;
         }
+        cls = c;
     }
 
-    // W4: one separator between two numbers of a kind joins them; the left neighbour is read
-    // as this pass has already left it.
-    for (uint32_t i = start + 1; i + 1 < end; ++i) {
-        uint8_t& cls = para[i].bidiClass;
-        uint8_t prev = para[i - 1].bidiClass;
-        uint8_t next = para[i + 1].bidiClass;
-        if ((cls == BIDI_ES || cls == BIDI_CS) && prev == BIDI_EN && next == BIDI_EN)
-            cls = BIDI_EN;
-        else if (cls == BIDI_CS && prev == BIDI_AN && next == BIDI_AN)
-            cls = BIDI_AN;
-    }
-
-    // W5-W7 in one pass: terminators after a European number join it, other separators and
-    // terminators are neutral, and European numbers after L are L. A terminator chain follows
-    // the number as W5 left it, before W7 turns it into L.
+    // W4-W7 in one pass. W4: one separator between two numbers of a kind joins them; the left
+    // neighbour is read as W4 has already left it, the right one as W3 left it. W5-W7:
+    // terminators after a European number join it, other separators and terminators are
+    // neutral, and European numbers after L are L. A terminator chain follows the number as W5
+    // left it, before W7 turns it into L.
+    uint8_t left = sos;  // the class before this record as W4 left it
     uint8_t prev = sos;
     strong = sos;
     for (uint32_t i = start; i < end; ++i) {
-        uint8_t& cls = para[i].bidiClass;
-        if (cls == BIDI_ET && prev == BIDI_EN)
-            cls = BIDI_EN;
-        else if (cls == BIDI_ES || cls == BIDI_ET || cls == BIDI_CS)
-            cls = BIDI_ON;
-        prev = cls;
-        if (cls == BIDI_L || cls == BIDI_R)
-            strong = cls;
-        else if (cls == BIDI_EN && strong == BIDI_L)
-            cls = BIDI_L;
+        uint8_t c = para[i].bidiClass;
+        if (i > start && i + 1 < end) {
+            const uint8_t next = para[i + 1].bidiClass;
+            if ((c == BIDI_ES || c == BIDI_CS) && left == BIDI_EN && next == BIDI_EN)
+                c = BIDI_EN;
+            else if (c == BIDI_CS && left == BIDI_AN && next == BIDI_AN)
+                c = BIDI_AN;
+        }
+        left = c;
+        if (c == BIDI_ET && prev == BIDI_EN)
+            c = BIDI_EN;
+        else if (c == BIDI_ES || c == BIDI_ET || c == BIDI_CS)
+            c = BIDI_ON;
+        prev = c;
+        if (c == BIDI_L || c == BIDI_R)
+            strong = c;
+        else if (c == BIDI_EN && strong == BIDI_L)
+            c = BIDI_L;
+        para[i].bidiClass = c;
     }
 }
 
