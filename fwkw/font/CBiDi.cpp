@@ -60,11 +60,10 @@ bool CBiDi::GatherParagraph(IArray* records, IArray* index, uint32_t first, uint
         return false;
     m_recs = reinterpret_cast<CHARREC*>(records->Msg(ARY_DATA_PTR, nullptr));
     auto* entries = reinterpret_cast<const uint32_t*>(index->Msg(ARY_DATA_PTR, nullptr));
-    for (uint32_t i = 0; i < length; ++i) {
+    for (uint32_t i = 0; i < length; ++i)
         if (entries[first + i] >= m_recCount)
             return false;
-        m_para.push_back(entries[first + i]);
-    }
+    m_para.assign(entries + first, entries + first + length);
     return true;
 }
 
@@ -87,31 +86,46 @@ MRESULT CBiDi::OnResolveParagraph(void* param)
 
     // P2, P3: the first strong letter decides, unless the caller does; the whole paragraph is
     // scanned for right-to-left letters, so a later one still has the paragraph resolved.
-    bool decided = false;
-    for (uint32_t i = 0; i < m_para.size(); ++i) {
-        CHARREC& r = Rec(i);
-        r.bidiClass = TableClass(r.spec.chr);
-        bool rtl = r.bidiClass == BIDI_R || r.bidiClass == BIDI_AL;
-        m_hasRtl |= rtl ? 1 : 0;
-        if (!decided && (rtl || r.bidiClass == BIDI_L)) {
-            m_level = rtl ? 1 : 0;
-            decided = true;
+    const ParaRecs para = Para();
+    const uint8_t* table = m_table;
+    uint8_t level = 0;
+    if (rec->direction == FMPDIR_RTL) {
+        level = 1;
+    } else if (rec->direction != FMPDIR_LTR) {
+        for (uint32_t i = 0; i < para.count; ++i) {
+            const uint8_t cls = ClassIn(table, para[i].spec.chr);
+            if (cls == BIDI_L || cls == BIDI_R || cls == BIDI_AL) {
+                level = cls == BIDI_L ? 0 : 1;
+                break;
+            }
         }
     }
-    if (rec->direction == FMPDIR_RTL)
-        m_level = 1;
-    else if (rec->direction == FMPDIR_LTR)
-        m_level = 0;
-    for (uint32_t i = 0; i < m_para.size(); ++i)
-        Rec(i).level = m_level;
+    // One pass gives every record its table class, the paragraph level and its flags. Explicit
+    // codes take their flags only when they stay, that is when the paragraph is not resolved.
+    uint8_t hasRtl = 0;
+    bool explicitCodes = false;
+    for (uint32_t i = 0; i < para.count; ++i) {
+        CHARREC& r = para[i];
+        const uint8_t cls = ClassIn(table, r.spec.chr);
+        r.bidiClass = cls;
+        r.level = level;
+        hasRtl |= cls == BIDI_R || cls == BIDI_AL ? 1 : 0;
+        if (cls >= BIDI_LRO && cls <= BIDI_PDF)
+            explicitCodes = true;
+        else
+            r.flags = Flags(r.spec.chr, cls);
+    }
+    m_level = level;
+    m_hasRtl = hasRtl;
 
     if (m_hasRtl || m_level != 0) {
         ExplicitLevels();
         RemoveExplicitCodes();
         ResolveRuns();
         ImplicitRules();
+    } else if (explicitCodes) {
+        SetFlags();
     }
-    SetFlags();
 
     if (rec->lengthChange)
         *rec->lengthChange = m_lengthChange;
@@ -131,8 +145,9 @@ void CBiDi::ExplicitLevels()
     uint32_t overflow = 0;
     uint8_t level = m_level;
     uint8_t override = 0;
-    for (uint32_t i = 0; i < m_para.size(); ++i) {
-        CHARREC& r = Rec(i);
+    const ParaRecs para = Para();
+    for (uint32_t i = 0; i < para.count; ++i) {
+        CHARREC& r = para[i];
         uint8_t cls = r.bidiClass;
         if (cls >= BIDI_LRO && cls <= BIDI_RLE) {
             bool odd = cls == BIDI_RLO || cls == BIDI_RLE;
@@ -163,10 +178,13 @@ void CBiDi::ExplicitLevels()
 void CBiDi::RemoveExplicitCodes()
 {
     uint32_t kept = 0;
-    for (uint32_t i = 0; i < m_para.size(); ++i) {
-        uint8_t cls = Rec(i).bidiClass;
+    const CHARREC* recs = m_recs;
+    uint32_t* para = m_para.data();
+    const auto count = static_cast<uint32_t>(m_para.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t cls = recs[para[i]].bidiClass;
         if (cls < BIDI_LRO || cls > BIDI_PDF)
-            m_para[kept++] = m_para[i];
+            para[kept++] = para[i];
     }
     auto removed = static_cast<uint32_t>(m_para.size() - kept);
     if (removed == 0)
@@ -182,10 +200,13 @@ void CBiDi::RemoveExplicitCodes()
 void CBiDi::SetFlags()
 {
     // Whitespace and separators are known by the table's classes: after resolution a blank
-    // carries the direction it took, and trailing blanks must still be seen as blanks.
-    for (uint32_t i = 0; i < m_para.size(); ++i) {
-        CHARREC& r = Rec(i);
-        r.flags = Flags(r.spec.chr, TableClass(r.spec.chr));
+    // carries the direction it took, and trailing blanks must still be seen as blanks. The
+    // resolve pass sets them the same way for all but explicit codes.
+    const ParaRecs para = Para();
+    const uint8_t* table = m_table;
+    for (uint32_t i = 0; i < para.count; ++i) {
+        CHARREC& r = para[i];
+        r.flags = Flags(r.spec.chr, ClassIn(table, r.spec.chr));
     }
 }
 
@@ -207,15 +228,18 @@ MRESULT CBiDi::OnReorderSpan(void* param)
 
     // L1: separators, the blanks before them and the blanks that end the line take the
     // paragraph level.
+    const uint8_t* table = m_table;
+    const uint8_t paraLevel = m_level;
+    const uint32_t length = rec->length;
     bool trailing = true;
-    for (uint32_t i = rec->length; i-- > 0;) {
+    for (uint32_t i = length; i-- > 0;) {
         CHARREC& r = recs[span[i]];
-        uint8_t cls = TableClass(r.spec.chr);
+        uint8_t cls = ClassIn(table, r.spec.chr);
         if (cls == BIDI_S || cls == BIDI_B) {
-            r.level = m_level;
+            r.level = paraLevel;
             trailing = true;
         } else if (cls == BIDI_WS && trailing) {
-            r.level = m_level;
+            r.level = paraLevel;
         } else {
             trailing = false;
         }
@@ -225,19 +249,19 @@ MRESULT CBiDi::OnReorderSpan(void* param)
     // above it.
     uint8_t highest = 0;
     uint8_t lowest = 0xFF;
-    for (uint32_t i = 0; i < rec->length; ++i) {
+    for (uint32_t i = 0; i < length; ++i) {
         highest = std::max(highest, recs[span[i]].level);
         lowest = std::min(lowest, recs[span[i]].level);
     }
     uint8_t lowestOdd = lowest | 1;
     for (int level = highest; level >= lowestOdd; --level) {
-        for (uint32_t i = 0; i < rec->length;) {
+        for (uint32_t i = 0; i < length;) {
             if (recs[span[i]].level < level) {
                 ++i;
                 continue;
             }
             uint32_t end = i;
-            while (end < rec->length && recs[span[end]].level >= level)
+            while (end < length && recs[span[end]].level >= level)
                 ++end;
             std::reverse(span + i, span + end);
             i = end;

@@ -28,7 +28,8 @@ public:
     // The class table of the resource manager, or null when it is missing or not whole.
     static const uint8_t* FetchTable();
     // The class of a UTF-16 unit in the table fetched by the last resolve (L without a table).
-    uint8_t TableClass(uint16_t unit) const { return m_table ? m_table[unit] : BIDI_L; }
+    uint8_t TableClass(uint16_t unit) const { return ClassIn(m_table, unit); }
+    static uint8_t ClassIn(const uint8_t* table, uint16_t unit) { return table ? table[unit] : BIDI_L; }
     // The CHR_FLAG_* of a UTF-16 unit of table class cls, as a resolve leaves them.
     static uint32_t Flags(uint16_t unit, uint8_t cls)
     {
@@ -67,7 +68,16 @@ private:
     void NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t sos, uint8_t eos);
     void ImplicitRules();
 
-    CHARREC& Rec(uint32_t i) { return m_recs[m_para[i]]; }
+    // The paragraph's records in logical order, read through a copy of the pointers: the rules
+    // write single bytes, which the compiler must otherwise assume may change the members, and
+    // it would load them again for every record.
+    struct ParaRecs {
+        CHARREC* recs;
+        const uint32_t* para;
+        uint32_t count;
+        CHARREC& operator[](uint32_t i) const { return recs[para[i]]; }
+    };
+    ParaRecs Para() const { return { m_recs, m_para.data(), static_cast<uint32_t>(m_para.size()) }; }
 
     // State of the last resolve, which the reorder of its lines uses.
     IArray* m_records = nullptr;

@@ -21,14 +21,15 @@ bool IsNeutral(uint8_t cls)
 
 void CBiDi::ResolveRuns()
 {
-    auto n = static_cast<uint32_t>(m_para.size());
+    const ParaRecs para = Para();
+    const uint32_t n = para.count;
     uint8_t before = m_level;
     for (uint32_t start = 0; start < n;) {
-        uint8_t level = Rec(start).level;
+        uint8_t level = para[start].level;
         uint32_t end = start + 1;
-        while (end < n && Rec(end).level == level)
+        while (end < n && para[end].level == level)
             ++end;
-        uint8_t after = end < n ? Rec(end).level : m_level;
+        uint8_t after = end < n ? para[end].level : m_level;
         uint8_t sos = EdgeType(before, level);
         uint8_t eos = EdgeType(after, level);
         WeakRules(start, end, sos);
@@ -40,59 +41,61 @@ void CBiDi::ResolveRuns()
 
 void CBiDi::WeakRules(uint32_t start, uint32_t end, uint8_t sos)
 {
-    // W1: a combining mark takes the type of what it follows.
-    for (uint32_t i = start; i < end; ++i)
-        if (Rec(i).bidiClass == BIDI_NSM)
-            Rec(i).bidiClass = i == start ? sos : Rec(i - 1).bidiClass;
-
-    // W2, W3: numbers after Arabic letters are Arabic numbers; Arabic letters are R.
+    const ParaRecs para = Para();
+    // W1-W3 in one pass: a combining mark takes the type of what it follows (as W1 left it),
+    // numbers after Arabic letters are Arabic numbers, and Arabic letters are R.
     uint8_t strong = sos;
+    uint8_t follows = sos;  // the class before this record as W1 left it
     for (uint32_t i = start; i < end; ++i) {
-        uint8_t& cls = Rec(i).bidiClass;
-        if (cls == BIDI_L || cls == BIDI_R) {
-            strong = cls;
-        } else if (cls == BIDI_AL) {
+        uint8_t& cls = para[i].bidiClass;
+        uint8_t c = cls == BIDI_NSM ? follows : cls;
+        follows = c;
+        if (c == BIDI_L || c == BIDI_R) {
+            strong = c;
+        } else if (c == BIDI_AL) {
             strong = BIDI_AL;
-            cls = BIDI_R;
-        } else if (cls == BIDI_EN && strong == BIDI_AL) {
-            cls = BIDI_AN;
+            c = BIDI_R;
+        } else if (c == BIDI_EN && strong == BIDI_AL) {
+            c = BIDI_AN;
         }
+        cls = c;
     }
 
-    // W4: one separator between two numbers of a kind joins them; the left neighbour is read
-    // as this pass has already left it.
-    for (uint32_t i = start + 1; i + 1 < end; ++i) {
-        uint8_t& cls = Rec(i).bidiClass;
-        uint8_t prev = Rec(i - 1).bidiClass;
-        uint8_t next = Rec(i + 1).bidiClass;
-        if ((cls == BIDI_ES || cls == BIDI_CS) && prev == BIDI_EN && next == BIDI_EN)
-            cls = BIDI_EN;
-        else if (cls == BIDI_CS && prev == BIDI_AN && next == BIDI_AN)
-            cls = BIDI_AN;
-    }
-
-    // W5-W7 in one pass: terminators after a European number join it, other separators and
-    // terminators are neutral, and European numbers after L are L. A terminator chain follows
-    // the number as W5 left it, before W7 turns it into L.
+    // W4-W7 in one pass. W4: one separator between two numbers of a kind joins them; the left
+    // neighbour is read as W4 has already left it, the right one as W3 left it. W5-W7:
+    // terminators after a European number join it, other separators and terminators are
+    // neutral, and European numbers after L are L. A terminator chain follows the number as W5
+    // left it, before W7 turns it into L.
+    uint8_t left = sos;  // the class before this record as W4 left it
     uint8_t prev = sos;
     strong = sos;
     for (uint32_t i = start; i < end; ++i) {
-        uint8_t& cls = Rec(i).bidiClass;
-        if (cls == BIDI_ET && prev == BIDI_EN)
-            cls = BIDI_EN;
-        else if (cls == BIDI_ES || cls == BIDI_ET || cls == BIDI_CS)
-            cls = BIDI_ON;
-        prev = cls;
-        if (cls == BIDI_L || cls == BIDI_R)
-            strong = cls;
-        else if (cls == BIDI_EN && strong == BIDI_L)
-            cls = BIDI_L;
+        uint8_t c = para[i].bidiClass;
+        if (i > start && i + 1 < end) {
+            const uint8_t next = para[i + 1].bidiClass;
+            if ((c == BIDI_ES || c == BIDI_CS) && left == BIDI_EN && next == BIDI_EN)
+                c = BIDI_EN;
+            else if (c == BIDI_CS && left == BIDI_AN && next == BIDI_AN)
+                c = BIDI_AN;
+        }
+        left = c;
+        if (c == BIDI_ET && prev == BIDI_EN)
+            c = BIDI_EN;
+        else if (c == BIDI_ES || c == BIDI_ET || c == BIDI_CS)
+            c = BIDI_ON;
+        prev = c;
+        if (c == BIDI_L || c == BIDI_R)
+            strong = c;
+        else if (c == BIDI_EN && strong == BIDI_L)
+            c = BIDI_L;
+        para[i].bidiClass = c;
     }
 }
 
 void CBiDi::NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t sos, uint8_t eos)
 {
     uint8_t embedding = (level & 1) ? BIDI_R : BIDI_L;
+    const ParaRecs para = Para();
     uint8_t context = sos;
     uint32_t seqStart = end;  // first record of the open neutral sequence, end when none
     auto close = [&](uint32_t upTo, uint8_t dir) {
@@ -100,12 +103,12 @@ void CBiDi::NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t so
             return;
         uint8_t taken = dir == context ? dir : embedding;
         for (uint32_t k = seqStart; k < upTo; ++k)
-            if (IsNeutral(Rec(k).bidiClass))
-                Rec(k).bidiClass = taken;
+            if (IsNeutral(para[k].bidiClass))
+                para[k].bidiClass = taken;
         seqStart = end;
     };
     for (uint32_t i = start; i < end; ++i) {
-        uint8_t cls = Rec(i).bidiClass;
+        uint8_t cls = para[i].bidiClass;
         if (IsNeutral(cls)) {
             if (seqStart == end)
                 seqStart = i;
@@ -126,8 +129,9 @@ void CBiDi::NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t so
 
 void CBiDi::ImplicitRules()
 {
-    for (uint32_t i = 0; i < m_para.size(); ++i) {
-        CHARREC& r = Rec(i);
+    const ParaRecs para = Para();
+    for (uint32_t i = 0; i < para.count; ++i) {
+        CHARREC& r = para[i];
         uint8_t cls = r.bidiClass;
         if ((r.level & 1) == 0) {
             if (cls == BIDI_R)

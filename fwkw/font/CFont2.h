@@ -123,17 +123,28 @@ private:
     Ref<IArray> m_index;  // u32 record numbers
     Ref<IArray> m_spans;  // LINESPAN
     // What a character gives its record and its advance (26.6) in this layout (all records of
-    // a layout share face, size and angle), kept direct-mapped by the character.
+    // a layout share face, size and angle), kept direct-mapped by the character: the record as
+    // built (all but its logical number), so building copies it whole.
     struct CharMemo {
+        CHARREC rec;
         int32_t advance;
-        uint16_t unit;
-        uint8_t cls;
-        uint8_t flags;
+        int32_t wrapCell;    // the record's wrap cell (m_wrapCells)
+        uint32_t unit;       // kNoUnit while the slot holds no character
         bool explicitCode;
-        bool known;
+        bool needsResolve;
+        bool separator;
     };
     static constexpr uint32_t kMemoSize = 1024;
+    static constexpr uint32_t kNoUnit = 0xFFFFFFFF;
     CharMemo m_memo[kMemoSize] = {};
+    // Per record, what wrapping reads of a paragraph left as built: twice the advance (26.6;
+    // 0 for a separator) plus 1 for a blank, so the wrap loop reads neither records nor memo.
+    std::vector<int32_t> m_wrapCells;
+    // Fills the memo slot of a character not in the memo yet.
+    const CharMemo& Memorize(uint16_t unit, const uint8_t* table);
+    // Wraps a paragraph whose records are as built (no resolver): its records are the index
+    // entries first on in order, starting at record rec0.
+    void WrapBuilt(uint32_t first, uint32_t length, uint32_t rec0);
 
     uint32_t m_caretShown = 0;
     int32_t m_selStart = 0;

@@ -7,6 +7,7 @@
 #include "fwkw/font/CGlyphCache.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -60,7 +61,7 @@ int32_t CFont2::AdvanceOf(const GLYPHSPEC& spec)
 int32_t CFont2::AdvanceInLayout(const GLYPHSPEC& spec)
 {
     const CharMemo& memo = m_memo[spec.chr % kMemoSize];
-    return memo.known && memo.unit == spec.chr && !memo.explicitCode ? memo.advance : AdvanceOf(spec);
+    return memo.unit == spec.chr && !memo.explicitCode ? memo.advance : AdvanceOf(spec);
 }
 
 uint32_t CFont2::PrepareRecords(const wchar_t* text, uint32_t maxChars)
@@ -71,15 +72,35 @@ uint32_t CFont2::PrepareRecords(const wchar_t* text, uint32_t maxChars)
     m_index->Msg(ARY_SET_COUNT, MsgParam(0));
     if (!text)
         return 0;
-    uint32_t length = 0;
-    while (length < maxChars && text[length])
-        ++length;
+    const uint32_t length = static_cast<uint32_t>(wcsnlen(text, maxChars));
     // Room for every character first; a carriage return before a line feed takes none.
     if (!m_recs->Msg(ARY_SET_COUNT, MsgParam(length)) || !m_index->Msg(ARY_SET_COUNT, MsgParam(length)))
         return PrepareRecords(nullptr, 0);
+    if (m_wrapCells.size() < length)
+        m_wrapCells.resize(length);
     for (CharMemo& memo : m_memo)
-        memo.known = false;
+        memo.unit = kNoUnit;
     return length;
+}
+
+const CFont2::CharMemo& CFont2::Memorize(uint16_t unit, const uint8_t* table)
+{
+    CharMemo& memo = m_memo[unit % kMemoSize];
+    GLYPHSPEC spec = m_template;
+    spec.chr = unit;
+    const uint8_t cls = table ? table[unit] : BIDI_L;
+    const uint32_t flags = CBiDi::Flags(unit, cls);
+    memo.rec = CHARREC { spec, 0, cls, 0, flags, 0 };
+    memo.unit = unit;
+    // Explicit codes may leave their paragraph when it is resolved: the advance of those that
+    // stay is taken then.
+    memo.explicitCode = IsExplicitCode(table, unit);
+    memo.advance = memo.explicitCode ? 0 : AdvanceOf(spec);
+    // A paragraph separator ends its line and never moves onto a line of its own.
+    memo.wrapCell = (flags & CHR_FLAG_PARA ? 0 : memo.advance * 2) + (unit == L' ');
+    memo.needsResolve = CBiDi::NeedsResolve(cls);
+    memo.separator = cls == BIDI_B && table;
+    return memo;
 }
 
 bool CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table,
@@ -88,39 +109,37 @@ bool CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t*
     // Each record is written whole, already as the resolver leaves a left-to-right paragraph
     // (table class, level 0, flags). What a character gives its record and its advance are
     // worked out once per layout (the memo); taking the advance also puts the glyph's
-    // information in the cache for drawing.
+    // information in the cache for drawing. Positions are kept in locals while building, as
+    // the record stores could otherwise alias them.
     CHARREC* recs = Recs();
     uint32_t* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr)) + pos;
+    int32_t* cells = m_wrapCells.data();
     bool resolve = m_pdir == FMPDIR_RTL;
-    GLYPHSPEC spec = m_template;
+    uint32_t i = at;
+    uint32_t r = n;
     uint32_t k = 0;  // records of this paragraph
-    while (at < length) {
-        wchar_t c = text[at++];
-        if (c == L'\r' && at < length && text[at] == L'\n')
+    while (i < length) {
+        wchar_t c = text[i++];
+        if (c == L'\r' && i < length && text[i] == L'\n')
             continue;
         // A record holds one UTF-16 unit: characters beyond it become the replacement
         // character instead of some other character that their low bits name.
         const uint16_t unit = static_cast<uint32_t>(c) > 0xFFFF ? 0xFFFD : static_cast<uint16_t>(c);
-        spec.chr = unit;
-        CharMemo& memo = m_memo[unit % kMemoSize];
-        if (!memo.known || memo.unit != unit) {
-            memo.unit = unit;
-            memo.cls = table ? table[unit] : BIDI_L;
-            memo.flags = static_cast<uint8_t>(CBiDi::Flags(unit, memo.cls));
-            // Explicit codes may leave their paragraph when it is resolved: the advance of
-            // those that stay is taken then.
-            memo.explicitCode = IsExplicitCode(table, unit);
-            memo.advance = memo.explicitCode ? 0 : AdvanceOf(spec);
-            memo.known = true;
-        }
-        recs[n] = CHARREC { spec, 0, memo.cls, 0, memo.flags, n };
-        entries[k++] = n;
-        resolve = resolve || CBiDi::NeedsResolve(memo.cls);
-        ++n;
+        const CharMemo* memo = &m_memo[unit % kMemoSize];
+        if (memo->unit != unit)
+            memo = &Memorize(unit, table);
+        recs[r] = memo->rec;
+        recs[r].logical = r;
+        cells[r] = memo->wrapCell;
+        entries[k++] = r;
+        resolve = resolve || memo->needsResolve;
+        ++r;
         // A paragraph runs to and includes a separator.
-        if (memo.cls == BIDI_B && table)
+        if (memo->separator)
             break;
     }
+    at = i;
+    n = r;
     return resolve;
 }
 
@@ -135,6 +154,22 @@ void CFont2::AddSpan(uint32_t first, uint32_t count)
     MSGS_AryAppend add { &span, 1 };
     m_spans->Msg(ARY_APPEND, &add);
 }
+
+namespace {
+
+// Where the next line starts when the line from pos stopped before character i (end when the
+// paragraph fits): after its last blank, or, without one, at i, and never before pos + 1, so a
+// line too narrow for even one character still takes one and no text is lost.
+uint32_t NextLine(uint32_t pos, uint32_t i, uint32_t end, uint32_t afterSpace)
+{
+    if (i == end)
+        return end;
+    if (afterSpace)
+        return afterSpace;
+    return std::max(i, pos + 1);
+}
+
+} // namespace
 
 void CFont2::LayoutParagraph(uint32_t first, uint32_t length, bool wrap)
 {
@@ -162,14 +197,32 @@ void CFont2::LayoutParagraph(uint32_t first, uint32_t length, bool wrap)
             if (rec.spec.chr == L' ')
                 afterSpace = i + 1;
         }
-        uint32_t next;
-        if (i == end)
-            next = end;
-        else if (afterSpace)
-            next = afterSpace;
-        else
-            // A line too narrow for even one character still takes one, so no text is lost.
-            next = std::max(i, pos + 1);
+        const uint32_t next = NextLine(pos, i, end, afterSpace);
+        AddSpan(pos, next - pos);
+        pos = next;
+    }
+}
+
+void CFont2::WrapBuilt(uint32_t first, uint32_t length, uint32_t rec0)
+{
+    // The same rule as LayoutParagraph, read from the wrap cells of the records.
+    const int32_t lineWidth = (m_bounds.right - m_bounds.left) * 64 + 64;
+    const int32_t* cells = m_wrapCells.data() + rec0 - first;
+    uint32_t pos = first;
+    const uint32_t end = first + length;
+    while (pos < end) {
+        int32_t left = lineWidth;
+        uint32_t afterSpace = 0;
+        uint32_t i = pos;
+        for (; i < end; ++i) {
+            const int32_t advance = cells[i] >> 1;
+            if (advance >= left && advance > 0)
+                break;
+            left -= advance;
+            if (cells[i] & 1)
+                afterSpace = i + 1;
+        }
+        const uint32_t next = NextLine(pos, i, end, afterSpace);
         AddSpan(pos, next - pos);
         pos = next;
     }
@@ -239,7 +292,10 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
             m_hasRtl = 0;
             m_paraLength = length;
         }
-        LayoutParagraph(pos, m_paraLength, wrap);
+        if (wrap && !resolve)
+            WrapBuilt(pos, m_paraLength, rec0);
+        else
+            LayoutParagraph(pos, m_paraLength, wrap);
         pos += m_paraLength;
     }
     m_recs->Msg(ARY_SET_COUNT, MsgParam(n));
