@@ -31,11 +31,12 @@ void OnJpegError(j_common_ptr cinfo)
     std::longjmp(reinterpret_cast<ErrorMgr*>(cinfo->err)->jump, 1);
 }
 
-// Warnings are not shown; the one that says the data ended early makes the image a failure.
+// Warnings are not shown; the ones that say the data ended early, the file's or a scan's (which
+// the library would pad with grey), make the image a failure.
 void OnJpegMessage(j_common_ptr cinfo, int level)
 {
     auto* err = reinterpret_cast<ErrorMgr*>(cinfo->err);
-    if (level < 0 && err->pub.msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (err->pub.msg_code == JWRN_JPEG_EOF || err->pub.msg_code == JWRN_HIT_MARKER))
         err->truncated = true;
 }
 
@@ -91,6 +92,8 @@ bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
     bool cmyk = s->cinfo.num_components == 4;
     s->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&s->cinfo);
+    if (s->err.truncated)
+        return false; // a progressive file is read whole here: no picture for a damaged one
     const uint32_t width = s->cinfo.output_width;
     const uint32_t height = s->cinfo.output_height;
     s->image = MakeImageToFill(width, height);
