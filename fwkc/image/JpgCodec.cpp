@@ -51,7 +51,7 @@ struct ReadState {
     jpeg_decompress_struct cinfo;
     ErrorMgr err;
     IImage* image = nullptr;
-    unsigned char* cmykRow = nullptr;
+    unsigned char* row = nullptr; // the first row, and every row of a four-component file
 };
 
 inline unsigned char Mul255(unsigned int a, unsigned int b)
@@ -96,22 +96,29 @@ bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
         return false; // a progressive file is read whole here: no picture for a damaged one
     const uint32_t width = s->cinfo.output_width;
     const uint32_t height = s->cinfo.output_height;
+    // The first row is decoded before the picture is made: a scan without data, which the library
+    // would turn into a grey picture of whatever size the header declares, makes none.
+    s->row = static_cast<unsigned char*>(std::malloc(size_t(width) * 4 + 1));
+    if (!s->row)
+        return false;
+    JSAMPROW first = s->row;
+    if (jpeg_read_scanlines(&s->cinfo, &first, 1) != 1 || s->err.truncated)
+        return false;
     s->image = MakeImageToFill(width, height);
     if (!s->image)
         return false;
     const IMGINFO* info = ImgInfoOf(s->image);
-    if (cmyk) {
-        s->cmykRow = static_cast<unsigned char*>(std::malloc(size_t(width) * 4 + 1));
-        if (!s->cmykRow)
-            return false;
-    }
+    if (cmyk)
+        CmykToBgra(s->row, ImgRowTop(info, 0), width, s->cinfo.saw_Adobe_marker);
+    else
+        std::memcpy(ImgRowTop(info, 0), s->row, size_t(width) * 4);
     while (s->cinfo.output_scanline < height) {
         unsigned char* row = ImgRowTop(info, s->cinfo.output_scanline);
-        JSAMPROW target = cmyk ? s->cmykRow : row;
+        JSAMPROW target = cmyk ? s->row : row;
         if (jpeg_read_scanlines(&s->cinfo, &target, 1) != 1 || s->err.truncated)
             return false;
         if (cmyk)
-            CmykToBgra(s->cmykRow, row, width, s->cinfo.saw_Adobe_marker);
+            CmykToBgra(s->row, row, width, s->cinfo.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&s->cinfo);
     return !s->err.truncated;
@@ -155,7 +162,7 @@ IImage* LoadJpgMem(const void* data, unsigned int size)
     InitErrors(s->err);
     bool ok = DecodeInto(s, static_cast<const unsigned char*>(data), size);
     jpeg_destroy_decompress(&s->cinfo);
-    std::free(s->cmykRow);
+    std::free(s->row);
     IImage* image = s->image;
     delete s;
     if (!ok && image) {
