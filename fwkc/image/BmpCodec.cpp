@@ -55,11 +55,12 @@ void PutPixel(unsigned char* p, uint32_t value)
 // to a multiple of 8 pixels) or above the top row are cut there; a jump out of the image and data
 // that end before their end-of-bitmap code make the file a failure. put(row, col, index) is called
 // for each pixel inside the w x h picture; rowsReached is the count of rows, from the bottom, that
-// the codes walk into before they end.
+// the codes walk into before they end, codeBytes the bytes of codes up to the end.
 template <typename Put>
 bool WalkRle8(const unsigned char* bits, uint64_t left, uint32_t w, uint32_t h, Put put,
-    uint32_t& rowsReached)
+    uint32_t& rowsReached, uint64_t& codeBytes)
 {
+    const uint64_t all = left;
     uint32_t row = 0;
     uint32_t col = 0;
     auto pixel = [&](uint8_t index) {
@@ -85,6 +86,7 @@ bool WalkRle8(const unsigned char* bits, uint64_t left, uint32_t w, uint32_t h, 
             break;
         case 1:
             rowsReached = row < h ? row + 1 : h;
+            codeBytes = all - left;
             return true;
         case 2:
             if (left < 2)
@@ -114,13 +116,16 @@ bool WalkRle8(const unsigned char* bits, uint64_t left, uint32_t w, uint32_t h, 
 }
 
 // Run-length data must describe the picture it declares before that picture is made: the codes
-// must end properly and walk up to its top row (a few bytes that claim a huge picture and end at
-// once describe almost none of it). Pixels the codes skip stay opaque black.
+// must end properly, walk up to its top row, and be enough for its pixels, a code of two bytes
+// covering at most 255 of them (one row more is left to an end of line or of the bitmap). A few
+// bytes that claim a huge picture, or rows of nothing but ends of lines, describe almost none of
+// it. Pixels the codes skip stay opaque black.
 bool Rle8Describes(const unsigned char* bits, uint64_t left, uint32_t w, uint32_t h)
 {
     uint32_t rowsReached = 0;
-    return WalkRle8(bits, left, w, h, [](uint32_t, uint32_t, uint8_t) { }, rowsReached)
-        && rowsReached >= h;
+    uint64_t codeBytes = 0;
+    return WalkRle8(bits, left, w, h, [](uint32_t, uint32_t, uint8_t) { }, rowsReached, codeBytes)
+        && rowsReached >= h && uint64_t(w) * h <= codeBytes / 2 * 255 + w;
 }
 
 void DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint32_t>& palette,
@@ -128,9 +133,10 @@ void DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
 {
     const uint32_t w = info->width;
     uint32_t rowsReached = 0;
+    uint64_t codeBytes = 0;
     WalkRle8(bits, left, w, info->height, [&](uint32_t row, uint32_t col, uint8_t index) {
         PutPixel(info->pixels + (static_cast<size_t>(row) * w + col) * 4, palette[index]);
-    }, rowsReached);
+    }, rowsReached, codeBytes);
 }
 
 // Uncompressed rows of 4, 8, 24 or 32 bits; file row r is picture row r from the bottom, or from

@@ -50,6 +50,16 @@ std::string StripTiff()
     return "II*\0"s + LE32(8) + ifd + std::string(260 - dataAt, '\x80');
 }
 
+// 76 bytes: the framework's own format declaring kSide x kSide over a 12-byte zlib stream, far
+// less than deflate needs for that many pixels.
+std::string ShortStreamPFImg()
+{
+    std::string stream = "\x78\x9C\x63\x60\x60\x60\x00\x00\x00\x04\x00\x01"s;
+    return "pcfi"s + LE16(0x0100) + "\x01"s + std::string(17, '\0') + LE32(kSide) + LE32(kSide)
+        + LE32(0) + LE32(0) + LE32(static_cast<uint32_t>(stream.size())) + std::string(20, '\0')
+        + stream;
+}
+
 TEST_F(HostileImages, AHugeDeclaredPictureThatTheDataCannotDescribeIsRefusedBeforeItIsMade)
 {
     std::string realJpeg = Encode(GradientImage(16, 16).get(), IMGFILE_JPEG);
@@ -62,6 +72,7 @@ TEST_F(HostileImages, AHugeDeclaredPictureThatTheDataCannotDescribeIsRefusedBefo
         { L"rle.bmp", RleBmp(), 60 },
         { L"noscan.jpg", NoScanJpeg(realJpeg), 0 },
         { L"strip.tif", StripTiff(), 260 },
+        { L"short.pfimg", ShortStreamPFImg(), 76 },
     };
     for (const Case& c : cases) {
         if (c.size) {
