@@ -78,6 +78,20 @@ void CmykToBgra(const unsigned char* src, unsigned char* dst, uint32_t width, bo
     }
 }
 
+// Huffman-coded data spend at least one bit on every 8 x 8 block of every component (its DC
+// code), so a file declares no more blocks than eight times its bytes. A few bytes that claim a
+// huge picture are refused before the library makes buffers for it (a progressive file's hold
+// the whole picture). Arithmetic coding can spend less, so it is not bounded here.
+bool DataCanHoldBlocks(const jpeg_decompress_struct& cinfo, unsigned int size)
+{
+    if (cinfo.arith_code)
+        return true;
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks <= uint64_t(size) * 8;
+}
+
 bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
 {
     if (setjmp(s->err.jump))
@@ -87,7 +101,8 @@ bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
     uint32_t bytes = 0;
-    if (!ImgPixelBytes(s->cinfo.image_width, s->cinfo.image_height, bytes))
+    if (!ImgPixelBytes(s->cinfo.image_width, s->cinfo.image_height, bytes)
+        || !DataCanHoldBlocks(s->cinfo, size))
         return false;
     bool cmyk = s->cinfo.num_components == 4;
     s->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
