@@ -60,6 +60,13 @@ std::string ShortStreamPFImg()
         + stream;
 }
 
+// 110 bytes found by the fuzzer: a small grey PNG whose text chunk declares 908 MB; the library
+// allocated and cleared that much before reading it (seconds per file).
+std::string HugeTextChunkPng()
+{
+    return "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x11\x00\x00\x00\x0B\x08\x00\x00\x00\x00\xBC\x4B\x39\xDB\x00\x00\x00\x04\x67\x41\x4D\x41\x00\x00\x74\x65\x00\x32\x30\x32\x36\x2D\x00\x25\x74\x45\x58\x74\x64\x61\x74\x65\x3A\x63\x72\x65\x61\x74\x65\x00\x32\x30\x32\x36\x2D\x31\x32\x2D\x31\x33\x54\x30\x31\x3A\x31\x39\x3A\x32\x34\x2B\x30\x30\x3A\x30\x30\xE6\xEA\xC8\x29\x00\x00\x00\x00\x49\x45\x44\x4E\xAE\x42\x60\x82"s;
+}
+
 TEST_F(HostileImages, AHugeDeclaredPictureThatTheDataCannotDescribeIsRefusedBeforeItIsMade)
 {
     std::string realJpeg = Encode(GradientImage(16, 16).get(), IMGFILE_JPEG);
@@ -73,6 +80,7 @@ TEST_F(HostileImages, AHugeDeclaredPictureThatTheDataCannotDescribeIsRefusedBefo
         { L"noscan.jpg", NoScanJpeg(realJpeg), 0 },
         { L"strip.tif", StripTiff(), 260 },
         { L"short.pfimg", ShortStreamPFImg(), 76 },
+        { L"text.png", HugeTextChunkPng(), 110 },
     };
     for (const Case& c : cases) {
         if (c.size) {
