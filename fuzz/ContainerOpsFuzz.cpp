@@ -8,6 +8,7 @@
 // a model kept here, and that the objects held by the owning containers are released exactly
 // once: every counted object made here is gone when everything has been released.
 
+#include "fwkc/object/CArray.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IArray.h"
@@ -138,12 +139,15 @@ struct Arr {
         return reinterpret_cast<unsigned char*>(a->Msg(ARY_DATA_PTR, nullptr));
     }
     // Growth to hold n records would take a large block that the heap would give: such a step
-    // only costs time and memory, so it is not sent.
+    // only costs time and memory, so it is not sent. The capacity is worked out as the array
+    // does it, whole grow steps with at most CArray::kMaxSpareBytes to spare.
     bool Costly(uint64_t n) const
     {
         if (n <= Capacity() || n > UINT32_MAX)
             return false;
         uint64_t capacity = (n / grow + 1) * grow;
+        if (capacity - n > CArray::kMaxSpareBytes / stride)
+            capacity = n + std::max<uint64_t>(1, CArray::kMaxSpareBytes / stride);
         return capacity <= UINT32_MAX && capacity * stride <= UINT32_MAX
             && capacity * stride > (256u << 10);
     }

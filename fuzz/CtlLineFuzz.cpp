@@ -2,6 +2,7 @@
 // control text factory, without a parent: a factory either makes its control, with the cursor
 // still inside the text, or makes nothing and leaves the cursor where it was.
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -18,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using Factory = IControl* (*)(wchar_t**, IControl**);
     static const Factory factories[] = { MakeContainer, MakeContainerEx, MakeLabelCtl, MakeLabelCtl2, MakeGroupBox,
         MakeButtonCtl, MakeCheckBox, MakePushButton, MakeRadioButton, MakeProgBar, MakeScrollBar };
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     Ref<IServices> services(MakeServices());
     pgp[GP_SERVICES] = services.get();
     std::wstring text = WideInput(data, size);
@@ -32,6 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (made)
             made->Release();
     }
-    InitGPPtrs();
     return 0;
 }

@@ -3,6 +3,7 @@
 // type; an image that comes out has every pixel read, is encoded again in the same type and
 // decoded once more, and a lossless type must give back the same pixels.
 
+#include "fuzz/FuzzSupport.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -17,8 +18,7 @@ inline int FuzzImage(const wchar_t* name, const uint8_t* data, size_t size, bool
 {
     if (size > UINT32_MAX)
         return 0;
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     Ref<IImage> image(MakeImage(name, data, static_cast<unsigned int>(size)));
     if (!image)
         return 0;

@@ -1,6 +1,7 @@
 // Reads the input as a session file, and lets the manager write it back as a dirty session. The
 // written file, read and written once more, must not change.
 
+#include "fuzz/FuzzSupport.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/GlobalPtrs.h"
@@ -10,13 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 const std::wstring& FileName()
 {
-    static const std::wstring name = L"/tmp/fz1/session" + std::to_wstring(getpid()) + L".ini";
+    static const std::wstring name = ScratchFile("session", "session.ini");
     return name;
 }
 
@@ -43,8 +43,7 @@ void ReadAndWrite()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GetGPAdr();
-    InitGPPtrs();
+    FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
         MSGS_SvcSaveFile save { FileName().c_str(), data, static_cast<uint32_t>(size) };
@@ -56,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
         }
     }
-    InitGPPtrs();
     return 0;
 }

@@ -53,17 +53,19 @@ void PutPixel(unsigned char* p, uint32_t value)
 
 // Run-length 8-bit data. Runs and literals that reach past the row's end (some encoders pad runs
 // to a multiple of 8 pixels) or above the top row are cut there; a jump out of the image and data
-// that end before their end-of-bitmap code make the file a failure.
-bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint32_t>& palette,
-    const IMGINFO* info)
+// that end before their end-of-bitmap code make the file a failure. put(row, col, index) is called
+// for each pixel inside the w x h picture; rowsReached is the count of rows, from the bottom, that
+// the codes walk into before they end, codeBytes the bytes of codes up to the end.
+template <typename Put>
+bool WalkRle8(const unsigned char* bits, uint64_t left, uint32_t w, uint32_t h, Put put,
+    uint32_t& rowsReached, uint64_t& codeBytes)
 {
+    const uint64_t all = left;
     uint32_t row = 0;
     uint32_t col = 0;
-    const uint32_t w = info->width;
-    const uint32_t h = info->height;
-    auto put = [&](uint8_t index) {
+    auto pixel = [&](uint8_t index) {
         if (row < h && col < w)
-            PutPixel(info->pixels + (static_cast<size_t>(row) * w + col) * 4, palette[index]);
+            put(row, col, index);
         if (col < w)
             ++col; // past the end of the row it stays there, so no count can wrap
     };
@@ -73,8 +75,8 @@ bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
         bits += 2;
         left -= 2;
         if (n > 0) {
-            for (uint32_t i = 0; i < n; ++i)
-                put(v);
+            for (uint32_t i = 0; i < n && col < w; ++i)
+                pixel(v);
             continue;
         }
         switch (v) {
@@ -83,6 +85,8 @@ bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
             col = 0;
             break;
         case 1:
+            rowsReached = row < h ? row + 1 : h;
+            codeBytes = all - left;
             return true;
         case 2:
             if (left < 2)
@@ -99,7 +103,7 @@ bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
             if (left < padded)
                 return false;
             for (uint32_t i = 0; i < v; ++i)
-                put(bits[i]);
+                pixel(bits[i]);
             bits += padded;
             left -= padded;
             break;
@@ -109,6 +113,30 @@ bool DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint
             row = h; // rows past the top stay there, where nothing is written
     }
     return false;
+}
+
+// Run-length data must describe the picture it declares before that picture is made: the codes
+// must end properly, walk up to its top row, and be enough for its pixels, a code of two bytes
+// covering at most 255 of them (one row more is left to an end of line or of the bitmap). A few
+// bytes that claim a huge picture, or rows of nothing but ends of lines, describe almost none of
+// it. Pixels the codes skip stay opaque black.
+bool Rle8Describes(const unsigned char* bits, uint64_t left, uint32_t w, uint32_t h)
+{
+    uint32_t rowsReached = 0;
+    uint64_t codeBytes = 0;
+    return WalkRle8(bits, left, w, h, [](uint32_t, uint32_t, uint8_t) { }, rowsReached, codeBytes)
+        && rowsReached >= h && uint64_t(w) * h <= codeBytes / 2 * 255 + w;
+}
+
+void DecodeRle8(const unsigned char* bits, uint64_t left, const std::vector<uint32_t>& palette,
+    const IMGINFO* info)
+{
+    const uint32_t w = info->width;
+    uint32_t rowsReached = 0;
+    uint64_t codeBytes = 0;
+    WalkRle8(bits, left, w, info->height, [&](uint32_t row, uint32_t col, uint8_t index) {
+        PutPixel(info->pixels + (static_cast<size_t>(row) * w + col) * 4, palette[index]);
+    }, rowsReached, codeBytes);
 }
 
 // Uncompressed rows of 4, 8, 24 or 32 bits; file row r is picture row r from the bottom, or from
@@ -195,6 +223,8 @@ IImage* LoadBmpMem2(const void* data, unsigned int size, unsigned int bitsOffset
     bool standard = known || h.bitCount == 1 || h.bitCount == 2 || h.bitCount == 16;
     if (!standard || (!rle && rowBytes * height > left))
         return nullptr; // the bits do not hold every row
+    if (rle && !Rle8Describes(bits, left, static_cast<uint32_t>(h.width), static_cast<uint32_t>(height)))
+        return nullptr;
     std::vector<uint32_t> palette;
     if (h.bitCount == 4 || h.bitCount == 8) {
         palette = ReadPalette(info, bitsOffset, h);
@@ -206,10 +236,7 @@ IImage* LoadBmpMem2(const void* data, unsigned int size, unsigned int bitsOffset
         return nullptr;
     const IMGINFO* out = ImgInfoOf(image);
     if (rle) {
-        if (!DecodeRle8(bits, left, palette, out)) {
-            image->Release();
-            return nullptr;
-        }
+        DecodeRle8(bits, left, palette, out);
     } else if (known) {
         DecodeRows(bits, rowBytes, topDown, palette, h.bitCount, out);
     }

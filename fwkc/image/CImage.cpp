@@ -6,6 +6,7 @@
 #include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/IStr.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,16 @@ namespace {
 inline uint32_t Div255(uint32_t t)
 {
     return (((t + 128) >> 8) + t + 128) >> 8;
+}
+
+// Fills count pixels a word at a time: a large picture is filled at memory speed, not one byte
+// after another. The word's bytes are 00 00 00 FF whatever the machine's byte order.
+void FillOpaqueBlack(unsigned char* pixels, uint32_t count)
+{
+    static constexpr unsigned char kBytes[4] = { 0, 0, 0, 0xFF };
+    uint32_t word = 0;
+    std::memcpy(&word, kBytes, 4);
+    std::fill_n(reinterpret_cast<uint32_t*>(pixels), count, word);
 }
 
 } // namespace
@@ -37,11 +48,8 @@ CImage::CImage(unsigned int width, unsigned int height, bool opaqueBlack)
     m_info.flags = 1;
     m_info.rect = RECT { 0, 0, static_cast<int32_t>(width) - 1, static_cast<int32_t>(height) - 1 };
     m_made = true;
-    // Little-endian 0xFF000000: bytes 00 00 00 FF.
-    for (uint32_t i = 0; opaqueBlack && i < bytes; i += 4) {
-        m_info.pixels[i] = m_info.pixels[i + 1] = m_info.pixels[i + 2] = 0;
-        m_info.pixels[i + 3] = 0xFF;
-    }
+    if (opaqueBlack)
+        FillOpaqueBlack(m_info.pixels, bytes / 4);
 }
 
 CImage::~CImage()

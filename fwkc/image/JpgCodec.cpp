@@ -31,11 +31,12 @@ void OnJpegError(j_common_ptr cinfo)
     std::longjmp(reinterpret_cast<ErrorMgr*>(cinfo->err)->jump, 1);
 }
 
-// Warnings are not shown; the one that says the data ended early makes the image a failure.
+// Warnings are not shown; the ones that say the data ended early, the file's or a scan's (which
+// the library would pad with grey), make the image a failure.
 void OnJpegMessage(j_common_ptr cinfo, int level)
 {
     auto* err = reinterpret_cast<ErrorMgr*>(cinfo->err);
-    if (level < 0 && err->pub.msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (err->pub.msg_code == JWRN_JPEG_EOF || err->pub.msg_code == JWRN_HIT_MARKER))
         err->truncated = true;
 }
 
@@ -50,7 +51,7 @@ struct ReadState {
     jpeg_decompress_struct cinfo;
     ErrorMgr err;
     IImage* image = nullptr;
-    unsigned char* cmykRow = nullptr;
+    unsigned char* row = nullptr; // the first row, and every row of a four-component file
 };
 
 inline unsigned char Mul255(unsigned int a, unsigned int b)
@@ -77,6 +78,20 @@ void CmykToBgra(const unsigned char* src, unsigned char* dst, uint32_t width, bo
     }
 }
 
+// Huffman-coded data spend at least one bit on every 8 x 8 block of every component (its DC
+// code), so a file declares no more blocks than eight times its bytes. A few bytes that claim a
+// huge picture are refused before the library makes buffers for it (a progressive file's hold
+// the whole picture). Arithmetic coding can spend less, so it is not bounded here.
+bool DataCanHoldBlocks(const jpeg_decompress_struct& cinfo, unsigned int size)
+{
+    if (cinfo.arith_code)
+        return true;
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks <= uint64_t(size) * 8;
+}
+
 bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
 {
     if (setjmp(s->err.jump))
@@ -86,29 +101,39 @@ bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
     uint32_t bytes = 0;
-    if (!ImgPixelBytes(s->cinfo.image_width, s->cinfo.image_height, bytes))
+    if (!ImgPixelBytes(s->cinfo.image_width, s->cinfo.image_height, bytes)
+        || !DataCanHoldBlocks(s->cinfo, size))
         return false;
     bool cmyk = s->cinfo.num_components == 4;
     s->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&s->cinfo);
+    if (s->err.truncated)
+        return false; // a progressive file is read whole here: no picture for a damaged one
     const uint32_t width = s->cinfo.output_width;
     const uint32_t height = s->cinfo.output_height;
+    // The first row is decoded before the picture is made: a scan without data, which the library
+    // would turn into a grey picture of whatever size the header declares, makes none.
+    s->row = static_cast<unsigned char*>(std::malloc(size_t(width) * 4 + 1));
+    if (!s->row)
+        return false;
+    JSAMPROW first = s->row;
+    if (jpeg_read_scanlines(&s->cinfo, &first, 1) != 1 || s->err.truncated)
+        return false;
     s->image = MakeImageToFill(width, height);
     if (!s->image)
         return false;
     const IMGINFO* info = ImgInfoOf(s->image);
-    if (cmyk) {
-        s->cmykRow = static_cast<unsigned char*>(std::malloc(size_t(width) * 4 + 1));
-        if (!s->cmykRow)
-            return false;
-    }
+    if (cmyk)
+        CmykToBgra(s->row, ImgRowTop(info, 0), width, s->cinfo.saw_Adobe_marker);
+    else
+        std::memcpy(ImgRowTop(info, 0), s->row, size_t(width) * 4);
     while (s->cinfo.output_scanline < height) {
         unsigned char* row = ImgRowTop(info, s->cinfo.output_scanline);
-        JSAMPROW target = cmyk ? s->cmykRow : row;
+        JSAMPROW target = cmyk ? s->row : row;
         if (jpeg_read_scanlines(&s->cinfo, &target, 1) != 1 || s->err.truncated)
             return false;
         if (cmyk)
-            CmykToBgra(s->cmykRow, row, width, s->cinfo.saw_Adobe_marker);
+            CmykToBgra(s->row, row, width, s->cinfo.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&s->cinfo);
     return !s->err.truncated;
@@ -152,7 +177,7 @@ IImage* LoadJpgMem(const void* data, unsigned int size)
     InitErrors(s->err);
     bool ok = DecodeInto(s, static_cast<const unsigned char*>(data), size);
     jpeg_destroy_decompress(&s->cinfo);
-    std::free(s->cmykRow);
+    std::free(s->row);
     IImage* image = s->image;
     delete s;
     if (!ok && image) {

@@ -23,6 +23,9 @@ constexpr uint32_t HEADER = 64;
 // The deflate stage ends its one send with a sync flush, a few bytes that a single deflate call
 // (what deflateBound counts) would not write.
 constexpr uint32_t FLUSH_SLACK = 64;
+// The most bytes that one byte of a deflate stream can stand for (258 bytes per 2-bit code, with
+// room for the stream's own bytes).
+constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 
 // Room for any zlib stream of n bytes, incompressible noise included.
 uint64_t StreamBound(uint32_t n)
@@ -97,6 +100,10 @@ IImage* LoadPFImgMem(const void* data, unsigned int size)
     uint32_t length = arybytes::GetU32(block + 40);
     uint32_t pixelBytes = 0;
     if (length > size - HEADER || !ImgPixelBytes(width, height, pixelBytes))
+        return nullptr;
+    // Deflate packs at most about 1032 bytes into one: a stream too short for the declared pixels
+    // is refused before the picture is made.
+    if (pixelBytes > uint64_t(length) * MAX_INFLATE_RATIO)
         return nullptr;
     Ref<IImage> image(MakeImageToFill(width, height));
     if (!image)

@@ -56,6 +56,11 @@ bool DecodeInto(ReadState* s)
         return false;
     png_set_read_fn(s->png, s, ReadBytes);
     png_set_user_limits(s->png, IMG_MAX_SIDE, IMG_MAX_SIDE);
+    // Text, profiles, palettes of suggestions and Exif data are not used; the library would
+    // allocate and clear each one's declared length (up to 2 GiB from a few bytes) before reading
+    // it, so they are skipped unread.
+    static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(s->png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
     png_read_info(s->png, s->info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;

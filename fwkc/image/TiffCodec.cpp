@@ -7,6 +7,7 @@
 #include "fwkc/image/ImgLayout.h"
 #include "fwkc/object/SysMem.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <tiffio.h>
@@ -125,6 +126,46 @@ void KeepStraightAlpha(TIFF* tif)
     TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &assoc);
 }
 
+// The file's strips (or tiles) must lie in the block before its picture is made: every one has
+// bytes, they end inside the block, and an uncompressed one holds all of its samples. A few bytes
+// that only claim a large picture make none.
+bool StripsInBlock(TIFF* tif, uint64_t blockSize)
+{
+    const bool tiled = TIFFIsTiled(tif);
+    const uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    if (count == 0)
+        return false;
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    uint32_t height = 0;
+    uint32_t rowsPerStrip = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    if (rowsPerStrip == 0 || rowsPerStrip > height)
+        rowsPerStrip = height;
+    const uint32_t stripsPerPlane = rowsPerStrip ? (height - 1) / rowsPerStrip + 1 : 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        int err = 0;
+        uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &err);
+        uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &err);
+        if (err || bytes == 0 || offset > blockSize || bytes > blockSize - offset)
+            return false;
+        if (compression != COMPRESSION_NONE)
+            continue;
+        uint64_t need = 0;
+        if (tiled) {
+            need = TIFFTileSize64(tif);
+        } else {
+            uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
+            uint32_t rows = first < height ? std::min(rowsPerStrip, height - first) : 0;
+            need = TIFFVStripSize64(tif, rows);
+        }
+        if (bytes < need)
+            return false;
+    }
+    return true;
+}
+
 // Swaps the first and third byte of every pixel: RGBA <-> BGRA.
 void SwapRedBlue(unsigned char* p, uint32_t bytes)
 {
@@ -151,7 +192,7 @@ IImage* LoadTiffMem(const void* data, unsigned int size)
     IImage* image = nullptr;
     if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width)
         && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) && ImgPixelBytes(width, height, bytes)
-        && bytes)
+        && bytes && StripsInBlock(tif, size))
         image = MakeImageToFill(width, height);
     if (image) {
         KeepStraightAlpha(tif);

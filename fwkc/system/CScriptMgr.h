@@ -89,7 +89,11 @@ private:
     wchar_t m_line[SCRIPT_LINE_CHARS] = {};
     uint32_t m_lineLen = 0;
     Ref<IStr> m_prompt;
+    // Runs started from inside a key of a run in progress, at most this many deep.
+    static constexpr uint32_t kMaxRunNesting = 32;
+
     uint32_t m_runNesting = 0;       // runs in progress on the call stack
+    bool m_nestingLogged = false;    // the outermost run in progress has logged its nesting stop
     uint32_t m_jumps = 0;            // label jumps of the outermost run in progress
     QueueRelay* m_relay;             // the target of the runs this player queues for itself
 };

@@ -60,8 +60,18 @@ MRESULT CScriptMgr::OnRun(void*)
         return 0;
     // A receiver may release the player while it handles a key; the run finishes first.
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
-    if (m_runNesting++ == 0)
+    if (m_runNesting == 0) {
         m_jumps = 0;
+        m_nestingLogged = false;
+    } else if (m_runNesting >= kMaxRunNesting) {
+        // A receiver that starts a run from inside a key, again and again, would nest runs until
+        // the stack overflows: this inner run stops here and the outer ones go on playing.
+        if (!m_nestingLogged)
+            SysLogW(L"Keystroke script run stopped: ", L"more than 32 runs inside one another.");
+        m_nestingLogged = true;
+        return 0;
+    }
+    ++m_runNesting;
     Play();
     --m_runNesting;
     return 0;

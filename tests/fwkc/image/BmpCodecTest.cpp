@@ -138,6 +138,9 @@ TEST_F(BmpCodec, MalformedFilesGiveNoImage)
         { "RLE jump out of the image", BmpFile(2, 2, 8, 1, { 0 }, "\x00\x02\x00\x05\x00\x01"s, 1) },
         { "RLE without its end", BmpFile(2, 1, 8, 1, { 0 }, "\x01\x00"s, 1) },
         { "RLE top-down", BmpFile(2, -1, 8, 1, { 0 }, "\x00\x01"s, 1) },
+        { "RLE ending below the top row", BmpFile(2, 3, 8, 1, { 0 }, "\x02\x00\x00\x00\x00\x01"s, 1) },
+        { "RLE rows of nothing but ends of lines",
+            BmpFile(30000, 4, 8, 1, { 0 }, "\x00\x00\x00\x00\x00\x00\x00\x01"s, 1) },
     };
     for (const Case& c : cases)
         EXPECT_FALSE(Load(c.file)) << c.what;

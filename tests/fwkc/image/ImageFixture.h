@@ -9,9 +9,11 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/ISystem.h"
 #include "tests/support/GPFixture.h"
 #include "tests/support/SystemDouble.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -112,6 +114,20 @@ inline std::string LE16(uint16_t v)
     return std::string { static_cast<char>(v & 0xFF), static_cast<char>(v >> 8) };
 }
 
+// The system double, keeping the size of the largest block asked of it.
+class ImageSystem : public SystemDouble {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == SYSTEM_MEM_ALLOC)
+            largest = std::max<size_t>(largest, ParamValue(param));
+        else if (msg == SYSTEM_MEM_RESIZE)
+            largest = std::max<size_t>(largest, static_cast<MSGS_SysMemResize*>(param)->byteCount);
+        return SystemDouble::Msg(msg, param);
+    }
+    size_t largest = 0;
+};
+
 class ImageTest : public GPFixture {
 protected:
     void SetUp() override
@@ -145,6 +161,6 @@ protected:
             LoadImgFromMem(name, bytes.data(), static_cast<unsigned int>(bytes.size())));
     }
 
-    SystemDouble sys;
+    ImageSystem sys;
     Ref<IServices> services;
 };

@@ -16,6 +16,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WinMgrDouble.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -457,6 +458,27 @@ TEST_F(ScriptMgrTest, AScriptThatJumpsForeverIsStoppedWithOneLogLine)
     EXPECT_EQ(frame.CountOf(APP_SCRIPT_STOPPED), 1u);
     ASSERT_EQ(system.lines.size(), 1u);
     EXPECT_NE(system.lines[0].find(L"label jumps"), std::wstring::npos);
+}
+
+TEST_F(ScriptMgrTest, RunsStartedFromInsideKeysNestAtMost32DeepWithOneLogLine)
+{
+    // Each key starts a run from inside the run that played it; the inner run plays the next key.
+    std::wstring script(200, L'k');
+    int depth = 0;
+    int deepest = 0;
+    winMgr.onKey = [&](wchar_t) {
+        deepest = std::max(deepest, ++depth);
+        Send(SCRIPT_RUN);
+        --depth;
+    };
+
+    Play(script.c_str());
+
+    EXPECT_EQ(winMgr.keys, script); // every key once, in order: the stopped runs lost none
+    EXPECT_EQ(deepest, 32);
+    EXPECT_FALSE(Running());
+    ASSERT_EQ(system.lines.size(), 1u);
+    EXPECT_NE(system.lines[0].find(L"inside one another"), std::wstring::npos);
 }
 
 // ---- the script stack ----
