@@ -272,6 +272,13 @@ public:
             SDL_SetWindowOpacity(w->sdl, std::clamp(alpha, 0.0f, 1.0f));
     }
 
+    void SetResizable(WindowId id, bool resizable) override
+    {
+        // Under X11 SDL gives a fixed window equal smallest and largest size hints.
+        if (Win* w = Find(id))
+            SDL_SetWindowResizable(w->sdl, resizable ? SDL_TRUE : SDL_FALSE);
+    }
+
     void Invalidate(WindowId id) override
     {
         if (Win* w = Find(id))
@@ -606,6 +613,10 @@ std::unique_ptr<WindowBackend> MakeSdlBackend()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Windows show their image through the display's own framebuffer. An accelerated one
+    // (a renderer texture) makes SDL destroy and remake each window, already shown and still
+    // untitled, at its first present: a flash on the screen at every start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: cannot open the display: %s\n", SDL_GetError());
         return nullptr;
