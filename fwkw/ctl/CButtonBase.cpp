@@ -3,6 +3,7 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/ctl/CtlLineReader.h"
+#include "fwkw/ctl/CtlPaint.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IWinMgr.h"
 
@@ -24,7 +25,14 @@ MRESULT CButtonBase::Msg(unsigned int msg, void* param)
         return CDbObject::Msg(msg, param);
     switch (msg) {
     case OBJ_TYPE_CODE: return CTLTYPE_BUTTON;
-    case CTL_KEY: return 0;
+    case CTL_KEY: return OnKey(param);
+    case CTL_ACCEPTS_TAB: return 1;
+    case CTL_GAIN_FOCUS:
+    case CTL_LOSE_FOCUS:
+        // The focus ring comes and goes with the focus.
+        m_focus = msg == CTL_GAIN_FOCUS;
+        Repaint();
+        return 0;
     case BTN_SET_TEXT: CopyCaption(m_caption, static_cast<const wchar_t*>(param)); Repaint(); return 0;
     case BTN_SET_IMAGE: m_image = static_cast<IMObject*>(param); Repaint(); return 0;
     case BTN_SET_STATE: m_state = param != nullptr; Repaint(); return 0;
@@ -89,4 +97,29 @@ void CButtonBase::EndDialog()
 void CButtonBase::Capture(bool on)
 {
     GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, on ? this : nullptr);
+}
+
+void CButtonBase::PaintFocus(IMObject* draw, int32_t inset)
+{
+    if (m_focus)
+        CtlPaint::FocusRing(draw, { m_rect.left + inset, m_rect.top + inset, m_rect.right - 1 - inset, m_rect.bottom - 1 - inset });
+}
+
+MRESULT CButtonBase::OnKey(void* param)
+{
+    if (ParamValue(param) != ' ' || !m_focus)
+        return 0;
+    // The click goes through the button's own mouse handling, so a key and the mouse notify
+    // alike and end the dialog alike.
+    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    MOUSEPKT pkt {};
+    pkt.x = (m_rect.left + m_rect.right) / 2;
+    pkt.y = (m_rect.top + m_rect.bottom) / 2;
+    pkt.target = this;
+    pkt.window = Window();
+    for (uint32_t event : { MOUSE_LEFT_DOWN, MOUSE_LEFT_UP }) {
+        pkt.event = event;
+        Msg(CTL_MOUSE_EVENT, &pkt);
+    }
+    return 1;
 }

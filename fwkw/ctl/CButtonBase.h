@@ -1,7 +1,9 @@
 #pragma once
 // CButtonBase: what every button shares, the first-generation CButtonCtl and the styled
 // CCheckBox, CPushButton and CRadioBtn: the caption, the image (stored, not owned), the state,
-// the select-change notification and the request to end the dialog.
+// the select-change notification and the request to end the dialog, and the keyboard focus:
+// a button is reached with Tab, shows a focus ring while it has the focus, and Space clicks it
+// then as a press and release of the left button on it would.
 
 #include "fwkw/ctl/CControl.h"
 #include "fwkw/sdk/IButtonCtl.h"
@@ -9,7 +11,8 @@
 class CButtonBase : public CControl {
 public:
     CButtonBase(IMObject* parent, unsigned int id, const CTRLLOC* loc);
-    // The ids every button answers alike: type code, caption, image, state; keys are ignored.
+    // The ids every button answers alike: type code, caption, image, state, the focus; of the
+    // keys only Space is taken, by the focused button.
     // Other ids of the control and dialog interfaces go to the control base, the rest answer 0.
     MRESULT Msg(unsigned int msg, void* param) override;
 
@@ -37,6 +40,8 @@ protected:
     void EndDialog();
     // The mouse grab on (this button) or off.
     void Capture(bool on);
+    // The focus ring, inset into the button, while it has the focus.
+    void PaintFocus(IMObject* draw, int32_t inset);
 
     // BTN_SET_STATE_VAR: binds the owner's variable and reads it; null unbinds (the owner's
     // variable may be going away).
@@ -46,4 +51,7 @@ protected:
     int* m_stateVar = nullptr;
     uint8_t m_state = 0;
     wchar_t m_caption[BTN_CAPTION_CHARS] = {};
+
+private:
+    MRESULT OnKey(void* param);
 };

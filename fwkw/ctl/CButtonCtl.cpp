@@ -5,6 +5,7 @@
 #include "fwkw/ctl/CtlLineReader.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IWinMgr.h"
+#include "platform/Window.h"
 
 #include <cwchar>
 
@@ -56,6 +57,7 @@ MRESULT CButtonCtl::Msg(unsigned int msg, void* param)
     case CTL_MOUSE_EVENT: return OnMouseEvent(param);
     case CTL_KEY: return OnKey(param);
     case CTL_DRAW: return OnDraw(param);
+    case CTL_ACCEPTS_TAB: return m_takesFocus;
     case BTN_SET_DOWN_TEXT: return OnSetDownText(param);
     case BTN_SET_STATE_VAR: return OnSetStateVar(param);
     case BTN_SET_KEY_CLICK: m_keyClick = param != nullptr; return 0;
@@ -195,12 +197,50 @@ void CButtonCtl::RepaintRadioGroup()
     }
 }
 
-MRESULT CButtonCtl::OnKey(void*)
+MRESULT CButtonCtl::OnKey(void* param)
 {
-    if (!m_keyClick || !m_notify)
+    const auto key = static_cast<uint32_t>(ParamValue(param));
+    // Tab never clicks: it is left to the window manager, which moves the focus on.
+    if (key == platform::KEY_TAB)
         return 0;
-    m_type = BTN3D;
-    SendSelect(1);
-    SendSelect(0);
+    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    if (m_keyClick && m_notify) {
+        ClickFromKey();
+        return 1;
+    }
+    // Space clicks the focused button, so that a button reached with Tab can be used.
+    if (key == ' ' && m_focus && m_takesFocus) {
+        const bool endDlg = m_endDlg;
+        ClickFromKey();
+        if (endDlg)
+            EndDialog();
+        return 1;
+    }
     return 0;
+}
+
+void CButtonCtl::ClickFromKey()
+{
+    switch (m_type) {
+    case SWITCH:
+    case CHECKBOX:
+        m_state = 1 - m_state;
+        if (m_stateVar)
+            *m_stateVar = m_state;
+        Repaint();
+        SendSelect(m_state);
+        break;
+    case RADIOBTN:
+        m_state = 1;
+        if (m_stateVar)
+            *m_stateVar = m_radioValue;
+        RepaintRadioGroup();
+        SendSelect(m_state);
+        break;
+    default:
+        // A press and its release, as the owner of a push button hears a click.
+        SendSelect(1);
+        SendSelect(0);
+        break;
+    }
 }

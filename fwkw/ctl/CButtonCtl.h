@@ -4,6 +4,12 @@
 // flat-framed button. It paints itself with the drawing context, reacts to the mouse (and to
 // keys once key click is set) and tells its notification target BTN_SELECT_CHANGE.
 //
+// Keys: the kinds that take the focus (3-D, check box, radio button, flat) are reached with Tab
+// and show a focus ring while they have it; Space then clicks them as the mouse does (a check
+// box toggles, a radio button is chosen, a push button is pressed and released). With key click
+// set, any key but Tab clicks the button that way, whatever its kind, which it keeps. Tab itself
+// never clicks: the window manager moves the focus with it.
+//
 // Radio buttons that share one state variable form a group; each writes its own radio value
 // into the variable when chosen, and shows as chosen while the variable holds its value.
 
@@ -24,6 +30,9 @@ private:
     void OnLeftUp();
     void OnLeftDrag(const MOUSEPKT& pkt);
     void RepaintRadioGroup();
+    // A click made with a key: a toggle kind toggles, a radio button is chosen, other kinds
+    // notify a press and a release.
+    void ClickFromKey();
 
     int m_radioValue;
     bool m_keyClick = false;

@@ -1,5 +1,5 @@
 // CButtonCtl painting: background, indicator of check boxes and radio buttons, image, caption
-// clipped to the button, the owner's chance to draw over it, frame and default ring.
+// clipped to the button, the owner's chance to draw over it, frame, default ring and focus ring.
 
 #include "fwkw/ctl/CButtonCtl.h"
 
@@ -7,6 +7,8 @@
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkw/ctl/CtlPaint.h"
 #include "fwkw/sdk/IDraw.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +81,13 @@ MRESULT CButtonCtl::OnDraw(void*)
     if (m_keyClick) {
         CtlPaint::Outline(draw, DEFAULT_RING_COLOUR, { b.left + 2, b.top + 2, b.right - 2, b.bottom - 2 });
         CtlPaint::Outline(draw, DEFAULT_RING_COLOUR, { b.left + 3, b.top + 3, b.right - 3, b.bottom - 3 });
+    }
+    if (m_focus && m_takesFocus) {
+        // Around the caption beside an indicator; inside the default ring on a button face.
+        if (m_type == CHECKBOX || m_type == RADIOBTN)
+            CtlPaint::FocusRing(draw, { b.left + 18, b.top + 1, std::min(b.right - 1, x + w + 2), b.bottom - 2 });
+        else
+            CtlPaint::FocusRing(draw, { b.left + 5, b.top + 5, b.right - 5, b.bottom - 5 });
     }
     Msg(CTL_REFRESH, nullptr);
     return 0;

@@ -73,5 +73,6 @@ MRESULT CCheckBox::OnDraw(void*)
         return 0;
     CtlPaint::ImageLock lock(draw);
     StyledButtonPaint::Indicator(this, draw, m_rect, StyledButtonPaint::RSC_CHECK, m_state, m_caption);
+    PaintFocus(draw, 0);
     return 0;
 }

@@ -381,11 +381,14 @@ MRESULT CControl::OnReqDlgEnd(void*)
 
 MRESULT CControl::OnReqDlgTab(void*)
 {
+    // A window without a dialog has its focus moved by the window manager instead, so that Tab
+    // in an edit reaches the next control there too.
     IMObject* dialog = FindDialog();
-    if (!dialog)
+    IMObject* target = dialog ? dialog : GPObj(GP_WINMGR);
+    if (!target)
         return 0;
     MSGS_CtlDlgTab payload { m_id, AsControl() };
-    MSGS_MsgQueuePost post { dialog, CTL_REQ_DLG_TAB, sizeof payload, &payload };
+    MSGS_MsgQueuePost post { target, CTL_REQ_DLG_TAB, sizeof payload, &payload };
     GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &post);
     return 0;
 }

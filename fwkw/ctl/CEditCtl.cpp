@@ -74,6 +74,11 @@ MRESULT CEditCtl::Msg(unsigned int msg, void* param)
         return OnKey(param);
     case CTL_DRAW:
         return OnDraw(param);
+    case CTL_GAIN_FOCUS:
+        // The caret shows at once where the focus arrives.
+        m_focus = true;
+        Repaint();
+        return 0;
     case CTL_LOSE_FOCUS:
         return OnLoseFocus(param);
     case CTL_ACCEPTS_TAB:
@@ -86,6 +91,10 @@ MRESULT CEditCtl::Msg(unsigned int msg, void* param)
         return OnEmpty(param);
     case ED_SET_EDITABLE:
         m_editable = param != nullptr;
+        return 0;
+    case ED_SET_PASSWORD:
+        m_password = param != nullptr;
+        Repaint();
         return 0;
     case ED_SET_ICON:
         m_icon = static_cast<IMObject*>(param);
@@ -133,6 +142,14 @@ int32_t CEditCtl::Count() const
 const wchar_t* CEditCtl::Text() const
 {
     return reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr));
+}
+
+std::wstring CEditCtl::Shown(int32_t count) const
+{
+    constexpr wchar_t BULLET = 0x2022;
+    if (m_password)
+        return std::wstring(static_cast<size_t>(std::max(count, 0)), BULLET);
+    return std::wstring(Text(), static_cast<size_t>(std::clamp(count, 0, Count())));
 }
 
 MRESULT CEditCtl::OnLocate(void* param)

@@ -7,11 +7,16 @@
 // The field paints and hit-tests at most MAX_CHARS characters (its positions table has one more
 // entry for the end); typing and pasting stop there, and a longer text set from outside is kept
 // whole but shown only up to that length.
+//
+// In the password style (ED_SET_PASSWORD) the field paints and measures one bullet per
+// character instead of the text, so the caret, the selection and the mouse follow the bullets;
+// the text itself is kept and read as typed, and copy and cut leave the clipboard alone.
 
 #include "fwkw/ctl/CControl.h"
 #include "fwkw/sdk/IEditCtl.h"
 
 #include <array>
+#include <string>
 
 class CEditCtl : public CControl {
 public:
@@ -49,6 +54,8 @@ private:
 
     int32_t Count() const;
     const wchar_t* Text() const;
+    // What the field shows of the first count characters: the text, or bullets.
+    std::wstring Shown(int32_t count) const;
     void SetAll(int32_t pos) { m_selStart = m_selEnd = m_anchor = pos; }
     // The x of character i's left edge as last painted (the end for i past the measured text).
     int32_t Pos(int32_t i) const;
@@ -64,6 +71,7 @@ private:
     int32_t m_selEnd = 0;
     int32_t m_anchor = 0;
     bool m_editable = true;
+    bool m_password = false;
 
     // Set by a double click of any edit, taken by the next release or drag.
     static bool s_doubleClick;

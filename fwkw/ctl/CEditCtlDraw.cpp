@@ -54,8 +54,9 @@ MRESULT CEditCtl::OnDraw(void*)
         RECT clip { r.left, r.top, r.right - 4, r.bottom };
         draw->Msg(CLIP_RECT, &clip);
 
-        const wchar_t* text = Text();
         m_length = std::min(Count(), MAX_CHARS);
+        const std::wstring shown = Shown(m_length);
+        const wchar_t* text = shown.c_str();
         std::fill(m_pos.begin(), m_pos.end(), r.left + 6);
         MSGS_DrawTxTable table { text, static_cast<uint32_t>(m_length), r.left + 6, m_pos.data() };
         draw->Msg(DRAW_GET_TX_TABLE, &table);

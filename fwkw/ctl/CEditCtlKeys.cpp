@@ -39,11 +39,16 @@ MRESULT CEditCtl::OnKey(void* param)
         m_selEnd = n;
         break;
     case KEY_COPY:
-        Copy();
+        if (!m_password)
+            Copy();
         break;
     case KEY_CUT:
-        Copy();
-        DeleteSelection();
+        // A password is not handed to the clipboard, and a cut that copies nothing would only
+        // lose the selection.
+        if (!m_password) {
+            Copy();
+            DeleteSelection();
+        }
         break;
     case KEY_PASTE:
         Paste();

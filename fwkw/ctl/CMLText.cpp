@@ -65,8 +65,16 @@ MRESULT CMLText::Msg(unsigned int msg, void* param)
         return OnKey(param);
     case CTL_DRAW:
         return OnDraw(param);
+    case CTL_ACCEPTS_TAB:
+        return 1;
+    case CTL_GAIN_FOCUS:
+        m_focus = true;
+        Msg(CTL_DRAW, nullptr);
+        return 0;
     case CTL_LOSE_FOCUS:
         return OnLoseFocus(param);
+    case CTL_REFRAME_PARENT:
+        return OnReframe(param);
     case MLTEXT_QUERY:
         return 1;
     case MLTEXT_SET_CSTR:
@@ -148,12 +156,36 @@ MRESULT CMLText::OnScrollChange(void*)
     return 0;
 }
 
+int32_t CMLText::RowsThatFit() const
+{
+    // Rows are painted from the client's top and clipped to the layout rectangle, 2 pixels
+    // inside the frame: a row counts when it ends inside that clip, so the last row scrolled
+    // into view is shown whole.
+    return m_lineHeight > 0 ? std::max(0, (m_layout.bottom - m_client.top) / m_lineHeight) : 0;
+}
+
+int32_t CMLText::LastTopLine() const
+{
+    return std::max(0, m_totalLines - RowsThatFit());
+}
+
+void CMLText::ScrollBy(int32_t lines)
+{
+    const int32_t top = std::clamp(m_topLine + lines, 0, std::max(m_topLine, LastTopLine()));
+    if (top == m_topLine)
+        return;
+    m_topLine = top;
+    double pos = m_topLine;
+    SendMsg(m_scroll, SB_SET_POS, &pos);
+    Msg(CTL_DRAW, nullptr);
+}
+
 void CMLText::ParseLines()
 {
     m_visibleRows = 0;
     if (m_lineHeight <= 0)
         return;
-    int32_t rows = (m_client.bottom - m_client.top) / m_lineHeight;
+    int32_t rows = RowsThatFit();
     if (rows <= 0)
         return;
     m_rowStart.assign(static_cast<size_t>(rows), 0);
@@ -189,7 +221,7 @@ void CMLText::UpdateScrollBar()
         return;
     }
     double pos = m_topLine;
-    double range = m_totalLines - (m_client.bottom - m_client.top) / m_lineHeight;
+    double range = LastTopLine();
     m_scroll->Msg(SB_SET_POS, &pos);
     m_scroll->Msg(SB_SET_RANGE, &range);
     m_scroll->Msg(CTL_SHOW, MsgParam(1));

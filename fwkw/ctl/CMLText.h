@@ -6,6 +6,10 @@
 //
 // The row tables hold as many rows as fit the control and the positions table as many entries
 // as the row being measured has characters, so no line length or row count overflows them.
+//
+// Scrolling: the wheel (three lines a notch) and Page Up/Down (a page less one line) scroll in
+// both classes; Up and Down scroll by a line while the text is read-only, where there is no
+// caret to move. The top line stays between the first line and the last that fills the rows.
 
 #include "fwkw/ctl/CControl.h"
 #include "fwkw/sdk/IMLText.h"
@@ -31,11 +35,18 @@ protected:
     MRESULT OnDraw(void* param);
     MRESULT OnLocate(void* param);
     MRESULT OnLoseFocus(void* param);
+    // The scroll bar repainted itself and the backdrop it restores around it covers the frame:
+    // the frame is drawn again (CMLTextDraw.cpp).
+    MRESULT OnReframe(void* param);
+    // The sunken frame, or the focus ring in its place while the control has the focus.
+    void PaintFrame(IMObject* draw);
     MRESULT OnSetCStr(void* param);
     MRESULT OnScrollToTopLine(void* param);
     MRESULT OnScrollChange(void* param);
 
-    // Keys (CMLTextKeys.cpp). NavigationKey answers false for keys that are not navigation.
+    // Keys (CMLTextKeys.cpp). ScrollKey and NavigationKey answer false for keys that are not
+    // theirs.
+    bool ScrollKey(uint32_t key);
     bool NavigationKey(uint32_t key);
     MRESULT EditingKey(uint32_t key);
     void DeleteSelection();
@@ -47,6 +58,11 @@ protected:
     // Measures row r into m_pos; its character count.
     int32_t MeasureRow(IMObject* draw, int32_t r);
     void UpdateScrollBar();
+    // Scrolls by lines (negative: up), kept between the first line and the last top line that
+    // still fills the rows; repaints. Rows that fit: the page.
+    void ScrollBy(int32_t lines);
+    int32_t RowsThatFit() const;
+    int32_t LastTopLine() const;
 
     IStr* m_text;
     IMObject* m_scroll = nullptr;

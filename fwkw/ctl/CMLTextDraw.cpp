@@ -1,6 +1,6 @@
 // CMLText's painting and mouse: the rows from the top line down with their unselected and
 // selected runs, the caret column, the scroll bar and a sunken frame; a click places the caret,
-// a drag selects from the anchor, a double click selects everything.
+// a drag selects from the anchor, a double click selects everything; the wheel scrolls.
 
 #include "fwkw/ctl/CMLText.h"
 
@@ -18,6 +18,8 @@ constexpr uint32_t COLOR_SEL_FILL = 116;
 constexpr uint32_t COLOR_SEL_TEXT = 117;
 constexpr uint32_t COLOR_CARET = 51;
 constexpr int32_t BEYOND_ANY_CHARACTER = 0xffffff;
+// Lines scrolled by one notch of the wheel.
+constexpr int32_t WHEEL_LINES = 3;
 
 } // namespace
 
@@ -96,16 +98,41 @@ MRESULT CMLText::OnDraw(void*)
         if (m_focus && selStart == selEnd && m_caretY != -1)
             CtlPaint::Fill(draw, COLOR_CARET, { m_caretX, m_caretY - 16, m_caretX, m_caretY });
         SendMsg(m_scroll, CTL_DRAW);
-        CtlPaint::Frame(draw, 5, m_rect);
+        PaintFrame(draw);
     }
     // The window shows its image only once nothing holds it locked.
     Msg(CTL_REFRESH, nullptr);
     return 0;
 }
 
+void CMLText::PaintFrame(IMObject* draw)
+{
+    // The caret alone may lie off the visible rows (and a read-only text needs none): the focus
+    // shows as a ring on the frame, where it hides no text.
+    if (m_focus)
+        CtlPaint::FocusRing(draw, { m_rect.left, m_rect.top, m_rect.right - 1, m_rect.bottom - 1 });
+    else
+        CtlPaint::Frame(draw, 5, m_rect);
+}
+
+MRESULT CMLText::OnReframe(void* param)
+{
+    if (IMObject* draw = PaintContext()) {
+        CtlPaint::ImageLock lock(draw);
+        PaintFrame(draw);
+    }
+    return CControl::Msg(CTL_REFRAME_PARENT, param);
+}
+
 MRESULT CMLText::OnMouseEvent(void* param)
 {
     auto* pkt = static_cast<MOUSEPKT*>(param);
+    // The wheel scrolls also while read-only; taking it (1) keeps it from the parent.
+    if (pkt && pkt->event == MOUSE_WHEEL) {
+        Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+        ScrollBy(-pkt->wheel * WHEEL_LINES / 120);
+        return 1;
+    }
     if (m_readOnly && !IsEdit())
         return 0;
     if (pkt && !m_readOnly && pkt->event != MOUSE_LEAVE && m_lineHeight > 0 && m_visibleRows > 0) {

@@ -1,5 +1,5 @@
-// CMLText's keys: navigation (also while read-only) and the editing keys. The caret may leave
-// the visible rows; only Return scrolls, by one line.
+// CMLText's keys: scrolling, navigation (also while read-only) and the editing keys. The caret
+// may leave the visible rows; of the editing keys only Return scrolls, by one line.
 
 #include "fwkw/ctl/CMLText.h"
 
@@ -26,6 +26,8 @@ MRESULT CMLText::OnKey(void* param)
 {
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
     const auto key = static_cast<uint32_t>(ParamValue(param));
+    if (ScrollKey(key))
+        return 1;
     MRESULT result = 1;
     if (!NavigationKey(key)) {
         result = EditingKey(key);
@@ -37,6 +39,27 @@ MRESULT CMLText::OnKey(void* param)
     }
     Msg(CTL_DRAW, nullptr);
     return result;
+}
+
+bool CMLText::ScrollKey(uint32_t key)
+{
+    switch (key) {
+    case platform::KEY_PAGE_UP:
+    case platform::KEY_PAGE_DOWN: {
+        // A page keeps its last line in sight as the first of the next.
+        const int32_t page = std::max(1, RowsThatFit() - 1);
+        ScrollBy(key == platform::KEY_PAGE_UP ? -page : page);
+        return true;
+    }
+    case platform::KEY_UP:
+    case platform::KEY_DOWN:
+        if (!m_readOnly)
+            return false;
+        ScrollBy(key == platform::KEY_UP ? -1 : 1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CMLText::NavigationKey(uint32_t key)

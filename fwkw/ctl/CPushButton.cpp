@@ -94,5 +94,6 @@ MRESULT CPushButton::OnDraw(void*)
     CtlPaint::ImageLock lock(draw);
     const uint32_t state = m_state ? 2 : m_hover ? 1 : 0;
     StyledButtonPaint::Push(this, state, m_caption);
+    PaintFocus(draw, 3);
     return 0;
 }

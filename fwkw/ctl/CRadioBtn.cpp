@@ -82,5 +82,6 @@ MRESULT CRadioBtn::OnDraw(void*)
         m_state = *m_stateVar == m_radioValue;
     CtlPaint::ImageLock lock(draw);
     StyledButtonPaint::Indicator(this, draw, m_rect, StyledButtonPaint::RSC_RADIO, m_state, m_caption);
+    PaintFocus(draw, 0);
     return 0;
 }

@@ -75,6 +75,13 @@ void Outline(IMObject* draw, uint32_t colour, const RECT& r)
     draw->Msg(DRAW_D_RECT_P, &copy);
 }
 
+void FocusRing(IMObject* draw, const RECT& r)
+{
+    // Two pixels wide: one pixel beside a dark frame or a caption is too easily missed.
+    Outline(draw, FOCUS_RING_COLOUR, r);
+    Outline(draw, FOCUS_RING_COLOUR, { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 });
+}
+
 void TextSize(IMObject* draw, const wchar_t* text, int32_t& w, int32_t& h)
 {
     int32_t size[2] = {};

@@ -38,6 +38,10 @@ uint32_t Background(uint32_t colour);
 void Fill(IMObject* draw, uint32_t colour, const RECT& r);
 void Frame(IMObject* draw, uint32_t style, const RECT& r);
 void Outline(IMObject* draw, uint32_t colour, const RECT& r);
+// The look of the keyboard focus, shared by every control that shows it: a ring two pixels wide
+// in FOCUS_RING_COLOUR, from the rectangle given inwards (the caller insets it into its own face).
+constexpr uint32_t FOCUS_RING_COLOUR = 0xFF1F5FBF;
+void FocusRing(IMObject* draw, const RECT& r);
 // Width and height of a text in the current font.
 void TextSize(IMObject* draw, const wchar_t* text, int32_t& w, int32_t& h);
 void Text(IMObject* draw, uint32_t colour, int32_t x, int32_t baseline, const wchar_t* text);

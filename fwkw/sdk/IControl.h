@@ -57,7 +57,7 @@ constexpr unsigned int CTL_GET_DOC_CONTEXT = 0x4133;
 constexpr unsigned int CTL_ALLOW_CLOSE = 0x4134;
 constexpr unsigned int CTL_HAS_FOCUS = 0x4135;
 constexpr unsigned int CTL_PARENT_CHANGED = 0x4136;
-constexpr unsigned int CTL_ACCEPTS_TAB = 0x413b;     // -> 1 when the control takes Tab itself
+constexpr unsigned int CTL_ACCEPTS_TAB = 0x413b;     // -> 1 when the control takes the focus on Tab
 constexpr unsigned int CTL_SET_COLOR = 0x413c;       // MSGS_CtlSetColor* -> 0
 constexpr unsigned int CTL_GET_BKCOLOR = 0x413d;
 constexpr unsigned int CTL_SET_BKCOLOR = 0x413e;     // colour
@@ -77,7 +77,7 @@ constexpr unsigned int CTL_REFRAME_PARENT = 0x414c;
 constexpr unsigned int CTL_SET_POPUP = 0x414d;       // object: the container holds a drop-down
 constexpr unsigned int CTL_SET_STYLED_LOC = 0x414e;
 constexpr unsigned int CTL_REQ_DLG_END = 0x4155;     // posts DLG_END to the control's dialog
-constexpr unsigned int CTL_REQ_DLG_TAB = 0x4156;     // posts a tab request to the dialog
+constexpr unsigned int CTL_REQ_DLG_TAB = 0x4156;     // posts a tab request to the dialog, else the window manager
 // 1 while the control's visible flag is set; the event-script driver asks it to tell which
 // controls a user could see.
 constexpr unsigned int CTL_IS_VISIBLE = 0x41f0;

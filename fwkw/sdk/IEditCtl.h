@@ -29,6 +29,9 @@ constexpr unsigned int ED_GET_P3 = 0x4817; // double[3] out -> 1 when all three 
 constexpr unsigned int ED_SET_HEX = 0x4818; // u32: "0x" and at least 8 digits
 constexpr unsigned int ED_SET_HEX_BYTE = 0x4819; // u32: "0x" and at least 2 digits
 constexpr unsigned int ED_LOST_FOCUS = 0x481f; // notification: MSGS_EdLostFocus*
+// flag: the password style. The field shows one bullet per character and copies and cuts
+// nothing to the clipboard; ED_GET_TEXT and the notifications still carry the text typed.
+constexpr unsigned int ED_SET_PASSWORD = 0x4820;
 
 // ED_DELIM and ED_TAB.
 struct MSGS_EdNotify {

@@ -126,8 +126,10 @@ private:
     bool ChangeHover(IMObject* target, const MOUSEPKT& pkt);
     void Rollover(IMObject* target);
     void Deliver(IMObject* target);
+    void DeliverWheel();
     // Keys and focus (CWinMgrKeys.cpp).
     MRESULT OnGrabEsc(void* param);
+    MRESULT OnTabRequest(void* param);
     MRESULT OnSetKeyHook(void* param);
     MRESULT OnGetFocusOrApp(void* param);
     MRESULT OnRegHotKey(void* param);

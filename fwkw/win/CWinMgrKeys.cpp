@@ -1,5 +1,5 @@
 // Keyboard routing: the escape stack, the key hook, the built-in shortcuts, the alert box and the
-// focus; the hot-key table and the modifier queries.
+// focus; Tab that no receiver takes moves the focus; the hot-key table and the modifier queries.
 
 #include "fwkw/win/CWinMgr.h"
 
@@ -7,6 +7,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/win/TabOrder.h"
 #include "fwkw/win/TopLevelWindows.h"
 
 namespace {
@@ -48,7 +49,24 @@ MRESULT CWinMgr::OnCtlKey(void* param)
         return 0;
     }
     unsigned int slot = GPObj(GP_KEY_TARGET) ? GP_KEY_TARGET : GPObj(GP_FOCUS_CTL) ? GP_FOCUS_CTL : GP_APP;
-    return GPSend(slot, CTL_KEY, param) ? 1 : 0;
+    if (GPSend(slot, CTL_KEY, param))
+        return 1;
+    // A Tab that the focused control does not use for itself moves the focus, so that every
+    // control of a window can be reached from the keyboard.
+    if (k == platform::KEY_TAB)
+        return TabOrder::MoveFocus(GPObj(GP_FOCUS_CTL)) ? 1 : 0;
+    return 0;
+}
+
+MRESULT CWinMgr::OnTabRequest(void* param)
+{
+    // Posted by a control of a window without a dialog (an edit on Tab). The control may have
+    // gone, or the focus moved on, since it asked: only the focus that asked is moved.
+    auto* rec = static_cast<const MSGS_CtlDlgTab*>(param);
+    IMObject* focus = GPObj(GP_FOCUS_CTL);
+    if (!rec || !focus || reinterpret_cast<IMObject*>(rec->control) != focus)
+        return 0;
+    return TabOrder::MoveFocus(focus) ? 1 : 0;
 }
 
 MRESULT CWinMgr::OnGrabEsc(void* param)

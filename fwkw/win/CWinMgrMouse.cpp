@@ -88,6 +88,7 @@ MRESULT CWinMgr::RoutingMsg(unsigned int msg, void* param)
         // Keys and focus.
         case WINMGR_GRAB_ESC: return OnGrabEsc(param);
         case WINMGR_SET_KEY_HOOK: return OnSetKeyHook(param);
+        case CTL_REQ_DLG_TAB: return OnTabRequest(param);
         case WINMGR_GET_FOCUS_OR_APP: return OnGetFocusOrApp(param);
         case WINMGR_LOCK_FOCUS: m_focusLocked = 1; return 0;
         case WINMGR_UNLOCK_FOCUS: m_focusLocked = 0; return 0;
@@ -188,11 +189,7 @@ MRESULT CWinMgr::OnMouseEvent(void* param)
         m_buttonDown = 0;
         break;
     case MOUSE_WHEEL:
-        // Wheel packets go where the mouse went last and change no hover or rollover state.
-        if (m_mouseTarget) {
-            m_lastPkt.target = m_mouseTarget;
-            m_mouseTarget->Msg(CTL_MOUSE_EVENT, &m_lastPkt);
-        }
+        DeliverWheel();
         return 0;
     default:
         break;
@@ -231,6 +228,22 @@ MRESULT CWinMgr::OnMouseEvent(void* param)
         return 0;
     Deliver(target);
     return 0;
+}
+
+void CWinMgr::DeliverWheel()
+{
+    // Wheel packets go where the mouse went last and change no hover or rollover state. A
+    // control that does not scroll answers 0 and the packet goes on to its parent (not to the
+    // window), so the wheel over a text's scroll bar still scrolls the text.
+    for (IMObject* c = m_mouseTarget; c;) {
+        Ref<IMObject> hold = Ref<IMObject>::Retain(c);
+        m_lastPkt.target = c;
+        if (c->Msg(CTL_MOUSE_EVENT, &m_lastPkt) || !c->Msg(CTL_IS_CONTROL, nullptr))
+            return;
+        c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_PARENT, nullptr));
+        if (c == m_lastPkt.window)
+            return;
+    }
 }
 
 bool CWinMgr::ChangeHover(IMObject* target, const MOUSEPKT& pkt)

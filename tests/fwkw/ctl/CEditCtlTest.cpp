@@ -124,6 +124,54 @@ TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
     Snap(w, "edit.png");
 }
 
+TEST_F(EditTest, PasswordStyleShowsBulletsAndKeepsTheTextTyped)
+{
+    // Field 10 in the password style and field 11 holding bullets must paint alike.
+    CWindowMac* w = Make(L"EDIT,10,PARENT,10,10,-10,24,0,\"\"\nEDIT,11,PARENT,10,50,-10,24,0,\"\"\n");
+    ASSERT_TRUE(w);
+    IMObject* edit = Find(w, 10);
+    edit->Msg(CTL_SET_NOTIFY, &edits);
+    edit->Msg(ED_SET_PASSWORD, MsgParam(1));
+    Play("click 30 20\ntext s3cret W\n");
+    EXPECT_EQ(EditText(edit), L"s3cret W");
+    Find(w, 11)->Msg(ED_SET_TEXT, const_cast<wchar_t*>(L"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"));
+    // Selected and caret placed by the bullets: the mouse and the keys agree with what is shown.
+    IMObject* clip = reinterpret_cast<IMObject*>(MakeStr(L"clip"));
+    GPSend(GP_WINMGR, WINMGR_CLIP_SET_TEXT, clip);
+    clip->Release();
+    Play("key 1\nkey 3\nkey 24\n");
+    EXPECT_EQ(Clip(), L"clip");
+    EXPECT_EQ(EditText(edit), L"s3cret W");
+    Play("key 13\n");
+    EXPECT_EQ(edits.lines, (std::vector<std::wstring> { L"delim s3cret W" }));
+    GPSend(GP_WINMGR, WINMGR_SET_FOCUS, nullptr);
+    Snap(w, "edit-password.png");
+    std::vector<uint32_t> px;
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(backend->Surface(w->PlatformId(), px, width, height));
+    const RECT a = Rect(edit), b = Rect(Find(w, 11));
+    ASSERT_EQ(a.right - a.left, b.right - b.left);
+    ASSERT_EQ(a.bottom - a.top, b.bottom - b.top);
+    int differ = 0, dark = 0;
+    for (int32_t y = 0; y < a.bottom - a.top; ++y)
+        for (int32_t x = 0; x < a.right - a.left; ++x) {
+            const uint32_t p = px[size_t((a.top + y) * width + a.left + x)];
+            differ += p != px[size_t((b.top + y) * width + b.left + x)];
+            dark += (p & 0xFF) < 0x60;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(dark, 8);
+    // Back to plain text, the field shows the letters again.
+    edit->Msg(ED_SET_PASSWORD, nullptr);
+    backend->PumpUntilIdle();
+    ASSERT_TRUE(backend->Surface(w->PlatformId(), px, width, height));
+    differ = 0;
+    for (int32_t y = 0; y < a.bottom - a.top; ++y)
+        for (int32_t x = 0; x < a.right - a.left; ++x)
+            differ += px[size_t((a.top + y) * width + a.left + x)] != px[size_t((b.top + y) * width + b.left + x)];
+    EXPECT_GT(differ, 20);
+}
+
 TEST_F(EditTest, SingleLineStopsAtItsTableSize)
 {
     CWindowMac* w = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\n");
