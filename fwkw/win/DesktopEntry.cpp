@@ -1,6 +1,7 @@
 #include "fwkw/win/DesktopEntry.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,6 +11,22 @@
 namespace DesktopEntry {
 
 namespace {
+
+// The process's file mode mask, read without changing it (umask() sets it while it reads,
+// which races with other threads creating files); 022 when the kernel does not say.
+mode_t ProcessUmask()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    unsigned mask = 022;
+    char line[128];
+    while (f && std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "Umask: %o", &mask) == 1)
+            break;
+    }
+    if (f)
+        std::fclose(f);
+    return static_cast<mode_t>(mask & 0777);
+}
 
 bool HasControl(std::string_view text)
 {
@@ -106,7 +123,8 @@ bool Write(
         error = std::string("cannot write in the folder: ") + std::strerror(errno);
         return false;
     }
-    bool ok = WriteAll(fd, Text(name, target)) && fchmod(fd, 0755) == 0 && fsync(fd) == 0;
+    bool ok = WriteAll(fd, Text(name, target)) && fchmod(fd, 0755 & ~ProcessUmask()) == 0
+        && fsync(fd) == 0;
     int writeError = errno;
     ok = close(fd) == 0 && ok;
     struct stat st { };

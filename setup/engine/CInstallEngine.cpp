@@ -11,6 +11,7 @@
 #include "fwkc/system/CSystemMac.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +47,11 @@ CInstallEngine::CInstallEngine(const unsigned char* script, uint32_t size, IMObj
     , m_scriptSize(size)
     , m_reportTo(reportTo)
 {
+    // Made on the main thread before the worker starts, so reading the mask this way (the
+    // call that reads it also sets it) races with no file being created.
+    mode_t mask = umask(022);
+    umask(mask);
+    m_umask = mask;
 }
 
 MRESULT CInstallEngine::Msg(unsigned int msg, void* param)
@@ -124,8 +130,8 @@ bool CInstallEngine::Begin(const unsigned char* item, pack::Entry& entry)
         return false;
     wchar_t name[pack::kNameChars];
     pack::DecodeName(entry, name);
-    m_argFits = SysText::CopyPath(m_arg, name);
-    if (!m_argFits) {
+    m_name = name;
+    if (!SysText::CopyPath(m_arg, name)) {
         // Kept cut, for the message that refuses it.
         std::copy(name, name + FWK_MAX_PATH - 1, m_arg);
         m_arg[FWK_MAX_PATH - 1] = 0;

@@ -12,17 +12,26 @@
 //     SETUP_PROGRESS (per mille, only when it changes) and last SETUP_DONE to the main queue
 //     (slot 11), addressed to the report target. That is the engine's only way of reporting.
 // After SETUP_DONE, on the main thread, Aborted and FailureMessage tell how the run ended.
-// RequestStop, from any thread, makes the run end as a failure before its next item; the caller
-// then releases the worker queue, which waits for the worker.
+// RequestStop, from any thread, is the one way to stop a run (window close and Cancel alike): the
+// run ends as a failure before its next item, and a file being written stops between two chunks
+// of at most 1 MiB and is removed. The caller then releases the worker queue, which waits for
+// the worker.
 //
-// The run never reports success for a failed install: a name with a ".." component, a control
-// character or more than 259 characters, an option digit outside '0' to '9', a folder that
-// cannot be made or entered, a file that cannot be written completely and an item whose data
-// do not inflate to exactly their unpacked size all end it as a failure that names the path.
-// Files are written to a temporary name in their folder and renamed over the target once
-// complete (nothing is written through a link; no half-written file stays). Files installed
-// before the failure stay. Relative names are taken from the run's own current folder (set by
-// C and M), so the worker never changes the process's current folder.
+// The run never reports success for a failed install: a name with a ".." component or a control
+// character, a path longer than 259 characters once expanded, a name that does not expand to a
+// full path ("$x.txt", "a:b.txt", "%Unknown/f"), an option digit outside '0' to '9', a folder
+// that cannot be made or entered, a file that cannot be written completely, an item whose data do
+// not inflate to exactly their unpacked size, a J item on anything but a regular file, and a
+// shortcut or program registration that the window manager does not make all end it as a
+// failure that names the path and the cause. Files are written to a temporary name in their
+// folder and renamed over the target once complete, so no half-written file stays. Nothing is
+// written through a link: every folder that an absolute M or C item makes or enters is an
+// install root, and a link at or below a root (a planted folder or file link) ends the run
+// before anything is written there. Modes: files get 0755 (G, J, and F files without a type) or
+// what a new file gets, always less the process's umask; setuid, setgid and sticky bits are
+// never set, and a replaced file does not pass them on. Files installed before the failure
+// stay. Relative names are taken from the run's own current folder (set by C and M), so the
+// worker never changes the process's current folder.
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
@@ -72,7 +81,8 @@ public:
     // then posts SETUP_DONE. Called on the worker through SETUP_INSTALL.
     void DoInstall();
 
-    // Any thread: the run ends as a failure before its next item.
+    // Any thread: the run ends as a failure before its next item, or between two chunks of the
+    // file being written, which is then removed.
     void RequestStop() { m_stop.store(true); }
 
     // After SETUP_DONE (or a failed PreScanScript), on the main thread.
@@ -116,14 +126,21 @@ private:
     Step WriteFile(const pack::Entry& entry, bool always0755);
     Step ShortCut(unsigned int msg);
     Step Register(unsigned int msg, bool expand2, bool expand3);
-    // A name the run will touch: no "..", no control character, shorter than a path buffer.
-    bool CheckName(const wchar_t* name);
-    // arg expanded into a full path (relative names under the run's own folder).
-    bool FullName(const wchar_t* name, wchar_t (&out)[FWK_MAX_PATH]);
-    bool WriteData(const pack::Entry& entry, const wchar_t* full, uint32_t mode);
-    // Up to three comma-separated fields of arg, each into its own path buffer.
-    void ScanFields(wchar_t (*fields)[FWK_MAX_PATH], int count);
-    Step Failed(const wchar_t* what, const wchar_t* path);
+    // A name the run will touch: no "..", no control character.
+    bool CheckName(const std::wstring& name);
+    // The one place that decides what a name means: a name without a prefix lies under the
+    // run's current folder; any other is expanded by the services toolbox and must come out
+    // as a full path. The result fits a path buffer and has no link at or below an install
+    // root. On false the run's failure is recorded.
+    bool FullName(const std::wstring& name, std::wstring& out);
+    // A link at or below the install root that holds full: its path, or empty.
+    std::wstring LinkBelowRoot(const std::wstring& full) const;
+    Step EnterFolder(const std::wstring& full, bool absolute);
+    bool WriteData(const pack::Entry& entry, const std::wstring& full, uint32_t mode);
+    // Up to three comma-separated fields of the name; false (the failure recorded) when one
+    // breaks the name rules.
+    bool ScanFields(std::wstring* fields, int count);
+    Step Failed(const wchar_t* what, const std::wstring& path, int error = 0);
 
     const unsigned char* m_scriptStart;
     uint32_t m_scriptSize;
@@ -137,8 +154,10 @@ private:
     uint8_t m_optionFlags[16] = { 1 };
 
     wchar_t m_arg[FWK_MAX_PATH] = {};
-    bool m_argFits = true; // the item's name fitted m_arg
+    std::wstring m_name; // the item's whole name (m_arg holds at most 259 characters of it)
     std::wstring m_curDir;
+    std::vector<std::wstring> m_roots; // folders made or entered by absolute M and C items
+    uint32_t m_umask = 022;
     int m_lastPermille = -1;
 
     std::atomic<bool> m_stop { false };

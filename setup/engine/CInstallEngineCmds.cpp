@@ -14,6 +14,7 @@
 #include "setup/engine/CInstallFileSink.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,16 +23,29 @@
 
 namespace {
 
-bool IsDir(const wchar_t* path)
+// A name that no prefix, named path or drive letter places: it lies under the current folder.
+// Everything else goes to the services toolbox, which must make a full path of it.
+bool IsPlain(const std::wstring& name)
 {
-    struct stat st { };
-    return stat(SysText::ToOs(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !name.empty() && !std::wcschr(L"!#$%/@\\|~", name[0])
+        && !(name.size() > 1 && name[1] == L':');
 }
 
-// A name that the services toolbox would place under the current folder.
-bool IsRelative(const wchar_t* name)
+bool IsDir(const std::wstring& path, int& error)
 {
-    return !std::wcschr(L"!#$%/@\\|~", name[0]) && !(name[0] && name[1] == L':');
+    struct stat st { };
+    if (stat(SysText::ToOs(path.c_str()).c_str(), &st) != 0) {
+        error = errno;
+        return false;
+    }
+    error = S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    return error == 0;
+}
+
+bool IsLink(const std::wstring& path)
+{
+    struct stat st { };
+    return lstat(SysText::ToOs(path.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 std::wstring ErrorText(int error)
@@ -52,7 +66,7 @@ CInstallEngine::Step CInstallEngine::RunItem(const pack::Entry& e)
         FailWith(kStrBadCommand, std::wstring(1, static_cast<wchar_t>(c)));
         return Step::Fail;
     }
-    if (!CheckName(m_arg))
+    if (!CheckName(m_name))
         return Step::Fail;
     // P and U run whatever their digit; every other command follows its option.
     if (c != 'P' && c != 'U' && !IsOptionOn(e))
@@ -134,18 +148,14 @@ CInstallEngine::Step CInstallEngine::DoSpecUninstallPgm()
     return Register(WINMGR_REGISTER_UNINSTALL, true, true);
 }
 
-CInstallEngine::Step CInstallEngine::Failed(const wchar_t* what, const wchar_t* path)
+CInstallEngine::Step CInstallEngine::Failed(const wchar_t* what, const std::wstring& path, int error)
 {
-    FailWith(0, std::wstring(what) + path);
+    FailWith(0, what + path + ErrorText(error));
     return Step::Fail;
 }
 
-bool CInstallEngine::CheckName(const wchar_t* name)
+bool CInstallEngine::CheckName(const std::wstring& name)
 {
-    if (!m_argFits) {
-        Failed(L"The install script names a path that is too long: ", name);
-        return false;
-    }
     std::wstring shown(name);
     bool control = false;
     for (wchar_t& ch : shown) {
@@ -155,7 +165,7 @@ bool CInstallEngine::CheckName(const wchar_t* name)
         }
     }
     if (control) {
-        Failed(L"The install script names a path with a control character: ", shown.c_str());
+        Failed(L"The install script names a path with a control character: ", shown);
         return false;
     }
     std::wstring padded = L"/" + shown + L"/";
@@ -170,63 +180,140 @@ bool CInstallEngine::CheckName(const wchar_t* name)
     return true;
 }
 
-bool CInstallEngine::FullName(const wchar_t* name, wchar_t (&out)[FWK_MAX_PATH])
+bool CInstallEngine::FullName(const std::wstring& name, std::wstring& out)
 {
-    std::wstring in = name;
-    if (IsRelative(name) && !m_curDir.empty())
-        in = m_curDir + L"/" + in;
-    MSGS_SvcFullFileName rec { out, in.c_str() };
-    out[0] = 0;
-    return GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &rec) && out[0];
+    out.clear();
+    if (name.empty()) {
+        Failed(L"The install script names an empty path", L"");
+        return false;
+    }
+    if (IsPlain(name)) {
+        if (m_curDir.empty()) {
+            Failed(L"The install script names a relative path before any folder: ", name);
+            return false;
+        }
+        out = m_curDir + L"/" + name;
+    } else if (name[0] == L'/') {
+        out = name;
+    } else {
+        // Only the leading reference ("%InstallTo", "~", "$x.txt") goes to the toolbox, so the
+        // expansion of a long name can still be shown whole when it does not fit.
+        size_t cut = name.find_first_of(L"/\\");
+        std::wstring head = name.substr(0, cut);
+        wchar_t expanded[FWK_MAX_PATH];
+        MSGS_SvcFullFileName rec { expanded, head.c_str() };
+        expanded[0] = 0;
+        GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &rec);
+        std::wstring base = expanded;
+        if (base.empty() || base[0] != L'/') {
+            Failed(L"The install script names a path that does not expand to a full path: ", name);
+            return false;
+        }
+        while (base.size() > 1 && base.back() == L'/')
+            base.pop_back();
+        out = base + (cut == std::wstring::npos ? L"" : name.substr(cut));
+    }
+    if (out.size() >= FWK_MAX_PATH) {
+        Failed(L"The install script names a path that is too long: ", out);
+        return false;
+    }
+    std::wstring link = LinkBelowRoot(out);
+    if (!link.empty()) {
+        Failed(L"A link stands in the install folder: ", link);
+        return false;
+    }
+    return true;
 }
 
-CInstallEngine::Step CInstallEngine::DoChangeDir()
+std::wstring CInstallEngine::LinkBelowRoot(const std::wstring& full) const
 {
-    wchar_t full[FWK_MAX_PATH];
-    if (!FullName(m_arg, full))
-        return Failed(L"Cannot enter folder: ", m_arg);
-    if (!IsDir(full) || access(SysText::ToOs(full).c_str(), X_OK) != 0)
-        return Failed(L"Cannot enter folder: ", full);
+    const std::wstring* root = nullptr;
+    for (const std::wstring& r : m_roots) {
+        bool holds = full.size() >= r.size() && full.compare(0, r.size(), r) == 0
+            && (full.size() == r.size() || full[r.size()] == L'/');
+        if (holds && (!root || r.size() > root->size()))
+            root = &r;
+    }
+    if (!root)
+        return {};
+    // The root itself, then each component below it that exists.
+    for (size_t end = root->size(); end <= full.size(); ++end) {
+        if (end < full.size() && full[end] != L'/')
+            continue;
+        std::wstring part = full.substr(0, end);
+        struct stat st { };
+        if (lstat(SysText::ToOs(part.c_str()).c_str(), &st) != 0)
+            break;
+        if (S_ISLNK(st.st_mode))
+            return part;
+    }
+    return {};
+}
+
+CInstallEngine::Step CInstallEngine::EnterFolder(const std::wstring& full, bool absolute)
+{
+    int error = 0;
+    if (!IsDir(full, error) || access(SysText::ToOs(full.c_str()).c_str(), X_OK) != 0)
+        return Failed(L"Cannot enter folder: ", full, error ? error : errno);
+    if (absolute && std::find(m_roots.begin(), m_roots.end(), full) == m_roots.end())
+        m_roots.push_back(full);
     m_curDir = full;
     return Step::Next;
 }
 
+CInstallEngine::Step CInstallEngine::DoChangeDir()
+{
+    std::wstring full;
+    if (!FullName(m_name, full))
+        return Step::Fail;
+    return EnterFolder(full, !IsPlain(m_name));
+}
+
 CInstallEngine::Step CInstallEngine::DoMakeDir()
 {
-    wchar_t full[FWK_MAX_PATH];
-    if (!FullName(m_arg, full))
-        return Failed(L"Cannot make folder: ", m_arg);
+    std::wstring full;
+    if (!FullName(m_name, full))
+        return Step::Fail;
+    // A new install root must be a folder of its own, not a link to one elsewhere.
+    bool absolute = !IsPlain(m_name);
+    if (absolute && IsLink(full))
+        return Failed(L"A link stands where a folder is to be made: ", full);
     // Missing folders above it are made too: the per-user install folder need not exist yet.
-    std::wstring path = full;
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != L'/')
+    for (size_t i = 1; i <= full.size(); ++i) {
+        if (i < full.size() && full[i] != L'/')
             continue;
-        std::wstring part = path.substr(0, i);
-        if (!IsDir(part.c_str()) && !GPSend(GP_SYSTEM, SYSTEM_MK_DIR, part.data()))
-            return Failed(L"Cannot make folder: ", part.c_str());
+        std::wstring part = full.substr(0, i);
+        int error = 0;
+        if (IsDir(part, error))
+            continue;
+        if (error == ENOENT && mkdir(SysText::ToOs(part.c_str()).c_str(), 0777) == 0)
+            continue;
+        return Failed(L"Cannot make folder: ", part, error == ENOENT ? errno : error);
     }
-    return DoChangeDir();
+    return EnterFolder(full, absolute);
 }
 
 CInstallEngine::Step CInstallEngine::DoDelFile()
 {
-    wchar_t full[FWK_MAX_PATH];
-    if (!FullName(m_arg, full))
-        return Step::Next;
+    std::wstring full;
+    if (!FullName(m_name, full))
+        return Step::Fail;
     // A folder that is not there, or not empty, is left as it is: removing is tidying up.
-    if (GPSend(GP_SYSTEM, SYSTEM_RM_DIR, full) != 0)
-        SysLogW(L"Install could not remove folder: ", full);
+    if (GPSend(GP_SYSTEM, SYSTEM_RM_DIR, full.data()) != 0)
+        SysLogW(L"Install could not remove folder: ", full.c_str());
     return Step::Next;
 }
 
-bool CInstallEngine::WriteData(const pack::Entry& e, const wchar_t* full, uint32_t mode)
+bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, uint32_t mode)
 {
-    Ref<CInstallFileSink> sink(new CInstallFileSink(SysText::ToOs(full), e.unpackedSize, mode));
+    Ref<CInstallFileSink> sink(
+        new CInstallFileSink(SysText::ToOs(full.c_str()), e.unpackedSize, mode, &m_stop));
     Ref<IDStream> source(MakeDSMemSource(const_cast<unsigned char*>(e.data), e.storedSize, false));
     Ref<IDStream> inflate;
     if (e.storedSize != e.unpackedSize) {
-        // Inflated as a stream straight into the file: no item size limit, no shared buffer.
-        inflate.reset(MakeUncompressZLib());
+        // Inflated as a stream straight into the file, up to the item's own unpacked size: no
+        // other limit, no shared buffer.
+        inflate.reset(MakeUncompressZLib(e.unpackedSize));
         inflate->Msg(PIPE_SOURCE, source.get());
         sink->Msg(PIPE_SOURCE, inflate.get());
     } else {
@@ -239,13 +326,16 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const wchar_t* full, uint32
     case CInstallFileSink::Fault::Link:
         Failed(L"A link stands where a file is to be installed: ", full);
         break;
+    case CInstallFileSink::Fault::Stopped:
+        FailWith(0, L"The install was stopped.");
+        break;
     case CInstallFileSink::Fault::None: // the inflate stage failed
     case CInstallFileSink::Fault::TooLong:
     case CInstallFileSink::Fault::TooShort:
         Failed(L"The install package holds damaged data for: ", full);
         break;
     default:
-        FailWith(0, L"Cannot write file: " + std::wstring(full) + ErrorText(sink->Error()));
+        Failed(L"Cannot write file: ", full, sink->Error());
         break;
     }
     return false;
@@ -253,65 +343,88 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const wchar_t* full, uint32
 
 CInstallEngine::Step CInstallEngine::WriteFile(const pack::Entry& e, bool always0755)
 {
-    wchar_t full[FWK_MAX_PATH];
-    if (!FullName(m_arg, full))
-        return Failed(L"Cannot write file: ", m_arg);
+    std::wstring full;
+    if (!FullName(m_name, full))
+        return Step::Fail;
     // F makes files without a type executable; G makes every file executable.
     auto* type = reinterpret_cast<const wchar_t*>(GPSend(GP_SERVICES, SVC_FILE_TYPE, m_arg));
-    uint32_t mode = always0755 || !type || !*type ? 0755 : 0;
+    uint32_t mode = always0755 || !type || !*type ? 0755 & ~m_umask : 0;
     if (!WriteData(e, full, mode))
         return Step::Fail;
     if (!always0755)
-        SysLogW(L"Install copy file: ", full);
+        SysLogW(L"Install copy file: ", full.c_str());
     return Step::Next;
 }
 
 CInstallEngine::Step CInstallEngine::DoSetX()
 {
-    wchar_t full[FWK_MAX_PATH];
-    if (!FullName(m_arg, full))
-        return Failed(L"Cannot set the mode of: ", m_arg);
-    // Opened without following a link, so the mode lands on the installed file itself.
-    int fd = open(SysText::ToOs(full).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    bool ok = fd >= 0 && fchmod(fd, 0755) == 0;
-    int error = ok ? 0 : errno;
-    if (fd >= 0)
+    std::wstring full;
+    if (!FullName(m_name, full))
+        return Step::Fail;
+    // Opened without waiting (a FIFO would block the open for good) and without following a
+    // link, then only a regular file gets the mode.
+    int fd = open(SysText::ToOs(full.c_str()).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Failed(L"Cannot set the mode of: ", full, errno);
+    struct stat st { };
+    int error = fstat(fd, &st) != 0 ? errno : 0;
+    if (!error && !S_ISREG(st.st_mode)) {
         close(fd);
-    if (!ok)
-        FailWith(0, L"Cannot set the mode of: " + std::wstring(full) + ErrorText(error));
-    return ok ? Step::Next : Step::Fail;
+        FailWith(0, L"Cannot set the mode of: " + full + L" (not a regular file)");
+        return Step::Fail;
+    }
+    if (!error && fchmod(fd, 0755 & ~m_umask) != 0)
+        error = errno;
+    close(fd);
+    return error ? Failed(L"Cannot set the mode of: ", full, error) : Step::Next;
 }
 
-void CInstallEngine::ScanFields(wchar_t (*fields)[FWK_MAX_PATH], int count)
+bool CInstallEngine::ScanFields(std::wstring* fields, int count)
 {
-    Ref<IStr> text(MakeStr(m_arg));
+    Ref<IStr> text(MakeStr(m_name.c_str()));
     SendMsg(text.get(), STR_SCAN_RESET);
     for (int i = 0; i < count; ++i) {
-        fields[i][0] = 0;
-        MSGS_StrCopyOut out { fields[i], FWK_MAX_PATH };
+        wchar_t field[FWK_MAX_PATH] = {};
+        MSGS_StrCopyOut out { field, FWK_MAX_PATH };
         SendMsg(text.get(), STR_SCAN_CSV, &out);
+        fields[i] = field;
+        if (!CheckName(fields[i]))
+            return false;
     }
+    return true;
 }
 
 CInstallEngine::Step CInstallEngine::ShortCut(unsigned int msg)
 {
-    wchar_t fields[2][FWK_MAX_PATH];
-    ScanFields(fields, 2);
-    if (!FullName(fields[1], fields[1]))
-        return Failed(L"Cannot make a shortcut to: ", m_arg);
-    MSGS_WinMgrShortcut rec { fields[0], fields[1] };
-    GPSend(GP_WINMGR, msg, &rec);
+    std::wstring fields[2];
+    std::wstring target;
+    if (!ScanFields(fields, 2) || !FullName(fields[1], target))
+        return Step::Fail;
+    MSGS_WinMgrShortcut rec { fields[0].c_str(), target.c_str() };
+    if (!GPSend(GP_WINMGR, msg, &rec)) {
+        const wchar_t* what = msg == WINMGR_MAKE_DT_SHORTCUT ? L"Cannot make the desktop shortcut: "
+                                                             : L"Cannot make the start-menu entry: ";
+        return Failed(what, fields[0] + L" (to " + target + L")");
+    }
     return Step::Next;
 }
 
 CInstallEngine::Step CInstallEngine::Register(unsigned int msg, bool expand2, bool expand3)
 {
-    wchar_t fields[3][FWK_MAX_PATH];
-    ScanFields(fields, 3);
-    if ((expand2 && !FullName(fields[1], fields[1]))
-        || (expand3 && !FullName(fields[2], fields[2])))
-        return Failed(L"Cannot register: ", m_arg);
-    MSGS_WinMgrRegister rec { fields[0], fields[1], fields[2] };
-    GPSend(GP_WINMGR, msg, &rec);
+    std::wstring fields[3];
+    if (!ScanFields(fields, 3))
+        return Step::Fail;
+    for (int i : { 1, 2 }) {
+        std::wstring full;
+        if ((i == 1 ? expand2 : expand3) && !FullName(fields[i], full))
+            return Step::Fail;
+        if (i == 1 ? expand2 : expand3)
+            fields[i] = full;
+    }
+    MSGS_WinMgrRegister rec { fields[0].c_str(), fields[1].c_str(), fields[2].c_str() };
+    // File types and uninstallers have no meaning on this desktop and are answered 0 without
+    // effect; a program registration confirms that the program is in place.
+    if (!GPSend(GP_WINMGR, msg, &rec) && msg == WINMGR_REGISTER_PGM)
+        return Failed(L"Cannot register the program: ", fields[0] + L" (" + fields[2] + L")");
     return Step::Next;
 }

@@ -30,10 +30,12 @@ int CreateBeside(const std::string& target, std::string& temp)
 
 } // namespace
 
-CInstallFileSink::CInstallFileSink(std::string target, uint64_t expected, uint32_t mode)
+CInstallFileSink::CInstallFileSink(
+    std::string target, uint64_t expected, uint32_t mode, const std::atomic<bool>* stop)
     : m_target(std::move(target))
     , m_expected(expected)
-    , m_mode(mode)
+    , m_mode(mode & 0777)
+    , m_stop(stop)
 {
 }
 
@@ -117,7 +119,11 @@ MRESULT CInstallFileSink::OnSend(void* param)
     auto* at = static_cast<const unsigned char*>(rec->data);
     size_t left = rec->n;
     while (left > 0) {
-        ssize_t put = write(m_fd, at, left);
+        if (m_stop && m_stop->load()) {
+            Fail(Fault::Stopped, 0);
+            return 0;
+        }
+        ssize_t put = write(m_fd, at, left < kChunk ? left : kChunk);
         if (put > 0) {
             at += put;
             left -= static_cast<size_t>(put);
@@ -142,9 +148,9 @@ MRESULT CInstallFileSink::OnFlush()
     }
     // The mode is set on the private file, so the target never shows with another one.
     struct stat old { };
-    mode_t mode = static_cast<mode_t>(m_mode & 07777);
+    mode_t mode = static_cast<mode_t>(m_mode);
     if (!m_mode && lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        mode = old.st_mode & 07777;
+        mode = old.st_mode & 0777;
     if (mode && fchmod(m_fd, mode) != 0) {
         Fail(Fault::Write, errno);
         return 0;

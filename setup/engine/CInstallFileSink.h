@@ -3,10 +3,13 @@
 // file of its own in the target's folder (created exclusively, so nothing planted there is
 // followed), takes exactly the expected number of bytes, gives the file its mode while it is
 // still private, and renames it over the target only when all is well. Every failure removes
-// the temporary file, so the target is either the whole new file or as it was before.
+// the temporary file, so the target is either the whole new file or as it was before. A stop
+// request is looked at between chunks of at most kChunk bytes, so a large item ends soon after
+// one; it counts as a failure like the others.
 
 #include "fwkc/data/DStreamLink.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -20,12 +23,18 @@ public:
         TooShort, // the data ended before the unpacked size
         Link, // the target is a symbolic link: nothing is installed over it
         Rename, // the finished file could not take the target's name
+        Stopped, // the run was asked to stop while the file was being written
     };
+
+    // Bytes written between two looks at the stop request.
+    static constexpr size_t kChunk = size_t { 1 } << 20;
 
     // target: the full path in UTF-8; expected: the item's unpacked size; mode: the permission
     // bits to give, or 0 for what the file system gives a new file (a replaced file keeps its
-    // own).
-    CInstallFileSink(std::string target, uint64_t expected, uint32_t mode);
+    // read, write and execute bits). Only those nine bits are ever set: setuid, setgid and
+    // sticky never. stop: the run's stop request, or null.
+    CInstallFileSink(
+        std::string target, uint64_t expected, uint32_t mode, const std::atomic<bool>* stop);
     ~CInstallFileSink() override;
 
     MRESULT Msg(unsigned int msg, void* param) override;
@@ -49,6 +58,7 @@ private:
     uint64_t m_expected;
     uint64_t m_written = 0;
     uint32_t m_mode;
+    const std::atomic<bool>* m_stop;
     int m_fd = -1;
     bool m_committed = false;
     Fault m_fault = Fault::None;

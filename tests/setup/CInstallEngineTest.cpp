@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sys/wait.h>
+#include <zlib.h>
 
 namespace {
 
@@ -220,4 +222,111 @@ TEST_F(CInstallEngineTest, AnItemLargerThanAnyInflateBufferInstallsWhole)
     RunOnWorker();
     EXPECT_FALSE(engine->Aborted()) << NarrowName(engine->FailureMessage().c_str());
     EXPECT_TRUE(ReadFileBytes(InstallDir() + "/big.txt") == big);
+}
+
+namespace {
+
+// A package of one F item "big.bin" of `size` bytes (each 1 MiB block numbered, so a lost or
+// repeated block shows), inflating past the 256 MiB a plain inflate stage allows. The zlib
+// stream is made block by block, so the test never holds the unpacked bytes.
+std::string LargePackage(uint64_t size)
+{
+    z_stream z {};
+    deflateInit(&z, 1);
+    std::string stream, block(1 << 20, 'x'), out(1 << 16, '\0');
+    for (uint64_t done = 0; done < size; done += block.size()) {
+        std::snprintf(block.data(), 24, "%020llu\n", static_cast<unsigned long long>(done));
+        z.next_in = reinterpret_cast<Bytef*>(block.data());
+        z.avail_in = static_cast<uInt>(std::min<uint64_t>(block.size(), size - done));
+        int flush = done + block.size() >= size ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            stream.append(out.data(), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    packw::Item make;
+    make.command = 'M';
+    make.option = '0';
+    make.name = "%InstallTo/Demo";
+    packw::Item file = make;
+    file.command = 'F';
+    file.name = "big.bin";
+    file.data = stream; // stored as it is, then marked as a stream of `size` bytes
+    packw::Item end = make;
+    end.command = 'E';
+    end.name = "";
+    std::string pack = packw::BuildPack({ make, file, end });
+    size_t at = pack.find("big.bin") - 28;
+    for (int i = 0; i < 4; ++i)
+        pack[at + 8 + i] = static_cast<char>(size >> (8 * i));
+    return pack;
+}
+
+// Sizes of the large install: 300 MiB; FWK_LARGE_MIB sets another (CI keeps the default).
+uint64_t LargeSize()
+{
+    const char* mib = std::getenv("FWK_LARGE_MIB");
+    return (mib && std::atoi(mib) > 0 ? std::atoi(mib) : 300) * (uint64_t { 1 } << 20);
+}
+
+} // namespace
+
+TEST_F(CInstallEngineTest, ALargeSingleFileInstallsWholePastTheDefaultInflateLimit)
+{
+    const uint64_t size = LargeSize();
+    ASSERT_TRUE(Prescan(LargePackage(size)));
+    auto start = std::chrono::steady_clock::now();
+    RunOnWorker();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_FALSE(engine->Aborted()) << NarrowName(engine->FailureMessage().c_str());
+    std::printf("installed %llu MiB in %lld ms\n",
+        static_cast<unsigned long long>(size >> 20), static_cast<long long>(ms.count()));
+    std::unique_ptr<FILE, int (*)(FILE*)> in(
+        std::fopen((InstallDir() + "/big.bin").c_str(), "rb"), std::fclose);
+    ASSERT_TRUE(in);
+    std::string block(1 << 20, '\0'), want(1 << 20, 'x');
+    uint64_t at = 0;
+    for (size_t n; (n = std::fread(block.data(), 1, block.size(), in.get())) > 0; at += n) {
+        std::snprintf(want.data(), 24, "%020llu\n", static_cast<unsigned long long>(at));
+        ASSERT_EQ(block.compare(0, n, want, 0, n), 0) << "block at " << at;
+    }
+    EXPECT_EQ(at, size);
+}
+
+TEST_F(CInstallEngineTest, AStopDuringALargeItemEndsTheRunWithinASecondLeavingNoFile)
+{
+    ASSERT_TRUE(Prescan(LargePackage(LargeSize())));
+    Ref<IMsgQueue> worker(MakeMsgQueue2(MQTYPE_WORKER));
+    MSGS_MsgQueuePost post { engine.get(), SETUP_INSTALL, 0, nullptr };
+    ASSERT_EQ(worker->Msg(MSGQUEUE_POST, &post), 1);
+    // Stop once the item's temporary file holds a few MiB: the item is then half written.
+    namespace fs = std::filesystem;
+    auto partSize = [this] {
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(InstallDir(), ec)) {
+            if (f.path().extension() == ".part")
+                return static_cast<uint64_t>(f.file_size(ec));
+        }
+        return uint64_t { 0 };
+    };
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (partSize() < (8u << 20) && !recorder.done && std::chrono::steady_clock::now() < until)
+        platform::MainRunLoop().RunFor(std::chrono::milliseconds(1));
+    ASSERT_EQ(recorder.done, 0) << "the item ended before it could be stopped";
+    auto stop = std::chrono::steady_clock::now();
+    engine->RequestStop();
+    while (!recorder.done && std::chrono::steady_clock::now() < until)
+        platform::MainRunLoop().RunFor(std::chrono::milliseconds(1));
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - stop);
+    ASSERT_EQ(recorder.done, 1);
+    std::printf("stopped %lld ms after the request\n", static_cast<long long>(ms.count()));
+    EXPECT_LT(ms.count(), 1000);
+    EXPECT_TRUE(engine->Aborted());
+    EXPECT_NE(NarrowName(engine->FailureMessage().c_str()).find("stopped"), std::string::npos);
+    EXPECT_TRUE(ReadTree(InstallDir()).empty()) << "no partial file";
 }

@@ -34,7 +34,7 @@ public:
                 + text(rec->name) + "|" + text(rec->target));
             if (onShortcut)
                 onShortcut();
-            return 1;
+            return shortcutAnswer;
         }
         if (msg == WINMGR_REGISTER_PGM || msg == WINMGR_REGISTER_FILE_TYPE
             || msg == WINMGR_REGISTER_UNINSTALL) {
@@ -43,7 +43,9 @@ public:
                 : msg == WINMGR_REGISTER_FILE_TYPE       ? "T "
                                                          : "U ";
             requests.push_back(tag + text(rec->f1) + "|" + text(rec->f2) + "|" + text(rec->f3));
-            return 0;
+            // As the window manager: a program registration is confirmed, the others have no
+            // effect here.
+            return msg == WINMGR_REGISTER_PGM ? 1 : 0;
         }
         if (msg == SYSTEM_WAKE_MAIN_LOOP)
             RunLoopWakeup();
@@ -53,6 +55,8 @@ public:
     std::vector<std::string> requests;
     // Called on the worker thread after a shortcut request.
     std::function<void()> onShortcut;
+    // 1: the shortcut was written; 0: it was not.
+    MRESULT shortcutAnswer = 1;
 };
 
 // The application's side of a run: the posted messages as they arrive on the main thread.
@@ -85,6 +89,30 @@ inline std::ostream& operator<<(std::ostream& os, const TreeEntry& e)
 {
     return os << e.type << " " << std::oct << e.mode << std::dec << " " << e.bytes.size()
               << " bytes";
+}
+
+// Every file, folder and link below root, by path relative to it.
+inline Tree ReadTreeAt(const std::string& root)
+{
+    namespace fs = std::filesystem;
+    Tree tree;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        struct stat st { };
+        lstat(it->path().c_str(), &st);
+        std::string rel = it->path().lexically_relative(root).string();
+        if (S_ISDIR(st.st_mode))
+            tree[rel] = { 'd', static_cast<unsigned>(st.st_mode & 07777), "" };
+        else if (S_ISLNK(st.st_mode))
+            tree[rel] = { 'l', 0, fs::read_symlink(it->path()).string() };
+        else if (S_ISREG(st.st_mode))
+            tree[rel]
+                = { 'f', static_cast<unsigned>(st.st_mode & 07777), ReadFileBytes(it->path()) };
+        else // a FIFO or device: never opened, it could block
+            tree[rel] = { 'o', static_cast<unsigned>(st.st_mode & 07777), "" };
+    }
+    return tree;
 }
 
 class InstallTest : public SystemTest {
@@ -128,26 +156,7 @@ protected:
     std::string InstallDir() const { return home + "/.local/opt/Demo"; }
 
     // Every file and folder below root, by path relative to it.
-    static Tree ReadTree(const std::string& root)
-    {
-        namespace fs = std::filesystem;
-        Tree tree;
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            struct stat st { };
-            lstat(it->path().c_str(), &st);
-            std::string rel = it->path().lexically_relative(root).string();
-            if (S_ISDIR(st.st_mode))
-                tree[rel] = { 'd', static_cast<unsigned>(st.st_mode & 07777), "" };
-            else if (S_ISLNK(st.st_mode))
-                tree[rel] = { 'l', 0, fs::read_symlink(it->path()).string() };
-            else
-                tree[rel]
-                    = { 'f', static_cast<unsigned>(st.st_mode & 07777), ReadFileBytes(it->path()) };
-        }
-        return tree;
-    }
+    static Tree ReadTree(const std::string& root) { return ReadTreeAt(root); }
 
     WinMgrRecorder winMgr;
     RunRecorder recorder;

@@ -292,13 +292,13 @@ TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
     const std::vector<Case> cases = {
         { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "%InstallTo/missing"), Cmd('F', "x.txt", "x"),
               Cmd('E', "") },
-            "Cannot enter folder: " + opt + "/missing" },
+            "Cannot enter folder: " + opt + "/missing (No such file or directory)" },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('C', "file.txt"),
               Cmd('E', "") },
-            "Cannot enter folder: " + opt + "/Demo/file.txt" },
+            "Cannot enter folder: " + opt + "/Demo/file.txt (Not a directory)" },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('M', "file.txt/sub"),
               Cmd('F', "y.txt", "y"), Cmd('E', "") },
-            "Cannot make folder: " + opt + "/Demo/file.txt" },
+            "Cannot make folder: " + opt + "/Demo/file.txt (Not a directory)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

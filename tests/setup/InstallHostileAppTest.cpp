@@ -1,0 +1,140 @@
+// Hostile packages through the real setup program, headless: each walks the wizard to Install
+// and must end on the failure page (exit status 1) with a message that names the real path and
+// the cause, nothing changed outside the install folder and no half-written file anywhere.
+
+#include "tests/setup/InstallFixture.h"
+#include "tests/setup/SetupRun.h"
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kHead = "-  -  s  setup.png  @/banner.png\n"
+                    "-  -  s  EULA.TXT   @/EULA.TXT\n"
+                    "-  -  s  SETUP.RSC  @/SETUP.RSC\n"
+                    "M  0  -  \"%InstallTo/Demo\"\n"
+                    "F  0  s  first.txt  @/payload/README.txt\n";
+
+// Every file, folder and link under root except the program's own settings and the install
+// folder, which the run is allowed to change.
+Tree Outside(const std::string& root)
+{
+    Tree all = ReadTreeAt(root);
+    Tree out;
+    for (const auto& [path, entry] : all) {
+        if (!path.starts_with(".config") && !path.starts_with(".local/share")
+            && !path.starts_with(".local/opt/Demo/") && path != ".local/opt/Demo")
+            out[path] = entry;
+    }
+    return out;
+}
+
+} // namespace
+
+class InstallHostileAppTest : public InstallTest { };
+
+TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheInstallFolder)
+{
+    struct Case {
+        const char* name;
+        std::string items; // after the head
+        std::function<void(const std::string& home)> plant;
+        std::string message; // the failure page's message; "<opt>" is the install folder
+    };
+    const std::vector<Case> cases = {
+        { "a FIFO under J", "J 0 - pipe\n",
+            [](const std::string& home) { mkfifo((home + "/.local/opt/Demo/pipe").c_str(), 0644); },
+            "Cannot set the mode of: <opt>/pipe (not a regular file)" },
+        { "a folder link below the root", "M 0 - lib\nF 0 s x.txt @/payload/README.txt\n",
+            [](const std::string& home) {
+                fs::create_directories(home + "/elsewhere");
+                fs::create_directory_symlink(home + "/elsewhere", home + "/.local/opt/Demo/lib");
+            },
+            "A link stands in the install folder: <opt>/lib" },
+        { "$x.txt", "F 0 s $x.txt @/payload/README.txt\n", nullptr,
+            "The install script names a path that does not expand to a full path: $x.txt" },
+        { "a:b.txt", "F 0 s a:b.txt @/payload/README.txt\n", nullptr,
+            "The install script names a path that does not expand to a full path: a:b.txt" },
+        { "%Unknown/f", "F 0 s %Unknown/f @/payload/README.txt\n", nullptr,
+            "The install script names a path that does not expand to a full path: %Unknown/f" },
+        { "a shortcut whose folder is a file", "K 0 - \"Demo,first.txt\"\n",
+            [](const std::string& home) { WriteFileBytes(home + "/Desktop", "a file"); },
+            "Cannot make the desktop shortcut: Demo (to <opt>/first.txt)" },
+        { "a start-menu name the desktop-entry rules refuse", "S 0 - \"a/b,first.txt\"\n", nullptr,
+            "Cannot make the start-menu entry: a/b (to <opt>/first.txt)" },
+        { "a shortcut field that climbs", "K 0 - \"Demo,../sh\"\n", nullptr,
+            "The install script names a path that climbs with \"..\": ../sh" },
+        { "a registration of a missing program", "P 0 - \"Demo,1.0,missing\"\n", nullptr,
+            "Cannot register the program: Demo (<opt>/missing)" },
+        { "a path too long once expanded",
+            "M 0 - \"%InstallTo/Demo/" + std::string(240, 'd') + "\"\n", nullptr,
+            "The install script names a path that is too long: <opt>/" + std::string(240, 'd') },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupRun run;
+        const std::string home = run.Home();
+        const std::string opt = run.Installed() + "/Demo";
+        fs::create_directories(opt);
+        if (c.plant)
+            c.plant(home);
+        run.MakePackage(std::string(kHead) + c.items + "E 0 - \"\"\n");
+        Tree before = Outside(home);
+        // A name that expands to a relative path would land in the folder Setup started from.
+        std::string started = run.tmp.file("started");
+        fs::create_directories(started);
+        fs::path was = fs::current_path();
+        fs::current_path(started);
+        SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
+            + "wait-visible 880 20000\nclick " + kCancel + "\n");
+        fs::current_path(was);
+
+        EXPECT_EQ(r.LastPage(), "failure") << r.out;
+        EXPECT_EQ(r.status, 1);
+        std::string message = c.message;
+        if (size_t at = message.find("<opt>"); at != std::string::npos)
+            message.replace(at, 5, opt);
+        EXPECT_EQ(r.failures, std::vector<std::string> { message }) << r.out;
+        EXPECT_EQ(Outside(home), before) << "changed outside the install folder";
+        EXPECT_TRUE(fs::is_empty(started)) << "written where Setup started";
+        for (const auto& [path, entry] : ReadTreeAt(home))
+            EXPECT_EQ(path.find(".part"), std::string::npos) << "half-written: " << path;
+        // The file before the hostile item is there, complete; nothing else new.
+        EXPECT_EQ(ReadFileBytes(opt + "/first.txt"),
+            ReadFileBytes(std::string(FWK_SETUP_DEMO) + "/payload/README.txt"));
+    }
+}
+
+TEST_F(InstallHostileAppTest, AReplacedSetuidFileLosesItsSpecialBitsAndModesFollowTheUmask)
+{
+    // A setuid, setgid and sticky file stands where the package installs (F) and marks (J)
+    // files; the package's own files never carry those bits, and 0755 is cut by the umask, for
+    // the desktop entry too.
+    SetupRun run;
+    const std::string opt = run.Installed() + "/Demo";
+    fs::create_directories(opt);
+    for (const char* name : { "tool", "plain.txt" }) {
+        WriteFileBytes(opt + "/" + name, "old");
+        chmod((opt + "/" + name).c_str(), 07755);
+    }
+    run.MakePackage(std::string(kHead) + "F 0 s tool @/payload/bin/qolm-demo\n"
+        + "F 0 s plain.txt @/payload/README.txt\nJ 0 - plain.txt\nG 0 s g.txt @/payload/README.txt\n"
+        + "K 0 - \"Demo,tool\"\nE 0 - \"\"\n");
+    umask(027); // Setup inherits it; the fixture puts the old one back
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
+        + "wait-visible 870 20000\nclick " + kCancel + "\n");
+    EXPECT_EQ(r.LastPage(), "finished") << r.out;
+    auto mode = [&](const std::string& name) {
+        struct stat st { };
+        lstat((name[0] == '/' ? name : opt + "/" + name).c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(mode("tool"), 0750u);
+    EXPECT_EQ(mode("plain.txt"), 0750u);
+    EXPECT_EQ(mode("g.txt"), 0750u);
+    EXPECT_EQ(mode(run.Home() + "/Desktop/Demo.desktop"), 0750u) << "the desktop entry";
+}
