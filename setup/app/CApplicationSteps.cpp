@@ -228,22 +228,14 @@ void CApplication::PressCancel()
 MRESULT CApplication::OnKey(void* param)
 {
     // The application is the window manager's key hook: it sees every key before the focus.
-    // Return presses Install (or Cancel when that has the focus), Escape presses Cancel on every
-    // page, and Space presses the push button that has the focus. Other keys go on to the
-    // focused control (Tab moves the focus, Space ticks a check box, arrows scroll).
-    const auto key = static_cast<uint32_t>(ParamValue(param));
-    auto* focus = reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_GET_FOCUS_OR_APP));
-    const bool onCancel = focus == m_cancelButton;
-    const bool onInstall = focus == m_nextButton;
-    if (key == platform::KEY_ESCAPE || ((key == platform::KEY_RETURN || key == ' ') && onCancel)) {
-        PressCancel();
-        return 1;
+    // Return presses Install (Close on the last pages) and Escape presses Cancel, on every page
+    // and whichever control has the focus. Other keys go on to the focused control: Tab moves
+    // the focus, Space presses the focused button or ticks the focused box, arrows scroll.
+    switch (static_cast<uint32_t>(ParamValue(param))) {
+    case platform::KEY_RETURN: PressInstall(); return 1;
+    case platform::KEY_ESCAPE: PressCancel(); return 1;
+    default: return 0;
     }
-    if (key == platform::KEY_RETURN || (key == ' ' && onInstall)) {
-        PressInstall();
-        return 1;
-    }
-    return 0;
 }
 
 MRESULT CApplication::OnEdDelim(void* param)

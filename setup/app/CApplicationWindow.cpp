@@ -82,13 +82,14 @@ void CApplication::BuildWindow()
     loc = Loc(1, kYOfs + 436, 692, kYOfs + 492);
     IControl* strip = MakeLabelCtl(m_container, 720, &loc, nullptr, false, true, false);
     Send(strip, LABEL_SET_FRAME, 1);
-    loc = Loc(580, 15, 680, 44);
-    m_cancelButton = MakeButtonCtl(strip, 722, &loc, BTN3D, 0, L"Cancel", nullptr, false, false);
-    SendMsg(m_cancelButton, CTL_SET_NOTIFY, this);
+    // Install first: Tab follows the order controls were made, here left to right.
     loc = Loc(470, 15, 570, 44);
     m_nextButton = MakeButtonCtl(strip, 721, &loc, BTN3D, 0, L"Install", nullptr, false, false);
     SendMsg(m_nextButton, CTL_SET_NOTIFY, this);
     Send(m_nextButton, BTN_SET_KEY_CLICK, 1);
+    loc = Loc(580, 15, 680, 44);
+    m_cancelButton = MakeButtonCtl(strip, 722, &loc, BTN3D, 0, L"Cancel", nullptr, false, false);
+    SendMsg(m_cancelButton, CTL_SET_NOTIFY, this);
     loc = Loc(20, 20, 450, 40);
     m_progressBar = MakeProgBar(strip, 721, &loc, 1000, 0);
     Send(m_progressBar, CTL_SHOW, 0);
@@ -128,6 +129,8 @@ void CApplication::BuildPages()
     CTRLLOC loc = Loc(140, 40, 390, -1);
     m_passwordEdit = MakeEditCtl(Page(STEP_PASSWORD), 823, &loc, nullptr);
     SendMsg(m_passwordEdit, CTL_SET_NOTIFY, this);
+    // Bullets for what is typed; the text compared is the one typed.
+    Send(m_passwordEdit, ED_SET_PASSWORD, 1);
     m_badPasswordLabel = PageLabel(STEP_PASSWORD, 824, 10, 80, 400, 200, L"badpwd", 366, true);
     Send(m_badPasswordLabel, CTL_SHOW, 0);
 
