@@ -362,14 +362,14 @@ TEST_F(SetupAppTest, MissingPackageStringsShowBadRscAndLongOnesAreCut)
 
 namespace {
 
-// A package of 48 files of 1 MiB that do not compress, from src: enough data that the run is
-// still going when a stop arrives.
-void MakeBigPackage(SetupRun& run, const std::string& src)
+// A package of count files of 1 MiB that do not compress, from src: enough data that the run
+// is still going when a stop arrives.
+void MakeBigPackage(SetupRun& run, const std::string& src, int count)
 {
     std::filesystem::create_directories(src);
     std::string list = std::string(kHead) + "M 0 - \"%InstallTo/Big\"\n";
     std::string block(1 << 20, '\0');
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < count; ++i) {
         uint32_t x = 2463534242u + i;
         for (char& ch : block) {
             x ^= x << 13, x ^= x >> 17, x ^= x << 5;
@@ -390,7 +390,7 @@ int WholeBigFiles(const SetupRun& run, const std::string& src)
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(run.Installed() + "/Big", ec)) {
         std::string name = e.path().filename().string();
-        EXPECT_EQ(ReadFileBytes(e.path().string()), ReadFileBytes(src + "/" + name)) << name;
+        EXPECT_TRUE(ReadFileBytes(e.path().string()) == ReadFileBytes(src + "/" + name)) << name;
         ++whole;
     }
     return whole;
@@ -401,7 +401,7 @@ int WholeBigFiles(const SetupRun& run, const std::string& src)
 TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
 {
     std::string src = run.tmp.file("big");
-    MakeBigPackage(run, src);
+    MakeBigPackage(run, src, 48);
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\nclose\n");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Setup: the install was stopped before its end"), std::string::npos) << r.out;
@@ -410,8 +410,9 @@ TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
 
 TEST_F(SetupAppTest, CancelDuringTheInstallStopsTheRunAndOpensTheFailurePage)
 {
+    // More data than above: the page is saved before the press.
     std::string src = run.tmp.file("big");
-    MakeBigPackage(run, src);
+    MakeBigPackage(run, src, 160);
     for (const char* press : { "click 630 440", "key 27" }) {
         SetupRun one;
         std::filesystem::copy_file(run.App() + "/setup.dat", one.App() + "/setup.dat");
@@ -424,7 +425,7 @@ TEST_F(SetupAppTest, CancelDuringTheInstallStopsTheRunAndOpensTheFailurePage)
         ASSERT_EQ(r.failures.size(), 2u) << r.out;
         EXPECT_EQ(r.failures[0], "Setup was cancelled. Qolm Demo has not been installed.");
         EXPECT_EQ(r.failures[1], "Setup stopped here. Files installed before this point were left in place.");
-        EXPECT_LT(WholeBigFiles(one, src), 48) << press;
+        EXPECT_LT(WholeBigFiles(one, src), 160) << press;
         // While the run lasts, Install's caption is grey, not black.
         Shot page(shot);
         ASSERT_TRUE(page.Ok()) << r.out;
