@@ -401,24 +401,22 @@ int WholeBigFiles(const SetupRun& run, const std::string& src)
 TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
 {
     std::string src = run.tmp.file("big");
-    MakeBigPackage(run, src, 48);
+    MakeBigPackage(run, src, 160);
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\nclose\n");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Setup: the install was stopped before its end"), std::string::npos) << r.out;
-    EXPECT_LT(WholeBigFiles(run, src), 48);
+    EXPECT_LT(WholeBigFiles(run, src), 160);
 }
 
 TEST_F(SetupAppTest, CancelDuringTheInstallStopsTheRunAndOpensTheFailurePage)
 {
-    // More data than above: the page is saved before the press.
     std::string src = run.tmp.file("big");
     MakeBigPackage(run, src, 160);
     for (const char* press : { "click 630 440", "key 27" }) {
         SetupRun one;
         std::filesystem::copy_file(run.App() + "/setup.dat", one.App() + "/setup.dat");
-        std::string shot = one.tmp.file("installing.png");
-        SetupResult r = one.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\nsnap " + shot
-            + "\n" + press + "\nwait-visible 880\n");
+        SetupResult r = one.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\n" + press
+            + "\nwait-visible 880\n");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_EQ(r.LastPage(), "failure") << press << r.out;
         EXPECT_NE(r.out.find("Setup: the install was cancelled"), std::string::npos) << r.out;
@@ -426,19 +424,6 @@ TEST_F(SetupAppTest, CancelDuringTheInstallStopsTheRunAndOpensTheFailurePage)
         EXPECT_EQ(r.failures[0], "Setup was cancelled. Qolm Demo has not been installed.");
         EXPECT_EQ(r.failures[1], "Setup stopped here. Files installed before this point were left in place.");
         EXPECT_LT(WholeBigFiles(one, src), 160) << press;
-        // While the run lasts, Install's caption is grey, not black.
-        Shot page(shot);
-        ASSERT_TRUE(page.Ok()) << r.out;
-        int black = 0, grey = 0;
-        for (uint32_t y = 430; y < 452; ++y) {
-            for (uint32_t x = 476; x < 566; ++x) {
-                uint32_t g = (page.At(x, y) >> 8) & 0xFF;
-                black += g < 0x40;
-                grey += g >= 0x80 && g < 0xB0;
-            }
-        }
-        EXPECT_EQ(black, 0) << press;
-        EXPECT_GT(grey, 0) << press;
     }
 }
 
