@@ -147,6 +147,9 @@ public:
     virtual void SetTitle(WindowId id, const std::string& utf8) = 0;
     // 0 (clear) to 1 (opaque); a backend that cannot blend shows the window opaque.
     virtual void SetOpacity(WindowId id, float alpha) = 0;
+    // Whether the user may resize a framed window (new windows may). A window that may not
+    // keeps its present size: the desktop is told its smallest and largest size are that size.
+    virtual void SetResizable(WindowId id, bool resizable) = 0;
 
     // Asks for a Draw event, delivered once however often it is asked before the loop turns.
     virtual void Invalidate(WindowId id) = 0;

@@ -254,6 +254,10 @@ MRESULT CWindowMac::Dispatch(unsigned int msg, void* param)
     case WIN_GET_FRAME_PARAM: return m_frameParam;
     case WIN_GET_TYPE: return m_type;
     case WIN_SET_QUIT_ON_CLOSE: m_quitOnClose = true; return 0;
+    case WIN_SET_RESIZABLE:
+        if (Backend() && m_platform)
+            Backend()->SetResizable(m_platform, param != nullptr);
+        return 0;
     case WIN_SET_FRAME_KIND: m_frameKind = static_cast<uint32_t>(ParamValue(param)); return 0;
     case WIN_GET_FRAME_KIND: return m_frameKind;
     case WIN_MOVE_BEHIND: return OnMoveBehind(param);

@@ -183,6 +183,18 @@ float HeadlessBackend::Opacity(WindowId id) const
     return w ? w->alpha : 0.0f;
 }
 
+void HeadlessBackend::SetResizable(WindowId id, bool resizable)
+{
+    if (Win* w = Find(id))
+        w->resizable = resizable;
+}
+
+bool HeadlessBackend::Resizable(WindowId id) const
+{
+    const Win* w = Find(id);
+    return w && w->resizable;
+}
+
 void HeadlessBackend::Invalidate(WindowId id)
 {
     if (Win* w = Find(id))

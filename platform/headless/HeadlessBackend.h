@@ -38,6 +38,7 @@ public:
     Rect Bounds(WindowId id) const override;
     void SetTitle(WindowId id, const std::string& utf8) override;
     void SetOpacity(WindowId id, float alpha) override;
+    void SetResizable(WindowId id, bool resizable) override;
     void Invalidate(WindowId id) override;
     void Present(WindowId id, const ImageView& image, const Rect& region) override;
     void SetCursor(Cursor cursor) override;
@@ -64,6 +65,7 @@ public:
     Cursor CurrentCursor() const { return m_cursor; }
     std::string Title(WindowId id) const;
     float Opacity(WindowId id) const;
+    bool Resizable(WindowId id) const;
     // Tells every window that the program became active or inactive.
     void SetAppActive(bool active);
 
@@ -77,6 +79,7 @@ private:
         bool visible = false;
         bool dirty = false;
         float alpha = 1.0f;
+        bool resizable = true;
         EventHandler handler;
         std::vector<uint32_t> surface;  // top row first
     };

@@ -1,5 +1,6 @@
-// The SDL2 backend: real windows under X11 or Wayland. The loop waits in SDL's event wait;
-// other threads wake it and post to windows through SDL's thread-safe event push. Windows show
+// The SDL2 backend: real windows under X11 or Wayland. The loop looks for SDL's events at least
+// every few milliseconds and otherwise waits on a condition variable, which other threads
+// signal; they post to windows through SDL's thread-safe event push. Windows show
 // their image through SDL's window surface (software, so it works on any display, Xvfb
 // included). Per-pixel translucency is not available this way: windows are shown opaque.
 
@@ -12,7 +13,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -21,24 +24,29 @@ namespace {
 
 class SdlBackend;
 
+// Not SDL's own event wait: while a thread waits there, an event pushed from another thread
+// makes SDL send the waiting window an X message from that thread, which kills the program
+// with an X error when the window is destroyed meanwhile (seen at the close of the last
+// page). Waiting here instead, SDL never sends one.
 class SdlWaiter final : public LoopWaiter {
 public:
-    SdlWaiter(SdlBackend& backend, uint32_t wakeEvent)
+    explicit SdlWaiter(SdlBackend& backend)
         : m_backend(backend)
-        , m_wakeEvent(wakeEvent)
     {
     }
     void Wait(Clock& clock, std::optional<TimePoint> deadline) override;
     void Wake() override
     {
-        SDL_Event e {};
-        e.type = m_wakeEvent;
-        SDL_PushEvent(&e);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_woken = true;
+        m_cond.notify_one();
     }
 
 private:
     SdlBackend& m_backend;
-    uint32_t m_wakeEvent;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    bool m_woken = false;
 };
 
 // Framework key code of a key that types no text; 0 for the others.
@@ -136,9 +144,8 @@ std::u32string DecodeUtf8(const char* s)
 class SdlBackend final : public WindowBackend {
 public:
     SdlBackend(uint32_t firstEvent)
-        : m_wakeEvent(firstEvent)
-        , m_postEvent(firstEvent + 1)
-        , m_waiter(*this, firstEvent)
+        : m_postEvent(firstEvent)
+        , m_waiter(*this)
         , m_loop(SystemClock(), &m_waiter)
     {
         SDL_StartTextInput();
@@ -272,6 +279,13 @@ public:
             SDL_SetWindowOpacity(w->sdl, std::clamp(alpha, 0.0f, 1.0f));
     }
 
+    void SetResizable(WindowId id, bool resizable) override
+    {
+        // Under X11 SDL gives a fixed window equal smallest and largest size hints.
+        if (Win* w = Find(id))
+            SDL_SetWindowResizable(w->sdl, resizable ? SDL_TRUE : SDL_FALSE);
+    }
+
     void Invalidate(WindowId id) override
     {
         if (Win* w = Find(id))
@@ -348,6 +362,7 @@ public:
         e.user.code = static_cast<int32_t>(code);
         e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         SDL_PushEvent(&e);
+        m_waiter.Wake();
     }
 
     // Delivers every event SDL holds, then the draws asked for. True when anything was delivered.
@@ -432,7 +447,6 @@ private:
         return any;
     }
 
-    uint32_t m_wakeEvent;
     uint32_t m_postEvent;
     SdlWaiter m_waiter;
     RunLoop m_loop;
@@ -491,8 +505,6 @@ bool SdlBackend::HandleWindowEvent(const SDL_WindowEvent& we)
 
 bool SdlBackend::Handle(const SDL_Event& e)
 {
-    if (e.type == m_wakeEvent)
-        return false;
     if (e.type == m_postEvent) {
         Event ev;
         ev.kind = EventKind::Posted;
@@ -584,17 +596,17 @@ void SdlWaiter::Wait(Clock& clock, std::optional<TimePoint> deadline)
 {
     if (m_backend.DeliverPending())
         return;
-    int timeoutMs = -1;
+    // The desktop's events are looked for again after this long at most.
+    auto wait = std::chrono::duration_cast<Duration>(std::chrono::milliseconds(5));
     if (deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::microseconds>(*deadline - clock.Now()).count();
-        if (left <= 0)
+        auto left = *deadline - clock.Now();
+        if (left <= Duration::zero())
             return;
-        timeoutMs = static_cast<int>(std::min<int64_t>((left + 999) / 1000, 1 << 30));
+        wait = std::min(wait, std::chrono::duration_cast<Duration>(left));
     }
-    SDL_Event e;
-    int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
-    if (got)
-        m_backend.Handle(e);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cond.wait_for(lock, wait, [this] { return m_woken; });
+    m_woken = false;
 }
 
 } // namespace
@@ -606,11 +618,15 @@ std::unique_ptr<WindowBackend> MakeSdlBackend()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Windows show their image through the display's own framebuffer. An accelerated one
+    // (a renderer texture) makes SDL destroy and remake each window, already shown and still
+    // untitled, at its first present: a flash on the screen at every start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: cannot open the display: %s\n", SDL_GetError());
         return nullptr;
     }
-    uint32_t first = SDL_RegisterEvents(2);
+    uint32_t first = SDL_RegisterEvents(1);
     if (first == static_cast<uint32_t>(-1)) {
         SDL_Quit();
         return nullptr;

@@ -46,6 +46,8 @@ CApplication::CApplication(const wchar_t* package)
     }
     ApplySession();
     BuildWindow();
+    // Return and Escape press the wizard's buttons whichever control has the focus.
+    GPSend(GP_WINMGR, WINMGR_SET_KEY_HOOK, this);
 
     if (m_packageLoaded && m_loadError.empty()) {
         m_engine = Ref<CInstallEngine>(new CInstallEngine(m_scriptStart, m_scriptSize, this));
@@ -72,6 +74,12 @@ CApplication::CApplication(const wchar_t* package)
 CApplication::~CApplication()
 {
     StopWorker();
+    if (pgp) {
+        // The hook goes with the application; another one set meanwhile stays.
+        auto* hook = reinterpret_cast<void*>(GPSend(GP_WINMGR, WINMGR_SET_KEY_HOOK, nullptr));
+        if (hook && hook != this)
+            GPSend(GP_WINMGR, WINMGR_SET_KEY_HOOK, hook);
+    }
     if (pgp && pgp[GP_APP] == this)
         pgp[GP_APP] = nullptr;
 }
@@ -84,6 +92,8 @@ MRESULT CApplication::Msg(unsigned int msg, void* param)
     case SYSTEM_GET_APP_NAME: return reinterpret_cast<MRESULT>(SetupTexts::kName);
     case SYSTEM_SHUTDOWN_NOTICE: return OnShutdownNotice(param);
     case ED_DELIM: return OnEdDelim(param);
+    case ED_TAB: return OnEdTab(param);
+    case CTL_KEY: return OnKey(param);
     case BTN_SELECT_CHANGE: return OnBtnSelectChange(param);
     case SETUP_PROGRESS: return OnProgress(param);
     case SETUP_DONE: return OnDone(param);

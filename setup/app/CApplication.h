@@ -67,10 +67,17 @@ private:
     IControl* PageLabel(uint32_t page, unsigned int id, float x1, float y1, float x2, float y2,
         const wchar_t* placeholder, uint32_t stringId, bool wrap);
     std::wstring AddressLine();
+    // The install folder as one line that fits the options page, cut in the middle when long.
+    std::wstring FolderLine(const std::wstring& folder);
 
     // Steps and notifications (CApplicationSteps.cpp).
     MRESULT OnBtnSelectChange(void* param);
     MRESULT OnEdDelim(void* param);
+    MRESULT OnEdTab(void* param);
+    MRESULT OnKey(void* param);
+    // What the Install and Cancel buttons do, clicked or pressed from the keyboard.
+    void PressInstall();
+    void PressCancel();
     MRESULT OnProgress(void* param);
     MRESULT OnDone(void* param);
     MRESULT OnShutdownNotice(void* param);
@@ -78,6 +85,7 @@ private:
     void EnterStep();
     void StartInstall();
     void SetCaptions();
+    void FocusFirst();
 
     // A package string, cut to the path-sized buffer that it passes through.
     std::wstring PkgString(uint32_t id) const;

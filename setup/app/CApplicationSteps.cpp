@@ -12,6 +12,7 @@
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IEditCtl.h"
+#include "platform/Window.h"
 #include "setup/app/SetupTexts.h"
 
 namespace {
@@ -23,6 +24,10 @@ constexpr uint32_t kCancelCaption[10] = { 0, 305, 305, 333, 0, 305, 305, 307, 30
 
 const wchar_t* const kStepNames[10] = { L"", L"welcome", L"password", L"agreement", L"",
     L"options", L"installing", L"finished", L"failure", L"exit" };
+
+// The Install button's caption while the run lasts: it cannot be pressed then.
+constexpr uint32_t kDisabledText = 0xFF9A9A9A;
+constexpr uint32_t kBlack = 0xFF000000;
 
 void Send(IMObject* obj, unsigned int msg, uintptr_t value)
 {
@@ -101,30 +106,40 @@ void CApplication::EnterStep()
         s_exitStatus = 0;
     else if (m_step == STEP_FAILURE)
         s_exitStatus = 1;
-    // A key press clicks Install on every page but the agreement (only a click accepts it) and
-    // the options (only a click starts the install).
-    Send(m_nextButton, BTN_SET_KEY_CLICK, m_step != STEP_AGREEMENT && m_step != STEP_OPTIONS);
+    // Return presses Install wherever it can be pressed: its ring says so. While the run lasts
+    // it is shown disabled, its caption greyed.
+    const bool installing = m_step == STEP_INSTALLING;
+    Send(m_nextButton, BTN_SET_KEY_CLICK, !installing);
+    Send(m_nextButton, CTL_SET_TEXTCOLOR, installing ? kDisabledText : kBlack);
     SetCaptions();
     if (m_step >= STEP_FINISHED)
         Send(m_nextButton, CTL_SHOW, 0);
     Send(Page(m_step), CTL_SHOW, 1);
     Send(m_badPasswordLabel, CTL_SHOW, 0);
-    Send(m_progressBar, CTL_SHOW, m_step == STEP_INSTALLING);
+    Send(m_progressBar, CTL_SHOW, installing);
     SendMsg(m_window, WIN_CTRLS_CHANGED);
+    FocusFirst();
+    if (installing)
+        StartInstall();
+}
 
-    if (m_step == STEP_PASSWORD && m_passwordEdit) {
-        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, m_passwordEdit);
+void CApplication::FocusFirst()
+{
+    // The control a user works with first: the password field, the agreement (its keys scroll
+    // it), Cancel while Install cannot be pressed or is gone, else Install.
+    IControl* first = m_nextButton;
+    if (m_step == STEP_PASSWORD && m_passwordEdit)
+        first = m_passwordEdit;
+    else if (m_step == STEP_AGREEMENT && m_eulaEdit)
+        first = m_eulaEdit;
+    else if (m_step >= STEP_INSTALLING || !m_packageLoaded)
+        first = m_cancelButton;
+    GPSend(GP_WINMGR, WINMGR_SET_FOCUS, first);
+    if (first == m_passwordEdit)
         Send(m_passwordEdit, CTL_CHANGED, 1);
-    } else if (m_step == STEP_AGREEMENT) {
-        return;
-    } else {
-        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, m_step >= STEP_FINISHED ? m_cancelButton : m_nextButton);
-    }
     auto* focus = reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_GET_FOCUS_OR_APP));
     if (focus && focus != this)
         Send(focus, CTL_DRAW, 0);
-    if (m_step == STEP_INSTALLING)
-        StartInstall();
 }
 
 void CApplication::StartInstall()
@@ -159,29 +174,68 @@ void CApplication::AbortSetup(const wchar_t* message, const wchar_t* detail)
 MRESULT CApplication::OnBtnSelectChange(void* param)
 {
     auto* n = static_cast<const MSGS_BtnNotify*>(param);
-    // During the install neither button acts: the run is stopped only by closing the window.
-    if (!n || m_installQueue)
+    if (!n)
         return 0;
-    if (n->id >= 901 && n->id <= 909) {
+    // Every option box, 900 (digit 0) included, sets its digit's flag at once.
+    if (n->id >= 900 && n->id <= 909 && !m_installQueue) {
         if (m_engine)
             m_engine->SetOption(n->id - 900, n->state != 0);
         return 0;
     }
+    // A push button acts at its release.
     if (n->state != 0)
         return 0;
-    if (n->id == 722) {
-        if (m_step < STEP_FINISHED) {
-            std::wstring cancelled = PkgString(373);
-            AbortSetup(cancelled.c_str(), nullptr);
-        } else {
-            NextStep();
-        }
-    } else if (n->id == 721 && n->button == m_nextButton) {
-        if (m_step == STEP_AGREEMENT)
-            m_eulaAccepted = true;
+    if (n->button == m_cancelButton)
+        PressCancel();
+    else if (n->button == m_nextButton)
+        PressInstall();
+    return 0;
+}
+
+void CApplication::PressInstall()
+{
+    // Install is shown disabled while the run lasts, and hidden on the last pages, where the
+    // one button left closes.
+    if (m_installQueue)
+        return;
+    if (m_step >= STEP_FINISHED) {
+        NextStep();
+        return;
+    }
+    if (m_step == STEP_AGREEMENT)
+        m_eulaAccepted = true;
+    NextStep();
+}
+
+void CApplication::PressCancel()
+{
+    if (m_installQueue) {
+        // The run stops as it does when the window is closed: before the next item, or between
+        // two chunks of the item being written, which is then not left behind.
+        Log(L"Setup: ", L"the install was cancelled");
+        StopWorker();
+        std::wstring cancelled = PkgString(373);
+        std::wstring detail = PkgString(CInstallEngine::kStrFailDetail);
+        AbortSetup(cancelled.c_str(), detail.c_str());
+    } else if (m_step < STEP_FINISHED) {
+        std::wstring cancelled = PkgString(373);
+        AbortSetup(cancelled.c_str(), nullptr);
+    } else {
         NextStep();
     }
-    return 0;
+}
+
+MRESULT CApplication::OnKey(void* param)
+{
+    // The application is the window manager's key hook: it sees every key before the focus.
+    // Return presses Install (Close on the last pages) and Escape presses Cancel, on every page
+    // and whichever control has the focus. Other keys go on to the focused control: Tab moves
+    // the focus, Space presses the focused button or ticks the focused box, arrows scroll.
+    switch (static_cast<uint32_t>(ParamValue(param))) {
+    case platform::KEY_RETURN: PressInstall(); return 1;
+    case platform::KEY_ESCAPE: PressCancel(); return 1;
+    default: return 0;
+    }
 }
 
 MRESULT CApplication::OnEdDelim(void* param)
@@ -196,10 +250,19 @@ MRESULT CApplication::OnEdDelim(void* param)
     return 0;
 }
 
+MRESULT CApplication::OnEdTab(void*)
+{
+    // Tab leaves the password field for the next control; only Return submits it.
+    return 1;
+}
+
 MRESULT CApplication::OnProgress(void* param)
 {
     Send(m_progressBar, PROGBAR_SET_POS, ParamValue(param));
     SendMsg(m_progressBar, CTL_DRAW);
+    // Painting changes only the window's image: the screen shows it once the window is
+    // presented again, which nothing else asks for while the worker runs.
+    SendMsg(m_progressBar, CTL_REFRESH);
     return 0;
 }
 

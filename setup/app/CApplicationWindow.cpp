@@ -10,6 +10,8 @@
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IMLText.h"
+#include "fwkw/sdk/IWindow.h"
+#include "fwkw/ctl/CtlPaint.h"
 #include "setup/app/SetupTexts.h"
 
 #include <cstdio>
@@ -21,6 +23,10 @@ constexpr float kYOfs = -25;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kPaper = 0xFFFCFCFC;
+// The options page's folder line: its label spans page x 10 to 400 and writes its text from 6
+// pixels in; 2 pixels stay clear at the right.
+constexpr float kFolderLeft = 10, kFolderRight = 400;
+constexpr int32_t kFolderTextWidth = static_cast<int32_t>(kFolderRight - kFolderLeft) - 6 - 2;
 
 CTRLLOC Loc(float x1, float y1, float x2, float y2)
 {
@@ -45,6 +51,8 @@ void CApplication::BuildWindow()
     if (!m_window)
         return;
     Send(m_window, WIN_SET_QUIT_ON_CLOSE, 1);
+    // The pages are laid out for this one size.
+    Send(m_window, WIN_SET_RESIZABLE, 0);
     Send(m_window, WIN_SET_COLOR, 0xFFFFEBCF);
     std::wstring title = PkgString(SetupTexts::kStrTitle);
     m_window->Msg(WIN_SET_TITLE, title.data());
@@ -74,13 +82,14 @@ void CApplication::BuildWindow()
     loc = Loc(1, kYOfs + 436, 692, kYOfs + 492);
     IControl* strip = MakeLabelCtl(m_container, 720, &loc, nullptr, false, true, false);
     Send(strip, LABEL_SET_FRAME, 1);
-    loc = Loc(580, 15, 680, 44);
-    m_cancelButton = MakeButtonCtl(strip, 722, &loc, BTN3D, 0, L"Cancel", nullptr, false, false);
-    SendMsg(m_cancelButton, CTL_SET_NOTIFY, this);
+    // Install first: Tab follows the order controls were made, here left to right.
     loc = Loc(470, 15, 570, 44);
     m_nextButton = MakeButtonCtl(strip, 721, &loc, BTN3D, 0, L"Install", nullptr, false, false);
     SendMsg(m_nextButton, CTL_SET_NOTIFY, this);
     Send(m_nextButton, BTN_SET_KEY_CLICK, 1);
+    loc = Loc(580, 15, 680, 44);
+    m_cancelButton = MakeButtonCtl(strip, 722, &loc, BTN3D, 0, L"Cancel", nullptr, false, false);
+    SendMsg(m_cancelButton, CTL_SET_NOTIFY, this);
     loc = Loc(20, 20, 450, 40);
     m_progressBar = MakeProgBar(strip, 721, &loc, 1000, 0);
     Send(m_progressBar, CTL_SHOW, 0);
@@ -120,6 +129,8 @@ void CApplication::BuildPages()
     CTRLLOC loc = Loc(140, 40, 390, -1);
     m_passwordEdit = MakeEditCtl(Page(STEP_PASSWORD), 823, &loc, nullptr);
     SendMsg(m_passwordEdit, CTL_SET_NOTIFY, this);
+    // Bullets for what is typed; the text compared is the one typed.
+    Send(m_passwordEdit, ED_SET_PASSWORD, 1);
     m_badPasswordLabel = PageLabel(STEP_PASSWORD, 824, 10, 80, 400, 200, L"badpwd", 366, true);
     Send(m_badPasswordLabel, CTL_SHOW, 0);
 
@@ -133,9 +144,11 @@ void CApplication::BuildPages()
     Send(m_eulaEdit, MLTEXT_4903, 1);
 
     PageLabel(STEP_OPTIONS, 851, 10, 40, 400, -1, L"Options.", 350, false);
-    m_folderLabel = PageLabel(STEP_OPTIONS, 860, 10, 10, 400, -1, L"", 0, false);
-    if (!m_installFolderText.empty())
-        SetText(m_folderLabel, m_installFolderText);
+    m_folderLabel = PageLabel(STEP_OPTIONS, 860, kFolderLeft, 10, kFolderRight, -1, L"", 0, false);
+    if (!m_installFolderText.empty()) {
+        Log(L"Install folder: ", m_installFolderText.c_str());
+        SetText(m_folderLabel, FolderLine(m_installFolderText));
+    }
 
     PageLabel(STEP_INSTALLING, 861, 10, 10, 400, 170, L"Now installing", 360, true);
     PageLabel(STEP_FINISHED, 871, 10, 10, 400, 170, L"step7-1", 370, true);
@@ -160,6 +173,30 @@ void CApplication::MakeOption(unsigned int digit, bool on)
     Send(box, BTN_SET_STATE, on ? 1 : 0);
     SendMsg(box, CTL_SET_NOTIFY, this);
     Send(box, CTL_SET_TEXTCOLOR, kBlack);
+}
+
+std::wstring CApplication::FolderLine(const std::wstring& folder)
+{
+    // Measured in the font the label writes with. A long path keeps its start (where it lies)
+    // and its end (the product's folder), joined by an ellipsis.
+    auto* draw = reinterpret_cast<IMObject*>(SendMsg(m_folderLabel, CTL_GET_DRAW));
+    if (!draw)
+        return folder;
+    CtlPaint::UsePromptText(m_folderLabel);
+    auto width = [draw](const std::wstring& text) {
+        int32_t w = 0, h = 0;
+        CtlPaint::TextSize(draw, text.c_str(), w, h);
+        return w;
+    };
+    if (width(folder) <= kFolderTextWidth)
+        return folder;
+    for (size_t keep = folder.size() - 1; keep > 0; --keep) {
+        size_t tail = keep / 2;
+        std::wstring line = folder.substr(0, keep - tail) + L"\u2026" + folder.substr(folder.size() - tail);
+        if (width(line) <= kFolderTextWidth)
+            return line;
+    }
+    return L"\u2026";
 }
 
 std::wstring CApplication::AddressLine()

@@ -104,28 +104,88 @@ TEST_F(SetupAppTest, DoubleClickOnInstallAdvancesOnePageOnly)
     EXPECT_EQ(r.status, 1);
 }
 
-TEST_F(SetupAppTest, KeysCannotAcceptTheAgreement)
+TEST_F(SetupAppTest, OnlyReturnOrTheButtonAcceptsTheAgreement)
 {
     run.UseDemoPackage();
-    SetupResult r = run.Run(On(810, kNext)
-        + "wait-visible 830\nkey 13\nkey 32\nkey 9\nkey 13\nkey 32\nsleep 50\n" + "click " + kNext
-        + "\nwait-visible 850\nkey 13\nkey 32\nsleep 50\n");
-    // Only the click accepts; on the options page keys do not start the install either.
+    // Space, a letter and the scroll keys go to the agreement's text; Return is the button.
+    SetupResult r = run.Run(On(810, kNext) + "wait-visible 830\nkey 32\nkey 97\nkey 0xF002\nkey 0xF008\n"
+        + "sleep 50\nkey 13\nwait-visible 850\nsleep 50\n");
     EXPECT_EQ(r.pages, (std::vector<std::string> { "welcome", "agreement", "options" })) << r.out;
     EXPECT_FALSE(std::filesystem::exists(run.Installed() + "/QolmDemo"));
 }
 
+TEST_F(SetupAppTest, KeysAloneInstallWithAPasswordAndAnUntickedOption)
+{
+    // Return on each page, Tab out of the password field (which does not submit it), Tab past
+    // Cancel to the first option box and Space to untick it, Return to install, Escape to close.
+    run.MakePackage(std::string(kHead) + "A - - qolm\nX 1 - Examples\nM 0 - \"%InstallTo/Keys\"\n"
+        + "F 0 s README.txt @/payload/README.txt\nF 1 s hello.txt @/payload/examples/hello.txt\nE 0 - \"\"\n");
+    SetupResult r = run.Run("wait-visible 810\nkey 13\nwait-visible 820\ntext qolm\nkey 9\nsleep 50\n"
+        "dump\nkey 13\nwait-visible 830\nkey 13\nwait-visible 850\nkey 9\nkey 9\nkey 32\nkey 13\n"
+        "wait-visible 870 20000\nkey 27\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.pages, (std::vector<std::string> { "welcome", "password", "agreement", "options", "installing",
+        "finished" }));
+    EXPECT_EQ(r.out.find("wrong install password"), std::string::npos) << r.out;
+    // After the Tab the password page was still there.
+    EXPECT_NE(r.out.find("\n823 "), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(run.Installed() + "/Keys/README.txt"));
+    EXPECT_FALSE(std::filesystem::exists(run.Installed() + "/Keys/hello.txt"));
+}
+
+TEST_F(SetupAppTest, UntickingOptionBoxZeroSkipsTheItemsOfDigitZero)
+{
+    run.MakePackage(std::string(kHead) + "X 0 - Core\nX 1 - More\nM 1 - \"%InstallTo/Zero\"\n"
+        + "F 0 s README.txt @/payload/README.txt\nF 1 s hello.txt @/payload/examples/hello.txt\nE 0 - \"\"\n");
+    // Box 900 is the first box made.
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, "381 90") + "click " + kNext
+        + "\nwait-visible 870 20000\n");
+    ASSERT_EQ(r.LastPage(), "finished") << r.out;
+    EXPECT_FALSE(std::filesystem::exists(run.Installed() + "/Zero/README.txt"));
+    EXPECT_TRUE(std::filesystem::exists(run.Installed() + "/Zero/hello.txt"));
+}
+
+TEST_F(SetupAppTest, ALongInstallFolderIsCutInTheMiddleOnThePageAndLoggedWhole)
+{
+    std::string folder = "QolmDemo-" + std::string(120, 'a') + "-end";
+    run.MakePackage(std::string(kHead) + "I - - \"%InstallTo/" + folder + "\"\nE 0 - \"\"\n");
+    std::string shot = run.tmp.file("options.png");
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + "wait-visible 850\nsnap " + shot + "\n");
+    Shot page(shot);
+    ASSERT_TRUE(page.Ok()) << r.out;
+    EXPECT_NE(r.out.find("Install folder: " + run.Installed() + "/" + folder + "\n"), std::string::npos) << r.out;
+    // The line's ink reaches near its label's right edge (page x 400, window x 671) and stops
+    // there: none between it and the page frame.
+    int outside = 0, nearEnd = 0;
+    for (uint32_t y = 2; y < 30; ++y) {
+        for (uint32_t x = 600; x < 691; ++x) {
+            bool ink = (page.At(x, y) & 0xFF) < 0x80;
+            outside += ink && x > 671;
+            nearEnd += ink && x <= 671;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(nearEnd, 0);
+}
+
 TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
 {
+    // Cancel clicked, or Escape; the failure page is closed the same way.
+    const std::string click = std::string("click ") + kCancel + "\n", escape = "key 27\n";
     const struct {
         int page;
         std::string before;
+        std::string press;
         bool password = false; // the demo package with an install password
     } cases[] = {
-        { 810, "" },
-        { 820, On(810, kNext), true },
-        { 830, On(810, kNext) },
-        { 850, On(810, kNext) + On(830, kNext) },
+        { 810, "", click },
+        { 820, On(810, kNext), click, true },
+        { 830, On(810, kNext), click },
+        { 850, On(810, kNext) + On(830, kNext), click },
+        { 810, "", escape },
+        { 820, On(810, kNext), escape, true },
+        { 830, On(810, kNext), escape },
+        { 850, On(810, kNext) + On(830, kNext), escape },
     };
     for (const auto& c : cases) {
         SetupRun one;
@@ -133,13 +193,15 @@ TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
             one.MakePackage(std::string(kHead) + "A - - pass\nM 0 - \"%InstallTo/QolmDemo\"\nE 0 - \"\"\n");
         else
             one.UseDemoPackage();
-        SetupResult r = one.Run(c.before + On(c.page, kCancel) + "wait-visible 880\n"
-            + "click " + kCancel + "\n");
+        SetupResult r = one.Run(c.before + "wait-visible " + std::to_string(c.page) + "\n" + c.press
+            + "wait-visible 880\n" + c.press + "sleep 500\ndump\n");
         EXPECT_EQ(r.LastPage(), "failure") << c.page << r.out;
         ASSERT_EQ(r.failures.size(), 1u) << c.page;
         EXPECT_EQ(r.failures[0], "Setup was cancelled. Qolm Demo has not been installed.");
         EXPECT_EQ(r.status, 1) << c.page;
         EXPECT_FALSE(std::filesystem::exists(one.Installed() + "/QolmDemo")) << c.page;
+        // The press on the failure page closed the program before the dump.
+        EXPECT_EQ(r.out.find("\n881 "), std::string::npos) << c.page << c.press << r.out;
     }
 }
 
@@ -298,14 +360,16 @@ TEST_F(SetupAppTest, MissingPackageStringsShowBadRscAndLongOnesAreCut)
     EXPECT_EQ(r.failures[0], std::string(259, 'x'));
 }
 
-TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
+namespace {
+
+// A package of count files of 1 MiB that do not compress, from src: enough data that the run
+// is still going when a stop arrives.
+void MakeBigPackage(SetupRun& run, const std::string& src, int count)
 {
-    // Enough data that the run is still going when the close arrives.
-    std::string src = run.tmp.file("big");
     std::filesystem::create_directories(src);
     std::string list = std::string(kHead) + "M 0 - \"%InstallTo/Big\"\n";
     std::string block(1 << 20, '\0');
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < count; ++i) {
         uint32_t x = 2463534242u + i;
         for (char& ch : block) {
             x ^= x << 13, x ^= x >> 17, x ^= x << 5;
@@ -316,18 +380,51 @@ TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
         list += "F 0 s " + name + " " + src + "/" + name + "\n";
     }
     run.MakePackage(list + "E 0 - \"\"\n");
-    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\nclose\n");
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("Setup: the install was stopped before its end"), std::string::npos) << r.out;
-    // Every file is whole or absent, and no temporary file is left.
+}
+
+// Every file of the big package is whole or absent, and no temporary file is left; answers how
+// many are there.
+int WholeBigFiles(const SetupRun& run, const std::string& src)
+{
     int whole = 0;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(run.Installed() + "/Big", ec)) {
         std::string name = e.path().filename().string();
-        ASSERT_EQ(ReadFileBytes(e.path().string()), ReadFileBytes(src + "/" + name)) << name;
+        EXPECT_TRUE(ReadFileBytes(e.path().string()) == ReadFileBytes(src + "/" + name)) << name;
         ++whole;
     }
-    EXPECT_LT(whole, 48);
+    return whole;
+}
+
+} // namespace
+
+TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
+{
+    std::string src = run.tmp.file("big");
+    MakeBigPackage(run, src, 160);
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\nclose\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Setup: the install was stopped before its end"), std::string::npos) << r.out;
+    EXPECT_LT(WholeBigFiles(run, src), 160);
+}
+
+TEST_F(SetupAppTest, CancelDuringTheInstallStopsTheRunAndOpensTheFailurePage)
+{
+    std::string src = run.tmp.file("big");
+    MakeBigPackage(run, src, 160);
+    for (const char* press : { "click 630 440", "key 27" }) {
+        SetupRun one;
+        std::filesystem::copy_file(run.App() + "/setup.dat", one.App() + "/setup.dat");
+        SetupResult r = one.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\n" + press
+            + "\nwait-visible 880\n");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_EQ(r.LastPage(), "failure") << press << r.out;
+        EXPECT_NE(r.out.find("Setup: the install was cancelled"), std::string::npos) << r.out;
+        ASSERT_EQ(r.failures.size(), 2u) << r.out;
+        EXPECT_EQ(r.failures[0], "Setup was cancelled. Qolm Demo has not been installed.");
+        EXPECT_EQ(r.failures[1], "Setup stopped here. Files installed before this point were left in place.");
+        EXPECT_LT(WholeBigFiles(one, src), 160) << press;
+    }
 }
 
 TEST_F(SetupAppTest, WithoutADisplayItSaysSoAndEndsWithOne)

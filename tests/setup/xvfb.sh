@@ -1,35 +1,97 @@
 #!/usr/bin/env bash
-# The installer on the SDL2 backend in a real X server (Xvfb), clicked through with xdotool by
-# scripts/demo --walk: it must end with status 0 after installing the demo package exactly, with
-# a screenshot of each page it passed. Skips (exit 77) when xvfb-run, xdotool or import is missing.
+# The installer on the SDL2 backend in a real X server (Xvfb), driven with xdotool by scripts/demo
+# as a user would, with a screenshot of each page it passed:
+#  1. the demo package clicked through with the mouse: status 0, installed exactly, and a window
+#     whose size the user cannot change;
+#  2. the example package (with an install password) with keys alone: Return, the password typed,
+#     Tab, Space on the first option box, Escape on the finished page: status 0, that option's
+#     files left out;
+#  3. a large package made here with keys alone: the progress bar's pixels change while the run
+#     lasts, and Escape stops it on the failure page, no file half-written.
+# Skips (exit 77) when xvfb-run, xdotool, xprop or ImageMagick is missing.
 # Usage: xvfb.sh SETUP SOURCE_ROOT
 set -euo pipefail
-for tool in xvfb-run xdotool import identify; do
+for tool in xvfb-run xdotool xprop import identify convert; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 setup=$1
 src=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-mkdir -p "$dir/app" "$dir/home"
-cp "$setup" "$(dirname "$setup")/setup.dat" "$dir/app/"
 
 # In a sanitizer build: the desktop libraries that SDL2 loads (D-Bus, X11) keep blocks to the
 # end, so leaks are not looked for here; the headless runs of the same program look for ours.
 export ASAN_OPTIONS=detect_leaks=0
 
-fail() { echo "FAILED: $*"; cat "$dir/out/setup.log" 2> /dev/null || true; exit 1; }
-status=0
-HOME=$dir/home xvfb-run -a -s "-screen 0 1024x768x24" "$src/scripts/demo" --walk "$dir/app" "$dir/out" || status=$?
-[ "$status" = 0 ] || fail "the installer ended with status $status"
+log=
+fail() { echo "FAILED: $*"; [ -z "$log" ] || cat "$log"; exit 1; }
+# Runs one walk of scripts/demo in its own X server, home and program folder; its status in
+# status, the installer's log in log.
+walk() {
+  local name=$1 package=$2 mode=$3
+  shift 3
+  mkdir -p "$dir/$name/app" "$dir/$name/home"
+  cp "$setup" "$dir/$name/app/setup"
+  cp "$package" "$dir/$name/app/setup.dat"
+  log=$dir/$name/out/setup.log
+  status=0
+  HOME=$dir/$name/home xvfb-run -a -s "-screen 0 1024x768x24" "$src/scripts/demo" "$mode" "$dir/$name/app" \
+    "$dir/$name/out" "$@" || status=$?
+}
+shots() {
+  local out=$1 page
+  shift
+  for page in "$@"; do
+    [ "$(identify -format '%wx%h' "$out/$page.png" 2> /dev/null)" = 702x473 ] || fail "no screenshot $page"
+  done
+}
 
-for page in page-1-welcome page-3-agreement page-5-options page-7-finished; do
-  [ "$(identify -format '%wx%h' "$dir/out/$page.png")" = 702x473 ] || fail "no screenshot $page"
-done
-installed=$dir/home/.local/opt/QolmDemo
+# 1. The demo package, clicked.
+walk demo "$(dirname "$setup")/setup.dat" --walk
+[ "$status" = 0 ] || fail "the demo walk ended with status $status"
+shots "$dir/demo/out" page-1-welcome page-3-agreement page-4-options page-6-finished
+installed=$dir/demo/home/.local/opt/QolmDemo
 for f in README.txt bin/qolm-demo doc/guide.txt examples/hello.txt examples/shapes.csv; do
   cmp -s "$src/setup/demo/payload/$f" "$installed/$f" || fail "$f is not installed as packaged"
 done
 [ "$(stat -c %a "$installed/bin/qolm-demo")" = 755 ] || fail "bin/qolm-demo is not 0755"
-grep -q '^Version=1.0 RC build 0381$' "$dir/home/.config/setup/settings.ini" || fail "no settings stamp"
-echo "setup under Xvfb: all checks passed"
+grep -q '^Version=1.0 RC build 0381$' "$dir/demo/home/.config/setup/settings.ini" || fail "no settings stamp"
+grep -q 'minimum size: 702 by 473' "$dir/demo/out/hints.txt" && grep -q 'maximum size: 702 by 473' "$dir/demo/out/hints.txt" \
+  || fail "the window can be resized: $(cat "$dir/demo/out/hints.txt")"
+
+# 2. The example package, keys only.
+walk keys "$(dirname "$setup")/example.dat" --keys qolm
+[ "$status" = 0 ] || fail "the keys-only walk ended with status $status"
+shots "$dir/keys/out" page-1-welcome page-2-password page-3-agreement page-4-options page-6-finished
+example=$dir/keys/home/.local/opt/QolmExample
+cmp -s "$src/setup/example/payload/doc/manual.txt" "$example/doc/manual.txt" || fail "the example is not installed"
+[ ! -e "$example/samples" ] || fail "the unticked option's files were installed"
+! grep -q 'wrong install password' "$log" || fail "Tab submitted the password"
+
+# 3. A large package: 160 items of 4 MiB that inflate from a few kilobytes each.
+big=$dir/big
+mkdir -p "$big"
+head -c $((4 << 20)) /dev/zero > "$big/zero.bin"
+{
+  printf -- '- - s setup.png %s\n- - s EULA.TXT %s\n- - s SETUP.RSC %s\n' \
+    "$src/setup/demo/banner.png" "$src/setup/demo/EULA.TXT" "$src/setup/demo/SETUP.RSC"
+  echo 'M 0 - "%InstallTo/Big"'
+  for i in $(seq 160); do echo "F 0 z f$i.bin zero.bin"; done
+  echo 'E 0 - ""'
+} > "$big/setup.lst"
+"$(dirname "$setup")/../tools/mkpack" "$big/setup.dat" "$big/setup.lst" > /dev/null || fail "mkpack"
+walk cancel "$big/setup.dat" --cancel
+[ "$status" = 1 ] || fail "the cancelled walk ended with status $status"
+shots "$dir/cancel/out" page-5-installing page-7-failure
+[ -e "$dir/cancel/out/bar-running.txt" ] || fail "the install ended before the bar was read twice"
+[ "$(identify -format '%#' "$dir/cancel/out/bar-1.png")" != "$(identify -format '%#' "$dir/cancel/out/bar-2.png")" ] \
+  || fail "the progress bar did not move on the screen"
+grep -q '^Setup: the install was cancelled$' "$log" || fail "Escape did not cancel the install"
+files=0
+for f in "$dir/cancel/home/.local/opt/Big/"*; do
+  [ -e "$f" ] || continue
+  cmp -s "$f" "$big/zero.bin" || fail "$f is not whole"
+  files=$((files + 1))
+done
+[ "$files" -lt 160 ] || fail "the run went on to its end"
+echo "setup under Xvfb: all checks passed (the cancel came after $files of 160 files)"
