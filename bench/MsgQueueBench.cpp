@@ -209,10 +209,7 @@ public:
         };
         for (const auto& pair : pairs) {
             for (int64_t load : { LOW_LOAD, BURST }) {
-                // Appended rather than "/" + std::to_string(load): g++ 12 at -O3 reports a
-                // false overlap (-Werror=restrict) in the inlined string insert of that form.
-                std::string suffix = "/";
-                suffix += std::to_string(load);
+                std::string suffix = "/" + std::to_string(load);
                 std::string real = pair[0] == std::string("BM_WorkerQueue") ? "/real_time" : "";
                 auto ours = rates.find(pair[0] + suffix + real);
                 auto peer = rates.find(pair[1] + suffix + real);

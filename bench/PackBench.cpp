@@ -45,13 +45,9 @@ uint64_t MakeTree(const fs::path& root)
             TextFile(rng, 256 * 1024));
     for (int i = 0; i < 120; ++i)
         add(fs::path("media") / ("blob" + std::to_string(i) + ".bin"), NoiseFile(rng, 256 * 1024));
-    for (int i = 0; i < 2000; ++i) {
-        // Appended rather than "s" + std::to_string(i): g++ 12 at -O3 reports a false overlap
-        // (-Werror=restrict) in the inlined string insert of that form.
-        std::string name = "s";
-        name += std::to_string(i) + ".cfg";
-        add(fs::path("small") / std::to_string(i % 50) / name, TextFile(rng, 4096));
-    }
+    for (int i = 0; i < 2000; ++i)
+        add(fs::path("small") / std::to_string(i % 50) / ("s" + std::to_string(i) + ".cfg"),
+            TextFile(rng, 4096));
     return total;
 }
 
