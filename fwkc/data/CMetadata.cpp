@@ -7,8 +7,8 @@
 #include "fwkc/sdk/IDbObject.h"
 #include "fwkc/sdk/ILog.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/ISessionEntData.h"
 #include "fwkc/sdk/IStr.h"
-#include "fwkw/sdk/ISessionMgr.h"
 
 #include <algorithm>
 #include <iterator>

@@ -3,9 +3,9 @@
 #include "fwkc/system/CScriptMgr.h"
 
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IAppNotice.h"
 #include "fwkc/system/CSystemMac.h"
 #include "fwkc/text/WideText.h"
-#include "fwkw/sdk/IAppNotice.h"
 
 namespace {
 

@@ -2,17 +2,15 @@
 // Interfaces 0x0a and 0x15: the session manager (gp slot 18) and the providers of properties.
 // The session manager keeps the user-interface preferences in one record (SESSIONDATA), reads
 // "%UserAppData/session.ini" when it is made and writes it back at the end once it was marked
-// dirty.
+// dirty. The one id of interface 0x0a, which the core's metadata manager sends, is defined in
+// fwkc/sdk/ISessionEntData.h.
 
 #include "fwkc/sdk/IMObject.h"
+#include "fwkc/sdk/ISessionEntData.h"
 
 #include <cstdint>
 
 class IStr;
-
-// Sent by the metadata manager to an object after it changed one of the object's properties:
-// param the address of the changed value, which the object applies; answers 0.
-constexpr unsigned int SESSION_ENT_DATA_CHANGED = 0x0a25;
 
 constexpr unsigned int SESSION_GET_DATA = 0x1500;            // -> SESSIONDATA*
 constexpr unsigned int SESSION_TIME = 0x1501;                // uint32_t* out: tenths of a second since start

@@ -2,6 +2,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IAppNotice.h"
 #include "fwkc/sdk/IDbEnumObj.h"
 #include "fwkc/sdk/IEnumMgr.h"
 #include "fwkc/sdk/IImage.h"
@@ -11,7 +12,6 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkc/sdk/IXPMgr.h"
-#include "fwkw/sdk/IAppNotice.h"
 #include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDraw.h"

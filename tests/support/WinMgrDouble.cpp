@@ -1,6 +1,6 @@
 #include "tests/support/WinMgrDouble.h"
 
-#include "fwkw/sdk/IAppNotice.h"
+#include "fwkc/sdk/IAppNotice.h"
 
 void WinMgrDouble::SetEscapePending(bool pending)
 {

@@ -3,11 +3,11 @@
 // on the script stack, the gathered line and a loop of label jumps.
 
 #include "fwkc/object/Ref.h"
+#include "fwkc/sdk/IAppNotice.h"
 #include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/sdk/IScriptMgr.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ILog.h"
-#include "fwkw/sdk/IAppNotice.h"
 #include "tests/fwkc/system/CMsgQueueFixture.h"
 #include "tests/support/GPFixture.h"
 #include "tests/support/MainQueueDouble.h"
