@@ -104,13 +104,17 @@ bool CImageMac::Resize(const RECT& r)
     if (!ValidRect(r))
         return false;
     SendMsg(m_link, IMG_RESIZED, nullptr);
-    FreePixels();
-    m_given.rect = m_work.rect = r;
     uint32_t width = static_cast<uint32_t>(r.right - r.left + 1);
     uint32_t height = static_cast<uint32_t>(r.bottom - r.top + 1);
     uint32_t size = width * height * 4;
-    auto* block = static_cast<uint8_t*>(SysMemAlloc(size));
-    if (block) {
+    // A window is sized several times to the same size as it is set up: the pixels it has keep
+    // serving, so the image is made and cleared once.
+    const bool same = m_info.pixels && width == m_info.width && height == m_info.height;
+    if (!same)
+        FreePixels();
+    m_given.rect = m_work.rect = r;
+    auto* block = same ? m_info.pixels : static_cast<uint8_t*>(SysMemAlloc(size));
+    if (block && !same) {
         // Cleared, so that a window never shows what the memory held before.
         std::memset(block, 0, size);
         m_info.pixels = block;

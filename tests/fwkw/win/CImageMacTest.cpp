@@ -66,6 +66,22 @@ TEST_F(WinAppTest, InvertedOrHugeRectanglesFailCleanly)
     EXPECT_EQ(Info(image.get()).height, 5u);
 }
 
+TEST_F(WinAppTest, AResizeToTheSameSizeKeepsThePixelsAndAnotherSizeClearsThem)
+{
+    DEVICE d = Device({ 0, 0, 9, 9 });
+    Ref<IImage> image(MakeBkImage(&d));
+    *Pixel(image.get(), 3, 4) = 0xFF102030;
+    const uint8_t* before = Info(image.get()).pixels;
+    RECT moved { 5, 5, 14, 14 }; // the same 10 x 10 elsewhere
+    image->Msg(IMG_RESIZE, &moved);
+    EXPECT_EQ(Info(image.get()).pixels, before);
+    EXPECT_EQ(*Pixel(image.get(), 3, 4), 0xFF102030u);
+    RECT other { 0, 0, 10, 9 };
+    image->Msg(IMG_RESIZE, &other);
+    EXPECT_EQ(Info(image.get()).width, 11u);
+    EXPECT_EQ(*Pixel(image.get(), 3, 4), 0u);
+}
+
 TEST_F(WinAppTest, PresentingReadsOnlyTheImagesPixelsAndNotWhileLocked)
 {
     CWindowMac* w = Open(8, 8);
