@@ -154,6 +154,7 @@ private:
     // The script lies in a pack file the pack manager mapped: the pages of each piece written
     // are let go, so the installer's memory does not grow with the package.
     bool m_mappedPack = false;
+    const unsigned char* m_unreleased = nullptr; // where the pages not yet let go begin
     IMObject* m_reportTo;
 
     bool m_prescanned = false;

@@ -337,6 +337,7 @@ CInstallEngine::Step CInstallEngine::DoDelFile()
 bool CInstallEngine::FeedItem(IMObject* head, const pack::Entry& e)
 {
     constexpr uint32_t kPiece = 1u << 20;
+    constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 4 } << 20;
     head->Msg(PIPE_RESET, nullptr);
     for (uint32_t at = 0; at < e.storedSize;) {
         uint32_t n = std::min(kPiece, e.storedSize - at);
@@ -345,9 +346,16 @@ bool CInstallEngine::FeedItem(IMObject* head, const pack::Entry& e)
         // A stage takes all it is given or sets an error.
         if (head->Msg(PIPE_ERROR, nullptr) != PIPE_ERR_NONE || taken != n)
             return false;
-        if (m_mappedPack)
-            ReleaseMappedPages(e.data + at, n);
         at += n;
+        // Let go in large spans: each call costs a flush of the address space's page tables.
+        if (m_mappedPack) {
+            if (!m_unreleased)
+                m_unreleased = e.data;
+            if (e.data + at - m_unreleased >= kReleaseSpan) {
+                ReleaseMappedPages(m_unreleased, static_cast<size_t>(e.data + at - m_unreleased));
+                m_unreleased = e.data + at;
+            }
+        }
     }
     head->Msg(PIPE_FLUSH, nullptr);
     return true;
