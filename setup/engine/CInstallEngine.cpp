@@ -11,6 +11,7 @@
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/MappedFile.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -155,6 +156,9 @@ bool CInstallEngine::PreScanScript()
     m_prescanned = true;
     if (!Validate())
         return false;
+    // The check read a page for every entry header; the run reads them again as it goes.
+    if (m_mappedPack)
+        ReleaseMappedPages(m_scriptStart, m_scriptSize - pack::kMagicSize);
     const unsigned char* item = m_scriptStart;
     for (;;) {
         pack::Entry e;
