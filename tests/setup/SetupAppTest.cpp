@@ -402,7 +402,9 @@ TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
 {
     std::string src = run.tmp.file("big");
     MakeBigPackage(run, src, 160);
-    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\nclose\n");
+    // The close follows the click that starts the run: waiting for the installing page instead
+    // can miss it on a slow machine (a sanitizer build), where the run ends first.
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "close\n");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Setup: the install was stopped before its end"), std::string::npos) << r.out;
     EXPECT_LT(WholeBigFiles(run, src), 160);
@@ -415,8 +417,9 @@ TEST_F(SetupAppTest, CancelDuringTheInstallStopsTheRunAndOpensTheFailurePage)
     for (const char* press : { "click 630 440", "key 27" }) {
         SetupRun one;
         std::filesystem::copy_file(run.App() + "/setup.dat", one.App() + "/setup.dat");
-        SetupResult r = one.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + "wait-visible 860\n" + press
-            + "\nwait-visible 880\n");
+        // Pressed right after the click that starts the run, which is then under way.
+        SetupResult r = one.Run(On(810, kNext) + On(830, kNext) + On(850, kNext) + press
+            + "\nwait-visible 880 60000\n");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_EQ(r.LastPage(), "failure") << press << r.out;
         EXPECT_NE(r.out.find("Setup: the install was cancelled"), std::string::npos) << r.out;
