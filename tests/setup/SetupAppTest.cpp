@@ -400,6 +400,12 @@ int WholeBigFiles(const SetupRun& run, const std::string& src)
 
 TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitized main loop settles each scripted input only once the worker stops posting,
+    // so the close or cancel would come after the run; the engine's stop is tested under the
+    // sanitizers by CInstallEngineTest.
+    GTEST_SKIP() << "the script cannot reach a sanitized install in time";
+#endif
     std::string src = run.tmp.file("big");
     MakeBigPackage(run, src, 160);
     // The close follows the click that starts the run: waiting for the installing page instead
@@ -412,6 +418,12 @@ TEST_F(SetupAppTest, ClosingDuringTheInstallStopsBetweenItemsAndWaits)
 
 TEST_F(SetupAppTest, CancelDuringTheInstallStopsTheRunAndOpensTheFailurePage)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitized main loop settles each scripted input only once the worker stops posting,
+    // so the close or cancel would come after the run; the engine's stop is tested under the
+    // sanitizers by CInstallEngineTest.
+    GTEST_SKIP() << "the script cannot reach a sanitized install in time";
+#endif
     std::string src = run.tmp.file("big");
     MakeBigPackage(run, src, 160);
     for (const char* press : { "click 630 440", "key 27" }) {
