@@ -50,8 +50,10 @@ public:
     // A package from an item list; "@/" in it stands for the demo package's source folder.
     void MakePackage(std::string list)
     {
+        std::string demo = FWK_SETUP_DEMO;
+        demo += '/'; // appended in place: g++ 12 at -O2 misreads "+" on a short literal path
         for (size_t at; (at = list.find("@/")) != std::string::npos;)
-            list.replace(at, 2, std::string(FWK_SETUP_DEMO) + "/");
+            list.replace(at, 2, demo);
         std::string listFile = tmp.file("setup.lst");
         ASSERT_TRUE(WriteFileBytes(listFile, list));
         std::string cmd = std::string("'") + FWK_MKPACK + "' '" + App() + "/setup.dat' '" + listFile + "'";
