@@ -22,7 +22,10 @@ packw::Item Data(const std::string& name, const std::string& file)
 {
     packw::Item item;
     item.name = name;
-    item.data = ReadFileBytes(std::string(FWK_SETUP_DEMO) + "/" + file);
+    std::string path = FWK_SETUP_DEMO; // appended in place, as in SetupRun.h
+    path += '/';
+    path += file;
+    item.data = ReadFileBytes(path);
     return item;
 }
 
