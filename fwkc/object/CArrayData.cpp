@@ -12,15 +12,13 @@
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/system/FileRead.h"
 #include "fwkc/system/OsFileName.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,21 +41,6 @@ void PreferHugePages(unsigned char* block, size_t n)
     uintptr_t end = (reinterpret_cast<uintptr_t>(block) + n) & ~(page - 1);
     if (end > first)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
-// Reads exactly n bytes; false at an error or when the file ends first.
-bool ReadFull(int fd, unsigned char* at, size_t n)
-{
-    while (n > 0) {
-        ssize_t got = read(fd, at, n);
-        if (got > 0) {
-            at += got;
-            n -= static_cast<size_t>(got);
-        } else if (got == 0 || errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -159,20 +142,17 @@ MRESULT CArray::OnAryLoadFile(void* param)
     std::string path;
     if (!OsFileName(static_cast<const wchar_t*>(param), path))
         return 0;
-    // Only a regular file is read; O_NONBLOCK keeps a named pipe from blocking the open.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    uint32_t size = 0;
+    int fd = OpenRegularFile(path, UINT32_MAX, &size);
     if (fd < 0)
         return 0;
-    struct stat st { };
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
-        && static_cast<uint64_t>(st.st_size) <= UINT32_MAX;
-    uint32_t size = ok ? static_cast<uint32_t>(st.st_size) : 0;
+    bool ok = true;
     uint32_t count = size / m_recSize;
     // One spare record beyond the file's; the bytes are read straight into the storage.
     ok = ok && CheckSize(static_cast<uint64_t>(count) + 1) && StorageBytes() >= size;
     if (ok) {
         PreferHugePages(m_data, size);
-        ok = ReadFull(fd, m_data, size);
+        ok = ReadAll(fd, m_data, size);
     }
     close(fd);
     if (!ok) {

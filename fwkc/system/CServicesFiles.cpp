@@ -12,6 +12,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/AtomicFileWriter.h"
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/FileRead.h"
 #include "fwkc/system/FolderTree.h"
 #include "fwkc/text/WideText.h"
 
@@ -52,20 +53,6 @@ private:
     int m_fd;
 };
 
-bool ReadAll(int fd, unsigned char* at, size_t n)
-{
-    while (n > 0) {
-        ssize_t got = read(fd, at, n);
-        if (got > 0) {
-            at += got;
-            n -= static_cast<size_t>(got);
-        } else if (got == 0 || errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Writes the bytes as the whole file target: a new file beside it, renamed over it once
 // complete and on the disk (AtomicFileWriter).
 bool WriteWholeFile(const std::string& target, const unsigned char* data, size_t n)
@@ -77,13 +64,10 @@ bool WriteWholeFile(const std::string& target, const unsigned char* data, size_t
 // A block of the file's bytes and two 0 bytes, from the system object's heap; null on failure.
 unsigned char* LoadWholeFile(const std::string& name, uint32_t& size)
 {
-    // Non-blocking, so that a FIFO named here is refused instead of stalling the open.
-    Fd fd(open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st { };
-    if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
-        || static_cast<uint64_t>(st.st_size) > UINT32_MAX - 2)
-        return nullptr; // missing, not a file, empty, or too large for a 32-bit count
-    size = static_cast<uint32_t>(st.st_size);
+    // Room for the two 0 bytes must stay within a 32-bit count.
+    Fd fd(OpenRegularFile(name, UINT32_MAX - 2, &size));
+    if (fd.get() < 0)
+        return nullptr;
     auto* block = static_cast<unsigned char*>(SysMemAlloc(size_t(size) + 2));
     if (!block)
         return nullptr;

@@ -1,28 +1,21 @@
 #include "fwkc/system/MappedFile.h"
 
-#include <fcntl.h>
+#include "fwkc/system/FileRead.h"
+
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 const unsigned char* MapFileReadOnly(const std::string& path, uint32_t* size)
 {
-    if (path.empty() || !size)
+    uint32_t n = 0;
+    int fd = OpenRegularFile(path, UINT32_MAX, &n);
+    if (fd < 0 || !size)
         return nullptr;
-    // Non-blocking, so that a FIFO or device named here cannot stall the caller in open().
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return nullptr;
-    struct stat st { };
-    void* data = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
-        && static_cast<uint64_t>(st.st_size) <= UINT32_MAX) {
-        data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    }
+    void* data = mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd); // the mapping keeps the file's pages
     if (data == MAP_FAILED)
         return nullptr;
-    *size = static_cast<uint32_t>(st.st_size);
+    *size = n;
     return static_cast<const unsigned char*>(data);
 }
 

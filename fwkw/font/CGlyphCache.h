@@ -25,7 +25,7 @@ public:
     bool Ready() const { return m_info && m_rasters && m_infoIndex && m_rasterIndex; }
     uint32_t BytesHeld() const { return m_bytesHeld; }
     uint32_t Budget() const { return m_budget; }
-    // The stored information record of a glyph specification, or null: what GCACHE_FIND
+    // The stored information record of the glyph a GLYPHSPEC names, or null: what GCACHE_FIND
     // answers, for the layout's loops, which look glyphs up without a message each.
     const GLYPHINFO* Lookup(const GLYPHSPEC& spec) { return Find(ReadKey(&spec)); }
     // The stored information records in key order.
