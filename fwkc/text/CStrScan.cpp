@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string_view>
 
 namespace {
 
@@ -141,10 +142,10 @@ int64_t CStr::FindCS(const wchar_t* pattern, size_t n, uint32_t start) const
 {
     if (!pattern || start > m_length || n > m_length - start)
         return -1;
-    for (uint32_t i = start; i + n <= m_length; ++i)
-        if (std::wmemcmp(m_text + i, pattern, n) == 0)
-            return i;
-    return -1;
+    // The library's search steps from one occurrence of the first character to the next
+    // (wmemchr) instead of comparing at every position.
+    size_t at = std::wstring_view(m_text + start, m_length - start).find(pattern, 0, n);
+    return at == std::wstring_view::npos ? -1 : int64_t(start + at);
 }
 
 uint32_t CStr::LineEndLength(uint32_t i) const
