@@ -8,6 +8,7 @@
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
+#include "fwkw/sdk/IListCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IScrollBar.h"
@@ -42,6 +43,7 @@ const BuiltIn BUILT_IN[] = {
     { 0x1007, L"MLEDIT", MakeMLEdit },
     { 0x100B, L"BUTTON", MakeButtonCtl },
     { 0x1010, L"PROGBAR", MakeProgBar },
+    { 0x1009, L"LISTBOX", MakeListCtl },
 };
 
 } // namespace

@@ -155,6 +155,8 @@ bool Runner::Add(std::istringstream& in, const std::string& line)
             static_cast<uint8_t>(open != 0) };
         c->Msg(TREE_ADD_ITEM, &item);
     }
+    // Adding does not paint; the probe shows each item as it comes, as a caller would paint.
+    c->Msg(CTL_CHANGED, MsgParam(1));
     platform::Headless()->PumpUntilIdle();
     return true;
 }
