@@ -12,6 +12,7 @@
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IScrollBar.h"
+#include "fwkw/sdk/ITreeCtl.h"
 #include "fwkw/sdk/IWindow.h"
 
 namespace {
@@ -44,6 +45,8 @@ const BuiltIn BUILT_IN[] = {
     { 0x100B, L"BUTTON", MakeButtonCtl },
     { 0x1010, L"PROGBAR", MakeProgBar },
     { 0x1009, L"LISTBOX", MakeListCtl },
+    { 0x1013, L"TREELIST", MakeTreeList },
+    { 0x1020, L"TREELIST2", MakeTreeList2 },
 };
 
 } // namespace

@@ -151,7 +151,7 @@ bool Runner::Add(std::istringstream& in, const std::string& line)
         MSGS_ListAddItem item { wide.c_str(), static_cast<uint32_t>(data) };
         c->Msg(LI_ADD_ITEM, &item);
     } else {
-        MSGS_TreeAddItem item { wide.c_str(), static_cast<uint32_t>(data), 0, static_cast<uint32_t>(level),
+        MSGS_TreeAddItem item { wide.c_str(), static_cast<uint32_t>(data), nullptr, static_cast<uint32_t>(level),
             static_cast<uint8_t>(open != 0) };
         c->Msg(TREE_ADD_ITEM, &item);
     }
