@@ -22,6 +22,7 @@
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IScrollBar.h"
+#include "fwkw/sdk/ITreeCtl.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
@@ -68,6 +69,9 @@ public:
             break;
         }
         case BTN_DRAW_NOTIFY: return 0;  // every paint: not a change
+        case TREE_DROP_CLOSED:           // a tree's last word: its id, not a packet
+            std::printf("%u 0x%x 0\n", unsigned(ParamValue(param)), msg);
+            break;
         case ED_DELIM:
         case ED_TAB: {
             // An edit's record carries the control and its text, not an id: the text's length
