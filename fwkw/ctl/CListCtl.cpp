@@ -61,6 +61,12 @@ MRESULT CListCtl::Msg(unsigned int msg, void* param)
     case CTL_MOUSE_EVENT: return OnMouseEvent(static_cast<const MOUSEPKT*>(param));
     case CTL_KEY: return 0;
     case CTL_DRAW: return OnDraw();
+    case CTL_SHOW:
+        // Showing the list shows its children; the bar only while it is needed.
+        CControl::Msg(CTL_SHOW, param);
+        if (param && !m_scrollShown)
+            SendMsg(m_scroll, CTL_SHOW, MsgParam(0));
+        return 0;
     case SB_CHANGE: return OnScrollChange();
     case LI_ADD_ITEM: return OnAddItem(static_cast<const MSGS_ListAddItem*>(param));
     case LI_GET_SEL_ITEM: return static_cast<uint32_t>(m_selection) < m_count ? m_selection : -1;

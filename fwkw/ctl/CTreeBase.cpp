@@ -55,6 +55,12 @@ MRESULT CTreeBase::Msg(unsigned int msg, void* param)
     case CTL_LOCATE: return OnLocate(param);
     case CTL_MOUSE_EVENT: return OnMouseEvent(static_cast<const MOUSEPKT*>(param));
     case CTL_DRAW: return OnDraw();
+    case CTL_SHOW:
+        // Showing the tree shows its children; the bar only while it is needed.
+        CControl::Msg(CTL_SHOW, param);
+        if (param && !m_scrollNeeded)
+            SendMsg(m_scroll, CTL_SHOW, MsgParam(0));
+        return 0;
     case TREE_CLEAR: return OnClear();
     case TREE_ADD_ITEM: return OnAddItem(static_cast<const MSGS_TreeAddItem*>(param));
     case TREE_SET_SEL_ITEM_NR: return OnSetSelection(static_cast<uint32_t>(ParamValue(param)));

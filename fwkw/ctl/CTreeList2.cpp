@@ -185,7 +185,12 @@ void CTreeList2::PaintRows(const RECT& first)
             MSGS_UIListItem rec { this, state, 1, item.icon, selected, item.text.c_str() };
             Style(UI_LIST_ITEM, &rec);
         }
+        const uint32_t colour = RowTextColour(state);
+        if (colour)
+            Style(UI_SET_PAINT_PARAM, MsgParam(colour));
         Style(UI_ITEM_END, MsgParam(state));
+        if (colour)
+            Style(UI_SET_PAINT_PARAM, nullptr);
         m_drawn.push_back({ n, row });
         row.top += m_rowHeight;
         row.bottom += m_rowHeight;

@@ -19,6 +19,8 @@ protected:
     MRESULT OnFindText(const wchar_t* text) override;
     void OnCleared() override;
     void OnAdded(const Item& item) override;
+    // A text colour for rows in this state in place of the style's, or 0 for the style's.
+    virtual uint32_t RowTextColour(uint32_t) const { return 0; }
 
 private:
     MRESULT OnLocate(void* param);

@@ -47,6 +47,7 @@ const BuiltIn BUILT_IN[] = {
     { 0x1009, L"LISTBOX", MakeListCtl },
     { 0x1013, L"TREELIST", MakeTreeList },
     { 0x1020, L"TREELIST2", MakeTreeList2 },
+    { 0x100A, L"COMBOBOX", MakeComboCtl },
 };
 
 } // namespace

@@ -23,6 +23,13 @@ std::vector<IMObject*> Descendants(IMObject* root)
     return out;
 }
 
+// A control that already reports somewhere belongs to a composite control (a list's scroll bar,
+// a combo box's field and list): taking its notifications away would break the composite.
+bool ReportsNowhere(IMObject* c)
+{
+    return c->Msg(CTL_GET_NOTIFY, nullptr) == 0;
+}
+
 } // namespace
 
 IMObject* CtlDescription::Build(const std::wstring& text, IMObject* parent)
@@ -40,12 +47,13 @@ IMObject* CtlDescription::Build(const std::wstring& text, IMObject* parent)
         return first;
     if (parent) {
         for (IMObject* c : Descendants(parent))
-            if (!old.count(c))
+            if (!old.count(c) && ReportsNowhere(c))
                 made(c);
     } else {
         made(first);
         for (IMObject* c : Descendants(first))
-            made(c);
+            if (ReportsNowhere(c))
+                made(c);
     }
     return first;
 }

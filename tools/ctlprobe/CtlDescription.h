@@ -21,7 +21,8 @@
 #include <string>
 
 struct CtlDescription {
-    // Called with every control made, in creation order (the window or dialog first).
+    // Called with every control made, in creation order (the window or dialog first), except the
+    // parts of composite controls, which already report to their control.
     std::function<void(IMObject*)> made;
     // "build failed" when the last build failed (the factory has logged why).
     std::string error;

@@ -72,6 +72,9 @@ public:
         case TREE_DROP_CLOSED:           // a tree's last word: its id, not a packet
             std::printf("%u 0x%x 0\n", unsigned(ParamValue(param)), msg);
             break;
+        case TREE_460C:                  // a combo box's list before it opens or closes
+            std::printf("%u 0x%x 0\n", IdOf(static_cast<IControl*>(param)), msg);
+            break;
         case ED_DELIM:
         case ED_TAB: {
             // An edit's record carries the control and its text, not an id: the text's length

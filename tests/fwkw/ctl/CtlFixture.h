@@ -33,6 +33,10 @@ public:
             entries.push_back({ static_cast<uint32_t>(ParamValue(param)), msg, 0 });
             return 0;
         }
+        if (msg == TREE_460C) { // a combo box's list, before it opens or closes
+            entries.push_back({ uint32_t(static_cast<IMObject*>(param)->Msg(DBOBJECT_GET_ID, nullptr)), msg, 0 });
+            return 0;
+        }
         if (msg == BTN_SELECT_CHANGE) {
             auto* n = static_cast<const MSGS_BtnNotify*>(param);
             entries.push_back({ n->id, msg, n->state });
