@@ -59,3 +59,51 @@ TEST_F(ListCommands, ALineNamingNoControlOrNotReadingFails)
         EXPECT_EQ(out.rfind("ctlprobe: ", 0), 0u) << out;
     }
 }
+
+TEST_F(ListCommands, ListClicksDoubleClicksAndRows)
+{
+    int status = -1;
+    std::string out = Run("LISTBOX,5,PARENT,10,10,200,120,0\n",
+        "'add 5 \"pear\" 1' 'add 5 \"apple\" 2' 'add 5 \"fig\" 3' 'rows 5' 'click 30 20' 'dclick 30 20' 'click 30 20' "
+        "'click 30 40' 'send 5 0x4c02' 'send 5 0x4c04 2'",
+        status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "row 0 10,10,210,31 \"apple\" 0\n"
+                   "row 1 10,32,210,53 \"fig\" 0\n"
+                   "row 2 10,54,210,75 \"pear\" 0\n"
+                   "5 0x4c0b 0\n"
+                   "5 0x4c0b 0\n5 0x4c0c 0\n"
+                   "5 0x4c0b 0\n"
+                   "5 0x4c0b 1\n"
+                   "= 1\n"
+                   "= \"pear\"\n");
+}
+
+TEST_F(ListCommands, AnExpanderClickSelectsNothing)
+{
+    int status = -1;
+    std::string out = Run("TREELIST2,5,PARENT,10,10,200,150,0\n",
+        "'add 5 \"Root\" 1 0 0' 'add 5 \"Child\" 2 1 1' 'click 24 20' 'rows 5' 'click 100 42'", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "row 0 10,10,210,32 \"Root\" 0\n"
+                   "row 1 10,32,210,54 \"Child\" 0\n"
+                   "5 0x4608 1\n"
+                   "5 0x460b 0\n");
+}
+
+TEST_F(ListCommands, AComboChoiceIsToldOnceAndThePopupGoes)
+{
+    int status = -1;
+    std::string out = Run("COMBOBOX,820,PARENT,20,20,200,24,0,128\n",
+        "'add 820 \"Red\" 1' 'add 820 \"Green\" 2' 'click 210 30' 'rows 820' 'click 50 36' 'dump' 'send 820 0x4802'",
+        status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "4 0x460c 0\n"
+                   "row 0 6,3,194,25 \"Red\" 0\n"
+                   "row 1 6,25,194,47 \"Green\" 0\n"
+                   "820 0x4608 1\n"
+                   "820 0x30013 20,20,220,44\n"
+                   "1 0x3000a 20,20,220,44\n"
+                   "2 0x30008 198,22,218,42\n"
+                   "= \"Green\"\n");
+}
