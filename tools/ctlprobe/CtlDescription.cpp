@@ -3,6 +3,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IImageCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IProgBar.h"
@@ -40,6 +41,8 @@ const std::map<std::wstring, Factory>& Factories()
         { L"EDIT", Adapt<IControl, MakeEditCtl> },
         { L"MLEDIT", Adapt<IControl, MakeMLEdit> },
         { L"MLTEXT", Adapt<IControl, MakeMLText> },
+        { L"IMAGE", Adapt<IControl, MakeImageCtl> },
+        { L"ICON", Adapt<IControl, MakeIconCtl> },
     };
     return table;
 }
