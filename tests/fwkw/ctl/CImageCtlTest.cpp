@@ -6,6 +6,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IImage.h"
+#include "fwkc/sdk/IRscMgr.h"
 #include "fwkw/sdk/IImageCtl.h"
 
 #include <algorithm>
@@ -106,6 +107,26 @@ TEST_F(CImageCtlTest, LoadsItsPictureByFileName)
     ASSERT_NE(Window(tmp.wfile("blue.png"), L"NONE"), nullptr);
     EXPECT_EQ(Pixel(17, 17), BLUE);
     EXPECT_NE(Pixel(18, 18), BLUE);
+}
+
+TEST_F(CImageCtlTest, TheBuiltInCloseBoxIsARedDiscWithAWhiteCross)
+{
+    // Image 2, drawn at build time, is what dialogs and title bars show as their close box.
+    auto* close = reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(2)));
+    ASSERT_NE(close, nullptr);
+    auto* info = reinterpret_cast<const IMGINFO*>(close->Msg(IMG_GET_INFO, nullptr));
+    ASSERT_EQ(info->width, 16u);
+    ASSERT_EQ(info->height, 16u);
+    ASSERT_NE(Window(L"", L"NONE"), nullptr);
+    const uint32_t background = Pixel(10, 10);
+    Find(window, 20)->Msg(BTN_SET_IMAGE, close);
+    backend->PumpUntilIdle();
+    // Transparent outside the disc, white at the cross's middle, red between the arms.
+    EXPECT_EQ(Pixel(10, 10), background);
+    EXPECT_EQ(Pixel(18, 18) & 0xFFFFFF, 0xFFFFFFu);
+    const uint32_t face = Pixel(18, 13);
+    EXPECT_GT((face >> 16) & 0xFF, 0xA0u);
+    EXPECT_LT((face >> 8) & 0xFF, 0x60u);
 }
 
 } // namespace
