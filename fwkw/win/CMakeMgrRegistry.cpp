@@ -8,6 +8,7 @@
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IImageCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/IProgBar.h"
@@ -34,6 +35,8 @@ const BuiltIn BUILT_IN[] = {
     { 0x101D, L"CHECKBOX", MakeCheckBox },
     { 0x101E, L"PUSHBUTTON", MakePushButton },
     { 0x101F, L"GROUPBOX", MakeGroupBox },
+    { 0x1021, L"IMAGE", MakeImageCtl },
+    { 0x1022, L"ICON", MakeIconCtl },
     { 0x1000, L"WINDOW", MakeWindowCtl },
     { 0x100F, L"DIALOG", BuildDialog },
     { 0x1001, L"EDIT", MakeEditCtl },
