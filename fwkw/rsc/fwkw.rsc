@@ -59,4 +59,24 @@ IMAGE 39,"domax.ico"
 IMAGE 40,"dounmax.ico"
 IMAGE 44,"markitem.png"
 
+// The alert box's dialogs: with a picture (120) and without (121). The message and the
+// picture are filled in when the alert is shown.
+MLTEXT 120
+DIALOG2,900,500,200,"Alert Message",MODAL
+{
+IMAGE,500,PARENT,20,54,64,64,0,"",NONE
+LABEL2,510,PARENT,120,34,-20,-44,0,"Alert message",WRAP
+PUSHBUTTON,598,PARENT,220,-34,60,24,0,"Ok",ENDDLG
+}
+END
+*
+MLTEXT 121
+DIALOG2,900,340,200,"Alert Message",MODAL
+{
+LABEL2,510,PARENT,20,34,-20,-44,0,"Alert message",WRAP
+PUSHBUTTON,598,PARENT,140,-34,60,24,0,"Ok",ENDDLG
+}
+END
+*
+
 END
