@@ -7,10 +7,47 @@
 #include "fwkw/sdk/IAlertTag.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDialog.h"
+#include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/win/EventScript.h"
 #include "tools/ctlprobe/ProbeOutput.h"
+#include "fwkc/sdk/ISystem.h"
+#include "platform/RunLoop.h"
 
-int RunAlert(const AlertArgs& args, const std::string& script, const std::string& png)
+#include <chrono>
+
+namespace {
+
+// On a desktop the user (or xdotool) ends the alert: the loop runs, the alert's position is
+// printed whenever it changes ("alert at x,y"), and the program quits once slot 92 is empty.
+int WaitForUser()
+{
+    POINT last { -1, -1 };
+    auto poll = [&last] {
+        IMObject* alert = GPObj(GP_ALERT_SHOWN);
+        if (!alert) {
+            std::printf("alert closed\n");
+            std::fflush(stdout);
+            GPSend(GP_SYSTEM, SYSTEM_QUIT);
+            return;
+        }
+        POINT at {};
+        SendMsg(reinterpret_cast<IMObject*>(alert->Msg(DLG_GET_CTL, nullptr)), DLG_GET_POSN, &at);
+        if (at.x != last.x || at.y != last.y) {
+            last = at;
+            std::printf("alert at %d,%d\n", at.x, at.y);
+            std::fflush(stdout);
+        }
+    };
+    platform::RunLoop& loop = platform::MainRunLoop();
+    platform::TimerId timer = loop.AddTimer(std::chrono::milliseconds(50), poll);
+    RunWinApp();
+    loop.RemoveTimer(timer);
+    return GPObj(GP_ALERT_SHOWN) ? 1 : 0;
+}
+
+} // namespace
+
+int RunAlert(const AlertArgs& args, const std::string& script, const std::string& png, bool live)
 {
     // The resource variables that keep the last alert's texts, made as the installer makes them.
     GPSend(GP_RSC_MGR, RSCMGR_MAKE_STD_RSC_VARS);
@@ -36,6 +73,8 @@ int RunAlert(const AlertArgs& args, const std::string& script, const std::string
     if (auto* dialog = reinterpret_cast<IMObject*>(alert->Msg(DLG_GET_CTL, nullptr)))
         PrintTree(reinterpret_cast<IMObject*>(dialog->Msg(CTL_WINDOW, nullptr)), 0);
     std::fflush(stdout);
+    if (live)
+        return WaitForUser();
     int status = EventScript::Play(script + (png.empty() ? "" : "snap " + png + "\n"), stdout);
     if (GPObj(GP_ALERT_SHOWN))
         status |= EventScript::Play("key 27\n", stdout);

@@ -144,7 +144,11 @@ int main(int argc, char** argv)
         fromArgs += positional[i] + "\n";
     script = fromArgs + script;
 
-    setenv("FWK_BACKEND", "headless", 1);
+    // The alert form alone may run on the desktop when it is asked for; all else is headless.
+    const char* backend = std::getenv("FWK_BACKEND");
+    const bool live = alert && backend && std::strcmp(backend, "sdl") == 0;
+    if (!live)
+        setenv("FWK_BACKEND", "headless", 1);
     GetGPAdr();
     InitGPPtrs();
     if (unsigned int error = InitWinApp(argc, argv, nullptr)) {
@@ -156,8 +160,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ctlprobe: no style \"%s\"\n", style.c_str());
         return Finish(1);
     }
+    if (alert && live) {
+        int status = RunAlert(alertArgs, script, png, true);
+        std::fflush(stdout);
+        return status;
+    }
     if (alert)
-        return Finish(RunAlert(alertArgs, script, png));
+        return Finish(RunAlert(alertArgs, script, png, false));
 
     NotifyLog log;
     DialogLog owner;
