@@ -1,0 +1,60 @@
+// Dialog description text (as wide text, see WideInput.h) through the control factory's builder
+// in a headless window layer: whatever builds is closed again, and a build that fails must leave
+// no window behind.
+
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/WideInput.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IPackMgr.h"
+#include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IMakeMgr.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "fwkw/sdk/IWindow.h"
+
+#include <cstdlib>
+
+namespace {
+
+int Windows()
+{
+    int n = 0;
+    IMObject* list = GPObj(GP_LIST_CONTROLS);
+    auto* end = reinterpret_cast<IMObject*>(list->Msg(DBOBJECT_GET_SL, nullptr));
+    for (auto* c = reinterpret_cast<IMObject*>(list->Msg(DBOBJECT_FIRST_SL, nullptr)); c && c != end;
+         c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_NEXT_MAIN, nullptr)))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = [] {
+        setenv("FWK_BACKEND", "headless", 1);
+        setenv("HOME", ScratchFolder("description").c_str(), 1);
+        GetGPAdr();
+        InitGPPtrs();
+        static char name[] = "description_fuzz";
+        static char* argv[] = { name, nullptr };
+        if (InitWinApp(1, argv, nullptr))
+            return false;
+        LoadDefaultResources();
+        return true;
+    }();
+    if (!ready || size > 16384)
+        return 0;
+    std::wstring text = WideInput(data, size);
+    MSGS_MakeBuild build { nullptr, text.c_str() };
+    auto* made = reinterpret_cast<IMObject*>(GPSend(GP_CTL_FACTORY, MAKE_BUILD, &build));
+    if (made) {
+        auto* window = reinterpret_cast<IMObject*>(made->Msg(CTL_WINDOW, nullptr));
+        if (made->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE || window)
+            (window ? window : made)->Msg(WIN_CLOSE, nullptr);
+        else
+            made->Release();
+    }
+    if (Windows() != 0)
+        std::abort();
+    return 0;
+}
