@@ -63,8 +63,10 @@ MRESULT CDialog2::OnDialogMouse(MOUSEPKT* pkt)
 
 MRESULT CDialog2::OnDialogDraw()
 {
+    // Until DLG_INIT has laid the dialog out and switched drawing on, the window's own redraws
+    // paint nothing.
     IMObject* draw = PaintContext();
-    if (!draw)
+    if (!draw || !SendMsg(m_dlgWindow, CTL_IS_DRAW_ENABLED))
         return 0;
     wchar_t title[DLG_FULL_TITLE_CHARS + 1];
     FullTitle(title);
