@@ -11,6 +11,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -31,6 +32,10 @@ int Windows()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool ready = [] {
+        // The framework logs every failed build on standard output; libFuzzer reports on
+        // standard error.
+        if (!std::freopen("/dev/null", "w", stdout))
+            return false;
         setenv("FWK_BACKEND", "headless", 1);
         setenv("HOME", ScratchFolder("description").c_str(), 1);
         GetGPAdr();
