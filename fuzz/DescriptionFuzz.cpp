@@ -1,6 +1,6 @@
 // Dialog description text (as wide text, see WideInput.h) through the control factory's builder
-// in a headless window layer: whatever builds is closed again, and a build that fails must leave
-// no window behind.
+// in a headless window layer: a build that fails must leave no window behind; whatever builds
+// is closed again.
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
@@ -15,6 +15,14 @@
 #include <cstdlib>
 
 namespace {
+
+IMObject* FirstWindow()
+{
+    IMObject* list = GPObj(GP_LIST_CONTROLS);
+    auto* end = reinterpret_cast<IMObject*>(list->Msg(DBOBJECT_GET_SL, nullptr));
+    auto* first = reinterpret_cast<IMObject*>(list->Msg(DBOBJECT_FIRST_SL, nullptr));
+    return first != end ? first : nullptr;
+}
 
 int Windows()
 {
@@ -52,13 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::wstring text = WideInput(data, size);
     MSGS_MakeBuild build { nullptr, text.c_str() };
     auto* made = reinterpret_cast<IMObject*>(GPSend(GP_CTL_FACTORY, MAKE_BUILD, &build));
-    if (made) {
-        auto* window = reinterpret_cast<IMObject*>(made->Msg(CTL_WINDOW, nullptr));
-        if (made->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE || window)
-            (window ? window : made)->Msg(WIN_CLOSE, nullptr);
-        else
-            made->Release();
+    if (!made) {
+        if (Windows() != 0)
+            std::abort();
+        return 0;
     }
+    // A description may open further windows (a WINDOW or dialog line inside another): every
+    // window goes, and with it what it holds; a control made under no window is released.
+    const bool inWindow = made->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE || made->Msg(CTL_WINDOW, nullptr);
+    if (!inWindow)
+        made->Release();
+    for (int n = Windows(); n > 0; --n)
+        FirstWindow()->Msg(WIN_CLOSE, nullptr);
     if (Windows() != 0)
         std::abort();
     return 0;
