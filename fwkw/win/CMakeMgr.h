@@ -22,9 +22,10 @@ private:
     MRESULT OnRegFactory(void* param);
     MRESULT OnMakeById(unsigned int msg, void* param);
     MRESULT OnBuild(void* param);
-    // Releases what a failed build made under its given parent: a window or a dialog's window
-    // is closed, any other control released.
-    static void Discard(const std::vector<IMObject*>& made);
+    // Takes back everything a failed build made (CMakeMgrBuild.cpp).
+    static void Discard(const std::vector<IMObject*>& made, IMObject* given);
+    // Releases the controls after the first that a successful build left under no parent.
+    static void ReleaseOrphans(const std::vector<IMObject*>& made);
 
     IMObject* m_keywords = nullptr;
     IMObject* m_ids = nullptr;

@@ -47,7 +47,7 @@ MRESULT CMakeMgr::OnBuild(void* param)
     uint32_t depth = 1;
     IMObject* last = given;
     IMObject* first = nullptr;
-    // The controls made directly under the given parent: what a failed build takes back.
+    // Everything made, in order: what a failed build takes back.
     std::vector<IMObject*> made;
     wchar_t line[MAKE_MAX_LINE + 1];
     wchar_t token[MAKE_MAX_TOKEN + 1];
@@ -55,7 +55,7 @@ MRESULT CMakeMgr::OnBuild(void* param)
     unsigned int number = 0;
     auto fail = [&](const wchar_t* why) {
         LogFailure(number, why);
-        Discard(made);
+        Discard(made, given);
         return MRESULT(0);
     };
     while (*next) {
@@ -87,8 +87,10 @@ MRESULT CMakeMgr::OnBuild(void* param)
         MSGS_SvcScanText scan { &cursor, token, &delimiter, MAKE_MAX_TOKEN + 1 };
         if (!GPSend(GP_SERVICES, SVC_SCAN_TOKEN, &scan))
             return fail(L"no keyword, or one longer than 511 characters");
-        if (IsEnd(token))
+        if (IsEnd(token)) {
+            ReleaseOrphans(made);
             return reinterpret_cast<MRESULT>(first);
+        }
         CtlTextFactory factory = Lookup(token);
         if (!factory)
             return fail(L"unknown keyword");
@@ -96,8 +98,7 @@ MRESULT CMakeMgr::OnBuild(void* param)
         auto* control = reinterpret_cast<IMObject*>(factory(const_cast<wchar_t**>(&cursor), &parent));
         if (!control)
             return fail(L"a field does not scan");
-        if (depth == 1)
-            made.push_back(control);
+        made.push_back(control);
         if (!first)
             first = control;
         last = control;
@@ -105,9 +106,12 @@ MRESULT CMakeMgr::OnBuild(void* param)
     return fail(L"the text ends without an END line");
 }
 
-void CMakeMgr::Discard(const std::vector<IMObject*>& made)
+void CMakeMgr::Discard(const std::vector<IMObject*>& made, IMObject* given)
 {
-    // Latest first, so that a later control never outlives one it may refer to.
+    // Latest first: a control is always made after its parent, so it is handled while its
+    // parent still stands. Windows (a WINDOW line ignores its parent) and the windows of
+    // dialogs are closed, which releases what they hold; any other control is released when it
+    // hangs under the given parent or under nothing, and goes with its parent otherwise.
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         IMObject* obj = *it;
         const MRESULT type = obj->Msg(OBJ_TYPE_CODE, nullptr);
@@ -121,7 +125,22 @@ void CMakeMgr::Discard(const std::vector<IMObject*>& made)
             else
                 obj->Release();
         } else {
-            obj->Release();
+            auto* parent = reinterpret_cast<IMObject*>(obj->Msg(DBOBJECT_PARENT, nullptr));
+            if (!parent || parent == given)
+                obj->Release();
         }
+    }
+}
+
+void CMakeMgr::ReleaseOrphans(const std::vector<IMObject*>& made)
+{
+    // A control line above the first "{" of a description built under no parent makes a
+    // control that hangs nowhere; only the first control made is handed out, so any other such
+    // control would be lost. Latest first, as in Discard.
+    for (size_t i = made.size(); i-- > 1;) {
+        IMObject* obj = made[i];
+        const MRESULT type = obj->Msg(OBJ_TYPE_CODE, nullptr);
+        if (type != WINDOW_TYPE_CODE && type != CTLTYPE_DIALOG && !obj->Msg(DBOBJECT_PARENT, nullptr))
+            obj->Release();
     }
 }

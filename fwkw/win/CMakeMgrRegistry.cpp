@@ -6,7 +6,9 @@
 
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IImageCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IListCtl.h"
 #include "fwkw/sdk/IMLText.h"
@@ -29,12 +31,16 @@ struct BuiltIn {
 };
 
 const BuiltIn BUILT_IN[] = {
+    { 0x100F, L"DIALOG2", BuildDialog2 },
     { 0x1024, L"LABEL2", MakeLabelCtl2 },
     { 0x101C, L"RADIOBTN", MakeRadioButton },
     { 0x101D, L"CHECKBOX", MakeCheckBox },
     { 0x101E, L"PUSHBUTTON", MakePushButton },
     { 0x101F, L"GROUPBOX", MakeGroupBox },
+    { 0x1021, L"IMAGE", MakeImageCtl },
+    { 0x1022, L"ICON", MakeIconCtl },
     { 0x1000, L"WINDOW", MakeWindowCtl },
+    { 0x100F, L"DIALOG", BuildDialog },
     { 0x1001, L"EDIT", MakeEditCtl },
     { 0x1004, L"LABEL", MakeLabelCtl },
     { 0x1005, L"CONTAINER", MakeContainer },

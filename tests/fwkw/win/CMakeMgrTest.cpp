@@ -84,6 +84,8 @@ TEST_F(CMakeMgrTest, AFailedBuildAnswersZeroAndLeavesNoWindowBehind)
         { "unmatched brace", std::wstring(WINDOW_LINE) + L"}\nEND\n" },
         { "a field does not scan", std::wstring(WINDOW_LINE) + L"{\nLABEL,10,PARENT\n}\nEND\n" },
         { "empty", L"" },
+        { "a window on a deeper level", std::wstring(WINDOW_LINE) + L"{\n" + WINDOW_LINE + L"{\nCONTAINER,1\n"
+                L"NOSUCH,2\n}\n}\nEND\n" },
     };
     for (const auto& [what, text] : cases) {
         EXPECT_EQ(Build(text), nullptr) << what;
@@ -105,6 +107,16 @@ TEST_F(CMakeMgrTest, AFailedBuildUnderAGivenParentReleasesWhatItMadeThere)
     EXPECT_EQ(Build(L"CONTAINER,2\n{\nCONTAINER,3\n}\nCONTAINER,4\nNOSUCH,5\nEND\n", parent), nullptr);
     EXPECT_EQ(Count(w), 1);
     EXPECT_NE(w->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(1)), 0);
+}
+
+TEST_F(CMakeMgrTest, ControlsLeftUnderNoParentByASuccessfulBuildAreReleased)
+{
+    // Only the first is handed out; the second hangs nowhere (LeakSanitizer would report it).
+    IMObject* first = Build(L"CONTAINER,1\nCONTAINER,2\n{\nCONTAINER,3\n}\nEND\n");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Msg(DBOBJECT_GET_ID, nullptr), 1);
+    EXPECT_EQ(Count(first), 0);
+    first->Release();
 }
 
 TEST_F(CMakeMgrTest, ARegistrationReplacesAKeywordAndIdZeroTakesTheNextFreeIds)
