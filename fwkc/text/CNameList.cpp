@@ -1,18 +1,12 @@
 #include "fwkc/text/CNameList.h"
 
 #include "fwkc/sdk/IIndex.h"
-#include "fwkc/sdk/IStrList.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr MRESULT kNone = -1;
-
-// The names list starts with one empty string: it reads as an empty list but counts one string,
-// so the string list's count stays one above the number of names.
-bool StartNames(IMObject* names)
-{
-    return names->Msg(STRLIST_APPEND, const_cast<wchar_t*>(L"")) != 0;
-}
 
 } // namespace
 
@@ -23,22 +17,44 @@ INameTree* MakeNameList()
 
 CNameList* CNameList::Create()
 {
-    IMObject* names = MakeStrList();
     IMObject* objects = MakeIndex(256, 256);
-    if (!names || !objects || !StartNames(names)) {
-        if (names)
-            names->Release();
-        if (objects)
-            objects->Release();
-        return nullptr;
-    }
-    return new CNameList(names, objects, 0);
+    return objects ? new CNameList({}, objects) : nullptr;
 }
 
 CNameList::~CNameList()
 {
-    m_names->Release();
     m_objects->Release();
+}
+
+namespace {
+
+wchar_t Folded(wchar_t c)
+{
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - (L'a' - L'A')) : c;
+}
+
+} // namespace
+
+size_t CNameList::FoldedHash::operator()(std::wstring_view name) const
+{
+    // FNV-1a over the folded characters.
+    uint64_t h = 14695981039346656037ull;
+    for (wchar_t c : name) {
+        h ^= static_cast<uint32_t>(Folded(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<size_t>(h);
+}
+
+bool CNameList::FoldedEqual::operator()(std::wstring_view a, std::wstring_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Folded(a[i]) != Folded(b[i]))
+            return false;
+    }
+    return true;
 }
 
 MRESULT CNameList::Msg(unsigned int msg, void* param)
@@ -85,8 +101,18 @@ MRESULT CNameList::Msg(unsigned int msg, void* param)
 
 MRESULT CNameList::PositionOf(const wchar_t* name) const
 {
-    MRESULT found = m_names->Msg(STRLIST_FIND_STR, const_cast<wchar_t*>(name));
-    return found > 0 && found <= m_count ? found - 1 : kNone;
+    if (!name)
+        return kNone;
+    if (m_lookupStale) {
+        m_lookup.clear();
+        m_lookup.reserve(m_names.size());
+        // The first of equal names is the one found.
+        for (uint32_t i = 0; i < m_count; ++i)
+            m_lookup.try_emplace(m_names[i], i);
+        m_lookupStale = false;
+    }
+    auto it = m_lookup.find(std::wstring_view(name));
+    return it == m_lookup.end() ? kNone : static_cast<MRESULT>(it->second);
 }
 
 uintptr_t CNameList::ObjectAt(uint32_t position) const
@@ -98,7 +124,8 @@ uintptr_t CNameList::ObjectAt(uint32_t position) const
 MRESULT CNameList::RemoveAt(uint32_t position)
 {
     uintptr_t obj = ObjectAt(position);
-    m_names->Msg(STRLIST_DELETE, MsgParam(position));
+    m_names.erase(m_names.begin() + position);
+    m_lookupStale = true;
     // The objects of the later names move down one id with them; the last id is given up.
     MSGS_IdxPair move { position + 1, m_count };
     m_objects->Msg(IDX_MOVE_ITEM, &move);
@@ -114,22 +141,15 @@ MRESULT CNameList::OnNlQuery(void*)
 
 MRESULT CNameList::OnNlCopy(void*)
 {
-    auto* names = reinterpret_cast<IMObject*>(m_names->Msg(STRLIST_COPY, nullptr));
     auto* objects = reinterpret_cast<IMObject*>(m_objects->Msg(IDX_COPY, nullptr));
-    if (!names || !objects) {
-        if (names)
-            names->Release();
-        if (objects)
-            objects->Release();
-        return 0;
-    }
-    return reinterpret_cast<MRESULT>(new CNameList(names, objects, m_count));
+    return objects ? reinterpret_cast<MRESULT>(new CNameList(m_names, objects)) : 0;
 }
 
 MRESULT CNameList::OnNlEmpty(void*)
 {
-    m_names->Msg(STRLIST_EMPTY, nullptr);
-    StartNames(m_names);
+    m_names.clear();
+    m_lookup.clear();
+    m_lookupStale = false;
     m_objects->Msg(IDX_EMPTY, nullptr);
     m_count = 0;
     return 0;
@@ -168,17 +188,12 @@ MRESULT CNameList::OnNlDefine(void* param)
         m_objects->Msg(IDX_SET_ITEM, &item);
         return old;
     }
-    MRESULT id = m_names->Msg(STRLIST_APPEND, const_cast<wchar_t*>(rec->name)); // 1-based
-    if (id != static_cast<MRESULT>(m_count) + 1) {
-        if (id)
-            m_names->Msg(STRLIST_DELETE, MsgParam(id - 1));
+    MSGS_IdxItem item { m_count + 1, reinterpret_cast<uintptr_t>(rec->obj) }; // ids are 1-based
+    if (!m_objects->Msg(IDX_SET_ITEM, &item))
         return kNone;
-    }
-    MSGS_IdxItem item { static_cast<uint32_t>(id), reinterpret_cast<uintptr_t>(rec->obj) };
-    if (!m_objects->Msg(IDX_SET_ITEM, &item)) {
-        m_names->Msg(STRLIST_DELETE, MsgParam(id - 1));
-        return kNone;
-    }
+    m_names.emplace_back(rec->name);
+    if (!m_lookupStale)
+        m_lookup.try_emplace(m_names.back(), m_count);
     ++m_count;
     return 0;
 }
@@ -204,7 +219,7 @@ MRESULT CNameList::OnNlIxObject(void* param)
 MRESULT CNameList::OnNlIxName(void* param)
 {
     uintptr_t position = ParamValue(param);
-    return position < m_count ? m_names->Msg(STRLIST_GET_STR, param) : 0;
+    return position < m_count ? reinterpret_cast<MRESULT>(m_names[position].c_str()) : 0;
 }
 
 MRESULT CNameList::OnNlGetNameIdx(void* param)
@@ -237,9 +252,13 @@ MRESULT CNameList::OnNlIxMoveItem(void* param)
         return 0;
     uint32_t to = rec->to < m_count ? rec->to : m_count - 1;
     MSGS_IdxPair ids { rec->from + 1, to + 1 };
-    MSGS_StrListPair names { rec->from, to };
     m_objects->Msg(IDX_MOVE_ITEM, &ids);
-    m_names->Msg(STRLIST_MOVE_ITEM, &names);
+    auto from = m_names.begin() + rec->from, at = m_names.begin() + to;
+    if (from < at)
+        std::rotate(from, from + 1, at + 1);
+    else
+        std::rotate(at, from, from + 1);
+    m_lookupStale = true;
     return 1;
 }
 

@@ -31,8 +31,8 @@ IMAGE 74,"hround4w.png"
 IMAGE 75,"hround5w.png"
 IMAGE 76,"hround6w.png"
 
-// Indicators of check boxes and radio buttons (off, on) and scroll arrows, drawn at build time
-// by tools/mkctlimg.
+// Indicators of check boxes and radio buttons (off, on), scroll arrows and the close box of
+// dialogs and title bars ("close.bmp", below), drawn at build time by tools/mkctlimg.
 IMAGE 8,"chkno.bmp"
 IMAGE 9,"chkyes.bmp"
 IMAGE 10,"rbtnno.bmp"
@@ -58,5 +58,25 @@ IMAGE 33,"minimize.bmp"
 IMAGE 39,"domax.ico"
 IMAGE 40,"dounmax.ico"
 IMAGE 44,"markitem.png"
+
+// The alert box's dialogs: with a picture (120) and without (121). The message and the
+// picture are filled in when the alert is shown.
+MLTEXT 120
+DIALOG2,900,500,200,"Alert Message",MODAL
+{
+IMAGE,500,PARENT,20,54,64,64,0,"",NONE
+LABEL2,510,PARENT,120,34,-20,-44,0,"Alert message",WRAP
+PUSHBUTTON,598,PARENT,220,-34,60,24,0,"Ok",ENDDLG
+}
+END
+*
+MLTEXT 121
+DIALOG2,900,340,200,"Alert Message",MODAL
+{
+LABEL2,510,PARENT,20,34,-20,-44,0,"Alert message",WRAP
+PUSHBUTTON,598,PARENT,140,-34,60,24,0,"Ok",ENDDLG
+}
+END
+*
 
 END

@@ -534,6 +534,11 @@ bool SdlBackend::Handle(const SDL_Event& e)
             return false;
         Event ev = Make(EventKind::MouseMove, id, e.motion.x, e.motion.y);
         ev.button = HeldButton(e.motion.state);
+        if (e.motion.state) {
+            // A drag may be moving this very window: the event's point is relative to where
+            // the window was when the server sent it, so the screen point is asked for now.
+            SDL_GetGlobalMouseState(&ev.screenX, &ev.screenY);
+        }
         Deliver(ev);
         return true;
     }

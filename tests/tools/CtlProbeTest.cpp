@@ -1,6 +1,6 @@
 // ctlprobe run as a program: it prints the control tree of a description, plays the event lines
-// it is given, logs the notifications and saves the window as PNG; a bad description fails with
-// the line named.
+// it is given, logs the notifications and saves the window as PNG; a bad description fails the
+// build.
 
 #include "tests/support/TestFiles.h"
 
@@ -18,11 +18,12 @@ class CtlProbe : public ::testing::Test {
 protected:
     // Runs ctlprobe with the description and arguments in a home folder of the test's own; its
     // standard output without the framework's log lines, and its exit status.
-    std::string Run(const std::string& description, const std::string& args, int& status)
+    // Without withFile the arguments alone are given (the alert form).
+    std::string Run(const std::string& description, const std::string& args, int& status, bool withFile = true)
     {
         std::ofstream(dir.file("desc.txt")) << description;
         std::string command = "HOME=" + dir.file("") + " XDG_CONFIG_HOME= " + FWK_CTLPROBE + " " +
-            dir.file("desc.txt") + " " + args + " 2>&1";
+            (withFile ? dir.file("desc.txt") : std::string()) + " " + args + " 2>&1";
         std::string out, line;
         FILE* p = popen(command.c_str(), "r");
         for (int c; p && (c = std::fgetc(p)) != EOF;) {
@@ -30,7 +31,9 @@ protected:
             if (c != '\n')
                 continue;
             // Tree and notification lines start with an id (or its indentation).
-            if (line[0] == ' ' || (line[0] >= '0' && line[0] <= '9') || line.rfind("ctlprobe:", 0) == 0)
+            if (line[0] == ' ' || (line[0] >= '0' && line[0] <= '9') || line.rfind("ctlprobe:", 0) == 0
+                || line.rfind("build failed", 0) == 0 || line.rfind("DLG_", 0) == 0 || line.rfind("ui_alert", 0) == 0
+                || line.rfind("alert ", 0) == 0)
                 out += line;
             line.clear();
         }
@@ -79,13 +82,76 @@ TEST_F(CtlProbe, LogsAnEditsNotificationsWithItsIdAndTextLength)
                    "30 0x4803 3\n");
 }
 
-TEST_F(CtlProbe, ALineThatDoesNotScanFailsNamingIt)
+TEST_F(CtlProbe, ALineThatDoesNotScanFailsTheBuild)
 {
     int status = -1;
     std::string out = Run("WINDOW,7,100,100,240,120,0\n{\nBUTTON,20,PARENT,1,1,8,8,0,ROUND,\"a\",\"\",NONE\n}\nEND\n",
         "", status);
     EXPECT_NE(status, 0);
-    EXPECT_EQ(out, "ctlprobe: line 3: a field does not scan: BUTTON,20,PARENT,1,1,8,8,0,ROUND,\"a\",\"\",NONE\n");
+    EXPECT_EQ(out, "build failed\n");
+}
+
+TEST_F(CtlProbe, DescriptionsThatDoNotBuildPrintBuildFailed)
+{
+    std::string deep = "WINDOW,7,100,100,240,120,0\n";
+    for (int i = 0; i < 70; ++i)
+        deep += "{\nCONTAINER,1\n";
+    const std::pair<const char*, std::string> cases[] = {
+        { "unknown keyword", "WINDOW,7,100,100,240,120,0\n{\nGSAMPLE,1,PARENT,0,0,10,10,0\n}\nEND\n" },
+        { "no END", "WINDOW,7,100,100,240,120,0\n" },
+        { "indented brace", "WINDOW,7,100,100,240,120,0\n  {\nCONTAINER,1\n}\nEND\n" },
+        { "70 levels", deep + "END\n" },
+        { "5,000-character line", "WINDOW,7,100,100,240,120,0\n{\nLABEL,1,PARENT,0,0,9,9,0,\"" +
+                std::string(5000, 'x') + "\",NONE\n}\nEND\n" },
+        { "dialog", "DIALOG2,900,340,200,\"T\",MODAL\n{\nGSAMPLE,1,PARENT,0,0,10,10,0\n}\nEND\n" },
+    };
+    for (const auto& [what, desc] : cases) {
+        int status = -1;
+        EXPECT_EQ(Run(desc, "", status), "build failed\n") << what;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << what;
+    }
+    int status = -1;
+    EXPECT_EQ(Run("WINDOW,7,100,100,240,120,0\n{\nCONTAINER,1\n}\nend\n", "", status), "1 0x30003 0,0,239,119\n");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(CtlProbe, ADialogTextOpensWithAnOwnerThatLogsWhatItHears)
+{
+    const std::string alert = "DIALOG2,900,340,200,\"Alert Message\",MODAL\n{\n"
+                              "LABEL2,510,PARENT,20,34,-20,-44,0,\"Alert message\",WRAP\n"
+                              "PUSHBUTTON,598,PARENT,140,-34,60,24,0,\"Ok\",ENDDLG\n}\nEND\n";
+    int status = -1;
+    EXPECT_EQ(Run(alert, "\"click 160 175\"", status), "DLG_INIT 900\n"
+                                                         "900 0x3001d 0,0,339,199\n"
+                                                         "  510 0x30009 20,34,319,155\n"
+                                                         "  598 0x30008 140,165,200,189\n"
+                                                         "598 0x4d01 1\n"
+                                                         "598 0x4d01 0\n"
+                                                         "DLG_END 598\n");
+    EXPECT_EQ(status, 0);
+    // Non-modal: DLG_MODAL comes first; the close box ends with 0.
+    std::string nonmodal = alert;
+    nonmodal.replace(nonmodal.find("MODAL"), 5, "NONMODAL");
+    std::string out = Run(nonmodal, "\"click 325 14\"", status);
+    EXPECT_EQ(out.substr(0, 23), "DLG_MODAL\nDLG_INIT 900\n");
+    EXPECT_NE(out.find("\nDLG_END 0\n"), std::string::npos);
+    EXPECT_EQ(out.find("DLG_END 0\nDLG_END"), std::string::npos);
+}
+
+TEST_F(CtlProbe, TheAlertFormPrintsItsTagsAndClosesOnEscape)
+{
+    int status = -1;
+    std::string out = Run("", "alert - \"Hello there\"", status, false);
+    EXPECT_EQ(out, "ui_alert_title=Alert:\n"
+                   "ui_alert_text=Hello there\n"
+                   "900 0x3001d 0,0,339,199\n"
+                   "  510 0x30009 20,34,319,155\n"
+                   "  598 0x30008 140,165,200,189\n"
+                   "alert closed\n");
+    EXPECT_EQ(status, 0);
+    out = Run("", "alert Title Text \"click 160 175\"", status, false);
+    EXPECT_EQ(out.substr(0, 21), "ui_alert_title=Title\n");
+    EXPECT_NE(out.find("alert closed\n"), std::string::npos);
 }
 
 // ctlprobe meta: the properties of a gp slot's provider as the metadata manager saves them.

@@ -7,6 +7,7 @@
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/IScrollBar.h"
+#include "fwkw/sdk/ITreeCtl.h"
 #include "fwkw/win/EventScript.h"
 #include "tools/ctlprobe/CtlDescription.h"
 
@@ -28,6 +29,14 @@ public:
     {
         if (!param || msg == BTN_DRAW_NOTIFY)
             return 0;
+        if (msg == TREE_DROP_CLOSED) { // a tree's last word: its id, not a packet
+            entries.push_back({ static_cast<uint32_t>(ParamValue(param)), msg, 0 });
+            return 0;
+        }
+        if (msg == TREE_460C) { // a combo box's list, before it opens or closes
+            entries.push_back({ uint32_t(static_cast<IMObject*>(param)->Msg(DBOBJECT_GET_ID, nullptr)), msg, 0 });
+            return 0;
+        }
         if (msg == BTN_SELECT_CHANGE) {
             auto* n = static_cast<const MSGS_BtnNotify*>(param);
             entries.push_back({ n->id, msg, n->state });

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# ctlprobe's alert on the SDL2 backend in a real X server (Xvfb): the borderless styled dialog is
+# dragged by its title bar with xdotool, moves with the pointer, and its OK button, clicked where
+# it now is, ends it. Skips (exit 77) when xvfb-run or xdotool is missing.
+# Usage: alert-xvfb.sh CTLPROBE
+set -euo pipefail
+for tool in xvfb-run xdotool; do
+  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
+done
+probe=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+cat > "$dir/inside.sh" <<'INSIDE'
+set -uo pipefail
+probe=$1 dir=$2
+HOME=$dir FWK_BACKEND=sdl "$probe" alert "Drag me" "An alert on a real X server." > "$dir/out" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q "alert at 50,50" "$dir/out" && break; sleep 0.1; done
+sleep 0.5
+# The alert opens at 50,50 (no pointer yet): its title bar is the top 28 pixels.
+xdotool mousemove 150 60 mousedown 1 mousemove 200 90 mousemove 250 120 mousemove 300 160 mouseup 1
+for _ in $(seq 50); do grep -q "alert at 200,150" "$dir/out" && break; sleep 0.1; done
+# OK lies 140,165 to 200,189 in the moved window.
+xdotool mousemove 370 327 click 1
+for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2> /dev/null && kill "$pid"
+wait "$pid"
+echo "exit $?" >> "$dir/out"
+INSIDE
+xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
+grep -v '^\*\*\*\|^Loading' "$dir/out"
+
+fail() { echo "FAILED: $*"; exit 1; }
+grep -qx "alert at 50,50" "$dir/out" || fail "the alert did not open at 50,50"
+grep -qx "alert at 200,150" "$dir/out" || fail "the drag did not move the alert by 150,100"
+grep -qx "alert closed" "$dir/out" || fail "OK did not close the alert"
+grep -qx "exit 0" "$dir/out" || fail "the program did not end cleanly"
+echo "alert under Xvfb: all checks passed"
