@@ -8,6 +8,7 @@
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IScrollBar.h"
+#include "fwkw/sdk/ISlider.h"
 #include "fwkw/sdk/IWindow.h"
 
 #include <map>
@@ -42,6 +43,8 @@ const std::map<std::wstring, Factory>& Factories()
         { L"MLEDIT", Adapt<IControl, MakeMLEdit> },
         { L"MLTEXT", Adapt<IControl, MakeMLText> },
         { L"DIVIDERBAR", Adapt<IControl, MakeDividerBar> },
+        { L"SLIDER", Adapt<IControl, MakeSlider> },
+        { L"SLIDER2", Adapt<IControl, MakeSlider2> },
     };
     return table;
 }
