@@ -2,6 +2,7 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IColorCtl.h"
 #include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IMLText.h"
@@ -45,6 +46,7 @@ const std::map<std::wstring, Factory>& Factories()
         { L"DIVIDERBAR", Adapt<IControl, MakeDividerBar> },
         { L"SLIDER", Adapt<IControl, MakeSlider> },
         { L"SLIDER2", Adapt<IControl, MakeSlider2> },
+        { L"COLORPICK", Adapt<IControl, MakeColorCtl> },
     };
     return table;
 }

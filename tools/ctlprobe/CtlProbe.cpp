@@ -18,6 +18,7 @@
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IColorCtl.h"
 #include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IScrollBar.h"
@@ -50,6 +51,11 @@ class NotifyLog : public IMObject {
 public:
     MRESULT Msg(unsigned int msg, void* param) override
     {
+        if (msg == CLR_PICKED) {  // a plain value, no record: there is no id to show
+            std::printf("- 0x%x 0x%x\n", msg, unsigned(ParamValue(param)));
+            std::fflush(stdout);
+            return 0;
+        }
         if (!param)
             return 0;
         switch (msg) {
