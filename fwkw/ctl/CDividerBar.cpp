@@ -135,7 +135,8 @@ void CDividerBar::Step(const MOUSEPKT& pkt)
     if (!AdjustPriorControl())
         return;
     SendMsg(m_parent, CTL_RELAYOUT);
-    SendMsg(Window(), CTL_CHANGED, MsgParam(1));
+    // The parent repaints what it laid out again (the window itself answers 0 to CTL_CHANGED).
+    SendMsg(m_parent, CTL_CHANGED, MsgParam(1));
     m_start = m_rect;
     m_ref = { pkt.x, pkt.y };
 }

@@ -29,13 +29,15 @@ public:
 class CDividerBarTest : public CtlTest {
 protected:
     // A label docked at edge with size 100 and a 6-pixel bar after it, in a 300 x 300 window.
-    void Make(const wchar_t* edge)
+    void Make(const wchar_t* edge, const wchar_t* after = L"")
     {
         std::wstring text = L"WINDOW,7,100,100,300,300,0\n{\nCONTAINER,1\n{\nLABEL,10,";
         text += edge;
         text += L",0,0,0,0,100,\"docked\",NONE\nDIVIDERBAR,802,";
         text += edge;
-        text += L",0,0,0,0,6,0,0\n}\n}\nEND\n";
+        text += L",0,0,0,0,6,0,0\n";
+        text += after;
+        text += L"}\n}\nEND\n";
         window = Build(text);
         ASSERT_NE(window, nullptr);
         label = Find(window, 10);
@@ -91,6 +93,23 @@ TEST_F(CDividerBarTest, DragsGrowTheControlAboveAndTheBarStaysBelowIt)
     EXPECT_EQ(target.steps[1].dy, 20);
     EXPECT_EQ(target.steps[1].dx, 0);
     EXPECT_EQ(target.steps[1].id, 802u);
+}
+
+TEST_F(CDividerBarTest, AStepRepaintsWhatMoved)
+{
+    Make(L"TOP", L"PROGBAR,30,ALL,0,0,0,0,0,100,0\n");
+    auto pixel = [&](int32_t x, int32_t y) {
+        std::vector<uint32_t> px;
+        int32_t width = 0, height = 0;
+        backend->Surface(window->PlatformId(), px, width, height);
+        return px.at(size_t(y) * width + x);
+    };
+    const RECT bar0 = Rect(bar);
+    const uint32_t below = pixel(50, bar0.bottom + 10), above = pixel(50, bar0.top - 10);
+    ASSERT_NE(below, above);
+    Drag({ 30 });
+    EXPECT_EQ(pixel(50, bar0.bottom + 10), above);
+    EXPECT_EQ(pixel(50, Rect(bar).bottom + 10), below);
 }
 
 TEST_F(CDividerBarTest, ADragFarAboveTheWindowLeavesOnePixel)
