@@ -5,8 +5,10 @@
 #include "fwkw/win/CMakeMgr.h"
 
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IColorCtl.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDialog.h"
+#include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IImageCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
@@ -15,6 +17,7 @@
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/ITreeCtl.h"
+#include "fwkw/sdk/ISlider.h"
 #include "fwkw/sdk/IWindow.h"
 
 namespace {
@@ -33,6 +36,7 @@ struct BuiltIn {
 const BuiltIn BUILT_IN[] = {
     { 0x100F, L"DIALOG2", BuildDialog2 },
     { 0x1024, L"LABEL2", MakeLabelCtl2 },
+    { 0x100C, L"SLIDER2", MakeSlider2 },
     { 0x101C, L"RADIOBTN", MakeRadioButton },
     { 0x101D, L"CHECKBOX", MakeCheckBox },
     { 0x101E, L"PUSHBUTTON", MakePushButton },
@@ -48,7 +52,10 @@ const BuiltIn BUILT_IN[] = {
     { 0x1006, L"SCROLLBAR", MakeScrollBar },
     { 0x1026, L"MLTEXT", MakeMLText },
     { 0x1007, L"MLEDIT", MakeMLEdit },
+    { 0x1008, L"COLORPICK", MakeColorCtl },
     { 0x100B, L"BUTTON", MakeButtonCtl },
+    { 0x100C, L"SLIDER", MakeSlider },
+    { 0x1015, L"DIVIDERBAR", MakeDividerBar },
     { 0x1010, L"PROGBAR", MakeProgBar },
     { 0x1009, L"LISTBOX", MakeListCtl },
     { 0x1013, L"TREELIST", MakeTreeList },

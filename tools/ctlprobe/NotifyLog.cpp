@@ -1,7 +1,9 @@
 #include "tools/ctlprobe/NotifyLog.h"
 
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IColorCtl.h"
 #include "fwkw/sdk/IDialog.h"
+#include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/ITreeCtl.h"
@@ -20,6 +22,11 @@ unsigned IdOf(IControl* control)
 
 MRESULT NotifyLog::Msg(unsigned int msg, void* param)
 {
+    if (msg == CLR_PICKED) {  // a plain value, no record: there is no id to show
+        std::printf("- 0x%x 0x%x\n", msg, unsigned(ParamValue(param)));
+        std::fflush(stdout);
+        return 0;
+    }
     if (!param)
         return 0;
     switch (msg) {
@@ -54,6 +61,12 @@ MRESULT NotifyLog::Msg(unsigned int msg, void* param)
         auto* n = static_cast<const MSGS_EdLostFocus*>(param);
         std::printf("%u 0x%x 0\n", n->id, msg);
         break;
+    }
+    case CTL_DIVIDER_CHG: {  // the probe accepts every step of a divider bar
+        auto* n = static_cast<const MSGS_CtlDividerChg*>(param);
+        std::printf("%u 0x%x %d,%d\n", n->id, msg, n->dx, n->dy);
+        std::fflush(stdout);
+        return 1;
     }
     case CTL_TEXT_EDITED:  // the record is the editor itself
         std::printf("%u 0x%x 0\n", IdOf(static_cast<IControl*>(param)), msg);

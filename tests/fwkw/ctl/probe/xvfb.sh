@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A slider on the SDL2 backend in a real X server (Xvfb), dragged with xdotool: the thumb is
+# pressed at its centre and led left to the middle of the slot, then released; the program
+# reports the position at each step and 51 at the release. A screenshot shows the thumb moved.
+# Skips (exit 77) when xvfb-run, xdotool or ImageMagick's import is missing.
+# Usage: xvfb.sh PROBE READIMG
+set -euo pipefail
+for tool in xvfb-run xdotool import python3; do
+  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
+done
+probe=$1
+readimg=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+cat > "$dir/inside.sh" <<'INSIDE'
+set -euo pipefail
+probe=$1 dir=$2 readimg=$3
+HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  xdotool search --name '^sliderprobe$' > /dev/null 2>&1 && break
+  sleep 0.1
+done
+# The content lies at 200,150; the thumb's centre at 201,23 of it. Wait until it shows (its
+# frame differs from the slot colour right of it).
+for _ in $(seq 40); do
+  import -window root -depth 8 "png24:$dir/before.png"
+  row=$(python3 "$readimg" png "$dir/before.png" | sed -n "$((150 + 23 + 2))p")
+  [ "$(echo "$row" | cut -d' ' -f$((200 + 201 + 1)))" != "$(echo "$row" | cut -d' ' -f$((200 + 110 + 1)))" ] && break
+  sleep 0.25
+done
+xdotool mousemove 401 173 mousedown 1
+for x in 380 350 320 310; do
+  sleep 0.1
+  xdotool mousemove $x 173
+done
+sleep 0.3
+import -window root -depth 8 "png24:$dir/during.png"
+xdotool mouseup 1
+for _ in $(seq 100); do
+  kill -0 "$pid" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+wait "$pid" || true
+INSIDE
+xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
+cat "$dir/out"
+
+fail() { echo "FAILED: $*"; exit 1; }
+grep -qx "track 0" "$dir/out" || fail "the press on the thumb was not seen"
+grep -qx "released 51" "$dir/out" || fail "the drag did not end at 51"
+grep -qx "ended 0" "$dir/out" || fail "the program did not end cleanly"
+# The thumb (dark, framed) left the right end of the slot for the middle.
+python3 "$readimg" png "$dir/before.png" > "$dir/b"
+python3 "$readimg" png "$dir/during.png" > "$dir/d"
+pixel() { sed -n "$(($3 + 2))p" "$1" | cut -d' ' -f$(($2 + 1)); }
+[ "$(pixel "$dir/b" 401 173)" != "$(pixel "$dir/d" 401 173)" ] || fail "the thumb did not leave its place"
+[ "$(pixel "$dir/b" 310 168)" != "$(pixel "$dir/d" 310 168)" ] || fail "the thumb did not reach the middle"
+echo "slider xvfb probe: all checks passed"
