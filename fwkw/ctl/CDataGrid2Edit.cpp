@@ -9,6 +9,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/ITextEditTool.h"
 

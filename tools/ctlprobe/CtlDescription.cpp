@@ -2,6 +2,7 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IDataGrid.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/ILabelCtl.h"
@@ -40,6 +41,7 @@ const std::map<std::wstring, Factory>& Factories()
         { L"EDIT", Adapt<IControl, MakeEditCtl> },
         { L"MLEDIT", Adapt<IControl, MakeMLEdit> },
         { L"MLTEXT", Adapt<IControl, MakeMLText> },
+        { L"DATAGRID", Adapt<IControl, MakeDataGrid> },
     };
     return table;
 }
