@@ -2,6 +2,7 @@
 
 #include "fwkw/ctl/CDataGrid2.h"
 #include "fwkw/win/EventScript.h"
+#include "tools/ctlprobe/ListCommands.h"
 
 #include <sstream>
 
@@ -105,7 +106,7 @@ int Play(const std::string& script, IMObject* window, std::FILE* out)
     std::istringstream lines(script);
     std::string line, others;
     auto flush = [&]() {
-        int status = others.empty() ? 0 : EventScript::Play(others, out);
+        int status = others.empty() ? 0 : ListCommands::Play(others, window, out);
         others.clear();
         return status;
     };
