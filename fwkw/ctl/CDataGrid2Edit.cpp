@@ -350,7 +350,7 @@ MRESULT CDataGrid2::OnMouseEvent(void* param)
         SetSBOfstV(m_vPos + (pkt->wheel >= 1 ? 1 : -1));
         m_layoutDirty = true;
         DoRepaint();
-        return 0;
+        return 1;  // used: the wheel goes no further up
     case MOUSE_RIGHT_DOWN: Report(pkt); return 0;
     default: break;
     }
