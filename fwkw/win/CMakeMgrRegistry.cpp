@@ -5,13 +5,16 @@
 #include "fwkw/win/CMakeMgr.h"
 
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IColorCtl.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDataGrid.h"
+#include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IScrollBar.h"
+#include "fwkw/sdk/ISlider.h"
 #include "fwkw/sdk/IWindow.h"
 
 namespace {
@@ -29,6 +32,7 @@ struct BuiltIn {
 
 const BuiltIn BUILT_IN[] = {
     { 0x1024, L"LABEL2", MakeLabelCtl2 },
+    { 0x100C, L"SLIDER2", MakeSlider2 },
     { 0x101C, L"RADIOBTN", MakeRadioButton },
     { 0x101D, L"CHECKBOX", MakeCheckBox },
     { 0x101E, L"PUSHBUTTON", MakePushButton },
@@ -41,9 +45,12 @@ const BuiltIn BUILT_IN[] = {
     { 0x1006, L"SCROLLBAR", MakeScrollBar },
     { 0x1026, L"MLTEXT", MakeMLText },
     { 0x1007, L"MLEDIT", MakeMLEdit },
+    { 0x1008, L"COLORPICK", MakeColorCtl },
     { 0x100B, L"BUTTON", MakeButtonCtl },
-    { 0x1010, L"PROGBAR", MakeProgBar },
+    { 0x100C, L"SLIDER", MakeSlider },
+    { 0x1015, L"DIVIDERBAR", MakeDividerBar },
     { 0x100E, L"DATAGRID", MakeDataGrid },
+    { 0x1010, L"PROGBAR", MakeProgBar },
 };
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IColorCtl.h"
+#include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
@@ -54,6 +56,11 @@ class NotifyLog : public IMObject {
 public:
     MRESULT Msg(unsigned int msg, void* param) override
     {
+        if (msg == CLR_PICKED) {  // a plain value, no record: there is no id to show
+            std::printf("- 0x%x 0x%x\n", msg, unsigned(ParamValue(param)));
+            std::fflush(stdout);
+            return 0;
+        }
         if (!param || GridCommands::Log(msg, param, stdout))
             return 0;
         switch (msg) {
@@ -82,6 +89,12 @@ public:
             auto* n = static_cast<const MSGS_EdLostFocus*>(param);
             std::printf("%u 0x%x 0\n", n->id, msg);
             break;
+        }
+        case CTL_DIVIDER_CHG: {  // the probe accepts every step of a divider bar
+            auto* n = static_cast<const MSGS_CtlDividerChg*>(param);
+            std::printf("%u 0x%x %d,%d\n", n->id, msg, n->dx, n->dy);
+            std::fflush(stdout);
+            return 1;
         }
         case CTL_TEXT_EDITED:  // the record is the editor itself
             std::printf("%u 0x%x 0\n", IdOf(static_cast<IControl*>(param)), msg);
