@@ -29,7 +29,7 @@ constexpr unsigned int TREE_DRAWN_ROW = 0x46f0;
 struct MSGS_TreeAddItem {
     const wchar_t* text;
     uint32_t data;
-    uint32_t icon;
+    IMObject* icon;  // an image drawn before the text, not owned; null for none
     uint32_t level;
     uint8_t open;
 };

@@ -11,10 +11,12 @@
 #include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
+#include "fwkw/sdk/IListCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/ISlider.h"
+#include "fwkw/sdk/ITreeCtl.h"
 #include "fwkw/sdk/IWindow.h"
 
 namespace {
@@ -51,6 +53,9 @@ const BuiltIn BUILT_IN[] = {
     { 0x1015, L"DIVIDERBAR", MakeDividerBar },
     { 0x100E, L"DATAGRID", MakeDataGrid },
     { 0x1010, L"PROGBAR", MakeProgBar },
+    { 0x1009, L"LISTBOX", MakeListCtl },
+    { 0x1013, L"TREELIST", MakeTreeList },
+    { 0x1020, L"TREELIST2", MakeTreeList2 },
 };
 
 } // namespace

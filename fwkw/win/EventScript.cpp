@@ -147,6 +147,8 @@ bool Player::Line(const std::string& line)
     case C::Up:
         return Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1);
     case C::Wheel: {
+        // The wheel turns where the pointer is: it is moved there first, as a user's hand does.
+        Mouse(EventKind::MouseMove, cmd.x, cmd.y, 0);
         platform::Event e = platform::MakeEvent(EventKind::Wheel, front);
         e.x = cmd.x;
         e.y = cmd.y;

@@ -151,10 +151,12 @@ bool Runner::Add(std::istringstream& in, const std::string& line)
         MSGS_ListAddItem item { wide.c_str(), static_cast<uint32_t>(data) };
         c->Msg(LI_ADD_ITEM, &item);
     } else {
-        MSGS_TreeAddItem item { wide.c_str(), static_cast<uint32_t>(data), 0, static_cast<uint32_t>(level),
+        MSGS_TreeAddItem item { wide.c_str(), static_cast<uint32_t>(data), nullptr, static_cast<uint32_t>(level),
             static_cast<uint8_t>(open != 0) };
         c->Msg(TREE_ADD_ITEM, &item);
     }
+    // Adding does not paint; the probe shows each item as it comes, as a caller would paint.
+    c->Msg(CTL_CHANGED, MsgParam(1));
     platform::Headless()->PumpUntilIdle();
     return true;
 }

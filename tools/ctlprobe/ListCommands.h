@@ -3,7 +3,7 @@
 // order with the event-script lines around them:
 //
 //   add ID "text" DATA [LEVEL OPEN]   adds an item: LI_ADD_ITEM to a list box, TREE_ADD_ITEM
-//                                     (no icon) to a tree or combo
+//                                     (no icon) to a tree or combo; then repaints it
 //   send ID MSG [N ...|"text"]       sends MSG (decimal or 0x...) with no parameter, one number,
 //                                     a packet of 32-bit words (several numbers) or a wide text;
 //                                     prints "= answer" (a text answer quoted)
