@@ -14,6 +14,7 @@
 #include "fwkw/sdk/IListCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/IProgBar.h"
+#include "fwkw/sdk/IPropSheet.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/ISlider.h"
 #include "fwkw/sdk/ITreeCtl.h"
@@ -56,6 +57,7 @@ const BuiltIn BUILT_IN[] = {
     { 0x1009, L"LISTBOX", MakeListCtl },
     { 0x1013, L"TREELIST", MakeTreeList },
     { 0x1020, L"TREELIST2", MakeTreeList2 },
+    { 0x1014, L"PSHEET", MakePropSheetCtl },
 };
 
 } // namespace
