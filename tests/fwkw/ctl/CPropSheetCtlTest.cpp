@@ -207,6 +207,17 @@ TEST_F(CPropSheetCtlTest, EachPageIsReleasedOnceWhateverStateTheSheetEndsIn)
     EXPECT_EQ(Count(L"One deactivate"), 1u);
 }
 
+TEST_F(CPropSheetCtlTest, ASheetGoingBeforeItsFirstPaintGivesTheWindowItsDrawingBack)
+{
+    IMObject* sheet = Sheet(true, false);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(window->Msg(CTL_IS_DRAW_ENABLED, nullptr), 0);
+    sheet->Msg(DBOBJECT_UNLINK, nullptr);
+    sheet->Release();
+    EXPECT_EQ(window->Msg(CTL_IS_DRAW_ENABLED, nullptr), 1);
+    ExpectEachReleasedOnce();
+}
+
 TEST_F(CPropSheetCtlTest, TheMenuWidthStaysBetween20AndHalfTheSheet)
 {
     IMObject* sheet = Sheet();
