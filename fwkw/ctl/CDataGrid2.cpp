@@ -104,7 +104,7 @@ MRESULT CDataGrid2::Msg(unsigned int msg, void* param)
     case DG2_GET_ROWS: return m_rows;
     case DG2_GET_COLS: return m_cols;
     case DG2_SET_440C: m_tabAlongRow = param != nullptr; return 0;
-    case DG2_SET_4417: m_frozen = param != nullptr; m_layoutDirty = true; return 0;
+    case DG2_SET_4417: m_frozen = param != nullptr; Relayout(); return 0;
     case DG2_ADD_COLUMNS: return OnAddColumns(param);
     case DG2_RMV_COLUMNS: return OnRmvColumns(param);
     case DG2_ADD_ROWS: return OnAddRows(param);
@@ -270,7 +270,7 @@ MRESULT CDataGrid2::OnSetColWidth(void* param)
     if (!cell)
         return 0;
     cell->width = std::clamp(p->size, int32_t(1), DG2_MAX_SIZE);
-    m_layoutDirty = true;
+    Relayout(false);
     return 0;
 }
 
@@ -295,7 +295,7 @@ MRESULT CDataGrid2::OnRowRequest(unsigned int msg, void* param)
     } else {
         head->flags &= ~DG2F_OPEN;
     }
-    m_layoutDirty = true;
+    Relayout();
     return 0;
 }
 
@@ -308,7 +308,7 @@ MRESULT CDataGrid2::OnEmpty()
     m_rows = m_cols = 0;
     m_hOffset = m_vOffset = 0;
     m_hPos = m_vPos = 0;
-    m_layoutDirty = true;
+    Relayout();
     m_editRow = m_editCol = -1;
     m_curRow = m_curCol = -1;
     m_dragCol = -1;

@@ -44,7 +44,12 @@ public:
     uint32_t Rows() const { return m_rows; }
     uint32_t Cols() const { return m_cols; }
     // The cell, or null outside the grid. The pointer lives until rows or columns change.
-    const DGITEM* Item(uint32_t row, uint32_t col) const { return const_cast<CDataGrid2*>(this)->Cell(row, col); }
+    // The rectangle is that of the last layout and scroll position.
+    const DGITEM* Item(uint32_t row, uint32_t col) const
+    {
+        auto* self = const_cast<CDataGrid2*>(this);
+        return self->Cell(row, col) ? &self->Place(row, col) : nullptr;
+    }
 
 protected:
     ~CDataGrid2() override;
@@ -82,10 +87,24 @@ private:
     // Layout and scrolling (CDataGrid2Layout.cpp).
     MRESULT OnResize(void* param);
     MRESULT OnScrollBar(void* param);
+    // The layout must run again; rows: the rows changed too, not only the columns.
+    void Relayout(bool rows = true)
+    {
+        m_layoutDirty = true;
+        m_rowsDirty = m_rowsDirty || rows;
+    }
     void UpdItemRects();
     void LayoutRows(int32_t& rowUnits);
-    void LayoutRects();
-    void ScrollRects();
+    void LayoutRowEdges();
+    void LayoutColumnEdges();
+    // Whether the last layout placed the cell's row and column.
+    bool Laid(uint32_t row, uint32_t col) const;
+    // The cell's rectangle at the scroll position, and whether frozen headers cover it.
+    RECT CellBox(uint32_t row, uint32_t col, uint32_t& covered) const;
+    // The cell with its rectangle and covered word brought up to date.
+    DGITEM& Place(uint32_t row, uint32_t col);
+    uint32_t FirstRowBelow(int32_t y) const;
+    void Scrolled();
     void GroupLines();
     void AdjustScrollBars();
     void PlaceBar(IMObject* bar, bool needed, const RECT& r, int32_t range, int32_t pos, int32_t& offset);
@@ -143,6 +162,11 @@ private:
     uint32_t m_rows = 0;
     uint32_t m_cols = 0;
     std::vector<DGITEM> m_cells;
+    // Of the last layout, before scrolling: the top of each row and the left of each column,
+    // one more each for the far edge, and the scroll steps before each row.
+    std::vector<int32_t> m_rowTop;
+    std::vector<int32_t> m_colLeft;
+    std::vector<int32_t> m_unitStart;
     IMObject* m_tool = nullptr;
     int32_t m_editRow = -1;
     int32_t m_editCol = -1;
@@ -151,6 +175,7 @@ private:
     int32_t m_dragCol = -1;
     bool m_edgeHit = false;
     bool m_layoutDirty = true;
+    bool m_rowsDirty = true;
     bool m_repaintWanted = false;
     bool m_textChanged = false;
     bool m_tabAlongRow = false;

@@ -49,7 +49,7 @@ MRESULT CDataGrid2::OnAddColumns(void* param)
     }
     m_cells.swap(cells);
     m_cols = newCols;
-    m_layoutDirty = true;
+    Relayout();
     return m_cells.empty() ? 0 : at;
 }
 
@@ -79,7 +79,7 @@ MRESULT CDataGrid2::OnRmvColumns(void* param)
     m_cells.swap(cells);
     m_cols = newCols;
     m_curRow = m_curCol = -1;
-    m_layoutDirty = true;
+    Relayout();
     return 0;
 }
 
@@ -101,7 +101,7 @@ MRESULT CDataGrid2::OnAddRows(void* param)
     for (size_t i = first; i < first + added; ++i)
         InitItem(m_cells[i]);
     m_rows = static_cast<uint32_t>(rows);
-    m_layoutDirty = true;
+    Relayout();
     return m_cells.empty() ? 0 : at;
 }
 
@@ -123,6 +123,6 @@ MRESULT CDataGrid2::OnRmvRows(void* param)
     m_cells.erase(first, last);
     m_rows -= n;
     m_curRow = m_curCol = -1;
-    m_layoutDirty = true;
+    Relayout();
     return 0;
 }

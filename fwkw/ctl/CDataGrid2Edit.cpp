@@ -205,22 +205,33 @@ MRESULT CDataGrid2::OnDlgEnd(void* param)
 bool CDataGrid2::FindItem(int32_t x, int32_t y)
 {
     m_edgeHit = false;
-    for (uint32_t r = 0; r < m_rows; ++r) {
-        const DGITEM* row = &m_cells[size_t(r) * m_cols];
-        if (!(row[0].top < y && y < row[0].bottom))
-            continue;
+    if (m_rows == 0 || !Laid(m_rows - 1, m_cols - 1))
+        return false;
+    // A row whose header spans y; within it, a column whose right edge is within 2 pixels
+    // (an edge) or that spans x.
+    auto inRow = [&](uint32_t r) {
+        uint32_t covered = 0;
+        const RECT h = CellBox(r, 0, covered);
+        if (!(h.top < y && y < h.bottom))
+            return false;
         for (uint32_t c = 0; c < m_cols; ++c) {
-            const DGITEM& cell = row[c];
-            const bool edge = cell.right - EDGE_SLACK < x && x < cell.right + EDGE_SLACK;
-            if (!edge && !(cell.left < x && x < cell.right))
+            const RECT b = CellBox(r, c, covered);
+            const bool edge = b.right - EDGE_SLACK < x && x < b.right + EDGE_SLACK;
+            if (!edge && !(b.left < x && x < b.right))
                 continue;
             m_edgeHit = edge && int32_t(r) != m_editRow && m_dragCol < 0;
             m_curRow = int32_t(r);
             m_curCol = int32_t(c);
+            Place(r, c);
             return true;
         }
-    }
-    return false;
+        return false;
+    };
+    // Rows in order: a frozen header row lies over the rows scrolled under it.
+    if (m_frozen && inRow(0))
+        return true;
+    const uint32_t r = FirstRowBelow(y);
+    return r < m_rows && inRow(r);
 }
 
 void CDataGrid2::Report(MOUSEPKT* pkt)
@@ -253,7 +264,7 @@ void CDataGrid2::MoveEdge(MOUSEPKT* pkt)
         break;
     case MOUSE_LEFT_DRAG: {
         EndEditing();
-        DGITEM* head = m_dragCol >= 0 ? Cell(0, uint32_t(m_dragCol)) : nullptr;
+        DGITEM* head = m_dragCol >= 0 && Cell(0, uint32_t(m_dragCol)) ? &Place(0, uint32_t(m_dragCol)) : nullptr;
         if (!head)
             break;
         head->width = std::min(head->width + pkt->x - m_dragX, DG2_MAX_SIZE);
@@ -262,7 +273,7 @@ void CDataGrid2::MoveEdge(MOUSEPKT* pkt)
             head->width = MIN_COLUMN;
             m_dragX = head->left + MIN_COLUMN;
         }
-        m_layoutDirty = true;
+        Relayout(false);
         break;
     }
     case MOUSE_LEFT_UP:
@@ -316,7 +327,7 @@ void CDataGrid2::MouseOnCell(MOUSEPKT* pkt)
     DGITEM& head = m_cells[size_t(m_curRow) * m_cols];
     if (pkt->event == MOUSE_LEFT_DOWN && m_curCol == 0 && pkt->x < cell->textX && (head.flags & DG2F_HAS_NESTED)) {
         head.flags ^= DG2F_OPEN;
-        m_layoutDirty = true;
+        Relayout();
         UpdItemRects();
         DoRepaint();
         return;
@@ -348,7 +359,7 @@ MRESULT CDataGrid2::OnMouseEvent(void* param)
     case MOUSE_WHEEL:
         // One step per event, toward the end for a delta of 1 or more.
         SetSBOfstV(m_vPos + (pkt->wheel >= 1 ? 1 : -1));
-        m_layoutDirty = true;
+        Scrolled();
         DoRepaint();
         return 1;  // used: the wheel goes no further up
     case MOUSE_RIGHT_DOWN: Report(pkt); return 0;

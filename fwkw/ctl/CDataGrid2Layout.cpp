@@ -40,7 +40,7 @@ MRESULT CDataGrid2::OnResize(void* param)
         if (!(spare < 1 && last.width + spare < MIN_LAST_COLUMN))
             last.width = std::clamp(last.width + spare, int32_t(1), DG2_MAX_SIZE);
     }
-    m_layoutDirty = true;
+    Relayout();
     UpdItemRects();
     m_laidOut = true;
     return 0;
@@ -50,8 +50,15 @@ void CDataGrid2::UpdItemRects()
 {
     if (!m_layoutDirty || m_rows == 0 || m_cols == 0)
         return;
-    int32_t rowUnits = 0;
-    LayoutRows(rowUnits);
+    // A column edge dragged changes no row: the rows' pass is skipped then.
+    if (m_rowsDirty || m_rowTop.size() != size_t(m_rows) + 1) {
+        int32_t rowUnits = 0;
+        LayoutRows(rowUnits);
+        m_vRange = std::max(rowUnits - 1 - (m_frozen ? 1 : 0), int32_t(0));
+        LayoutRowEdges();
+        GroupLines();
+        m_rowsDirty = false;
+    }
     // A column spans one scroll step for every third of the grid's width it covers.
     const int32_t third = std::max(int32_t(1), (m_rect.right + 1 - m_rect.left) / 3);
     int32_t colUnits = 0;
@@ -61,20 +68,11 @@ void CDataGrid2::UpdItemRects()
             head.colUnits = CeilDiv(head.width, third);
         colUnits += head.colUnits;
     }
-    m_hRange = colUnits - 1;
-    m_vRange = rowUnits - 1;
-    if (m_frozen) {
-        m_hRange -= 1;
-        m_vRange -= 1;
-    }
-    m_hRange = std::max(m_hRange, int32_t(0));
-    m_vRange = std::max(m_vRange, int32_t(0));
-    LayoutRects();
+    m_hRange = std::max(colUnits - 1 - (m_frozen ? 1 : 0), int32_t(0));
+    LayoutColumnEdges();
     m_layoutDirty = false;
     AdjustScrollBars();
-    ScrollRects();
     PlaceTool();
-    GroupLines();
 }
 
 void CDataGrid2::LayoutRows(int32_t& rowUnits)
@@ -82,6 +80,9 @@ void CDataGrid2::LayoutRows(int32_t& rowUnits)
     // open[level]: rows at that level are shown; a closed row hides every deeper row below it.
     uint8_t open[DG2_MAX_LEVEL + 1];
     std::fill(std::begin(open), std::end(open), uint8_t(1));
+    m_unitStart.assign(m_rows + 1, 0);
+    // The scroll steps start after a frozen header row.
+    const uint32_t first = m_frozen ? 1 : 0;
     for (uint32_t r = 0; r < m_rows; ++r) {
         DGITEM& h = m_cells[size_t(r) * m_cols];
         const DGITEM& n = r + 1 < m_rows ? m_cells[size_t(r + 1) * m_cols] : h;
@@ -101,61 +102,91 @@ void CDataGrid2::LayoutRows(int32_t& rowUnits)
         } else {
             h.flags &= ~DG2F_VISIBLE;
         }
+        const bool counted = r >= first && (h.flags & DG2F_VISIBLE);
+        m_unitStart[r + 1] = m_unitStart[r] + (counted ? std::max(h.rowUnits, int32_t(1)) : 0);
     }
 }
 
-void CDataGrid2::LayoutRects()
+// The edges of the rows and columns before scrolling; a cell's rectangle is made from them when
+// it is painted, hit or asked for (Place), so that a layout costs rows + columns, not rows x
+// columns.
+void CDataGrid2::LayoutColumnEdges()
 {
-    // A row's height is its header's: every cell of a row has the same top and bottom.
+    m_colLeft.resize(size_t(m_cols) + 1);
     int32_t x = m_rect.left;
+    for (uint32_t c = 0; c < m_cols; ++c) {
+        m_colLeft[c] = x;
+        x += m_cells[c].width;
+    }
+    m_colLeft[m_cols] = x;
+    m_contentRight = x;
+}
+
+void CDataGrid2::LayoutRowEdges()
+{
+    // A row's height is its header's: every cell of a row has the same top and bottom; a hidden
+    // row has no height.
+    m_rowTop.resize(size_t(m_rows) + 1);
     int32_t y = m_rect.top;
     for (uint32_t r = 0; r < m_rows; ++r) {
-        DGITEM* row = &m_cells[size_t(r) * m_cols];
-        const int32_t top = y;
-        if (row[0].flags & DG2F_VISIBLE)
-            y += row[0].height;
-        for (uint32_t c = 0; c < m_cols; ++c) {
-            DGITEM& cell = row[c];
-            cell.top = top;
-            cell.bottom = y;
-            if (r == 0) {
-                cell.left = x;
-                x += cell.width;
-                cell.right = x;
-            } else {
-                cell.left = m_cells[c].left;
-                cell.right = m_cells[c].right;
-            }
-        }
+        m_rowTop[r] = y;
+        const DGITEM& h = m_cells[size_t(r) * m_cols];
+        if (h.flags & DG2F_VISIBLE)
+            y += h.height;
     }
-    m_contentRight = x;
+    m_rowTop[m_rows] = y;
     m_contentBottom = y;
 }
 
-void CDataGrid2::ScrollRects()
+bool CDataGrid2::Laid(uint32_t row, uint32_t col) const
 {
-    const DGITEM& corner = m_cells[0];
-    const int32_t cornerRight = corner.right;
-    const int32_t cornerBottom = corner.bottom;
-    for (uint32_t r = 0; r < m_rows; ++r) {
-        DGITEM* row = &m_cells[size_t(r) * m_cols];
-        for (uint32_t c = 0; c < m_cols; ++c) {
-            DGITEM& cell = row[c];
-            cell.covered = 0;
-            if (!(c == 0 && m_frozen)) {
-                cell.left -= m_hOffset;
-                cell.right -= m_hOffset;
-                if (m_frozen && cell.left <= cornerRight - 1)
-                    cell.covered = 1;
-            }
-            if (!(r == 0 && m_frozen)) {
-                cell.top -= m_vOffset;
-                cell.bottom -= m_vOffset;
-                if (m_frozen && cell.top <= cornerBottom - 1)
-                    cell.covered = 1;
-            }
-        }
+    return size_t(row) + 1 < m_rowTop.size() && size_t(col) + 1 < m_colLeft.size() && m_rows + 1 == m_rowTop.size()
+        && m_cols + 1 == m_colLeft.size();
+}
+
+RECT CDataGrid2::CellBox(uint32_t row, uint32_t col, uint32_t& covered) const
+{
+    RECT r { m_colLeft[col], m_rowTop[row], m_colLeft[col + 1], m_rowTop[row + 1] };
+    covered = 0;
+    // With frozen headers the corner stays put, and a cell moved under the header row or
+    // column is covered.
+    if (!(col == 0 && m_frozen)) {
+        r.left -= m_hOffset;
+        r.right -= m_hOffset;
+        if (m_frozen && r.left <= m_colLeft[1] - 1)
+            covered = 1;
     }
+    if (!(row == 0 && m_frozen)) {
+        r.top -= m_vOffset;
+        r.bottom -= m_vOffset;
+        if (m_frozen && r.top <= m_rowTop[1] - 1)
+            covered = 1;
+    }
+    return r;
+}
+
+DGITEM& CDataGrid2::Place(uint32_t row, uint32_t col)
+{
+    DGITEM& cell = m_cells[size_t(row) * m_cols + col];
+    if (Laid(row, col)) {
+        const RECT r = CellBox(row, col, cell.covered);
+        cell.left = r.left;
+        cell.top = r.top;
+        cell.right = r.right;
+        cell.bottom = r.bottom;
+    }
+    return cell;
+}
+
+uint32_t CDataGrid2::FirstRowBelow(int32_t y) const
+{
+    // The first row after a frozen header row whose bottom, scrolled, lies below y; m_rows when
+    // there is none.
+    const uint32_t from = m_frozen ? 1 : 0;
+    if (from >= m_rows || m_rowTop.size() != size_t(m_rows) + 1)
+        return m_rows;
+    auto it = std::upper_bound(m_rowTop.begin() + from + 1, m_rowTop.end(), y + m_vOffset);
+    return uint32_t(it - m_rowTop.begin()) - 1;
 }
 
 void CDataGrid2::GroupLines()
@@ -204,7 +235,7 @@ void CDataGrid2::PlaceBar(IMObject* bar, bool needed, const RECT& r, int32_t ran
         if (offset != 0) {
             offset = 0;
             (bar == m_hBar ? m_hPos : m_vPos) = 0;
-            m_layoutDirty = true;
+            Relayout(false);
         }
         return;
     }
@@ -225,25 +256,21 @@ bool CDataGrid2::Needed(IMObject* bar) const
 
 void CDataGrid2::SetSBOfstV(int32_t pos)
 {
-    if (pos < 0 || pos > m_vRange)
+    if (pos < 0 || pos > m_vRange || m_unitStart.size() != size_t(m_rows) + 1 || m_rowTop.size() != m_unitStart.size())
         return;
     m_vPos = pos;
-    // Rows hidden in a closed group take no room and no steps, as in the range.
-    int32_t offset = 0, before = 0;
-    for (uint32_t r = m_frozen ? 1 : 0; r < m_rows; ++r) {
-        const DGITEM& h = m_cells[size_t(r) * m_cols];
-        if (!(h.flags & DG2F_VISIBLE))
-            continue;
-        const int32_t units = std::max(h.rowUnits, int32_t(1));
-        if (before + units <= pos) {
-            offset += h.height;
-            before += units;
-            continue;
-        }
-        offset += h.height / units * (pos - before);
-        break;
+    // The row in which the step falls; rows hidden in a closed group take no room and no steps,
+    // as in the range.
+    const uint32_t first = m_frozen ? 1 : 0;
+    auto it = std::upper_bound(m_unitStart.begin() + first, m_unitStart.end(), pos);
+    const auto r = uint32_t(it - m_unitStart.begin()) - 1;
+    if (r >= m_rows) {
+        m_vOffset = m_rowTop[m_rows] - m_rowTop[first];
+        return;
     }
-    m_vOffset = offset;
+    const DGITEM& h = m_cells[size_t(r) * m_cols];
+    const int32_t units = std::max(h.rowUnits, int32_t(1));
+    m_vOffset = m_rowTop[r] - m_rowTop[first] + h.height / units * (pos - m_unitStart[r]);
 }
 
 void CDataGrid2::SetSBOfstH(int32_t pos)
@@ -279,16 +306,27 @@ MRESULT CDataGrid2::OnScrollBar(void* param)
         SetSBOfstH(int32_t(pos));
     else
         return 0;
-    m_layoutDirty = true;
+    Scrolled();
     Repaint();
     return 0;
 }
 
+void CDataGrid2::Scrolled()
+{
+    // Only the offsets changed: the edges stay, the bars and the edit tool follow.
+    if (m_layoutDirty) {
+        UpdItemRects();
+        return;
+    }
+    AdjustScrollBars();
+    PlaceTool();
+}
+
 void CDataGrid2::PlaceTool()
 {
-    DGITEM* cell = m_editRow >= 0 ? Cell(uint32_t(m_editRow), uint32_t(m_editCol)) : nullptr;
-    if (!m_tool || !cell)
+    if (!m_tool || m_editRow < 0 || !Laid(uint32_t(m_editRow), uint32_t(m_editCol)))
         return;
-    RECT r { cell->left, cell->top, cell->right, cell->bottom };
+    const DGITEM& cell = Place(uint32_t(m_editRow), uint32_t(m_editCol));
+    RECT r { cell.left, cell.top, cell.right, cell.bottom };
     ToolClipped(CTL_TOOL_RECT, &r);
 }

@@ -84,29 +84,35 @@ MRESULT CDataGrid2::OnDraw(void*)
     Msg(CTL_CAN_DRAW, MsgParam(0));
     UpdItemRects();
     Msg(CTL_CAN_DRAW, MsgParam(1));
+    if (!Laid(m_rows - 1, m_cols - 1))
+        return 0;
     const RECT view = Viewport();
     m_layout = view;
     ClipTo(draw, view);
-    for (uint32_t r = 0; r < m_rows; ++r) {
-        DGITEM* row = &m_cells[size_t(r) * m_cols];
-        const DGITEM& header = row[0];
-        if (!(header.flags & DG2F_VISIBLE) || header.bottom < view.top)
-            continue;
-        // Rows lie in order; below the viewport nothing more shows, except the frozen header row.
-        if (header.top > view.bottom && !(m_frozen && r == 0))
-            break;
+    auto paintRow = [&](uint32_t r) {
+        const DGITEM& header = m_cells[size_t(r) * m_cols];
+        if (!(header.flags & DG2F_VISIBLE))
+            return;
         for (uint32_t c = 0; c < m_cols; ++c) {
-            DGITEM& cell = row[c];
-            if (cell.bottom > view.bottom || cell.right < view.left || cell.left > view.right)
+            uint32_t covered = 0;
+            const RECT box = CellBox(r, c, covered);
+            if (box.bottom > view.bottom || box.right < view.left || box.left > view.right)
                 continue;
+            DGITEM& cell = Place(r, c);
             ClipTo(draw, { cell.left, cell.top - 1, cell.right, cell.bottom });
             DrawItem(draw, cell, c, header);
             draw->Msg(CLIP_POP, nullptr);
         }
-    }
+    };
+    // The frozen header row, then the rows from the first that reaches into the viewport to the
+    // last that starts in it.
+    if (m_frozen)
+        paintRow(0);
+    for (uint32_t r = FirstRowBelow(view.top - 1); r < m_rows && m_rowTop[r] - m_vOffset <= view.bottom; ++r)
+        paintRow(r);
     draw->Msg(CLIP_POP, nullptr);
-    const DGITEM& last = m_cells[size_t(m_rows - 1) * m_cols];
-    RECT outline { m_rect.left, m_rect.top, m_rect.right, std::min(last.bottom, m_rect.bottom) };
+    uint32_t covered = 0;
+    RECT outline { m_rect.left, m_rect.top, m_rect.right, std::min(CellBox(m_rows - 1, 0, covered).bottom, m_rect.bottom) };
     if (m_needsH)
         outline.bottom = std::min(outline.bottom, m_hBarRect.top - 2);
     if (m_needsV)
