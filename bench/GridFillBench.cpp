@@ -4,9 +4,10 @@
 //   GTK:  gtk_list_store_new with 10 G_TYPE_STRING columns, then per row gtk_list_store_append
 //         and gtk_list_store_set with the row's 10 texts.
 // Both get the same texts ("row,col"), made beforehand in each one's own form (wide and UTF-8).
-// Each round makes, fills and frees a new table; the two run in turn, round after round, and
-// the best round of each is reported with the ratio (ours / GTK; the goal is at most 2). Every
-// cell of both is compared once, outside the timing.
+// Each round makes, fills and frees a new table in a fresh child process (a cold heap, as a
+// program filling its table once has); the two run in turn, round after round, and the best
+// round of each is reported with the ratio (ours / GTK; the goal is at most 2). Every cell of
+// both is compared once, outside the timing.
 //
 //   bench_gridfill [ROUNDS]
 
@@ -14,6 +15,8 @@
 #include "fwkw/sdk/IDataGrid.h"
 
 #include <gtk/gtk.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -116,6 +119,33 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Seconds of one cold fill, made, filled and freed in a child process of its own, so that
+// neither side finds memory the other (or an earlier round) has left in the heap; -1 on failure.
+template <class Fill> double InChild(Fill fill)
+{
+    int fd[2];
+    if (pipe(fd) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        const auto start = std::chrono::steady_clock::now();
+        fill();
+        const double s = Seconds(start);
+        const ssize_t n = write(fd[1], &s, sizeof s);
+        _exit(n == sizeof s ? 0 : 1);
+    }
+    close(fd[1]);
+    double s = -1;
+    if (pid < 0 || read(fd[0], &s, sizeof s) != ssize_t(sizeof s))
+        s = -1;
+    close(fd[0]);
+    int status = 0;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,14 +156,14 @@ int main(int argc, char** argv)
     const Texts texts = MakeTexts();
     double ours = 1e9, theirs = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        IMObject* grid = FillOurs(texts);
-        grid->Release();
-        ours = std::min(ours, Seconds(start));
-        start = std::chrono::steady_clock::now();
-        GtkListStore* store = FillGtk(texts);
-        g_object_unref(store);
-        theirs = std::min(theirs, Seconds(start));
+        const double a = InChild([&] { FillOurs(texts)->Release(); });
+        const double b = InChild([&] { g_object_unref(FillGtk(texts)); });
+        if (a < 0 || b < 0) {
+            std::fprintf(stderr, "bench_gridfill: a round failed\n");
+            return 1;
+        }
+        ours = std::min(ours, a);
+        theirs = std::min(theirs, b);
     }
     IMObject* grid = FillOurs(texts);
     GtkListStore* store = FillGtk(texts);

@@ -69,20 +69,16 @@ CDataGrid2::~CDataGrid2()
 
 void CDataGrid2::InitItem(DGITEM& cell) const
 {
-    if (cell.text)
-        cell.text->Release();
+    cell.Free();
     cell = DGITEM {};
-    cell.text = MakeStr();
     cell.bottom = m_stdHeight - 1;
     cell.height = m_stdHeight;
 }
 
 void CDataGrid2::FreeCells()
 {
-    for (DGITEM& cell : m_cells) {
-        if (cell.text)
-            cell.text->Release();
-    }
+    for (DGITEM& cell : m_cells)
+        cell.Free();
     m_cells.clear();
     m_cells.shrink_to_fit();
 }
@@ -116,11 +112,11 @@ MRESULT CDataGrid2::Msg(unsigned int msg, void* param)
     case DG2_SET_ITEM_TEXT: return OnSetText(param);
     case DG2_GET_ITEM_TEXT: {
         DGITEM* cell = Cell(param);
-        return cell ? cell->text->Msg(STR_GET_TEXT_W, nullptr) : 0;
+        return cell ? reinterpret_cast<MRESULT>(cell->Text()) : 0;
     }
     case DG2_GET_ITEM_STR: {
         DGITEM* cell = Cell(param);
-        return cell ? reinterpret_cast<MRESULT>(cell->text) : 0;
+        return cell ? reinterpret_cast<MRESULT>(cell->Str()) : 0;
     }
     case DG2_SET_ITEM_INT:
     case DG2_SET_ITEM_UINT:
@@ -183,15 +179,10 @@ MRESULT CDataGrid2::OnSetDivider(void* param)
     return 0;
 }
 
-void CDataGrid2::SetText(DGITEM& cell, const wchar_t* text)
-{
-    cell.text->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(text ? text : L""));
-}
-
 MRESULT CDataGrid2::OnSetText(void* param)
 {
     if (DGITEM* cell = Cell(param))
-        SetText(*cell, static_cast<const MSGS_DG2CellText*>(param)->text);
+        cell->SetText(static_cast<const MSGS_DG2CellText*>(param)->text);
     return 0;
 }
 
@@ -225,7 +216,7 @@ MRESULT CDataGrid2::OnSetValue(unsigned int msg, void* param)
         break;
     }
     }
-    SetText(*cell, buffer);
+    cell->SetText(buffer);
     return 0;
 }
 
@@ -235,9 +226,7 @@ MRESULT CDataGrid2::OnGetValue(unsigned int msg, void* param)
     if (!cell)
         return 0;
     void* out = static_cast<const MSGS_DG2CellOut*>(param)->out;
-    const wchar_t* at = reinterpret_cast<const wchar_t*>(cell->text->Msg(STR_GET_TEXT_W, nullptr));
-    if (!at)
-        at = L"";
+    const wchar_t* at = cell->Text();
     uint32_t delimiter = 0;
     if (msg == DG2_GET_ITEM_INT || msg == DG2_GET_ITEM_UINT) {
         int32_t value = 0;

@@ -17,10 +17,15 @@
 #include "fwkw/ctl/CControl.h"
 #include "fwkw/sdk/IDataGrid.h"
 
+#include <string>
 #include <vector>
 
+// A cell keeps its text as a plain wide string until someone needs it as a string object (the
+// edit tool, DG2_GET_ITEM_STR): a string object reserves room for a long line, a kilobyte per
+// cell, which a grid of a million cells cannot afford. From then on the object holds the text.
 struct DGITEM {
-    IStr* text = nullptr;  // owned
+    IStr* text = nullptr;  // owned; null while the text is plain
+    std::wstring plain;
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 79;
@@ -34,6 +39,39 @@ struct DGITEM {
     uint32_t covered = 0;  // 1 while under the frozen headers
     int32_t textX = 0;     // where the text starts, written by painting
     uint32_t alert = 0;    // background colour overriding the others, 0 none
+
+    const wchar_t* Text() const
+    {
+        if (!text)
+            return plain.c_str();
+        auto* t = reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr));
+        return t ? t : L"";
+    }
+    bool Empty() const { return text ? text->Msg(STR_GET_COUNT, nullptr) == 0 : plain.empty(); }
+    void SetText(const wchar_t* t)
+    {
+        if (text)
+            text->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(t ? t : L""));
+        else
+            plain = t ? t : L"";
+    }
+    // The text as a string object, made on first use; null when none could be made.
+    IStr* Str()
+    {
+        if (!text) {
+            text = MakeStr(plain.c_str());
+            if (text)
+                std::wstring().swap(plain);
+        }
+        return text;
+    }
+    void Free()
+    {
+        if (text)
+            text->Release();
+        text = nullptr;
+        std::wstring().swap(plain);
+    }
 };
 
 class CDataGrid2 : public CControl {
@@ -76,7 +114,6 @@ private:
     MRESULT OnRowRequest(unsigned int msg, void* param);
     MRESULT OnSetColWidth(void* param);
     MRESULT OnEmpty();
-    void SetText(DGITEM& cell, const wchar_t* text);
 
     // Rows and columns (CDataGrid2Cells.cpp).
     MRESULT OnAddColumns(void* param);

@@ -42,10 +42,10 @@ MRESULT CDataGrid2::OnAddColumns(void* param)
     for (uint32_t row = 0; row < m_rows; ++row) {
         DGITEM* from = &m_cells[size_t(row) * m_cols];
         DGITEM* to = &cells[size_t(row) * newCols];
-        std::copy(from, from + at, to);
+        std::move(from, from + at, to);
         for (uint32_t c = at; c < at + n; ++c)
             InitItem(to[c]);
-        std::copy(from + at, from + m_cols, to + at + n);
+        std::move(from + at, from + m_cols, to + at + n);
     }
     m_cells.swap(cells);
     m_cols = newCols;
@@ -72,9 +72,9 @@ MRESULT CDataGrid2::OnRmvColumns(void* param)
         DGITEM* from = &m_cells[size_t(row) * m_cols];
         DGITEM* to = &cells[size_t(row) * newCols];
         for (uint32_t c = at; c < at + n; ++c)
-            from[c].text->Release();
-        std::copy(from, from + at, to);
-        std::copy(from + at + n, from + m_cols, to + at);
+            from[c].Free();
+        std::move(from, from + at, to);
+        std::move(from + at + n, from + m_cols, to + at);
     }
     m_cells.swap(cells);
     m_cols = newCols;
@@ -119,7 +119,7 @@ MRESULT CDataGrid2::OnRmvRows(void* param)
     auto first = m_cells.begin() + std::ptrdiff_t(size_t(r->at) * m_cols);
     auto last = first + std::ptrdiff_t(size_t(n) * m_cols);
     for (auto it = first; it != last; ++it)
-        it->text->Release();
+        it->Free();
     m_cells.erase(first, last);
     m_rows -= n;
     m_curRow = m_curCol = -1;

@@ -103,7 +103,7 @@ void CDataGrid2::SelectItem(uint32_t row, uint32_t col)
     cell = Cell(row, col);
     if (!cell || m_tool)
         return;
-    m_tool = MakeTextEditTool(AsControl(), cell->text);
+    m_tool = MakeTextEditTool(AsControl(), cell->Str());
     if (!m_tool)
         return;
     cell->flags |= DG2F_EDITING;

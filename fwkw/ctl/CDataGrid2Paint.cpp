@@ -157,10 +157,9 @@ void CDataGrid2::DrawItem(IMObject* draw, DGITEM& cell, uint32_t col, const DGIT
         x += SWATCH + 4;
     }
     cell.textX = x;
-    if (cell.text->Msg(STR_GET_COUNT, nullptr) > 0) {
+    if (!cell.Empty()) {
         CtlPaint::UsePromptText(this);
-        CtlPaint::Text(draw, COLOR_TEXT, x, cell.bottom - 6,
-            reinterpret_cast<const wchar_t*>(cell.text->Msg(STR_GET_TEXT_W, nullptr)));
+        CtlPaint::Text(draw, COLOR_TEXT, x, cell.bottom - 6, cell.Text());
     }
     CtlPaint::Frame(draw, 1, box);
     if (rowHeader.flags & (DG2F_DIVIDER_BELOW | DG2F_LEVEL_END))
@@ -173,10 +172,11 @@ void CDataGrid2::DrawSwatch(IMObject* draw, DGITEM& cell, int32_t x)
 {
     const RECT box { x, cell.top + 3, x + SWATCH, cell.bottom - 3 };
     uint32_t fill = COLOR_SWATCH_FILL;
-    if ((cell.flags & DG2F_COLOR_SAMPLE) && cell.text->Msg(STR_GET_COUNT, nullptr) > 0) {
+    IStr* str = (cell.flags & DG2F_COLOR_SAMPLE) && !cell.Empty() ? cell.Str() : nullptr;
+    if (str) {
         uint32_t value = 0;
-        cell.text->Msg(STR_SCAN_RESET, nullptr);
-        cell.text->Msg(STR_SCAN_U_INT, &value);
+        str->Msg(STR_SCAN_RESET, nullptr);
+        str->Msg(STR_SCAN_U_INT, &value);
         fill = value;
     }
     MSGS_DrawRndFrame frame { &box, COLOR_SWATCH_FRAME, fill, 6, 2 };

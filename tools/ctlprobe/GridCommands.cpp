@@ -88,7 +88,7 @@ bool Cells(std::istringstream& in, const std::string& line, IMObject* window, st
     for (uint32_t r = 0; r < grid->Rows(); ++r) {
         for (uint32_t c = 0; c < grid->Cols(); ++c) {
             const DGITEM* cell = grid->Item(r, c);
-            auto* text = reinterpret_cast<const wchar_t*>(cell->text->Msg(STR_GET_TEXT_W, nullptr));
+            const wchar_t* text = cell->Text();
             std::fprintf(out, "%u %u %d,%d,%d,%d 0x%x \"%s\"\n", r, c, cell->left, cell->top, cell->right,
                 cell->bottom, cell->flags, Narrow(text).c_str());
         }
