@@ -88,6 +88,13 @@ MRESULT CDataGrid2::Msg(unsigned int msg, void* param)
     switch (msg) {
     case OBJ_TYPE_CODE: return CTLTYPE_DATAGRID;
     case CTL_RESIZE: return OnResize(param);
+    case CTL_SHOW: {
+        // Showing the grid shows its children: a bar the content does not need goes again.
+        const MRESULT r = CControl::Msg(msg, param);
+        m_hBar->Msg(CTL_SHOW, MsgParam(m_visible && m_needsH ? 1 : 0));
+        m_vBar->Msg(CTL_SHOW, MsgParam(m_visible && m_needsV ? 1 : 0));
+        return r;
+    }
     case CTL_MOUSE_EVENT: return OnMouseEvent(param);
     case CTL_KEY: return OnKey(param);
     case CTL_DRAW: return OnDraw(param);

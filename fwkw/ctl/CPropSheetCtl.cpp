@@ -3,6 +3,7 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/ctl/CtlLineReader.h"
+#include "fwkw/ctl/CtlPaint.h"
 #include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/ITreeCtl.h"
 #include "fwkw/sdk/IWindow.h"
@@ -181,6 +182,11 @@ MRESULT CPropSheetCtl::OnDraw(void*)
     if (m_readyPending) {
         m_readyPending = false;
         Msg(PS_READY, nullptr);
+    }
+    if (IMObject* draw = PaintContext()) {
+        // The page area shows the sheet's colour where no page covers it.
+        CtlPaint::ImageLock lock(draw);
+        CtlPaint::Fill(draw, m_bkColor, m_pageArea);
     }
     SendMsg(m_tree, CTL_DRAW);
     SendMsg(m_divider, CTL_DRAW);

@@ -361,6 +361,23 @@ TEST_F(CDataGrid2Test, EmptyingAGridBeingEditedReleasesTheTool)
     EXPECT_EQ(grid->Msg(CTL_KEY, MsgParam('x')), 0);
 }
 
+TEST_F(CDataGrid2Test, ShowingTheGridShowsOnlyTheBarsItsContentNeeds)
+{
+    CDataGrid2* grid = Grid(2, 2);
+    ASSERT_NE(grid, nullptr);
+    grid->Msg(CTL_SHOW, nullptr);
+    grid->Msg(CTL_SHOW, MsgParam(1));
+    int bars = 0, shown = 0;
+    auto* end = reinterpret_cast<IMObject*>(grid->Msg(DBOBJECT_GET_SL, nullptr));
+    for (auto* c = reinterpret_cast<IMObject*>(grid->Msg(DBOBJECT_FIRST_SL, nullptr)); c && c != end;
+         c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_NEXT_MAIN, nullptr))) {
+        bars += 1;
+        shown += c->Msg(CTL_IS_VISIBLE, nullptr) ? 1 : 0;
+    }
+    EXPECT_EQ(bars, 2);
+    EXPECT_EQ(shown, 0);
+}
+
 TEST_F(CDataGrid2Test, FrozenHeadersStayInPlaceUnderTheWheel)
 {
     CDataGrid2* grid = Grid(40, 4);
