@@ -348,6 +348,22 @@ TEST_F(CDataGrid2Test, AnOwnerMayEmptyOrRefillTheGridWhileHearingOfAnEdit)
     EXPECT_EQ(grid->Rows(), 0u);
 }
 
+TEST_F(CDataGrid2Test, AnOwnerMayReleaseTheGridWhileHearingOfAnEdit)
+{
+    CDataGrid2* grid = Grid(3, 3);
+    ASSERT_NE(grid, nullptr);
+    bool released = false;
+    glog.onNotify = [&](unsigned int) {
+        if (std::exchange(released, true))
+            return;
+        grid->Msg(DBOBJECT_UNLINK, nullptr);
+        grid->Release();
+    };
+    Play("click " + At(grid, 1, 1) + "\ntext z\nkey 13\n");
+    EXPECT_TRUE(released);
+    EXPECT_EQ(glog.entries, (Log { { DG2_CHANGED, 1, 1 } }));
+}
+
 TEST_F(CDataGrid2Test, EmptyingAGridBeingEditedReleasesTheTool)
 {
     CDataGrid2* grid = Grid(3, 3);

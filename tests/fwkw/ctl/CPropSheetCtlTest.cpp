@@ -178,6 +178,21 @@ TEST_F(CPropSheetCtlTest, DeletingPagesShowsTheOneBeforeOrTheSecondAndTheLastLea
     ExpectEachReleasedOnce();
 }
 
+TEST_F(CPropSheetCtlTest, ATreeSelectionShowsThatPageAndTellsTheTarget)
+{
+    IMObject* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    log.entries.clear();
+    MSGS_CtlNotify picked { 4002, nullptr, 2 };
+    EXPECT_EQ(sheet->Msg(TREE_SELECTED, &picked), 1);
+    EXPECT_EQ(Shown(sheet), L"Three");
+    EXPECT_EQ(Count(L"One deactivate"), 1u);
+    EXPECT_EQ(Count(L"Three activate"), 1u);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].msg, PS_PAGE_SWITCHED);
+    EXPECT_EQ(keeper.shown, (std::vector<std::wstring> { L"One", L"Three" }));
+}
+
 TEST_F(CPropSheetCtlTest, DeletingTheShownPageInTheMiddleShowsTheOneBefore)
 {
     IMObject* sheet = Sheet();
