@@ -57,6 +57,8 @@ IMAGE 29,"nestm.png"
 IMAGE 33,"minimize.bmp"
 IMAGE 39,"domax.ico"
 IMAGE 40,"dounmax.ico"
+// The data grid's edit button: a pencil, 16 x 16.
+IMAGE 42,"editicon.png"
 IMAGE 44,"markitem.png"
 
 // The alert box's dialogs: with a picture (120) and without (121). The message and the

@@ -8,6 +8,7 @@
 #include "fwkw/sdk/IColorCtl.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDialog.h"
+#include "fwkw/sdk/IDataGrid.h"
 #include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IImageCtl.h"
@@ -15,7 +16,9 @@
 #include "fwkw/sdk/IListCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/IProgBar.h"
+#include "fwkw/sdk/IPropSheet.h"
 #include "fwkw/sdk/IScrollBar.h"
+#include "fwkw/sdk/ISlider.h"
 #include "fwkw/sdk/ITreeCtl.h"
 #include "fwkw/sdk/ISlider.h"
 #include "fwkw/sdk/IWindow.h"
@@ -56,11 +59,13 @@ const BuiltIn BUILT_IN[] = {
     { 0x100B, L"BUTTON", MakeButtonCtl },
     { 0x100C, L"SLIDER", MakeSlider },
     { 0x1015, L"DIVIDERBAR", MakeDividerBar },
+    { 0x100E, L"DATAGRID", MakeDataGrid },
     { 0x1010, L"PROGBAR", MakeProgBar },
     { 0x1009, L"LISTBOX", MakeListCtl },
     { 0x1013, L"TREELIST", MakeTreeList },
     { 0x1020, L"TREELIST2", MakeTreeList2 },
     { 0x100A, L"COMBOBOX", MakeComboCtl },
+    { 0x1014, L"PSHEET", MakePropSheetCtl },
 };
 
 } // namespace

@@ -12,8 +12,9 @@
 // The tree is printed once the window is laid out, one control a line in the order of the tree:
 // "id typecode left,top,right,bottom". Each LINE argument, then each line of the script file,
 // is one command of the headless event script (fwkw/win/EventScript.h: click x y, down x y,
-// up x y, move x y, dclick x y, key CODE, sleep ms, dump, snap FILE.png ...) or of the item
-// commands add, send and rows (tools/ctlprobe/ListCommands.h). Every notification
+// up x y, move x y, dclick x y, key CODE, sleep ms, dump, snap FILE.png ...), of the item
+// commands add, send and rows (tools/ctlprobe/ListCommands.h) or of the grid commands cell and
+// cells (tools/ctlprobe/GridCommands.h). Every notification
 // is logged as "id notification value": a button's state, a scroll bar's position, the length
 // of an edit's text. --png saves the window's image at the end; --style names the user-interface
 // style to paint with. The meta form prints the properties of the service in a gp slot
@@ -33,6 +34,7 @@
 #include "tools/ctlprobe/AlertCommand.h"
 #include "tools/ctlprobe/CtlDescription.h"
 #include "tools/ctlprobe/DialogCommands.h"
+#include "tools/ctlprobe/GridCommands.h"
 #include "tools/ctlprobe/ListCommands.h"
 #include "tools/ctlprobe/NotifyLog.h"
 #include "tools/ctlprobe/ProbeOutput.h"
@@ -202,7 +204,7 @@ int main(int argc, char** argv)
     PrintTree(window, 0);
     std::fflush(stdout);
 
-    int status = ListCommands::Play(script, window, stdout);
+    int status = GridCommands::Play(script, window, stdout);
     if (status == 0 && !png.empty()) {
         std::string snap = "snap " + png + "\n";
         status = EventScript::Play(snap, stdout);

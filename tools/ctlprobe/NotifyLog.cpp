@@ -7,6 +7,7 @@
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/ITreeCtl.h"
+#include "tools/ctlprobe/GridCommands.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -27,7 +28,7 @@ MRESULT NotifyLog::Msg(unsigned int msg, void* param)
         std::fflush(stdout);
         return 0;
     }
-    if (!param)
+    if (!param || GridCommands::Log(msg, param, stdout))
         return 0;
     switch (msg) {
     case BTN_SELECT_CHANGE: {
