@@ -40,6 +40,8 @@ const std::map<std::wstring, Factory>& Factories()
         { L"EDIT", Adapt<IControl, MakeEditCtl> },
         { L"MLEDIT", Adapt<IControl, MakeMLEdit> },
         { L"MLTEXT", Adapt<IControl, MakeMLText> },
+        { L"RTEDIT", Adapt<IControl, MakeRTEdit> },
+        { L"CODEEDIT", Adapt<IControl, MakeCodeEdit> },
     };
     return table;
 }
