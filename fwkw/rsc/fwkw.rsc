@@ -31,8 +31,8 @@ IMAGE 74,"hround4w.png"
 IMAGE 75,"hround5w.png"
 IMAGE 76,"hround6w.png"
 
-// Indicators of check boxes and radio buttons (off, on) and scroll arrows, drawn at build time
-// by tools/mkctlimg.
+// Indicators of check boxes and radio buttons (off, on), scroll arrows and the close box of
+// dialogs and title bars ("close.bmp", below), drawn at build time by tools/mkctlimg.
 IMAGE 8,"chkno.bmp"
 IMAGE 9,"chkyes.bmp"
 IMAGE 10,"rbtnno.bmp"

@@ -91,6 +91,7 @@ constexpr MRESULT CTLTYPE_SCROLLBAR = 0x30011;
 constexpr MRESULT CTLTYPE_PROGBAR = 0x30019;
 constexpr MRESULT CTLTYPE_DIALOG = 0x3001d;
 constexpr MRESULT CTLTYPE_TOOLTIP = 0x30022;
+constexpr MRESULT CTLTYPE_ICON = 0x3002b;
 
 // Base colour slots of CTL_SET_COLOR.
 constexpr uint32_t CTL_COLOR_0 = 0;

@@ -3,6 +3,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IImageCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IProgBar.h"
@@ -42,6 +43,8 @@ const std::map<std::wstring, Factory>& Factories()
         { L"MLTEXT", Adapt<IControl, MakeMLText> },
         { L"RTEDIT", Adapt<IControl, MakeRTEdit> },
         { L"CODEEDIT", Adapt<IControl, MakeCodeEdit> },
+        { L"IMAGE", Adapt<IControl, MakeImageCtl> },
+        { L"ICON", Adapt<IControl, MakeIconCtl> },
     };
     return table;
 }

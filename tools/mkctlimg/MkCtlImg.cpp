@@ -5,6 +5,7 @@
 //   "DarkCkNo.png", "DarkCkYes.png" styled check box indicator, 16 x 16
 //   "DarkRbNo.png", "DarkRbYes.png" styled radio button indicator, 16 x 16
 //   "UpArrow.png", "DownArrow.png", "LeftArrow.png", "RightArrow.png"  scroll arrows, 9 x 9
+//   "close.bmp"                     close box of dialogs and title bars, 16 x 16
 // Bitmaps are 32 bits with alpha, bottom-up; everything is anti-aliased from 8 x 8 samples per
 // pixel and transparent outside its shape.
 
@@ -183,6 +184,19 @@ Canvas Arrow(char direction)
     return c;
 }
 
+// The close box: a red disc with a dark rim and a white cross, readable on light and dark title
+// bars alike.
+Canvas CloseBox()
+{
+    Canvas c(16);
+    c.Paint(0x802010, Disc(8, 8, 6.5));
+    c.Paint(0xC84830, Disc(8, 8, 5.5));
+    c.Paint(0xFFFFFF, [](double x, double y) {
+        return SegmentDistance(x, y, 5, 5, 11, 11) <= 1.0 || SegmentDistance(x, y, 11, 5, 5, 11) <= 1.0;
+    });
+    return c;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,6 +224,7 @@ int main(int argc, char** argv)
         { "DownArrow.png", Arrow('d'), false },
         { "LeftArrow.png", Arrow('l'), false },
         { "RightArrow.png", Arrow('r'), false },
+        { "close.bmp", CloseBox(), true },
     };
     for (const Out& o : images) {
         const std::string path = dir + "/" + o.name;
