@@ -146,6 +146,13 @@ bool Player::Line(const std::string& line)
         return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1);
     case C::Up:
         return Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1);
+    case C::Wheel: {
+        platform::Event e = platform::MakeEvent(EventKind::Wheel, front);
+        e.x = cmd.x;
+        e.y = cmd.y;
+        e.wheel = cmd.notches;
+        return Inject(std::move(e));
+    }
     case C::Click:
         return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1);
     default: // DClick
@@ -253,6 +260,9 @@ EventScript::Command EventScript::Parse(const std::string& line)
             in >> c.ms;
             c.kind = word == "wait-visible" ? Command::WaitVisible : Command::WaitHidden;
         }
+    } else if (word == "wheel") {
+        if (in >> c.x >> c.y >> c.notches)
+            c.kind = Command::Wheel;
     } else {
         static const std::pair<const char*, Command::Kind> mouse[] = { { "move", Command::Move },
             { "down", Command::Down }, { "up", Command::Up }, { "click", Command::Click },

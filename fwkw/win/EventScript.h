@@ -4,6 +4,7 @@
 // content of the front window.
 //
 //   move x y | down x y | up x y | click x y | dclick x y   the left mouse button
+//   wheel x y N          N notches of the wheel at x y (positive away from the user)
 //   key CODE             a framework key code (decimal, or hexadecimal after 0x)
 //   text STRING          the rest of the line, typed
 //   close                the front window's close box
@@ -43,11 +44,13 @@ public:
             Up,
             Click,
             DClick,
+            Wheel,
         };
         Kind kind = Skip;
         int32_t x = 0, y = 0;
         uint32_t value = 0;  // the key code or the control id
         int32_t ms = 0;
+        int32_t notches = 0; // of the wheel
         std::string text;    // the text typed, or the snapshot's file
     };
     static Command Parse(const std::string& line);

@@ -8,7 +8,8 @@
 // The tree is printed once the window is laid out, one control a line in the order of the tree:
 // "id typecode left,top,right,bottom". Each LINE argument, then each line of the script file,
 // is one command of the headless event script (fwkw/win/EventScript.h: click x y, down x y,
-// up x y, move x y, dclick x y, key CODE, sleep ms, dump, snap FILE.png ...). Every notification
+// up x y, move x y, dclick x y, key CODE, sleep ms, dump, snap FILE.png ...) or of the item
+// commands add, send and rows (tools/ctlprobe/ListCommands.h). Every notification
 // is logged as "id notification value": a button's state, a scroll bar's position, the length
 // of an edit's text. --png saves the window's image at the end; --style names the user-interface
 // style to paint with. The meta form prints the properties of the service in a gp slot
@@ -26,6 +27,7 @@
 #include "fwkw/win/EventScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/ctlprobe/CtlDescription.h"
+#include "tools/ctlprobe/ListCommands.h"
 #include "tools/ctlprobe/MetaCommand.h"
 
 #include <cstdio>
@@ -211,7 +213,7 @@ int main(int argc, char** argv)
     Tree(window, 0);
     std::fflush(stdout);
 
-    int status = EventScript::Play(script, stdout);
+    int status = ListCommands::Play(script, window, stdout);
     if (status == 0 && !png.empty()) {
         std::string snap = "snap " + png + "\n";
         status = EventScript::Play(snap, stdout);

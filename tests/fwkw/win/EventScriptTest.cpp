@@ -83,13 +83,19 @@ TEST(EventScriptParse, LinesReadIntoCommandsOrFailures)
              Case { "key 0", C::Bad, 0, "" }, Case { "key 0x110000", C::Bad, 0, "" }, Case { "key 12x", C::Bad, 0, "" },
              Case { "sleep -1", C::Bad, 0, "" }, Case { "wait-hidden 7", C::WaitHidden, 7, "" },
              Case { "text  two words", C::Text, 0, " two words" }, Case { "snap", C::Bad, 0, "" },
-             Case { "dclick 3", C::Bad, 0, "" }, Case { "jump", C::Unknown, 0, "" } }) {
+             Case { "dclick 3", C::Bad, 0, "" }, Case { "wheel 5 6", C::Bad, 0, "" },
+             Case { "jump", C::Unknown, 0, "" } }) {
         C got = EventScript::Parse(c.line);
         EXPECT_EQ(got.kind, c.kind) << c.line;
         EXPECT_EQ(got.value, c.value) << c.line;
         EXPECT_EQ(got.text, c.text) << c.line;
     }
     EXPECT_EQ(EventScript::Parse("wait-visible 3").ms, 5000);
+    C wheel = EventScript::Parse("wheel 5 6 -2");
+    EXPECT_EQ(wheel.kind, C::Wheel);
+    EXPECT_EQ(wheel.x, 5);
+    EXPECT_EQ(wheel.y, 6);
+    EXPECT_EQ(wheel.notches, -2);
 }
 
 } // namespace

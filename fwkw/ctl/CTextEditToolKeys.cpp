@@ -1,0 +1,179 @@
+// CTextEditTool's keys: caret moves with Shift selection, select all, the clipboard, Escape back
+// to the initial text, deletion, Tab and Return handed to the owner, and typed characters.
+
+#include "fwkw/ctl/CTextEditTool.h"
+
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t KEY_SELECT_ALL = 1;
+constexpr uint32_t KEY_COPY = 3;
+constexpr uint32_t KEY_PASTE = 22;
+constexpr uint32_t KEY_CUT = 24;
+constexpr uint32_t KEY_LINE_FEED = 10;
+
+// Control codes and the platform's key codes (arrows, pages and the like) are no characters of
+// a text; the ones the tool does not handle insert nothing.
+bool Typable(uint32_t key)
+{
+    if (key < 0x20 || (key >= 0x7f && key < 0xa0))
+        return false;
+    return key < 0xF000 || key > 0xF0FF;
+}
+
+} // namespace
+
+MRESULT CTextEditTool::OnKey(uint32_t key)
+{
+    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    Limit();
+    const int32_t n = Count();
+    bool edited = false;
+    switch (key) {
+    case platform::KEY_UP:
+    case platform::KEY_DOWN:
+        return 1;
+    case platform::KEY_LEFT:
+        MoveLeft(GPSend(GP_WINMGR, WINMGR_IS_SHIFT) != 0);
+        break;
+    case platform::KEY_RIGHT:
+        MoveRight(GPSend(GP_WINMGR, WINMGR_IS_SHIFT) != 0, n);
+        break;
+    case platform::KEY_HOME:
+        SetAll(0);
+        break;
+    case platform::KEY_END:
+        SetAll(n);
+        break;
+    case KEY_SELECT_ALL:
+        m_anchor = m_selStart = 0;
+        m_selEnd = n;
+        break;
+    case KEY_COPY:
+        Copy();
+        break;
+    case KEY_CUT:
+        if (m_selStart != m_selEnd) {
+            Copy();
+            DeleteSelection();
+            edited = true;
+        }
+        break;
+    case KEY_PASTE:
+        Paste();
+        edited = true;
+        break;
+    case platform::KEY_ESCAPE:
+        // The indices stay; they are limited to the restored text before their next use.
+        m_text->Msg(STR_SET_TEXT, m_initial);
+        edited = true;
+        break;
+    case platform::KEY_BACKSPACE:
+        if (m_selStart != m_selEnd) {
+            DeleteSelection();
+        } else if (m_anchor > 0) {
+            SetAll(m_anchor - 1);
+            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
+            m_text->Msg(STR_DELETE, &del);
+        }
+        edited = true;
+        break;
+    case platform::KEY_DELETE:
+        if (m_selStart != m_selEnd) {
+            DeleteSelection();
+        } else if (m_selStart < n) {
+            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
+            m_text->Msg(STR_DELETE, &del);
+        }
+        edited = true;
+        break;
+    case platform::KEY_TAB:
+    case platform::KEY_RETURN: {
+        MSGS_ToolEnd end { this, key };
+        ToOwner(CTL_TOOL_END, &end);
+        return 1;
+    }
+    case KEY_LINE_FEED:
+        break;
+    default:
+        if (Typable(key)) {
+            Insert(key);
+            edited = true;
+        }
+        break;
+    }
+    if (edited)
+        ToOwner(CTL_TEXT_EDITED, this);
+    Changed();
+    return 1;
+}
+
+void CTextEditTool::Copy()
+{
+    if (m_selStart == m_selEnd)
+        return;
+    MSGS_StrTextWN part { Text() + m_selStart, static_cast<uint32_t>(m_selEnd - m_selStart) };
+    m_scratch->Msg(STR_SET_TEXT_WN, &part);
+    GPSend(GP_WINMGR, WINMGR_CLIP_SET_TEXT, m_scratch);
+}
+
+void CTextEditTool::DeleteSelection()
+{
+    if (m_selEnd > m_selStart) {
+        MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), static_cast<uint32_t>(m_selEnd - m_selStart) };
+        m_text->Msg(STR_DELETE, &del);
+    }
+    SetAll(m_selStart);
+}
+
+void CTextEditTool::Paste()
+{
+    // Without clipboard text the selection stays as it is.
+    Ref<IStr> clip(reinterpret_cast<IStr*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)));
+    if (!clip || clip->Msg(STR_GET_COUNT, nullptr) == 0)
+        return;
+    m_scratch->Msg(STR_SET_TEXT, clip.get());
+    DeleteSelection();
+    auto count = static_cast<int32_t>(m_scratch->Msg(STR_GET_COUNT, nullptr));
+    MSGS_StrInsert ins { m_scratch, m_selStart, 0 };
+    m_text->Msg(STR_INSERT, &ins);
+    SetAll(m_selStart + count);
+}
+
+void CTextEditTool::Insert(uint32_t ch)
+{
+    DeleteSelection();
+    MSGS_StrInsertC ins { ch, m_selStart };
+    m_text->Msg(STR_INSERT_C, &ins);
+    SetAll(m_selStart + 1);
+}
+
+void CTextEditTool::MoveLeft(bool shift)
+{
+    if (shift) {
+        if (m_selEnd > m_anchor)
+            --m_selEnd;
+        else if (m_selStart > 0)
+            --m_selStart;
+    } else {
+        SetAll(m_selStart < 1 ? 0 : m_selStart - 1);
+    }
+}
+
+void CTextEditTool::MoveRight(bool shift, int32_t n)
+{
+    if (shift) {
+        if (m_selStart < m_anchor)
+            ++m_selStart;
+        else if (m_selEnd < n)
+            ++m_selEnd;
+    } else {
+        SetAll(m_selEnd >= n ? n : m_selEnd + 1);
+    }
+}
