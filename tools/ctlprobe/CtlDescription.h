@@ -1,7 +1,7 @@
 #pragma once
-// The smallest reader of dialog description text that the control probe and the control tests
-// need until the window manager's control factory joins: one line per control, "{" and "}" in
-// the first column open and close a level of children, "//" comments, and "END" ends it:
+// Builds dialog description text through the control factory (gp slot 13, MAKE_BUILD) for the
+// control probe, the control tests and the fuzz targets, and reports every control the build
+// made, so that they can be given a notification target:
 //
 //   WINDOW,7,100,100,320,240,0
 //   {
@@ -13,8 +13,7 @@
 //   }
 //   END
 //
-// Keywords: WINDOW, CONTAINER, CONTAINEREX, LABEL, LABEL2, GROUPBOX, BUTTON, CHECKBOX,
-// PUSHBUTTON, RADIOBTN, PROGBAR, SCROLLBAR, each read by its control's text factory.
+// The keywords are the factory's (fwkw/win/CMakeMgrRegistry.cpp).
 
 #include "fwkw/sdk/IControl.h"
 
@@ -22,12 +21,12 @@
 #include <string>
 
 struct CtlDescription {
-    // Called with every control made, in order (the window first).
+    // Called with every control made, in creation order (the window or dialog first).
     std::function<void(IMObject*)> made;
-    // Why the last build failed: the line and what was wrong with it.
+    // "build failed" when the last build failed (the factory has logged why).
     std::string error;
 
-    // Builds the description under parent (0 for a window line). The first object made, or
-    // null when a line fails (what was made so far stays).
+    // Builds the description under parent (0 for a window or dialog line). The first object
+    // made, or null when the build failed (a failed build leaves nothing).
     IMObject* Build(const std::wstring& text, IMObject* parent = nullptr);
 };

@@ -4,7 +4,8 @@
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]
 //   ctlprobe meta SLOT [ARG ...]
 //
-// The description file holds a WINDOW line and its controls (tools/ctlprobe/CtlDescription.h).
+// The description file holds a WINDOW line and its controls, built through the control factory
+// (tools/ctlprobe/CtlDescription.h); a description that does not build prints "build failed".
 // The tree is printed once the window is laid out, one control a line in the order of the tree:
 // "id typecode left,top,right,bottom". Each LINE argument, then each line of the script file,
 // is one command of the headless event script (fwkw/win/EventScript.h: click x y, down x y,
@@ -204,8 +205,12 @@ int main(int argc, char** argv)
         else
             obj->Msg(CTL_SET_NOTIFY, &log);
     };
-    if (!desc.Build(Widen(text)) || !window || window->Msg(OBJ_TYPE_CODE, nullptr) != WINDOW_TYPE_CODE) {
-        std::printf("ctlprobe: %s\n", desc.error.empty() ? "the description makes no window" : desc.error.c_str());
+    if (!desc.Build(Widen(text))) {
+        std::printf("build failed\n");
+        return 1;
+    }
+    if (window->Msg(OBJ_TYPE_CODE, nullptr) != WINDOW_TYPE_CODE) {
+        std::printf("ctlprobe: the description makes no window\n");
         return 1;
     }
     window->Msg(WIN_SET_TITLE, const_cast<wchar_t*>(L"ctlprobe"));
