@@ -6,6 +6,7 @@
 
 #include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IDirPath.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IImageCtl.h"
@@ -29,6 +30,7 @@ struct BuiltIn {
 };
 
 const BuiltIn BUILT_IN[] = {
+    { 0x100F, L"DIALOG2", BuildDialog2 },
     { 0x1024, L"LABEL2", MakeLabelCtl2 },
     { 0x101C, L"RADIOBTN", MakeRadioButton },
     { 0x101D, L"CHECKBOX", MakeCheckBox },
@@ -37,6 +39,7 @@ const BuiltIn BUILT_IN[] = {
     { 0x1021, L"IMAGE", MakeImageCtl },
     { 0x1022, L"ICON", MakeIconCtl },
     { 0x1000, L"WINDOW", MakeWindowCtl },
+    { 0x100F, L"DIALOG", BuildDialog },
     { 0x1001, L"EDIT", MakeEditCtl },
     { 0x1004, L"LABEL", MakeLabelCtl },
     { 0x1005, L"CONTAINER", MakeContainer },

@@ -471,6 +471,14 @@ MRESULT CWinMgr::OnClearGrabIf(void* param)
         m_grab = nullptr;
     if (m_hover == param)
         m_hover = nullptr;
+    // An object that leaves the escape stack out of turn takes only its own entries with it.
+    int kept = 0;
+    for (int i = 1; i <= m_escCount; ++i)
+        if (m_escStack[i] != param)
+            m_escStack[++kept] = m_escStack[i];
+    for (int i = kept + 1; i <= m_escCount; ++i)
+        m_escStack[i] = nullptr;
+    m_escCount = kept;
     return 0;
 }
 

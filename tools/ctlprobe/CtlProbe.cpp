@@ -2,10 +2,13 @@
 // events at it and logs every notification its controls send.
 //
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]
+//   ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]
 //   ctlprobe meta SLOT [ARG ...]
 //
 // The description file holds a WINDOW line and its controls, built through the control factory
-// (tools/ctlprobe/CtlDescription.h); a description that does not build prints "build failed".
+// (tools/ctlprobe/CtlDescription.h), or a DIALOG or DIALOG2 header and its controls, opened as a
+// dialog whose owner logs DLG_MODAL, DLG_INIT and DLG_END (tools/ctlprobe/DialogCommands.h); a
+// description that does not build prints "build failed". The alert form shows an alert box.
 // The tree is printed once the window is laid out, one control a line in the order of the tree:
 // "id typecode left,top,right,bottom". Each LINE argument, then each line of the script file,
 // is one command of the headless event script (fwkw/win/EventScript.h: click x y, down x y,
@@ -27,8 +30,12 @@
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/EventScript.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tools/ctlprobe/AlertCommand.h"
 #include "tools/ctlprobe/CtlDescription.h"
+#include "tools/ctlprobe/DialogCommands.h"
 #include "tools/ctlprobe/ListCommands.h"
+#include "tools/ctlprobe/NotifyLog.h"
+#include "tools/ctlprobe/ProbeOutput.h"
 #include "tools/ctlprobe/MetaCommand.h"
 
 #include <cstdio>
@@ -41,73 +48,6 @@
 #include <vector>
 
 namespace {
-
-unsigned IdOf(IControl* control)
-{
-    return control ? unsigned(control->Msg(DBOBJECT_GET_ID, nullptr)) : 0;
-}
-
-// The notification target of every control of the window.
-class NotifyLog : public IMObject {
-public:
-    MRESULT Msg(unsigned int msg, void* param) override
-    {
-        if (!param)
-            return 0;
-        switch (msg) {
-        case BTN_SELECT_CHANGE: {
-            auto* n = static_cast<const MSGS_BtnNotify*>(param);
-            std::printf("%u 0x%x %u\n", n->id, msg, unsigned(n->state));
-            break;
-        }
-        case SB_CHANGE: {
-            auto* n = static_cast<const MSGS_CtlNotify*>(param);
-            double pos = 0;
-            reinterpret_cast<IMObject*>(n->control)->Msg(SB_GET_POS, &pos);
-            std::printf("%u 0x%x %g\n", n->id, msg, pos);
-            break;
-        }
-        case BTN_DRAW_NOTIFY: return 0;  // every paint: not a change
-        case ED_DELIM:
-        case ED_TAB: {
-            // An edit's record carries the control and its text, not an id: the text's length
-            // stands in the value column.
-            auto* n = static_cast<const MSGS_EdNotify*>(param);
-            std::printf("%u 0x%x %zu\n", IdOf(n->edit), msg, n->text ? std::wcslen(n->text) : 0);
-            break;
-        }
-        case ED_LOST_FOCUS: {
-            auto* n = static_cast<const MSGS_EdLostFocus*>(param);
-            std::printf("%u 0x%x 0\n", n->id, msg);
-            break;
-        }
-        case CTL_TEXT_EDITED:  // the record is the editor itself
-            std::printf("%u 0x%x 0\n", IdOf(static_cast<IControl*>(param)), msg);
-            break;
-        default: {
-            auto* n = static_cast<const MSGS_CtlNotify*>(param);
-            std::printf("%u 0x%x %u\n", n->id, msg, n->value);
-            break;
-        }
-        }
-        std::fflush(stdout);
-        return 0;
-    }
-};
-
-// The control tree under parent, children indented under their parent.
-void Tree(IMObject* parent, int depth)
-{
-    auto* end = reinterpret_cast<IMObject*>(parent->Msg(DBOBJECT_GET_SL, nullptr));
-    for (auto* c = reinterpret_cast<IMObject*>(parent->Msg(DBOBJECT_FIRST_SL, nullptr)); c && c != end;
-         c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_NEXT_MAIN, nullptr))) {
-        auto* r = reinterpret_cast<const RECT*>(c->Msg(CTL_GET_RECT, nullptr));
-        RECT rect = r ? *r : RECT {};
-        std::printf("%*s%u 0x%x %d,%d,%d,%d\n", depth * 2, "", unsigned(c->Msg(DBOBJECT_GET_ID, nullptr)),
-            unsigned(c->Msg(OBJ_TYPE_CODE, nullptr)), rect.left, rect.top, rect.right, rect.bottom);
-        Tree(c, depth + 1);
-    }
-}
 
 std::wstring Widen(const std::string& utf8)
 {
@@ -144,33 +84,56 @@ bool SelectStyle(const std::string& name)
 int Usage()
 {
     std::fprintf(stderr, "usage: ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]\n"
+                         "       ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]\n"
                          "       ctlprobe meta SLOT\n");
     return 2;
 }
 
 } // namespace
 
+// Shuts the window layer down as a program does, so that nothing made is left behind.
+int Finish(int status)
+{
+    std::fflush(stdout);
+    GPSend(GP_SYSTEM, SYSTEM_QUIT);
+    RunWinApp();
+    return status;
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "meta") == 0)
         return RunMeta(argc, argv);
-    std::string style, scriptFile, png, description;
-    std::vector<std::string> lines;
+    std::string style, scriptFile, png;
+    std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--style" || a == "--script" || a == "--png") && i + 1 < argc) {
+        if ((a == "--style" || a == "--script" || a == "--png") && i + 1 < argc)
             (a == "--style" ? style : a == "--script" ? scriptFile : png) = argv[++i];
-        } else if (description.empty()) {
-            description = a;
-        } else {
-            lines.push_back(a);
+        else
+            positional.push_back(a);
+    }
+    // alert TITLE TEXT [PICTURE] [LINE ...]: the picture is the argument that names a file.
+    const bool alert = !positional.empty() && positional[0] == "alert";
+    AlertArgs alertArgs;
+    size_t firstLine = 1;
+    if (alert) {
+        if (positional.size() < 3)
+            return Usage();
+        alertArgs.title = Widen(positional[1]);
+        alertArgs.text = Widen(positional[2]);
+        firstLine = 3;
+        if (positional.size() > 3 && positional[3].size() > 4
+            && positional[3].compare(positional[3].size() - 4, 4, ".png") == 0) {
+            alertArgs.picture = positional[3];
+            firstLine = 4;
         }
     }
-    if (description.empty())
+    if (positional.empty())
         return Usage();
     std::string text, script;
-    if (!ReadFile(description.c_str(), text)) {
-        std::fprintf(stderr, "ctlprobe: cannot read %s\n", description.c_str());
+    if (!alert && !ReadFile(positional[0].c_str(), text)) {
+        std::fprintf(stderr, "ctlprobe: cannot read %s\n", positional[0].c_str());
         return 1;
     }
     if (!scriptFile.empty() && !ReadFile(scriptFile.c_str(), script)) {
@@ -179,8 +142,8 @@ int main(int argc, char** argv)
     }
     // The argument lines come first, then the file's.
     std::string fromArgs;
-    for (const std::string& l : lines)
-        fromArgs += l + "\n";
+    for (size_t i = firstLine; i < positional.size(); ++i)
+        fromArgs += positional[i] + "\n";
     script = fromArgs + script;
 
     setenv("FWK_BACKEND", "headless", 1);
@@ -193,29 +156,41 @@ int main(int argc, char** argv)
     LoadDefaultResources();
     if (!style.empty() && !SelectStyle(style)) {
         std::fprintf(stderr, "ctlprobe: no style \"%s\"\n", style.c_str());
-        return 1;
+        return Finish(1);
     }
+    if (alert)
+        return Finish(RunAlert(alertArgs, script, png));
 
     NotifyLog log;
-    CtlDescription desc;
+    DialogLog owner;
+    std::wstring wide = Widen(text);
     IMObject* window = nullptr;
-    desc.made = [&](IMObject* obj) {
-        if (!window)
-            window = obj;
-        else
-            obj->Msg(CTL_SET_NOTIFY, &log);
-    };
-    if (!desc.Build(Widen(text))) {
+    if (IsDialogText(wide)) {
+        window = OpenDialog(wide, owner);
+    } else {
+        CtlDescription desc;
+        desc.made = [&](IMObject* obj) {
+            if (!window)
+                window = obj;
+            else
+                obj->Msg(CTL_SET_NOTIFY, &log);
+        };
+        if (!desc.Build(wide))
+            window = nullptr;
+    }
+    if (!window) {
         std::printf("build failed\n");
-        return 1;
+        return Finish(1);
     }
     if (window->Msg(OBJ_TYPE_CODE, nullptr) != WINDOW_TYPE_CODE) {
         std::printf("ctlprobe: the description makes no window\n");
-        return 1;
+        return Finish(1);
     }
-    window->Msg(WIN_SET_TITLE, const_cast<wchar_t*>(L"ctlprobe"));
-    window->Msg(WIN_CTRLS_CHANGED, nullptr);
-    Tree(window, 0);
+    if (!IsDialogText(wide)) {
+        window->Msg(WIN_SET_TITLE, const_cast<wchar_t*>(L"ctlprobe"));
+        window->Msg(WIN_CTRLS_CHANGED, nullptr);
+    }
+    PrintTree(window, 0);
     std::fflush(stdout);
 
     int status = ListCommands::Play(script, window, stdout);
@@ -223,8 +198,5 @@ int main(int argc, char** argv)
         std::string snap = "snap " + png + "\n";
         status = EventScript::Play(snap, stdout);
     }
-    std::fflush(stdout);
-    GPSend(GP_SYSTEM, SYSTEM_QUIT);
-    RunWinApp();
-    return status;
+    return Finish(status);
 }

@@ -1,0 +1,44 @@
+#include "tools/ctlprobe/ProbeOutput.h"
+
+#include "fwkw/sdk/IControl.h"
+
+#include <cstdio>
+
+void PrintTree(IMObject* parent, int depth)
+{
+    if (!parent)
+        return;
+    auto* end = reinterpret_cast<IMObject*>(parent->Msg(DBOBJECT_GET_SL, nullptr));
+    for (auto* c = reinterpret_cast<IMObject*>(parent->Msg(DBOBJECT_FIRST_SL, nullptr)); c && c != end;
+         c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_NEXT_MAIN, nullptr))) {
+        auto* r = reinterpret_cast<const RECT*>(c->Msg(CTL_GET_RECT, nullptr));
+        RECT rect = r ? *r : RECT {};
+        std::printf("%*s%u 0x%x %d,%d,%d,%d\n", depth * 2, "", unsigned(c->Msg(DBOBJECT_GET_ID, nullptr)),
+            unsigned(c->Msg(OBJ_TYPE_CODE, nullptr)), rect.left, rect.top, rect.right, rect.bottom);
+        PrintTree(c, depth + 1);
+    }
+}
+
+std::string NarrowText(const wchar_t* text)
+{
+    std::string out;
+    for (; text && *text; ++text) {
+        auto c = static_cast<uint32_t>(*text);
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
