@@ -3,6 +3,7 @@
 //
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]
+//   ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]
 //   ctlprobe meta SLOT [ARG ...]
 //
 // The description file holds a WINDOW line and its controls, built through the control factory
@@ -33,6 +34,7 @@
 #include "tools/ctlprobe/AlertCommand.h"
 #include "tools/ctlprobe/CtlDescription.h"
 #include "tools/ctlprobe/DialogCommands.h"
+#include "tools/ctlprobe/FileCommands.h"
 #include "tools/ctlprobe/ListCommands.h"
 #include "tools/ctlprobe/NotifyLog.h"
 #include "tools/ctlprobe/ProbeOutput.h"
@@ -115,6 +117,7 @@ int main(int argc, char** argv)
     }
     // alert TITLE TEXT [PICTURE] [LINE ...]: the picture is the argument that names a file.
     const bool alert = !positional.empty() && positional[0] == "alert";
+    const bool filedlg = !positional.empty() && positional[0] == "filedlg";
     AlertArgs alertArgs;
     size_t firstLine = 1;
     if (alert) {
@@ -129,10 +132,12 @@ int main(int argc, char** argv)
             firstLine = 4;
         }
     }
+    if (filedlg)
+        firstLine = positional.size();  // its arguments are its own (tools/ctlprobe/FileCommands.h)
     if (positional.empty())
         return Usage();
     std::string text, script;
-    if (!alert && !ReadFile(positional[0].c_str(), text)) {
+    if (!alert && !filedlg && !ReadFile(positional[0].c_str(), text)) {
         std::fprintf(stderr, "ctlprobe: cannot read %s\n", positional[0].c_str());
         return 1;
     }
@@ -146,7 +151,8 @@ int main(int argc, char** argv)
         fromArgs += positional[i] + "\n";
     script = fromArgs + script;
 
-    setenv("FWK_BACKEND", "headless", 1);
+    // The file-name dialog may also run on a display, for a user (FWK_BACKEND=sdl).
+    setenv("FWK_BACKEND", "headless", filedlg ? 0 : 1);
     GetGPAdr();
     InitGPPtrs();
     if (unsigned int error = InitWinApp(argc, argv, nullptr)) {
@@ -160,6 +166,10 @@ int main(int argc, char** argv)
     }
     if (alert)
         return Finish(RunAlert(alertArgs, script, png));
+    if (filedlg) {
+        const int status = FileCommands::RunFileDlg(positional, script, png);
+        return platform::Headless() ? Finish(status) : status;
+    }
 
     NotifyLog log;
     DialogLog owner;
@@ -193,7 +203,7 @@ int main(int argc, char** argv)
     PrintTree(window, 0);
     std::fflush(stdout);
 
-    int status = ListCommands::Play(script, window, stdout);
+    int status = FileCommands::Play(script, window, stdout);
     if (status == 0 && !png.empty()) {
         std::string snap = "snap " + png + "\n";
         status = EventScript::Play(snap, stdout);
