@@ -19,6 +19,7 @@ constexpr uint32_t GUTTER_LINE_COLOUR = 0xFFE0E0E0;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t JUSTIFY_RIGHT = 8;
 constexpr uint32_t HOT_SCROLL_MS = 16;
+constexpr uint32_t TEXT_GRANULARITY = 64 * 1024;
 
 } // namespace
 
@@ -41,6 +42,8 @@ CCodeEdit::CCodeEdit(IMObject* parent, unsigned int id, const CTRLLOC* loc)
     : CRTEdit(parent, id, loc, nullptr)
 {
     m_text = MakeStr();
+    // A typed key grows the text by one: it should not move the whole text to a new block.
+    m_text->Msg(STR_SET_GRANULARITY, MsgParam(TEXT_GRANULARITY));
     if (m_font)
         m_font->Release();
     m_font = reinterpret_cast<IMObject*>(
@@ -80,7 +83,7 @@ MRESULT CCodeEdit::OnLoad(void* param)
     if (!source)
         return 0;
     m_text->Msg(STR_SET_TEXT, source);
-    m_text->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_LF));
+    ToLineFeeds(m_text);
     Relayout();
     SetAll(m_length);
     return 1;

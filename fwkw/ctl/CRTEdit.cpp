@@ -9,6 +9,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 
 #include <algorithm>
+#include <string_view>
 
 IControl* MakeRTEdit(IControl* parent, unsigned int id, CTRLLOC* loc, IStr* text)
 {
@@ -33,7 +34,7 @@ CRTEdit::CRTEdit(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* te
         m_loc = *loc;
     if (m_text) {
         m_text->AddRef();
-        m_text->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_LF));
+        ToLineFeeds(m_text);
     }
     m_font = reinterpret_cast<IMObject*>(GPSend(GP_INT_FONT_MGR, INTFONT_MAKE_FONT, nullptr));
     m_boxes = MakeArray(sizeof(RECT), 1024, 1);
@@ -95,6 +96,14 @@ const wchar_t* CRTEdit::Text() const
 {
     auto* text = m_text ? reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr)) : nullptr;
     return text ? text : L"";
+}
+
+void CRTEdit::ToLineFeeds(IStr* text)
+{
+    const auto* w = reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr));
+    const auto n = static_cast<size_t>(text->Msg(STR_GET_COUNT, nullptr));
+    if (w && std::wstring_view(w, n).find(L'\r') != std::wstring_view::npos)
+        text->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_LF));
 }
 
 void CRTEdit::Relayout()
@@ -162,7 +171,7 @@ MRESULT CRTEdit::OnSetCStr(void* param)
         m_text->Release();
     m_text = text;
     if (m_text)
-        m_text->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_LF));
+        ToLineFeeds(m_text);
     Relayout();
     SetAll(m_length);
     m_topLine = 0;

@@ -59,6 +59,9 @@ protected:
     void Relayout();
     // The rows for the width the control now has; false when nothing can be laid out.
     bool Layout();
+    // Turns the string's line ends into line feeds; a text without a carriage return is left
+    // alone (converting a long text builds it anew).
+    static void ToLineFeeds(IStr* text);
     void SetAll(int32_t p) { m_selStart = m_selEnd = m_anchor = p; }
     void ClampSelection();
 

@@ -63,6 +63,8 @@ void EditRows::SetWidth(IMObject* font, int32_t width)
 {
     if (font == m_font && width == m_width)
         return;
+    if (font != m_font)
+        m_bound.clear();
     m_font = font;
     m_width = width;
     m_breaksLine = -1;
@@ -90,6 +92,8 @@ int32_t EditRows::Breaks(int32_t line)
     int32_t at = m_lineStart[size_t(line)];
     const int32_t end = LineEnd(line);
     m_breaks.push_back(at);
+    if (FitsSurely(at, end))
+        return 1;
     while (at < end) {
         uint32_t fit = 0;
         MSGS_FtLimitedSpan span { m_text + at, uint32_t(end - at), m_width, &fit };
@@ -116,6 +120,30 @@ int32_t EditRows::Breaks(int32_t line)
         at = next;
     }
     return int32_t(m_breaks.size());
+}
+
+bool EditRows::FitsSurely(int32_t at, int32_t end)
+{
+    // An upper bound of the line's width from each character's whole-pixel advance plus one;
+    // a line under the row width by that bound needs no exact measure. Most lines of a text
+    // are such, which makes measuring a long text a table walk.
+    if (!m_font)
+        return true;
+    if (m_bound.empty())
+        m_bound.assign(0x10000, 0);
+    int64_t width = 0;
+    for (int32_t i = at; i < end; ++i) {
+        const auto ch = static_cast<uint32_t>(m_text[i]);
+        if (ch >= 0x10000)
+            return false;
+        uint16_t& b = m_bound[ch];
+        if (!b)
+            b = static_cast<uint16_t>(std::min<MRESULT>(m_font->Msg(FTFONT_GET_PEN_X, MsgParam(ch)) + 2, 0xFFFF));
+        width += b - 1;
+        if (width > m_width)
+            return false;
+    }
+    return true;
 }
 
 int32_t EditRows::RowsOf(int32_t line)

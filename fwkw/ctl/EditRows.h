@@ -38,6 +38,7 @@ private:
     // The row starts of a line into m_breaks; their count.
     int32_t Breaks(int32_t line);
     int32_t RowsOf(int32_t line);
+    bool FitsSurely(int32_t at, int32_t end);
     void Sum();
 
     const wchar_t* m_text = L"";
@@ -50,4 +51,5 @@ private:
     bool m_summed = false;
     std::vector<int32_t> m_breaks;  // of m_breaksLine, until the text or the width changes
     int32_t m_breaksLine = -1;
+    std::vector<uint16_t> m_bound;  // per character below U+10000: its advance bound + 1, 0 unknown
 };
