@@ -266,8 +266,9 @@ void CRTEdit::ProcDataKey(uint32_t key)
         }
         break;
     default: {
-        const wchar_t ch = key == platform::KEY_RETURN ? L'\n' : static_cast<wchar_t>(key);
-        InsertText(m_selEnd, &ch, 1);
+        // The string reads its insert up to a terminator, whatever the count.
+        const wchar_t ch[2] = { key == platform::KEY_RETURN ? L'\n' : static_cast<wchar_t>(key), 0 };
+        InsertText(m_selEnd, ch, 1);
         SetAll(m_selEnd + 1);
         break;
     }
