@@ -7,6 +7,8 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkw/sdk/IMLText.h"
+#include "fwkw/sdk/IPrintMgr.h"
+#include "tests/support/RecordingObject.h"
 
 #include <string>
 
@@ -118,6 +120,19 @@ TEST_F(CodeEditTest, KeysKeepTheCaretInViewAndWorkOnAnyRow)
     // Page Up goes to the start and shows it.
     Play("key 0xF007\n");
     EXPECT_EQ(TopRow(), 0);
+}
+
+TEST_F(CodeEditTest, CommandPPrintsTheTextWhenThereIsAPrintManager)
+{
+    Load(L"page");
+    Play("key 16\n");  // no print manager: nothing happens, the text stays
+    EXPECT_EQ(Text(), L"page");
+    RecordingObject printer;
+    SetSlot(GP_PRINT_MGR, &printer);
+    Play("key 16\n");
+    ClearSlot(GP_PRINT_MGR);
+    ASSERT_EQ(printer.CountOf(PR_STR_PRINT), 1u);
+    EXPECT_EQ(Text(), L"page");
 }
 
 TEST_F(CodeEditTest, TopLinesAreClamped)
