@@ -193,6 +193,31 @@ TEST_F(FileDlgTest, AFolderIsEnteredNeverReturned)
     EXPECT_EQ(owner.cwd, start);
 }
 
+TEST_F(FileDlgTest, ListCopiesAreBoundedAndTheFirstColumnClamped)
+{
+    CWindowMac* w = Build(L"WINDOW,7,100,100,300,140,0\n{\nCONTAINER,1\n{\n"
+                          L"DIRLIST,1240,PARENT,10,10,280,120,0\n}\n}\nEND\n");
+    ASSERT_NE(w, nullptr);
+    IMObject* list = Find(w, 1240);
+    std::wstring longPath = OsName(dir + "/") + std::wstring(2000, L'x');
+    list->Msg(DIRLIST_SET, longPath.data());
+    wchar_t out[FWK_MAX_PATH];
+    list->Msg(DIRLIST_GET, out);
+    EXPECT_EQ(std::wstring(out).size(), size_t(FWK_MAX_PATH - 1));
+    list->Msg(DIRLIST_SET, OsName(dir + "/").data());
+    list->Msg(CTL_DRAW, nullptr);
+    // Ten entries in columns of four: three columns; a position far past them shows the last.
+    IMObject* bar = reinterpret_cast<IMObject*>(list->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(2)));
+    double pos = 1e6;
+    bar->Msg(SB_SET_POS, &pos);
+    list->Msg(SB_CHANGE, nullptr);
+    auto* dl = dynamic_cast<CDirListCtl*>(list);
+    int shown = 0;
+    dl->ForEachShown([&](const CDirListCtl::Item&) { ++shown; });
+    EXPECT_EQ(shown, 10);
+    Play("click 20 30\n");  // a press in view after the clamp reaches no freed or far column
+}
+
 TEST(DirPathClimb, RemovesTheLastComponent)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
