@@ -276,10 +276,7 @@ MRESULT CDlgFile2::OnPicked(void* param)
         return 0;
     // The entry's own name in the folder shown, as the system spelled it: no prefix of it is
     // expanded and no separator in it is taken for one.
-    std::wstring folder = m_folder;
-    if (!folder.empty() && folder.back() != L'/')
-        folder += L'/';
-    const std::wstring path = folder + picked->name;
+    const std::wstring path = ShownFolder() + picked->name;
     if (path.size() >= FWK_MAX_PATH)
         return 0;
     if (picked->folder || IsFolder(path)) {
@@ -323,6 +320,15 @@ void CDlgFile2::UpdateView()
     Repaint(m_list);
 }
 
+std::wstring CDlgFile2::ShownFolder() const
+{
+    // The empty folder shows the volumes, or the root where the system has none.
+    std::wstring folder = m_folder.empty() ? std::wstring(L"/") : m_folder;
+    if (folder.back() != L'/')
+        folder += L'/';
+    return folder;
+}
+
 bool CDlgFile2::IsFolder(const std::wstring& path) const
 {
     if (GPSend(GP_SYSTEM, SYSTEM_IS_DIR, const_cast<wchar_t*>(path.c_str())))
@@ -350,10 +356,7 @@ void CDlgFile2::ProcessName(const std::wstring& typed)
     if (!typed.empty() && (typed[0] == L'/' || typed[0] == L'%' || typed[0] == L'~')) {
         path = FullName(typed);
     } else if (!typed.empty()) {
-        std::wstring folder = m_folder;
-        if (!folder.empty() && folder.back() != L'/')
-            folder += L'/';
-        path = folder + typed;
+        path = ShownFolder() + typed;
         if (path.size() < FWK_MAX_PATH) {
             wchar_t simple[FWK_MAX_PATH];
             path.copy(simple, path.size());

@@ -43,6 +43,8 @@ private:
     void AddFileType(std::wstring& path);
     void Finish(const std::wstring& path);
     bool IsFolder(const std::wstring& path) const;
+    // The folder names are joined to, ending with '/'.
+    std::wstring ShownFolder() const;
     void Post(unsigned int msg, uint32_t payloadSize, void* param);
     void Repaint(IMObject* control);
 

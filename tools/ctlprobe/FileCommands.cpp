@@ -199,5 +199,9 @@ int FileCommands::RunFileDlg(const std::vector<std::string>& positional, const s
             status = EventScript::Play("snap " + png + "\n", stdout);
     }
     headless->PumpUntilIdle();
+    // A dialog still open when the lines end closes at shutdown, after this owner is gone: it
+    // tells no one then.
+    if (handler && !owner.done)
+        handler->Msg(DLG_SET_OWNER, nullptr);
     return status;
 }

@@ -193,6 +193,20 @@ TEST_F(FileDlgTest, AFolderIsEnteredNeverReturned)
     EXPECT_EQ(owner.cwd, start);
 }
 
+TEST_F(FileDlgTest, ClimbingPastTheRootShowsItAndPicksJoinIt)
+{
+    Open(FDLG_OPEN, { L"0-All Files", L"*.*" });
+    // The path bar's climb from "/" hands the dialog the empty path.
+    handler->Msg(DIRPATH_SET, const_cast<wchar_t*>(L""));
+    MSGS_DirListPicked tmpFolder { L"tmp", 1, 0 };
+    handler->Msg(DIRLIST_PICKED, &tmpFolder);
+    wchar_t shown[FWK_MAX_PATH] = {};
+    reinterpret_cast<IMObject*>(dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(1230)))->Msg(DIRPATH_GET, shown);
+    EXPECT_EQ(std::wstring(shown), L"/tmp/");
+    EXPECT_TRUE(owner.results.empty());
+    Play("click 490 354\n");
+}
+
 TEST_F(FileDlgTest, ListCopiesAreBoundedAndTheFirstColumnClamped)
 {
     CWindowMac* w = Build(L"WINDOW,7,100,100,300,140,0\n{\nCONTAINER,1\n{\n"
