@@ -156,6 +156,21 @@ TEST_F(FileDlgTest, APressOnAFileOpensItWithItsExactName)
     }
 }
 
+TEST_F(FileDlgTest, SwitchingOpensAsOpenDoesAndTellsItsOwnType)
+{
+    Open(FDLG_SWITCH, { L"0-All Files", L"*.*" });
+    Play(Row(5));
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.results, (std::vector<std::string> { "name 4 " + dir + "/a.txt" }));
+}
+
+TEST_F(FileDlgTest, ALabelUnderTwoCharactersIsSkipped)
+{
+    Open(FDLG_OPEN, { L"x", L"*.png", L"0-Text", L"*.txt" });
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "/link", "/sub", "12:30.txt", "a.txt", "bad\xff.txt" }));
+    EXPECT_EQ(typeIndex, 0);
+}
+
 TEST_F(FileDlgTest, SaveAsAddsTheFiltersTypeButNoWildcard)
 {
     Open(FDLG_SAVE_AS, { L"0-Text", L"*.txt" });
