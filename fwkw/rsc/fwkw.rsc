@@ -4,6 +4,15 @@ XPID 0 // Framework Resources
 
 // Buttons and file dialogs.
 *413,Return
+// The file-name dialog's action button and title by purpose: open, create, save as, rename.
+*416,Open
+*417,Create
+*418,Save
+*419,Rename 
+*420,Open File
+*421,Create New File
+*422,Save File As
+*423,Rename File
 *430,0-All Files
 *467,Continue
 
@@ -81,4 +90,26 @@ PUSHBUTTON,598,PARENT,140,-34,60,24,0,"Ok",ENDDLG
 END
 *
 
+// Icons of the folder list: folders and the kinds of volumes, drawn by tools/mkdirimg.
+IMAGE 12,"folder.bmp"
+IMAGE 24,"floppy.bmp"
+IMAGE 25,"cdrom.bmp"
+IMAGE 26,"network.bmp"
+IMAGE 27,"disk.bmp"
+
+// The file-name dialog.
+MLTEXT 103
+DIALOG2,1200,550,376,"Select File",NONMODAL
+{
+DIRPATH,1230,PARENT,10,35,-10,24,0
+DIRLIST,1240,PARENT,10,70,-10,-76,0
+LABEL2,-1,PARENT,10,-66,60,24,0,"File name:",NONE
+EDIT,1210,PARENT,90,-66,-110,24,0,"test.txt"
+LABEL2,-1,PARENT,10,-34,60,24,0,"FileType:",NONE
+COMBOBOX,1220,PARENT,90,-34,-110,24,0,220
+PUSHBUTTON,1298,PARENT,-100,-66,-10,24,0,"Do This",NONE
+PUSHBUTTON,1299,PARENT,-100,-34,-10,24,0,"Cancel",NONE
+}
+END
+*
 END

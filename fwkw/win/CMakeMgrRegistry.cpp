@@ -10,6 +10,7 @@
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IDataGrid.h"
 #include "fwkw/sdk/IDividerBar.h"
+#include "fwkw/sdk/IDirPath.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IImageCtl.h"
 #include "fwkw/sdk/ILabelCtl.h"
@@ -20,7 +21,6 @@
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/ISlider.h"
 #include "fwkw/sdk/ITreeCtl.h"
-#include "fwkw/sdk/ISlider.h"
 #include "fwkw/sdk/IWindow.h"
 
 namespace {
@@ -44,6 +44,7 @@ const BuiltIn BUILT_IN[] = {
     { 0x101D, L"CHECKBOX", MakeCheckBox },
     { 0x101E, L"PUSHBUTTON", MakePushButton },
     { 0x101F, L"GROUPBOX", MakeGroupBox },
+    { 0x1020, L"TREELIST2", MakeTreeList2 },
     { 0x1021, L"IMAGE", MakeImageCtl },
     { 0x1022, L"ICON", MakeIconCtl },
     { 0x1000, L"WINDOW", MakeWindowCtl },
@@ -55,16 +56,19 @@ const BuiltIn BUILT_IN[] = {
     { 0x1006, L"SCROLLBAR", MakeScrollBar },
     { 0x1026, L"MLTEXT", MakeMLText },
     { 0x1007, L"MLEDIT", MakeMLEdit },
+    { 0x1016, L"RTEDIT", MakeRTEdit },
+    { 0x1025, L"CODEEDIT", MakeCodeEdit },
     { 0x1008, L"COLORPICK", MakeColorCtl },
+    { 0x1009, L"LISTBOX", MakeListCtl },
+    { 0x100A, L"COMBOBOX", MakeComboCtl },
     { 0x100B, L"BUTTON", MakeButtonCtl },
     { 0x100C, L"SLIDER", MakeSlider },
     { 0x1015, L"DIVIDERBAR", MakeDividerBar },
     { 0x100E, L"DATAGRID", MakeDataGrid },
-    { 0x1010, L"PROGBAR", MakeProgBar },
-    { 0x1009, L"LISTBOX", MakeListCtl },
     { 0x1013, L"TREELIST", MakeTreeList },
-    { 0x1020, L"TREELIST2", MakeTreeList2 },
-    { 0x100A, L"COMBOBOX", MakeComboCtl },
+    { 0x1010, L"PROGBAR", MakeProgBar },
+    { 0x1011, L"DIRPATH", MakeDirPathCtl },
+    { 0x1012, L"DIRLIST", MakeDirListCtl },
     { 0x1014, L"PSHEET", MakePropSheetCtl },
 };
 

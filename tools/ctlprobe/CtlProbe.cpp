@@ -3,6 +3,7 @@
 //
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]
+//   ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]
 //   ctlprobe meta SLOT [ARG ...]
 //
 // The description file holds a WINDOW line and its controls, built through the control factory
@@ -34,6 +35,7 @@
 #include "tools/ctlprobe/AlertCommand.h"
 #include "tools/ctlprobe/CtlDescription.h"
 #include "tools/ctlprobe/DialogCommands.h"
+#include "tools/ctlprobe/FileCommands.h"
 #include "tools/ctlprobe/GridCommands.h"
 #include "tools/ctlprobe/ListCommands.h"
 #include "tools/ctlprobe/NotifyLog.h"
@@ -117,6 +119,7 @@ int main(int argc, char** argv)
     }
     // alert TITLE TEXT [PICTURE] [LINE ...]: the picture is the argument that names a file.
     const bool alert = !positional.empty() && positional[0] == "alert";
+    const bool filedlg = !positional.empty() && positional[0] == "filedlg";
     AlertArgs alertArgs;
     size_t firstLine = 1;
     if (alert) {
@@ -131,10 +134,12 @@ int main(int argc, char** argv)
             firstLine = 4;
         }
     }
+    if (filedlg)
+        firstLine = positional.size();  // its arguments are its own (tools/ctlprobe/FileCommands.h)
     if (positional.empty())
         return Usage();
     std::string text, script;
-    if (!alert && !ReadFile(positional[0].c_str(), text)) {
+    if (!alert && !filedlg && !ReadFile(positional[0].c_str(), text)) {
         std::fprintf(stderr, "ctlprobe: cannot read %s\n", positional[0].c_str());
         return 1;
     }
@@ -148,9 +153,10 @@ int main(int argc, char** argv)
         fromArgs += positional[i] + "\n";
     script = fromArgs + script;
 
-    // The alert form alone may run on the desktop when it is asked for; all else is headless.
+    // The alert form and the file-name dialog may run on the desktop when it is asked for;
+    // all else is headless.
     const char* backend = std::getenv("FWK_BACKEND");
-    const bool live = alert && backend && std::strcmp(backend, "sdl") == 0;
+    const bool live = (alert || filedlg) && backend && std::strcmp(backend, "sdl") == 0;
     if (!live)
         setenv("FWK_BACKEND", "headless", 1);
     GetGPAdr();
@@ -171,6 +177,10 @@ int main(int argc, char** argv)
     }
     if (alert)
         return Finish(RunAlert(alertArgs, script, png, false));
+    if (filedlg) {
+        const int status = FileCommands::RunFileDlg(positional, script, png);
+        return platform::Headless() ? Finish(status) : status;
+    }
 
     NotifyLog log;
     DialogLog owner;
@@ -204,7 +214,7 @@ int main(int argc, char** argv)
     PrintTree(window, 0);
     std::fflush(stdout);
 
-    int status = GridCommands::Play(script, window, stdout);
+    int status = FileCommands::Play(script, window, stdout);
     if (status == 0 && !png.empty()) {
         std::string snap = "snap " + png + "\n";
         status = EventScript::Play(snap, stdout);

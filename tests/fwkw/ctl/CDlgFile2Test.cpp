@@ -1,0 +1,259 @@
+// The folder list, the path bar and the file-name dialog on a folder made at run time: the order
+// and filters of the list, links and stray bytes, the path bar's climb, and the dialog driven as
+// a user drives it, with the result its owner hears (exact bytes) and the current folder after.
+
+#include "tests/fwkw/ctl/CtlFixture.h"
+
+#include "fwkc/text/WideText.h"
+#include "fwkw/ctl/CDirListCtl.h"
+#include "fwkw/ctl/CDirPathCtl.h"
+#include "fwkw/sdk/IDialog.h"
+#include "fwkw/sdk/IDirPath.h"
+#include "fwkw/sdk/IDlgFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring OsName(const std::string& bytes)
+{
+    std::wstring out(bytes.size() + 1, L'\0');
+    out.resize(WideText::Utf8DecodeOs(bytes.data(), bytes.size(), out.data()));
+    return out;
+}
+
+std::string OsBytes(const std::wstring& text)
+{
+    std::string out(text.size() * 4 + 1, '\0');
+    out.resize(WideText::Utf8EncodeOs(text.c_str(), text.size(), out.data(), out.size()));
+    return out;
+}
+
+// Hears what the dialog posts.
+class ResultLog : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == DLG_FILE_NAME && param) {
+            auto* r = static_cast<const MSGS_DlgFileName*>(param);
+            results.push_back("name " + std::to_string(r->type) + " " + OsBytes(r->path));
+        } else if (msg == DLG_FILE_CANCEL) {
+            results.push_back("cancel " + std::to_string(ParamValue(param)));
+        } else {
+            return 0;
+        }
+        char buf[4096];
+        cwd = getcwd(buf, sizeof buf) ? buf : "";
+        return 0;
+    }
+    std::vector<std::string> results;
+    std::string cwd;
+};
+
+class FileDlgTest : public CtlTest {
+protected:
+    void SetUp() override
+    {
+        CtlTest::SetUp();
+        dir = folders.path() + "/d";
+        mkdir(dir.c_str(), 0755);
+        for (const char* f : { "a.txt", "b.png", "README", "#x#", "12:30.txt", "~x", "bad\xff.txt" })
+            close(open((dir + "/" + f).c_str(), O_CREAT | O_WRONLY, 0644));
+        mkdir((dir + "/sub").c_str(), 0755);
+        symlink("sub", (dir + "/link").c_str());
+        symlink("nowhere", (dir + "/broken").c_str());
+        char buf[4096];
+        start = getcwd(buf, sizeof buf) ? buf : "";
+    }
+    void TearDown() override
+    {
+        if (!start.empty())
+            chdir(start.c_str());
+        CtlTest::TearDown();
+    }
+
+    // Opens the dialog on the folder; the types are label and pattern pairs.
+    void Open(FDLGTYPE type, const std::vector<std::wstring>& types)
+    {
+        std::wstring packed;
+        for (const auto& t : types)
+            packed += t + L'\0';
+        packed += L'\0';
+        std::wstring folder = OsName(dir + "/");
+        folder.copy(path, folder.size());
+        path[folder.size()] = 0;
+        handler = MakeDlgFileName(&owner, packed.data(), path, nullptr, type, &typeIndex, nullptr);
+        ASSERT_NE(handler, nullptr);
+        dialog = reinterpret_cast<IMObject*>(handler->Msg(DLG_GET_CTL, nullptr));
+        ASSERT_NE(dialog, nullptr);
+        backend->PumpUntilIdle();
+    }
+    template <class F> void ListItems(F visit)
+    {
+        auto* list = dynamic_cast<CDirListCtl*>(
+            reinterpret_cast<IMObject*>(dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(1240))));
+        ASSERT_NE(list, nullptr);
+        list->ForEachShown(visit);
+    }
+    std::vector<std::string> Shown()
+    {
+        std::vector<std::string> names;
+        ListItems([&](const CDirListCtl::Item& i) { names.push_back((i.folder ? "/" : "") + OsBytes(i.name)); });
+        return names;
+    }
+    // The list's row n is at y = 82 + 20 n in the first column.
+    static std::string Row(int n) { return "click 40 " + std::to_string(82 + 20 * n) + "\n"; }
+    static constexpr const char* NAME_FIELD = "click 250 322\n";
+
+    TempDir folders;
+    std::string dir, start;
+    wchar_t path[FWK_MAX_PATH] = {};
+    int typeIndex = 0;
+    ResultLog owner;
+    IMObject* handler = nullptr;
+    IMObject* dialog = nullptr;
+};
+
+TEST_F(FileDlgTest, ListsFoldersFirstThenTheFilesTheFilterLetsThrough)
+{
+    Open(FDLG_OPEN, { L"0-All Files", L"*.*", L"0-Text", L"*.txt" });
+    // A link to a folder is a folder; a broken link and README are files; stray bytes stay.
+    const std::vector<std::string> all { "/link", "/sub", "#x#", "12:30.txt", "README", "a.txt", "b.png", "bad\xff.txt",
+        "broken", "~x" };
+    EXPECT_EQ(Shown(), all);
+    Play(NAME_FIELD + std::string("text *.png\nkey 13\n"));
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "/link", "/sub", "b.png" }));
+    EXPECT_TRUE(owner.results.empty());
+}
+
+TEST_F(FileDlgTest, APressOnAFileOpensItWithItsExactName)
+{
+    struct Case {
+        std::string click;
+        std::string name;
+    };
+    // "~x" opens the second column: a click at its place there.
+    for (const Case& c : { Case { Row(2), "#x#" }, Case { Row(3), "12:30.txt" }, Case { Row(7), "bad\xff.txt" },
+             Case { Row(8), "broken" }, Case { "", "~x" } }) {
+        owner.results.clear();
+        Open(FDLG_OPEN, { L"0-All Files", L"" });
+        std::string click = c.click;
+        if (click.empty())
+            ListItems([&](const CDirListCtl::Item& i) {
+                if (i.name == L"~x")
+                    click = "click " + std::to_string(i.rect.left + 2) + " " + std::to_string(i.rect.bottom - 2) + "\n";
+            });
+        Play(click);
+        backend->PumpUntilIdle();
+        ASSERT_EQ(owner.results.size(), 1u) << c.name;
+        EXPECT_EQ(owner.results[0], "name 0 " + dir + "/" + c.name);
+        EXPECT_EQ(owner.cwd, start);
+    }
+}
+
+TEST_F(FileDlgTest, SwitchingOpensAsOpenDoesAndTellsItsOwnType)
+{
+    Open(FDLG_SWITCH, { L"0-All Files", L"*.*" });
+    Play(Row(5));
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.results, (std::vector<std::string> { "name 4 " + dir + "/a.txt" }));
+}
+
+TEST_F(FileDlgTest, ALabelUnderTwoCharactersIsSkipped)
+{
+    Open(FDLG_OPEN, { L"x", L"*.png", L"0-Text", L"*.txt" });
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "/link", "/sub", "12:30.txt", "a.txt", "bad\xff.txt" }));
+    EXPECT_EQ(typeIndex, 0);
+}
+
+TEST_F(FileDlgTest, SaveAsAddsTheFiltersTypeButNoWildcard)
+{
+    Open(FDLG_SAVE_AS, { L"0-Text", L"*.txt" });
+    Play(NAME_FIELD + std::string("text foo\nkey 13\n"));
+    backend->PumpUntilIdle();
+    Open(FDLG_SAVE_AS, { L"0-All Files", L"*.*" });
+    Play(NAME_FIELD + std::string("text foo\nkey 13\n"));
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.results, (std::vector<std::string> { "name 2 " + dir + "/foo.txt", "name 2 " + dir + "/foo" }));
+}
+
+TEST_F(FileDlgTest, SaveAsWaitsForReturnAfterAPressOnAFile)
+{
+    Open(FDLG_SAVE_AS, { L"0-All Files", L"*.*" });
+    Play(Row(5));
+    backend->PumpUntilIdle();
+    EXPECT_TRUE(owner.results.empty());
+    Play(std::string(NAME_FIELD) + "key 13\n");
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.results, (std::vector<std::string> { "name 2 " + dir + "/a.txt" }));
+}
+
+TEST_F(FileDlgTest, AFolderIsEnteredNeverReturned)
+{
+    Open(FDLG_SAVE_AS, { L"0-All Files", L"*.*" });
+    Play(NAME_FIELD + std::string("text sub\nkey 13\n"));
+    backend->PumpUntilIdle();
+    EXPECT_TRUE(owner.results.empty());
+    wchar_t shown[FWK_MAX_PATH] = {};
+    reinterpret_cast<IMObject*>(dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(1230)))->Msg(DIRPATH_GET, shown);
+    EXPECT_EQ(OsBytes(shown), dir + "/sub/");
+    Play("click 490 354\n");  // Cancel
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.results, (std::vector<std::string> { "cancel 2" }));
+    EXPECT_EQ(owner.cwd, start);
+}
+
+TEST_F(FileDlgTest, ClimbingPastTheRootShowsItAndPicksJoinIt)
+{
+    Open(FDLG_OPEN, { L"0-All Files", L"*.*" });
+    // The path bar's climb from "/" hands the dialog the empty path.
+    handler->Msg(DIRPATH_SET, const_cast<wchar_t*>(L""));
+    MSGS_DirListPicked tmpFolder { L"tmp", 1, 0 };
+    handler->Msg(DIRLIST_PICKED, &tmpFolder);
+    wchar_t shown[FWK_MAX_PATH] = {};
+    reinterpret_cast<IMObject*>(dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(1230)))->Msg(DIRPATH_GET, shown);
+    EXPECT_EQ(std::wstring(shown), L"/tmp/");
+    EXPECT_TRUE(owner.results.empty());
+    Play("click 490 354\n");
+}
+
+TEST_F(FileDlgTest, ListCopiesAreBoundedAndTheFirstColumnClamped)
+{
+    CWindowMac* w = Build(L"WINDOW,7,100,100,300,140,0\n{\nCONTAINER,1\n{\n"
+                          L"DIRLIST,1240,PARENT,10,10,280,120,0\n}\n}\nEND\n");
+    ASSERT_NE(w, nullptr);
+    IMObject* list = Find(w, 1240);
+    std::wstring longPath = OsName(dir + "/") + std::wstring(2000, L'x');
+    list->Msg(DIRLIST_SET, longPath.data());
+    wchar_t out[FWK_MAX_PATH];
+    list->Msg(DIRLIST_GET, out);
+    EXPECT_EQ(std::wstring(out).size(), size_t(FWK_MAX_PATH - 1));
+    list->Msg(DIRLIST_SET, OsName(dir + "/").data());
+    list->Msg(CTL_DRAW, nullptr);
+    // Ten entries in columns of four: three columns; a position far past them shows the last.
+    IMObject* bar = reinterpret_cast<IMObject*>(list->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(2)));
+    double pos = 1e6;
+    bar->Msg(SB_SET_POS, &pos);
+    list->Msg(SB_CHANGE, nullptr);
+    auto* dl = dynamic_cast<CDirListCtl*>(list);
+    int shown = 0;
+    dl->ForEachShown([&](const CDirListCtl::Item&) { ++shown; });
+    EXPECT_EQ(shown, 10);
+    Play("click 20 30\n");  // a press in view after the clamp reaches no freed or far column
+}
+
+TEST(DirPathClimb, RemovesTheLastComponent)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        { L"/a/b/c", L"/a/b/" }, { L"/a/b/c/", L"/a/b/" }, { L"/a/", L"/" }, { L"/", L"" }, { L"", L"" },
+    };
+    for (const auto& [path, up] : cases)
+        EXPECT_EQ(CDirPathCtl::Climb(path), up) << std::wstring(path).size();
+}
+
+} // namespace
