@@ -20,6 +20,7 @@
 #include "fwkw/sdk/IImageMgr.h"
 #include "fwkw/sdk/IInstMgr.h"
 #include "fwkw/sdk/IIntFontMgr.h"
+#include "fwkw/sdk/IMenuMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/win/CCloseList.h"
@@ -53,7 +54,7 @@ constexpr Service SERVICES[] = {
     { GP_INT_FONT_MGR, [] { return static_cast<IMObject*>(MakeIntFontMgr()); } },
     { GP_FONT_MGR, [] { return static_cast<IMObject*>(MakeFontMgr2()); } },
     { GP_CTL_FACTORY, nullptr },
-    { GP_MENU_MGR, nullptr },
+    { GP_MENU_MGR, [] { return MakeMenuMgr(); } },
     { GP_INST_MGR, [] { return MakeInstMgr(); } },
     { GP_IMAGE_MGR, [] { return MakeImageMgr(); } },
     { GP_PRINT_MGR, nullptr },

@@ -5,6 +5,7 @@
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IMLText.h"
 #include "fwkw/sdk/ILabelCtl.h"
+#include "fwkw/sdk/IMenuBar.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IScrollBar.h"
 #include "fwkw/sdk/IWindow.h"
@@ -40,6 +41,7 @@ const std::map<std::wstring, Factory>& Factories()
         { L"EDIT", Adapt<IControl, MakeEditCtl> },
         { L"MLEDIT", Adapt<IControl, MakeMLEdit> },
         { L"MLTEXT", Adapt<IControl, MakeMLText> },
+        { L"MENUBAR", Adapt<IControl, MakeMenuBar> },
     };
     return table;
 }

@@ -1,7 +1,8 @@
 // ctlprobe: builds a window from a dialog description headless, prints its control tree, plays
 // events at it and logs every notification its controls send.
 //
-//   ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]
+//   ctlprobe [--style NAME] [--script FILE] [--png FILE] [MENU OPTIONS] DESCRIPTION [LINE ...]
+//   ctlprobe --mnu=FILE
 //   ctlprobe meta SLOT [ARG ...]
 //
 // The description file holds a WINDOW line and its controls (tools/ctlprobe/CtlDescription.h).
@@ -11,8 +12,8 @@
 // up x y, move x y, dclick x y, key CODE, sleep ms, dump, snap FILE.png ...). Every notification
 // is logged as "id notification value": a button's state, a scroll bar's position, the length
 // of an edit's text. --png saves the window's image at the end; --style names the user-interface
-// style to paint with. The meta form prints the properties of the service in a gp slot
-// (tools/ctlprobe/MetaCommand.h).
+// style to paint with; the menu options are in tools/ctlprobe/MenuOptions.h. The meta form
+// prints the properties of the service in a gp slot (tools/ctlprobe/MetaCommand.h).
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
@@ -26,6 +27,7 @@
 #include "fwkw/win/EventScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/ctlprobe/CtlDescription.h"
+#include "tools/ctlprobe/MenuOptions.h"
 #include "tools/ctlprobe/MetaCommand.h"
 
 #include <cstdio>
@@ -153,9 +155,11 @@ int main(int argc, char** argv)
         return RunMeta(argc, argv);
     std::string style, scriptFile, png, description;
     std::vector<std::string> lines;
+    MenuOptions menus;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--style" || a == "--script" || a == "--png") && i + 1 < argc) {
+        if (menus.Take(i, argc, argv)) {
+        } else if ((a == "--style" || a == "--script" || a == "--png") && i + 1 < argc) {
             (a == "--style" ? style : a == "--script" ? scriptFile : png) = argv[++i];
         } else if (description.empty()) {
             description = a;
@@ -163,10 +167,10 @@ int main(int argc, char** argv)
             lines.push_back(a);
         }
     }
-    if (description.empty())
+    if (description.empty() && !menus.HasMenuFile())
         return Usage();
     std::string text, script;
-    if (!ReadFile(description.c_str(), text)) {
+    if (!description.empty() && !ReadFile(description.c_str(), text)) {
         std::fprintf(stderr, "ctlprobe: cannot read %s\n", description.c_str());
         return 1;
     }
@@ -188,6 +192,12 @@ int main(int argc, char** argv)
         return 1;
     }
     LoadDefaultResources();
+    menus.Start();
+    if (description.empty()) {
+        GPSend(GP_SYSTEM, SYSTEM_QUIT);
+        RunWinApp();
+        return 0;
+    }
     if (!style.empty() && !SelectStyle(style)) {
         std::fprintf(stderr, "ctlprobe: no style \"%s\"\n", style.c_str());
         return 1;
