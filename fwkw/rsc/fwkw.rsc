@@ -59,8 +59,6 @@ IMAGE 39,"domax.ico"
 IMAGE 40,"dounmax.ico"
 IMAGE 44,"markitem.png"
 
-END
-
 // Menus: the check marks of circular menu icons (20) and of list rows (46), the centre button of
 // a circular menu (21), and the circle's background for the light (34) and dark (67) styles.
 IMAGE 20,"checked.ico"
@@ -68,3 +66,5 @@ IMAGE 21,"return.ico"
 IMAGE 34,"cmenu1.png"
 IMAGE 46,"checkeditem.png"
 IMAGE 67,"cmenu2.png"
+
+END

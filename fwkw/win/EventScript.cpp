@@ -23,7 +23,7 @@ using platform::EventKind;
 using namespace std::chrono_literals;
 
 constexpr int DEFAULT_WAIT_MS = 5000;
-constexpr int32_t RIGHT_BUTTON = 3;
+constexpr int32_t RIGHT_BUTTON = 2;
 
 bool IsPopupType(MRESULT type)
 {
