@@ -60,7 +60,7 @@ MRESULT CPopupMenu::OnSetPopupData(void* param)
     return 0;
 }
 
-void CPopupMenu::Gather(bool skipHeaders)
+void CPopupMenu::Gather(bool skipHeaders, const wchar_t* ownLabel)
 {
     auto* items = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(m_set)));
     if (!items)
@@ -68,6 +68,16 @@ void CPopupMenu::Gather(bool skipHeaders)
     // Measured with the owner's context; the pop-up paints with its own window's.
     m_draw = reinterpret_cast<IMObject*>(SendMsg(m_owner, CTL_GET_DRAW));
     CtlPaint::UsePromptText(this);
+    auto measure = [this](const wchar_t* label) {
+        int32_t w = 0, h = 0;
+        if (!label || !m_draw)
+            return;
+        CtlPaint::TextSize(m_draw, label, w, h);
+        if (w > m_widest) {
+            m_widest = w;
+            m_itemHeight = int32_t(float(h) * 1.3f);
+        }
+    };
     for (const MENUITEM* item = items; item->menu != 0 && m_items.size() < MAX_ITEMS; ++item) {
         if (item->menu != int32_t(m_menu))
             continue;
@@ -78,19 +88,15 @@ void CPopupMenu::Gather(bool skipHeaders)
                 continue;
         }
         m_items.push_back(item);
+        measure(item->label);
         int32_t w = 0, h = 0;
-        if (item->label && m_draw) {
-            CtlPaint::TextSize(m_draw, item->label, w, h);
-            if (w > m_widest) {
-                m_widest = w;
-                m_itemHeight = int32_t(float(h) * 1.3f);
-            }
-        }
         if (item->accel && m_draw) {
             CtlPaint::TextSize(m_draw, item->accel, w, h);
             m_widestAccel = std::max(m_widestAccel, w);
         }
     }
+    if (!m_items.empty())
+        measure(ownLabel);
     // Rows of separators alone still need a height.
     if (!m_itemHeight)
         m_itemHeight = int32_t(float(CtlPaint::PROMPT_TEXT_HEIGHT) * 1.3f);

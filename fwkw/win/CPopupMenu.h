@@ -20,8 +20,9 @@ protected:
     ~CPopupMenu() override;
 
     // The menu's records in file order, at most MAX_ITEMS, headers left out when asked (the
-    // first header is kept in m_header either way); labels and accelerators measured.
-    void Gather(bool skipHeaders);
+    // first header is kept in m_header either way); labels and accelerators measured, and a row
+    // label of the pop-up's own when given.
+    void Gather(bool skipHeaders, const wchar_t* ownLabel = nullptr);
     // Makes the pop-up window at (x, y) on the screen with this menu in it, announces and shows
     // it. False when no window was made.
     bool OpenWindow(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t cbData);

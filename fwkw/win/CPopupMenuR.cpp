@@ -47,10 +47,16 @@ CPopupMenuR::CPopupMenuR(IControl* owner, int x, int y, uint32_t set, uint32_t m
 {
 }
 
+const wchar_t* CPopupMenuR::MiddleLabel() const
+{
+    return reinterpret_cast<const wchar_t*>(
+        GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(m_object ? RSC_CONTINUE_TEXT : RSC_RETURN_TEXT)));
+}
+
 bool CPopupMenuR::Open()
 {
     GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE);
-    Gather(true);
+    Gather(true, MiddleLabel());
     if (m_items.empty()) {
         m_closing = true;
         return false;
@@ -115,8 +121,7 @@ MRESULT CPopupMenuR::OnPaint(void*)
         GPSend(GP_UISTYLE_MGR, UI_ITEM_START, &start);
         const wchar_t* label = nullptr;
         if (r == m_middle) {
-            label = reinterpret_cast<const wchar_t*>(
-                GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(m_object ? RSC_CONTINUE_TEXT : RSC_RETURN_TEXT)));
+            label = MiddleLabel();
             GPSend(GP_UISTYLE_MGR, UI_MARK_SELECTED, MsgParam(hot));
         } else {
             const MENUITEM* item = m_items[size_t(r < m_middle ? r : r - 1)];

@@ -21,6 +21,8 @@ private:
     void ChooseRow(int32_t row, int32_t x, int32_t y);
     void OpenSub(int32_t menu, int32_t x, int32_t y);
     void Close();
+    // "Return", or "Continue" for an object menu.
+    const wchar_t* MiddleLabel() const;
     int32_t Rows() const { return int32_t(m_items.size()) + 1; }
 
     bool m_object;
