@@ -147,6 +147,10 @@ void CPopupMenu::ChoosePlain(const MENUITEM* item)
 
 void CPopupMenu::ToChild(const MOUSEPKT* pkt)
 {
+    // The pointer left this pop-up's control (for the child's window, say): the child's own
+    // leave comes to it, and taken as its own it would end the child under the router's feet.
+    if (pkt->event == MOUSE_LEAVE)
+        return;
     Ref<IMObject> hold = Ref<IMObject>::Retain(m_child);
     MOUSEPKT copy = *pkt;
     POINT pt { pkt->x, pkt->y };

@@ -141,6 +141,12 @@ TEST_F(CtlProbeMenu, ABarItemWithoutAMenuPlaysOnThePressAndMainMenuOffHidesTheBa
     std::string out = Run(desc, "", "--mnu=" + dir.file("go.mnu") + " \"down 12 10\" windows \"up 12 10\"");
     EXPECT_EQ(Keys(out), "27 71 79 13") << out;
     EXPECT_TRUE(Lines(out, "5 ").empty()) << out;
+    // With File's drop-down open, the pointer over Go (a plain item whose link is 3) shows no menu.
+    std::ofstream(dir.file("plain.mnu")) << "8 Plain\n1,-2,0,File,,\n1,3,0,Go,,|GO;\n2,0,0,Open,,|OPEN;\n3,0,0,Hidden,,|H;\n";
+    const std::string plain = "WINDOW,1,100,100,400,300,0\n{\nMENUBAR,5,8\n}\nEND\n";
+    out = Run(plain, "", "--mnu=" + dir.file("plain.mnu") + " \"click 12 10\" windows \"move 50 10\" windows");
+    EXPECT_EQ(Lines(out, "5 ").size(), 1u) << out;
+    EXPECT_EQ(out.substr(out.size() - 36), "1 100,100,400,300\n1 100,100,400,300\n") << out;
     out = Run(BAR_WINDOW, "MAINMENU=0\r\n", "\"click 20 10\" windows");
     EXPECT_EQ(status, 0) << out;
     EXPECT_TRUE(Lines(out, "5 ").empty()) << out;
@@ -158,6 +164,21 @@ TEST_F(CtlProbeMenu, TheCircleOpensAroundThePointAndChoosesBySector)
     EXPECT_EQ(Lines(out, "5 ")[0], "5 230,180,141,141") << out;
     EXPECT_EQ(Keys(out), "27 78 69 87 13 27 85 78 68 79 13 27 78 69 87 13 13");
     EXPECT_EQ(Lines(out, "5 ").size(), 1u) << out;
+}
+
+TEST_F(CtlProbeMenu, ACircularSubMenuOpensOnThePointerAndClosesWithItsCircle)
+{
+    // Entry 10 (Layers, at 202.5 degrees) opens menu 301 centred on the pointer (264, 266 on the
+    // screen); its centre reopens 201 on top; Escape ends one level at a time.
+    std::string out = Run(BAR_WINDOW, "RBTYPE=1\r\n",
+        "--popup 5,201 \"rclick 200 150\" \"click 164 166\" windows \"click 164 166\" windows "
+        "\"key 27\" \"key 27\" windows \"key 27\" windows");
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(Lines(out, "5 "), (std::vector<std::string> { "5 194,196,141,141", "5 230,180,141,141",
+                                   "5 194,196,141,141", "5 194,196,141,141", "5 230,180,141,141",
+                                   "5 230,180,141,141" }))
+        << out;
+    EXPECT_EQ(Keys(out), "");
 }
 
 TEST_F(CtlProbeMenu, TheListCentresItsReturnRowOnThePoint)
