@@ -195,6 +195,7 @@ TEST_F(CMenuMgrTest, InsertedTopItemsOpenANewSubMenuAndAppendsNeverUnderflow)
 TEST_F(CMenuMgrTest, HotKeysPlayTheFirstMatchingCommand)
 {
     RecordingObject player;
+    IMObject* realPlayer = GPObj(GP_SCRIPT_PLAYER);
     pgp[GP_SCRIPT_PLAYER] = &player;
     ASSERT_EQ(Load(L"12 Keys\n1,0,0,Empty\tF2,,\n1,0,0,Save\tF3,,|SAVE;\n1,0,0,Shifted\tSHIFT+F4,,|S;\n"), 1);
     MSGS_MenuHotKey f3 { 12, 0xF103 }, f2 { 12, 0xF102 }, f4 { 12, 0xF104 };
@@ -202,7 +203,7 @@ TEST_F(CMenuMgrTest, HotKeysPlayTheFirstMatchingCommand)
     EXPECT_EQ(GPSend(GP_MENU_MGR, MENU_CHK_HOT_KEY, &f2), 0);  // an empty command
     EXPECT_EQ(GPSend(GP_MENU_MGR, MENU_CHK_HOT_KEY, &f4), 0);  // Shift is not down
     EXPECT_EQ(player.CountOf(SCRIPT_TEXT), 1u);
-    pgp[GP_SCRIPT_PLAYER] = nullptr;
+    pgp[GP_SCRIPT_PLAYER] = realPlayer;
 }
 
 TEST_F(CMenuMgrTest, TheBuiltInPackHoldsSetsOneTwoAndFive)
