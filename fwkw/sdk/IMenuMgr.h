@@ -11,6 +11,7 @@
 
 #include "fwkc/sdk/IMObject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class IImage;
@@ -36,6 +37,8 @@ constexpr int32_t MENU_FRAME_ICONS = 99;
 // Sub-menus nest at most this deep in every walk and every chain of open menus, so menus that
 // link in a cycle end.
 constexpr uint32_t MENU_MAX_DEPTH = 16;
+// A tree walk reports at most this many items.
+constexpr size_t MENU_MAX_TREE_REPORTS = 4096;
 // MENU_LOAD_FILE loads only with this flag.
 constexpr uint32_t MENU_LOAD_FLAG = 8;
 

@@ -196,19 +196,28 @@ MRESULT CMenuMgr::OnChkHotKey(void* param)
     return 0;
 }
 
-bool CMenuMgr::Walk(IMObject* target, const MENUITEM* items, int32_t menu, uint32_t depth, uint32_t level)
+bool CMenuMgr::Walk(IMObject* target, const MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk)
 {
+    // A menu already open on the way down is not walked again (menus linked in a cycle), no
+    // walk goes deeper than MENU_MAX_DEPTH, and a walk reports at most MENU_MAX_TREE_REPORTS
+    // items, so that menus that fan out into each other many times over still end soon.
+    walk.path.push_back(menu);
     bool plain = false;
-    for (const MENUITEM* item = items; item->menu != 0; ++item) {
+    for (const MENUITEM* item = items; item->menu != 0 && walk.reports < MENU_MAX_TREE_REPORTS; ++item) {
         if (item->menu != menu || item->itemId == MENU_ID_HEADER)
             continue;
+        ++walk.reports;
         MSGS_MenuTreeCB cb { item, depth };
         target->Msg(MENU_TREE_CB, &cb);
-        if (item->link >= 0)
+        if (item->link >= 0) {
             plain = true;
-        else if (level + 1 < MENU_MAX_DEPTH)
-            Walk(target, items, -item->link, depth + 1, level + 1);
+            continue;
+        }
+        const int32_t sub = -item->link;
+        if (walk.path.size() < MENU_MAX_DEPTH && std::find(walk.path.begin(), walk.path.end(), sub) == walk.path.end())
+            Walk(target, items, sub, depth + 1, walk);
     }
+    walk.path.pop_back();
     return plain;
 }
 
@@ -221,7 +230,8 @@ MRESULT CMenuMgr::OnTree(void* param)
     auto* items = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(rec->set)));
     if (!items)
         return 0;
-    return Walk(rec->target, items, rec->menu, rec->depth, 0) ? 1 : 0;
+    TreeWalk walk;
+    return Walk(rec->target, items, rec->menu, rec->depth, walk) ? 1 : 0;
 }
 
 MRESULT CMenuMgr::OnInsItem(void* param)

@@ -42,8 +42,12 @@ private:
     // The loaded set of that number, or null.
     MenuSet* Loaded(uintptr_t set);
     void ReleaseSet(MenuSet& set);
+    struct TreeWalk {
+        std::vector<int32_t> path;  // the menus open on the way down
+        size_t reports = 0;
+    };
     // Reports the items of one menu and its sub-menus; true when a plain item was reported.
-    static bool Walk(IMObject* target, const MENUITEM* items, int32_t menu, uint32_t depth, uint32_t level);
+    static bool Walk(IMObject* target, const MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk);
 
     MenuSet m_sets[MENU_SETS];
 };

@@ -155,12 +155,22 @@ TEST_F(CMenuMgrTest, TreeWalksDepthFirstLeavesHeadersOutAndStopsOnCycles)
     MSGS_MenuTree tree { &log, 8, 1, 0 };
     EXPECT_NE(GPSend(GP_MENU_MGR, MENU_TREE, &tree), 0);
     EXPECT_EQ(log.seen, (std::vector<std::wstring> { L"File@0", L"Open@1", L"Sub@1", L"Deep@2", L"Run@0" }));
-    // Menu 1 opens menu 2, which opens menu 1 again.
+    // Menu 1 opens menu 2, which opens menu 1 again: each is walked once on the way down.
     ASSERT_EQ(Load(L"9 Cycle\n1,-2,0,A,,\n2,-1,0,B,,\n"), 1);
     TreeLog cycle;
     MSGS_MenuTree walk { &cycle, 9, 1, 0 };
     EXPECT_EQ(GPSend(GP_MENU_MGR, MENU_TREE, &walk), 0);  // no plain item
-    EXPECT_EQ(cycle.seen.size(), size_t(MENU_MAX_DEPTH));
+    EXPECT_EQ(cycle.seen, (std::vector<std::wstring> { L"A@0", L"B@1" }));
+    // Twenty menus of ten items, each opening the next: without a bound, 10^16 reports.
+    std::wstring fan = L"9 Fan\n";
+    for (int m = 1; m <= 20; ++m)
+        for (int i = 0; i < 10; ++i)
+            fan += std::to_wstring(m) + L"," + std::to_wstring(-(m + 1)) + L",0,X,,\n";
+    ASSERT_EQ(Load(fan), 1);
+    TreeLog wide;
+    MSGS_MenuTree all { &wide, 9, 1, 0 };
+    GPSend(GP_MENU_MGR, MENU_TREE, &all);
+    EXPECT_EQ(wide.seen.size(), MENU_MAX_TREE_REPORTS);
 }
 
 TEST_F(CMenuMgrTest, InsertedTopItemsOpenANewSubMenuAndAppendsNeverUnderflow)
