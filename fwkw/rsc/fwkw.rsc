@@ -112,4 +112,13 @@ PUSHBUTTON,1299,PARENT,-100,-34,-10,24,0,"Cancel",NONE
 }
 END
 *
+
+// Menus: the check marks of circular menu icons (20) and of list rows (46), the centre button of
+// a circular menu (21), and the circle's background for the light (34) and dark (67) styles.
+IMAGE 20,"checked.ico"
+IMAGE 21,"return.ico"
+IMAGE 34,"cmenu1.png"
+IMAGE 46,"checkeditem.png"
+IMAGE 67,"cmenu2.png"
+
 END

@@ -64,6 +64,7 @@ constexpr unsigned int WIN_GET_SIZE_PARAM2 = 0x093e;
 constexpr unsigned int WIN_SET_SIZE_PARAM2 = 0x093f;
 constexpr unsigned int WIN_FRAME_MOUSE = 0x0940;
 constexpr unsigned int WIN_SET_RESIZABLE = 0x0941;   // flag: the user may resize the window     // MSGS_WinFrameMouse* -> nonzero: the frame took it
+constexpr unsigned int WIN_CLOSE_DROPDOWN = 0x0941;  // -> 0; a menu bar closes its drop-down
 constexpr unsigned int WIN_USE_MENU = 0x0942;
 
 

@@ -16,6 +16,7 @@
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IListCtl.h"
 #include "fwkw/sdk/IMLText.h"
+#include "fwkw/sdk/IMenuBar.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IPropSheet.h"
 #include "fwkw/sdk/IScrollBar.h"
@@ -53,6 +54,7 @@ const BuiltIn BUILT_IN[] = {
     { 0x1004, L"LABEL", MakeLabelCtl },
     { 0x1005, L"CONTAINER", MakeContainer },
     { 0x1023, L"CONTAINEREX", MakeContainerEx },
+    { 0x1002, L"MENUBAR", MakeMenuBar },
     { 0x1006, L"SCROLLBAR", MakeScrollBar },
     { 0x1026, L"MLTEXT", MakeMLText },
     { 0x1007, L"MLEDIT", MakeMLEdit },

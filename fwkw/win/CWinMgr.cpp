@@ -21,6 +21,7 @@
 #include "fwkw/sdk/IInstMgr.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/IMakeMgr.h"
+#include "fwkw/sdk/IMenuMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/win/CCloseList.h"
@@ -54,7 +55,7 @@ constexpr Service SERVICES[] = {
     { GP_INT_FONT_MGR, [] { return static_cast<IMObject*>(MakeIntFontMgr()); } },
     { GP_FONT_MGR, [] { return static_cast<IMObject*>(MakeFontMgr2()); } },
     { GP_CTL_FACTORY, [] { return MakeMakeMgr(); } },
-    { GP_MENU_MGR, nullptr },
+    { GP_MENU_MGR, [] { return MakeMenuMgr(); } },
     { GP_INST_MGR, [] { return MakeInstMgr(); } },
     { GP_IMAGE_MGR, [] { return MakeImageMgr(); } },
     { GP_PRINT_MGR, nullptr },

@@ -14,6 +14,7 @@
 #include "fwkw/sdk/IAlertTag.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/IMenuBar.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/win/PlatformHandle.h"
 #include "fwkw/win/TopLevelWindows.h"
@@ -66,10 +67,15 @@ MRESULT CWinMgr::OnMakePopup(void* param)
     const SESSIONDATA* s = Session();
     if (!rec || !rec->control || !s)
         return 0;
-    // The circular and rectangular pop-up menus join with the menus; the keystroke script
-    // player's Enter needs no menu.
-    if (s->rbType == 0)
-        GPSend(GP_SCRIPT_PLAYER, SCRIPT_ENTER);
+    auto* owner = reinterpret_cast<IControl*>(rec->control);
+    const auto set = unsigned(reinterpret_cast<uintptr_t>(rec->menuSet));
+    const auto menu = unsigned(reinterpret_cast<uintptr_t>(rec->menu));
+    switch (s->rbType) {
+    case 0: GPSend(GP_SCRIPT_PLAYER, SCRIPT_ENTER); break;
+    case 1: MakePopupMenuC(owner, rec->x, rec->y, set, menu, 0); break;
+    case 2: MakePopupMenuR(owner, rec->x, rec->y, set, menu, 0); break;
+    default: break;
+    }
     return 0;
 }
 
@@ -78,7 +84,11 @@ MRESULT CWinMgr::OnMakeObjPopup(void* param)
     auto* rec = static_cast<const MSGS_WinMgrObjPopup*>(param);
     if (!rec || !rec->control || !rec->control->Msg(CTL_WINDOW, nullptr))
         return 0;
-    return 0;
+    IControl* popup = MakePopupMenuRC(reinterpret_cast<IControl*>(rec->control), rec->x, rec->y,
+        unsigned(reinterpret_cast<uintptr_t>(rec->menuSet)), unsigned(reinterpret_cast<uintptr_t>(rec->menu)), 0);
+    if (popup)
+        popup->Msg(CTL_SET_POPUP_DATA, reinterpret_cast<void*>(rec->popupData));
+    return reinterpret_cast<MRESULT>(popup);
 }
 
 MRESULT CWinMgr::OnWinClosing(void* param)

@@ -23,6 +23,12 @@ using platform::EventKind;
 using namespace std::chrono_literals;
 
 constexpr int DEFAULT_WAIT_MS = 5000;
+constexpr int32_t RIGHT_BUTTON = 2;
+
+bool IsPopupType(MRESULT type)
+{
+    return type == WINTYPE_POPUP || type == WINTYPE_HELP || type == WINTYPE_HELP2;
+}
 
 // Every control under the window, in the order of the object chain (pre-order).
 void ForEachControl(IMObject* window, const std::function<void(IMObject*)>& visit)
@@ -79,7 +85,9 @@ private:
         Settle();
         return true;
     }
-    bool Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks);
+    bool Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks, int32_t button = 1);
+    bool Windows();
+    platform::WindowId PointerWindow();
     bool Wait(const std::string& line, bool visible, uint32_t id, int ms);
     bool Dump();
     bool Snap(const std::string& file);
@@ -89,14 +97,14 @@ private:
     std::FILE* m_out;
 };
 
-bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks)
+bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks, int32_t button)
 {
-    platform::Event e = platform::MakeEvent(kind, m_backend.FrontWindow());
+    platform::Event e = platform::MakeEvent(kind, PointerWindow());
     e.x = x;
     e.y = y;
     e.clicks = clicks;
     // The pointer's held button outlives a play: a drag pressed in one script goes on in the next.
-    e.button = kind == EventKind::MouseMove ? m_backend.HeldButton() : 1;
+    e.button = kind == EventKind::MouseMove ? m_backend.HeldButton() : button;
     return Inject(std::move(e));
 }
 
@@ -157,10 +165,43 @@ bool Player::Line(const std::string& line)
     }
     case C::Click:
         return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1);
+    case C::RDown:
+        return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1, RIGHT_BUTTON);
+    case C::RUp:
+        return Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1, RIGHT_BUTTON);
+    case C::RClick:
+        return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1, RIGHT_BUTTON)
+            && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1, RIGHT_BUTTON);
+    case C::Windows:
+        return Windows();
     default: // DClick
         return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1)
             && Mouse(EventKind::MouseDown, cmd.x, cmd.y, 2) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 2);
     }
+}
+
+platform::WindowId Player::PointerWindow()
+{
+    for (platform::WindowId id : m_backend.ZOrder()) {
+        CWindowMac* w = CWindowMac::FromPlatform(id);
+        if (m_backend.IsVisible(id) && w && !IsPopupType(w->Msg(WIN_GET_TYPE, nullptr)))
+            return id;
+    }
+    return m_backend.FrontWindow();
+}
+
+bool Player::Windows()
+{
+    Settle();
+    for (platform::WindowId id : m_backend.ZOrder()) {
+        CWindowMac* w = CWindowMac::FromPlatform(id);
+        if (!m_backend.IsVisible(id) || !w)
+            continue;
+        const platform::Rect b = m_backend.Bounds(id);
+        std::fprintf(m_out, "%u %d,%d,%d,%d\n", unsigned(w->Msg(WIN_GET_TYPE, nullptr)), b.x, b.y, b.w, b.h);
+    }
+    std::fflush(m_out);
+    return true;
 }
 
 bool Player::Wait(const std::string& line, bool visible, uint32_t id, int ms)
@@ -237,8 +278,8 @@ EventScript::Command EventScript::Parse(const std::string& line)
     if (word == "sleep") {
         if (in >> c.ms && c.ms >= 0)
             c.kind = Command::Sleep;
-    } else if (word == "close" || word == "dump") {
-        c.kind = word == "close" ? Command::Close : Command::Dump;
+    } else if (word == "close" || word == "dump" || word == "windows") {
+        c.kind = word == "close" ? Command::Close : word == "dump" ? Command::Dump : Command::Windows;
     } else if (word == "text") {
         // The rest of the line after one blank, as typed.
         size_t at = line.find("text") + 4;
@@ -268,7 +309,8 @@ EventScript::Command EventScript::Parse(const std::string& line)
     } else {
         static const std::pair<const char*, Command::Kind> mouse[] = { { "move", Command::Move },
             { "down", Command::Down }, { "up", Command::Up }, { "click", Command::Click },
-            { "dclick", Command::DClick } };
+            { "dclick", Command::DClick }, { "rdown", Command::RDown }, { "rup", Command::RUp },
+            { "rclick", Command::RClick } };
         c.kind = Command::Unknown;
         for (const auto& [name, kind] : mouse) {
             if (word == name)

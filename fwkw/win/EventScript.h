@@ -5,6 +5,7 @@
 //
 //   move x y | down x y | up x y | click x y | dclick x y   the left mouse button
 //   wheel x y N          N notches of the wheel at x y (positive away from the user)
+//   rdown x y | rup x y | rclick x y                        the right mouse button
 //   key CODE             a framework key code (decimal, or hexadecimal after 0x)
 //   text STRING          the rest of the line, typed
 //   close                the front window's close box
@@ -13,7 +14,10 @@
 //   sleep ms             lets the program run
 //   dump                 one line per visible control: "id typecode left,top,right,bottom text"
 //   snap FILE.png        the front window's image
+//   windows              one line per visible window, front first: "wintype x,y,w,h"
 //
+// Pop-up windows (menus, tooltips) take no coordinates of their own: the pointer's point is
+// given in the front window under them and reaches the pop-up under it, as on a desktop.
 // Empty lines and lines starting with # are skipped. A failed wait or a bad line prints one line
 // naming it; the program then ends with exit status 2. When the script ends, the program quits.
 
@@ -45,6 +49,10 @@ public:
             Click,
             DClick,
             Wheel,
+            RDown,
+            RUp,
+            RClick,
+            Windows,
         };
         Kind kind = Skip;
         int32_t x = 0, y = 0;

@@ -4,6 +4,7 @@
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]
 //   ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]
 //   ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]
+//   ctlprobe [MENU OPTIONS] DESCRIPTION [LINE ...]    or    ctlprobe --mnu=FILE
 //   ctlprobe meta SLOT [ARG ...]
 //
 // The description file holds a WINDOW line and its controls, built through the control factory
@@ -18,8 +19,8 @@
 // cells (tools/ctlprobe/GridCommands.h). Every notification
 // is logged as "id notification value": a button's state, a scroll bar's position, the length
 // of an edit's text. --png saves the window's image at the end; --style names the user-interface
-// style to paint with. The meta form prints the properties of the service in a gp slot
-// (tools/ctlprobe/MetaCommand.h).
+// style to paint with; the menu options are in tools/ctlprobe/MenuOptions.h. The meta form
+// prints the properties of the service in a gp slot (tools/ctlprobe/MetaCommand.h).
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
@@ -38,6 +39,7 @@
 #include "tools/ctlprobe/FileCommands.h"
 #include "tools/ctlprobe/GridCommands.h"
 #include "tools/ctlprobe/ListCommands.h"
+#include "tools/ctlprobe/MenuOptions.h"
 #include "tools/ctlprobe/NotifyLog.h"
 #include "tools/ctlprobe/ProbeOutput.h"
 #include "tools/ctlprobe/MetaCommand.h"
@@ -89,6 +91,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]\n"
                          "       ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]\n"
+                         "       ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]\n"
+                         "       ctlprobe [--mnu=FILE] [--popup SET,MENU] ... DESCRIPTION [LINE ...]\n"
                          "       ctlprobe meta SLOT\n");
     return 2;
 }
@@ -110,8 +114,11 @@ int main(int argc, char** argv)
         return RunMeta(argc, argv);
     std::string style, scriptFile, png;
     std::vector<std::string> positional;
+    MenuOptions menus;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (menus.Take(i, argc, argv))
+            continue;
         if ((a == "--style" || a == "--script" || a == "--png") && i + 1 < argc)
             (a == "--style" ? style : a == "--script" ? scriptFile : png) = argv[++i];
         else
@@ -136,10 +143,10 @@ int main(int argc, char** argv)
     }
     if (filedlg)
         firstLine = positional.size();  // its arguments are its own (tools/ctlprobe/FileCommands.h)
-    if (positional.empty())
+    if (positional.empty() && !menus.HasMenuFile())
         return Usage();
     std::string text, script;
-    if (!alert && !filedlg && !ReadFile(positional[0].c_str(), text)) {
+    if (!positional.empty() && !alert && !filedlg && !ReadFile(positional[0].c_str(), text)) {
         std::fprintf(stderr, "ctlprobe: cannot read %s\n", positional[0].c_str());
         return 1;
     }
@@ -166,6 +173,9 @@ int main(int argc, char** argv)
         return 1;
     }
     LoadDefaultResources();
+    menus.Start();
+    if (positional.empty())  // --mnu alone: the menu file is printed
+        return Finish(0);
     if (!style.empty() && !SelectStyle(style)) {
         std::fprintf(stderr, "ctlprobe: no style \"%s\"\n", style.c_str());
         return Finish(1);

@@ -84,7 +84,9 @@ TEST(EventScriptParse, LinesReadIntoCommandsOrFailures)
              Case { "sleep -1", C::Bad, 0, "" }, Case { "wait-hidden 7", C::WaitHidden, 7, "" },
              Case { "text  two words", C::Text, 0, " two words" }, Case { "snap", C::Bad, 0, "" },
              Case { "dclick 3", C::Bad, 0, "" }, Case { "wheel 5 6", C::Bad, 0, "" },
-             Case { "jump", C::Unknown, 0, "" } }) {
+             Case { "jump", C::Unknown, 0, "" },
+             Case { "rclick 4 5", C::RClick, 0, "" }, Case { "rdown 4 5", C::RDown, 0, "" },
+             Case { "rup 4", C::Bad, 0, "" }, Case { "windows", C::Windows, 0, "" } }) {
         C got = EventScript::Parse(c.line);
         EXPECT_EQ(got.kind, c.kind) << c.line;
         EXPECT_EQ(got.value, c.value) << c.line;

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The menu probe on the SDL2 backend in a real X server (Xvfb): the bar shows across its window,
+# a click with xdotool on "File" opens the drop-down (a pop-up window of its own under the item),
+# and a click on its last row, "Exit", plays "|EXIT;" once and ends the program.
+# Skips (exit 77) when xvfb-run, xdotool or ImageMagick's import is missing. MENU_SHOTS names a
+# folder to keep the screenshots in.
+# Usage: menu_xvfb.sh PROBE READIMG
+set -euo pipefail
+for tool in xvfb-run xdotool import python3; do
+  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
+done
+probe=$1
+readimg=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+cat > "$dir/inside.sh" <<'INSIDE'
+set -euo pipefail
+probe=$1 dir=$2
+HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  xdotool search --name '^menuprobe$' > /dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 1
+import -window root -depth 8 "png24:$dir/bar.png"
+# "File" is the first item of the bar, along the top of the window's content at (200, 150).
+xdotool mousemove 215 162 click 1
+sleep 1
+import -window root -depth 8 "png24:$dir/dropdown.png"
+# The drop-down's rows are 28 pixels from 4 below its top edge; "Exit" is the ninth.
+xdotool mousemove 240 420
+sleep 0.3
+import -window root -depth 8 "png24:$dir/hover.png"
+xdotool click 1
+for _ in $(seq 100); do
+  kill -0 "$pid" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+wait "$pid" || true
+INSIDE
+xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
+grep -v '^Loading' "$dir/out" || true
+if [ -n "${MENU_SHOTS:-}" ]; then cp "$dir"/*.png "$MENU_SHOTS"/; fi
+
+fail() { echo "FAILED: $*"; exit 1; }
+[ "$(grep '^key ' "$dir/out" | tr '\n' ' ')" = "key 27 key 69 key 88 key 73 key 84 key 13 " ] \
+  || fail "the choice of Exit did not play |EXIT; once"
+grep -qx "ended 0" "$dir/out" || fail "the program did not end cleanly"
+pixel() { python3 "$readimg" png "$1" | sed -n "$(($3 + 2))p" | cut -d' ' -f$(($2 + 1)); }
+# Below the bar the window is plain in the first shot and covered by the drop-down in the second.
+[ "$(pixel "$dir/bar.png" 230 300)" != "$(pixel "$dir/dropdown.png" 230 300)" ] \
+  || fail "no drop-down showed under File"
+echo "menu xvfb probe: all checks passed"
