@@ -6,6 +6,7 @@
 
 #include "platform/Window.h"
 #include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlPointer.h"
 
 #include <SDL.h>
 
@@ -537,7 +538,8 @@ bool SdlBackend::Handle(const SDL_Event& e)
         if (e.motion.state) {
             // A drag may be moving this very window: the event's point is relative to where
             // the window was when the server sent it, so the screen point is asked for now.
-            SDL_GetGlobalMouseState(&ev.screenX, &ev.screenY);
+            if (const Win* w = Find(id))
+                PointerOnScreen(w->sdl, &ev.screenX, &ev.screenY);
         }
         Deliver(ev);
         return true;

@@ -95,7 +95,7 @@ TEST_F(ListCommands, AComboChoiceIsToldOnceAndThePopupGoes)
 {
     int status = -1;
     std::string out = Run("COMBOBOX,820,PARENT,20,20,200,24,0,128\n",
-        "'add 820 \"Red\" 1' 'add 820 \"Green\" 2' 'click 210 30' 'rows 820' 'click 50 36' 'dump' 'send 820 0x4802'",
+        "'add 820 \"Red\" 1' 'add 820 \"Green\" 2' 'click 210 30' 'rows 820' 'click 70 80' 'dump' 'send 820 0x4802'",
         status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "4 0x460c 0\n"

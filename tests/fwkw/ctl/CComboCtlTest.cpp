@@ -111,7 +111,8 @@ TEST_F(ComboTest, ChoosingAnItemIsToldOnceAndClosesThePopup)
     EXPECT_EQ(GPObj(GP_OPEN_COMBO), combo);
     EXPECT_EQ(Rows(), (std::vector<std::wstring> { L"Red", L"Green", L"Blue" }));
     Snap("combo-open.png");
-    Play("move 40 35\nmove 41 36\nclick 41 36\n");
+    // The pointer is given in the main window: the pop-up lies 20, 44 from its corner.
+    Play("move 60 79\nmove 61 80\nclick 61 80\n");
     EXPECT_EQ(events.lines, (std::vector<std::wstring> { L"list", L"selected 820 1" }));
     EXPECT_EQ(Field(), L"Green");
     EXPECT_EQ(Front(), w->PlatformId());
