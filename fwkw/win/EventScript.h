@@ -12,6 +12,7 @@
 //   sleep ms             lets the program run
 //   dump                 one line per visible control: "id typecode left,top,right,bottom text"
 //   snap FILE.png        the front window's image
+//   opendoc PATH | answer PATH | answer cancel   documents and file dialogs (DocScriptCommands.h)
 //
 // Empty lines and lines starting with # are skipped. A failed wait or a bad line prints one line
 // naming it; the program then ends with exit status 2. When the script ends, the program quits.
@@ -43,6 +44,8 @@ public:
             Up,
             Click,
             DClick,
+            OpenDoc,
+            Answer,
         };
         Kind kind = Skip;
         int32_t x = 0, y = 0;

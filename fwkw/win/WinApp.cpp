@@ -6,6 +6,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/EventScript.h"
+#include "fwkw/win/OpenDocuments.h"
 
 #include <cstdio>
 
@@ -36,6 +37,7 @@ unsigned int RunWinApp()
 {
     auto error = static_cast<unsigned int>(GPSend(GP_SYSTEM, SYSTEM_GET_ERROR));
     if (!error && GPObj(GP_WINMGR)) {
+        OpenDocuments::StartFromArguments();
         EventScript::StartFromEnvironment();
         // A quit ends the innermost run; runs that were nested end first.
         while (!CWinMgr::QuitRequested())
