@@ -119,6 +119,10 @@ bool PdfWriter::Begin(const std::string& path, const PaperSize& paper)
     int fd = mkstemp(name.data());
     if (fd < 0)
         return false;
+    // mkstemp makes the file private; a print job is an ordinary document.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     auto c = std::make_unique<Cairo>();
     c->fd = fd;
     m_temp = name.data();

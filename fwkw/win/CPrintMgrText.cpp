@@ -3,8 +3,11 @@
 
 #include "fwkw/win/CPrintMgr.h"
 
+#include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IStr.h"
+#include "fwkw/sdk/IIntFontMgr.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -26,6 +29,16 @@ std::wstring NextLine(const wchar_t*& cursor)
     if (*cursor == L'\n')
         ++cursor;
     return line;
+}
+
+// The face itself when the font manager has it; otherwise null, the session's default face.
+const wchar_t* Face(const wchar_t* name)
+{
+    auto* font = reinterpret_cast<IMObject*>(GPSend(GP_INT_FONT_MGR, INTFONT_MAKE_FONT, const_cast<wchar_t*>(name)));
+    if (!font)
+        return nullptr;
+    font->Release();
+    return name;
 }
 
 } // namespace
@@ -58,15 +71,9 @@ MRESULT CPrintMgr::OnBeginPrint(void* param)
         const int32_t m = int32_t(height * 0.1);
         const int32_t row = (height - 2 * m) / lines;
         const int32_t spacing = int32_t(row * 0.1);
-        MSGS_DrawFont font { m_face.empty() ? DEFAULT_FACE : m_face.c_str(), int32_t(row * 0.9), 0, 0, 0 };
+        MSGS_DrawFont font { Face(m_face.empty() ? DEFAULT_FACE : m_face.c_str()), int32_t(row * 0.9), 0, 0, 0 };
         draw->Msg(DRAW_FONT, &font);
-        int32_t t = int32_t(draw->Msg(DRAW_TEXT_HEIGHT, nullptr));
-        if (t <= 0) {
-            // A face that is not installed: the session's default face sets the text.
-            font.face = nullptr;
-            draw->Msg(DRAW_FONT, &font);
-            t = int32_t(draw->Msg(DRAW_TEXT_HEIGHT, nullptr));
-        }
+        const int32_t t = int32_t(draw->Msg(DRAW_TEXT_HEIGHT, nullptr));
         for (int32_t o = area.top; *cursor;) {
             std::wstring line = NextLine(cursor);
             MSGS_DrawText at { area.left + m, o + t + spacing + m, line.c_str() };
