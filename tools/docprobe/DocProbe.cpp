@@ -243,7 +243,8 @@ bool Command(Probe& p, const std::string& line)
     } else if (word == "sleep" && !platform::Headless()) {
         RunFor(std::stoi(rest));
     } else if (platform::Headless()) {
-        return EventScript::Play(line, stdout) == 0;
+        if (EventScript::Play(line, stdout) != 0)
+            return false;
     } else {
         std::printf("docprobe: unknown command: %s\n", line.c_str());
         return false;
