@@ -3,6 +3,7 @@
 #include "platform/RunLoop.h"
 #include "platform/Window.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <csignal>
@@ -24,7 +25,18 @@ namespace {
 // The open chooser; the main thread reads and changes it, the reader thread only hands back its
 // result through the run loop's source.
 struct Chooser {
+    // A chooser still open when the program ends is closed with it.
+    ~Chooser()
+    {
+        ending = true;
+        if (child > 0 && reader.joinable())
+            kill(child, SIGTERM);
+        if (reader.joinable())
+            reader.join();
+    }
     ChooserRequest request;
+    pid_t child = 0;
+    std::atomic<bool> ending { false };
     ChooserDone done;
     bool desktop = false;   // zenity runs
     std::thread reader;
@@ -106,7 +118,8 @@ void ReadAnswer(Chooser* c, pid_t child, int fd)
         std::lock_guard lock(c->lock);
         c->result = std::move(result);
     }
-    c->loop->Signal(c->source);
+    if (!c->ending)
+        c->loop->Signal(c->source);
 }
 
 bool SpawnZenity(Chooser& c)
@@ -133,6 +146,7 @@ bool SpawnZenity(Chooser& c)
     // The toolkit's warnings (no session bus, no settings store) are not the program's log.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
+    std::atomic<bool> ending { false };
     int rc = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -140,6 +154,7 @@ bool SpawnZenity(Chooser& c)
         close(fds[0]);
         return false;
     }
+    c.child = child;
     c.reader = std::thread(ReadAnswer, &c, child, fds[0]);
     return true;
 }
@@ -183,6 +198,20 @@ ChooserStart RunFileChooser(const ChooserRequest& request, ChooserDone done)
     }
     g_chooser = std::move(c);
     return ChooserStart::Started;
+}
+
+void CloseFileChooser()
+{
+    std::unique_ptr<Chooser> c = std::move(g_chooser);
+    if (!c)
+        return;
+    c->ending = true;
+    if (c->child > 0 && c->reader.joinable())
+        kill(c->child, SIGTERM);
+    if (c->reader.joinable())
+        c->reader.join();
+    if (c->source)
+        c->loop->RemoveSource(c->source);
 }
 
 bool FileChooserOpen()

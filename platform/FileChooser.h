@@ -37,6 +37,9 @@ std::optional<ChooserRequest> OpenChooserRequest();
 // Headless: answers the waiting chooser (none: cancel) now, on the calling (loop) thread.
 // False when no chooser waits or the chooser is the desktop's own.
 bool AnswerFileChooser(std::optional<std::string> path);
+// Closes an open chooser without an answer: its callback is dropped uncalled (the program is
+// ending). Call while the callback's captures are still alive.
+void CloseFileChooser();
 // The program that runs the desktop's chooser ("zenity", or FWK_ZENITY for tests).
 std::string ZenityProgram();
 

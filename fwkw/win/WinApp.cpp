@@ -7,6 +7,7 @@
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/EventScript.h"
 #include "fwkw/win/OpenDocuments.h"
+#include "platform/FileChooser.h"
 
 #include <cstdio>
 
@@ -43,6 +44,8 @@ unsigned int RunWinApp()
         while (!CWinMgr::QuitRequested())
             platform::MainRunLoop().Run();
     }
+    // A file dialog still open goes with the program, before the objects it would answer.
+    platform::CloseFileChooser();
     GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
     return error;
 }
