@@ -201,3 +201,17 @@ TEST_F(DocProbe, FileDialogAnswersReachTheOwnerLater)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocProbe, WithoutAFolderForThePdfNoPrintJobStarts)
+{
+    rmdir(dir.file("home/Documents").c_str());
+    WriteFileBytes(dir.file("home/Documents"), "a file, not a folder");
+    std::string out = Run("printtext " + dir.file("a.txt") + "\n");
+    EXPECT_NE(out.find("Print: cannot make a PDF file"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Print: wrote"), std::string::npos);
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace
