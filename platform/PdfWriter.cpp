@@ -36,17 +36,10 @@ bool Exists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-cairo_status_t WriteToFd(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length)
 {
-    int fd = *static_cast<int*>(closure);
-    while (length) {
-        ssize_t n = write(fd, data, length);
-        if (n <= 0)
-            return CAIRO_STATUS_WRITE_ERROR;
-        data += n;
-        length -= unsigned(n);
-    }
-    return CAIRO_STATUS_SUCCESS;
+    return std::fwrite(data, 1, length, static_cast<FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                              : CAIRO_STATUS_WRITE_ERROR;
 }
 
 } // namespace
@@ -82,7 +75,7 @@ std::string FreeFileName(const std::string& folder, const std::string& stem, con
 }
 
 struct PdfWriter::Cairo {
-    int fd = -1;
+    FILE* file = nullptr;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
 };
@@ -96,8 +89,8 @@ PdfWriter::~PdfWriter()
             cairo_destroy(m_cairo->cr);
         if (m_cairo->surface)
             cairo_surface_destroy(m_cairo->surface);
-        if (m_cairo->fd >= 0)
-            close(m_cairo->fd);
+        if (m_cairo->file)
+            std::fclose(m_cairo->file);
         unlink(m_temp.c_str());
     }
 }
@@ -124,12 +117,19 @@ bool PdfWriter::Begin(const std::string& path, const PaperSize& paper)
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     auto c = std::make_unique<Cairo>();
-    c->fd = fd;
     m_temp = name.data();
-    c->surface = cairo_pdf_surface_create_for_stream(WriteToFd, &c->fd, paper.widthPt, paper.heightPt);
+    c->file = fdopen(fd, "wb");
+    if (!c->file) {
+        close(fd);
+        unlink(m_temp.c_str());
+        return false;
+    }
+    // Large writes: cairo hands over the compressed page images in pieces.
+    setvbuf(c->file, nullptr, _IOFBF, 1 << 20);
+    c->surface = cairo_pdf_surface_create_for_stream(WriteToFile, c->file, paper.widthPt, paper.heightPt);
     if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(c->surface);
-        close(fd);
+        std::fclose(c->file);
         unlink(m_temp.c_str());
         return false;
     }
@@ -144,29 +144,29 @@ bool PdfWriter::Begin(const std::string& path, const PaperSize& paper)
 
 bool PdfWriter::AddPage(const ImageView& page)
 {
-    if (!m_cairo || !page.pixels || page.width <= 0 || page.height <= 0)
+    if (!m_cairo || !page.pixels || page.width <= 0 || page.height <= 0
+        || page.stride != cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, page.width))
         return false;
-    // The page's rows are stored bottom-up; cairo's image rows go top-down.
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, page.width, page.height);
+    // The page's rows are stored bottom-up: the image is taken as it lies, without a copy, and
+    // turned upright by the drawing's transformation.
+    cairo_surface_t* image = cairo_image_surface_create_for_data(const_cast<unsigned char*>(page.pixels),
+        CAIRO_FORMAT_RGB24, page.width, page.height, page.stride);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(image);
         return false;
     }
-    cairo_surface_flush(image);
-    unsigned char* dst = cairo_image_surface_get_data(image);
-    const int dstStride = cairo_image_surface_get_stride(image);
-    for (int32_t y = 0; y < page.height; ++y)
-        std::memcpy(dst + size_t(y) * dstStride, page.pixels + size_t(page.height - 1 - y) * page.stride, size_t(page.width) * 4);
-    cairo_surface_mark_dirty(image);
-
     cairo_t* cr = m_cairo->cr;
     cairo_save(cr);
     const double scale = POINTS_PER_INCH / PRINT_DPI;
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, image, m_paper.margin, m_paper.margin);
+    cairo_translate(cr, m_paper.margin, m_paper.margin + page.height);
+    cairo_scale(cr, 1, -1);
+    cairo_set_source_surface(cr, image, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_show_page(cr);
+    // cairo keeps its own copy of an image it has not written yet when the image goes.
+    cairo_surface_finish(image);
     cairo_surface_destroy(image);
     ++m_pages;
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -181,8 +181,9 @@ bool PdfWriter::Finish(bool replace)
     cairo_surface_finish(c->surface);
     bool ok = cairo_surface_status(c->surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(c->surface);
-    ok = fsync(c->fd) == 0 && ok;
-    ok = close(c->fd) == 0 && ok;
+    ok = std::fflush(c->file) == 0 && ok;
+    ok = std::fclose(c->file) == 0 && ok;
+    c->file = nullptr;
     if (ok) {
         if (replace)
             ok = rename(m_temp.c_str(), m_path.c_str()) == 0;
