@@ -195,9 +195,10 @@ MRESULT CDocMgr::OnDoSwitchDoc(void* param)
         path = rec->path;
         if (m_history.empty() && old && PathOf(old))
             m_history.emplace_back(PathOf(old));
+        // Paths compare exactly: names differing in case are different files here.
         for (auto it = m_history.end(); it != m_history.begin();) {
             --it;
-            if (CompareFolded(it->c_str(), path.c_str()) == 0) {
+            if (*it == path) {
                 m_history.erase(it);
                 break;
             }

@@ -16,6 +16,7 @@
 #include "fwkw/win/DocList.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -184,7 +185,8 @@ MRESULT CDocMgr::OnFindNamedDoc(void* param)
         return 0;
     for (auto& doc : DocumentsSnapshot()) {
         auto* path = reinterpret_cast<const wchar_t*>(doc->Msg(DOC_GET_PATH, nullptr));
-        if (path && Expand(path, have) && CompareFolded(want, have) == 0)
+        // Paths compare exactly: names differing in case are different files here.
+        if (path && Expand(path, have) && std::wcscmp(want, have) == 0)
             return reinterpret_cast<MRESULT>(doc.get());
     }
     return 0;

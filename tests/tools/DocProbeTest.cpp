@@ -215,3 +215,34 @@ TEST_F(DocProbe, WithoutAFolderForThePdfNoPrintJobStarts)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocProbe, PathsDifferingInCaseAreDifferentDocumentsButTypesFoldCase)
+{
+    WriteFileBytes(dir.file("A.TXT"), "upper\n");
+    std::string a = dir.file("a.txt"), upper = dir.file("A.TXT");
+    // History a, A, a: switching back from a goes to A, not to a itself.
+    std::string out = Run("load " + a + "\ndoswitch " + upper + "\ndoswitch " + a + "\nback\ncur\n");
+    EXPECT_NE(out.find("type: open (mode 0) " + upper), std::string::npos) << out;
+    EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 4 " + upper }) << out;
+}
+
+TEST_F(DocProbe, CommandPInAMultiLineEditPrintsItsTextOnceEachTime)
+{
+    WriteFileBytes(dir.file("ml.txt"), "WINDOW,7,100,100,240,120,0\n{\nMLEDIT,20,PARENT,10,10,-10,-10,0\n}\nEND\n");
+    std::string cmd = "HOME=" + dir.file("home") + " XDG_CONFIG_HOME= " + FWK_CTLPROBE + " " + dir.file("ml.txt") +
+        " 'click 50 50' 'text to the printer' 'key 16' 'key 16' 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    for (int c; p && (c = std::fgetc(p)) != EOF;)
+        out.push_back(char(c));
+    if (p)
+        pclose(p);
+    std::string docs = dir.file("home/Documents/");
+    EXPECT_EQ(Lines(out, "Print:"), (std::vector<std::string> { "Print: wrote " + docs + "qolm print job.pdf (1 pages)",
+                                         "Print: wrote " + docs + "qolm print job 2.pdf (1 pages)" }))
+        << out;
+}
+
+} // namespace
