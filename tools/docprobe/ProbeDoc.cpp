@@ -92,6 +92,9 @@ ProbeDoc::ProbeDoc(std::wstring path, std::wstring text)
 ProbeDoc::~ProbeDoc()
 {
     std::erase(Docs(), this);
+    // A window outliving its document (shutdown releases documents first) asks it nothing more.
+    if (m_window)
+        m_window->Msg(CTL_SET_DOC_CONTEXT, nullptr);
     if (m_view)
         m_view->Release();
 }

@@ -84,7 +84,8 @@ TEST(DocTypeList, ListsByKindWithGroupsAndFilterIndex)
 TEST_F(DocMgrTest, AutosaveTimerOutlivesTheWindowManagersNewTimerManagerAndFollowsAsavemin)
 {
     // The window manager replaced the timer manager after the document manager was made.
-    const auto* t = AutosaveTimer(Timers());
+    const auto first = Timers();
+    const auto* t = AutosaveTimer(first);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->target, Mgr());
     EXPECT_EQ(t->period, 60000u);
