@@ -3,6 +3,8 @@
 
 #include "platform/Window.h"
 
+#include "platform/FileChooser.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,23 @@ std::unique_ptr<WindowBackend> g_backend;
 bool IsMouseEvent(EventKind kind)
 {
     return kind == EventKind::MouseMove || kind == EventKind::MouseUp;
+}
+
+bool IsInputEvent(EventKind kind)
+{
+    switch (kind) {
+    case EventKind::MouseDown:
+    case EventKind::MouseUp:
+    case EventKind::MouseMove:
+    case EventKind::Wheel:
+    case EventKind::Key:
+    case EventKind::Text:
+    case EventKind::Close:
+    case EventKind::Drop:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool HasDisplay()
@@ -42,6 +61,9 @@ void WindowBackend::Deliver(const Event& event)
             EndTracking();
         return;
     }
+    // While the desktop's file chooser is open our windows draw but take no input.
+    if (FileChooserOpen() && IsInputEvent(event.kind))
+        return;
     EventHandler* handler = HandlerOf(event.window);
     if (!handler || !*handler)
         return;

@@ -71,8 +71,11 @@ enum GPSlot : unsigned int {
     GP_HANDLE_TABLE = 90,       // handle table
     GP_OPTIONAL_91 = 91,        // optional, never installed here
     GP_ALERT_SHOWN = 92,        // alert box being shown
+    GP_DOC_RELEASE_AT_EXIT = 93, // a document object the document manager releases at exit
     GP_METADATA_FLAGS = 98,     // the metadata manager's stored flag-data block
     GP_FOCUS_CTL = 100,         // control that has the keyboard focus
+    GP_DOC_CLOSED_LISTENER = 101, // optional: told of closed documents and resized windows
+    GP_DOC_CLOSED_SLOT = 104,   // cleared when it holds a closed document
     GP_ROLLOVER_CTL = 110,      // control under the mouse
     GP_OPEN_COMBO = 111,        // combo box whose list is open
     GP_CUR_WINDOW = 112,        // current window (parent of pop-up windows)

@@ -434,7 +434,7 @@ void CDlgFile2::Finish(const std::wstring& path)
         m_path[path.size()] = 0;
         m_finished = true;
         if (m_owner) {
-            MSGS_DlgFileName result { uint32_t(m_type), m_path, m_document };
+            MSGS_DlgFileName result { uint32_t(m_type), m_path, static_cast<IMObject*>(m_document) };
             Post(DLG_FILE_NAME, sizeof result, &result);
         }
     }

@@ -6,6 +6,7 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/IPrintMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "platform/Window.h"
 
@@ -166,10 +167,12 @@ MRESULT CMLText::EditingKey(uint32_t key)
     case platform::KEY_ESCAPE:
         return 0;
     case KEY_PRINT:
-        // Printing reaches the multi-line edit with the print manager; until then Command+P is
-        // taken and does nothing.
-        if (IsEdit())
+        // Command+P prints the text once, here; layout never prints.
+        if (IsEdit()) {
+            MSGS_PrStrPrint print { m_text, nullptr, 0 };
+            GPSend(GP_PRINT_MGR, PR_STR_PRINT, &print);
             return 1;
+        }
         InsertChar(key);
         return 1;
     default:

@@ -19,7 +19,7 @@ constexpr uint32_t KEY_COPY = 3;
 constexpr uint32_t KEY_PRINT = 16;
 constexpr uint32_t KEY_PASTE = 22;
 constexpr uint32_t KEY_CUT = 24;
-constexpr int32_t PRINT_SIZE = 56;
+constexpr uint32_t PRINT_LINES = 56; // lines per page
 
 // Codes that are text: printable characters and the three editing controls. The framework's
 // own key codes (0xF000 on) name keys, not characters.
@@ -207,7 +207,7 @@ void CRTEdit::Print()
 {
     if (!GPObj(GP_PRINT_MGR))
         return;
-    MSGS_PrStrPrint rec { m_text, L"Arial", PRINT_SIZE };
+    MSGS_PrStrPrint rec { m_text, L"Arial", PRINT_LINES };
     GPSend(GP_PRINT_MGR, PR_STR_PRINT, &rec);
 }
 

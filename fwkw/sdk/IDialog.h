@@ -7,6 +7,8 @@
 #include "fwkc/sdk/GeomTypes.h"
 #include "fwkc/sdk/IMObject.h"
 
+#include <cstdint>
+
 class IControl;
 class IImage;
 
@@ -46,3 +48,23 @@ IControl* BuildDialog2(wchar_t** cursor, IControl** parent);
 // "Alert:") and the text are also kept in resources 700 and 701, cut at 255 and 511 characters.
 // Answers the alert handler, held in gp slot 92 until the alert ends, or 0.
 IMObject* MakeDlgAlert(wchar_t* title, wchar_t* text, IImage* image);
+
+// The file-name dialogs (ours and the desktop's) post their answer to the owner.
+constexpr unsigned int DLG_SET_OWNER = 0x4313;    // new owner -> the previous one
+constexpr unsigned int DLG_FILE_NAME = 0x4365;    // MSGS_DlgFileName*
+constexpr unsigned int DLG_FILE_CANCEL = 0x4366;  // the FDLGTYPE
+
+// The purposes of a file-name dialog. 4 (switching documents) looks and answers as open does.
+enum FDLGTYPE : uint32_t {
+    FDLG_OPEN = 0,
+    FDLG_CREATE = 1,
+    FDLG_SAVE_AS = 2,
+    FDLG_RENAME = 3,
+    FDLG_SWITCH = 4,
+};
+
+struct MSGS_DlgFileName {
+    uint32_t kind;          // FDLGTYPE
+    const wchar_t* name;    // the full path chosen
+    IMObject* document;     // the current document when the dialog was made
+};

@@ -4,27 +4,9 @@
 // name, and posts the chosen full path to its owner through the main message queue.
 
 #include "fwkc/sdk/IMObject.h"
+#include "fwkw/sdk/IDialog.h"
 
 #include <cstdint>
-
-constexpr unsigned int DLG_SET_OWNER = 0x4313;    // new owner -> the previous one
-constexpr unsigned int DLG_FILE_NAME = 0x4365;    // posted to the owner: MSGS_DlgFileName*
-constexpr unsigned int DLG_FILE_CANCEL = 0x4366;  // posted to the owner with the FDLGTYPE
-
-// The purposes of the dialog. 4 (switching documents) looks and answers as open does.
-enum FDLGTYPE : uint32_t {
-    FDLG_OPEN = 0,
-    FDLG_CREATE = 1,
-    FDLG_SAVE_AS = 2,
-    FDLG_RENAME = 3,
-    FDLG_SWITCH = 4,
-};
-
-struct MSGS_DlgFileName {
-    uint32_t type;
-    wchar_t* path;     // the caller's buffer, now holding the full path
-    void* document;    // the current document when the dialog was made
-};
 
 // types: packed list of label and pattern pairs ("0-All Files\0*.*\0\0"), or null; path: the
 // caller's buffer of at least FWK_MAX_PATH characters, the start path in, the chosen one out;

@@ -218,6 +218,7 @@ constexpr unsigned int WINMGR_DISPATCH_HOT_KEY = 0x3a42;     // key code -> 0
 constexpr unsigned int WINMGR_GRAB_ESC = 0x3a44;             // control or 0 -> 0
 constexpr unsigned int WINMGR_GET_TOP_WIN = 0x3a56;
 constexpr unsigned int WINMGR_SET_KEY_HOOK = 0x3a5a;         // control or 0 -> the previous hook
+constexpr unsigned int WINMGR_CUR_DOC_CHANGED = 0x3a5c;     // the current document changed -> 0
 constexpr unsigned int WINMGR_POPUP_OPEN = 0x3ac9;           // popup -> 0
 constexpr unsigned int WINMGR_POPUP_CLOSE = 0x3aca;
 constexpr unsigned int WINMGR_GET_POPUP = 0x3acb;

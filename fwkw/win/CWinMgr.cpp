@@ -14,11 +14,13 @@
 #include "fwkc/sdk/IXPMgr.h"
 #include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IDocMgr.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IEMAcct.h"
 #include "fwkw/sdk/IFontMgr2.h"
 #include "fwkw/sdk/IImageMgr.h"
 #include "fwkw/sdk/IInstMgr.h"
+#include "fwkw/sdk/IPrintMgr.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 #include "fwkw/sdk/IMakeMgr.h"
 #include "fwkw/sdk/IMenuMgr.h"
@@ -58,8 +60,8 @@ constexpr Service SERVICES[] = {
     { GP_MENU_MGR, [] { return MakeMenuMgr(); } },
     { GP_INST_MGR, [] { return MakeInstMgr(); } },
     { GP_IMAGE_MGR, [] { return MakeImageMgr(); } },
-    { GP_PRINT_MGR, nullptr },
-    { GP_DOC_MGR, nullptr },
+    { GP_PRINT_MGR, [] { return MakePrintMgr(); } },
+    { GP_DOC_MGR, [] { return MakeDocMgr(); } },
 };
 
 // In the order they are released.
@@ -156,6 +158,8 @@ CWinMgr::CWinMgr()
     MakeTimeMgr();
     Note("made", GP_TIME_MGR);
     RegisterTooltipTimer();
+    // The document manager's autosave timer went with the old timer manager.
+    GPSend(GP_DOC_MGR, DOCMGR_ASAVE_CHANGE);
     WindowsChanged();
 }
 

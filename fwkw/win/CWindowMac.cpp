@@ -1,5 +1,8 @@
 #include "fwkw/win/CWindowMac.h"
 
+#include "fwkw/sdk/IAniMgr.h"
+#include "fwkw/sdk/IDocMgr.h"
+
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IImage.h"
@@ -178,7 +181,12 @@ CWindowMac::~CWindowMac()
     if (m_subscribe)
         m_subscribe->Release();
     m_subscribe = nullptr;
+    DropAnimation();
     GPSend(GP_WINMGR, WINMGR_WIN_CLOSING, this);
+    if (m_type == WINTYPE_MAIN && GPObj(GP_DOC_MGR)) {
+        GPSend(GP_DOC_MGR, DOCMGR_SET_CUR_CANVAS, nullptr);
+        GPSend(GP_DOC_MGR, DOCMGR_SET_CUR_DOC, nullptr);
+    }
     for (unsigned int slot : { GP_CUR_WINDOW, GP_ROLLOVER_CTL }) {
         if (GPObj(slot) == this)
             pgp[slot] = nullptr;
@@ -277,6 +285,8 @@ MRESULT CWindowMac::Dispatch(unsigned int msg, void* param)
     case WIN_IS_CUSTOM: return m_custom ? 1 : 0;
     case WIN_NOP: return 0;
     case WIN_ANIMATE_CLOSE: return OnAnimateClose(param);
+    case ANIMATE_START: m_contentCaptured = false; return 0;
+    case ANIMATE_COMPLETE: return OnAnimateComplete(param);
     case WIN_RESIZE: return OnWinResize(param);
     case WIN_REDRAW: return OnWinRedraw(param);
     case WIN_CONTENT: return OnWinContent(param);
@@ -415,15 +425,6 @@ MRESULT CWindowMac::OnSetCustomFlags(void*)
 {
     if (m_custom)
         m_hitTesting = true;
-    return 0;
-}
-
-MRESULT CWindowMac::OnAnimateClose(void* param)
-{
-    // Window animation joins later: the close completes at once.
-    m_notifyOnClose = static_cast<IMObject*>(param);
-    m_closing = true;
-    SendMsg(m_notifyOnClose, WIN_ANIMATE_COMPLETE, this);
     return 0;
 }
 

@@ -60,6 +60,11 @@ private:
     MRESULT OnGetRestore(void* param);
     MRESULT OnSetCustomFlags(void* param);
     MRESULT OnAnimateClose(void* param);
+    // Window animation (CWindowMacAnimate.cpp).
+    bool CanAnimate() const;
+    void DropAnimation();
+    void StartAnimation(bool opening);
+    MRESULT OnAnimateComplete(void* param);
     MRESULT OnWinResize(void* param);
     MRESULT OnWinRedraw(void* param);
     MRESULT OnWinContent(void* param);
@@ -101,6 +106,10 @@ private:
     IMObject* m_notify = nullptr;
     IMObject* m_docContext = nullptr;
     IMObject* m_notifyOnClose = nullptr;
+    IMObject* m_animator = nullptr;   // owned until its animation ends
+    IImage* m_animImage = nullptr;    // the content snapshot it draws
+    uint32_t m_animKind = 0;          // 1 opening, 2 closing
+    bool m_animStarted = false;
     uint32_t m_frameKind = 7;
     uint32_t m_zClass = 0;
     uint32_t m_cursor = 0;

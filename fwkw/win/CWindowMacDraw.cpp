@@ -90,7 +90,15 @@ MRESULT CWindowMac::OnWinCtrlsChanged(void*)
 {
     Msg(WIN_RESIZE, nullptr);
     Msg(WIN_REDRAW, nullptr);
-    // Opening animations join with the window animator; windows appear at once.
+    if (m_animKind == 1)
+        DropAnimation();
+    if (m_cbData && CanAnimate()) {
+        // Before the first draw the animation waits for it (OnPlatformDraw).
+        m_animKind = 1;
+        if (m_drawnOnce)
+            StartAnimation(true);
+        return 0;
+    }
     Msg(WIN_UPDATE, nullptr);
     return 0;
 }

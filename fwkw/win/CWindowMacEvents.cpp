@@ -85,6 +85,8 @@ bool CWindowMac::OnPlatformDraw()
         // another draw, which presents it.
         Msg(WIN_CTRLS_CHANGED, nullptr);
         m_drawnOnce = true;
+        if (m_animKind == 1 && !m_animStarted)
+            StartAnimation(true);
         return true;
     }
     if (m_resized) {

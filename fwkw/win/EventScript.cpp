@@ -8,6 +8,7 @@
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/CWindowMac.h"
+#include "fwkw/win/DocScriptCommands.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <chrono>
@@ -122,6 +123,14 @@ bool Player::Line(const std::string& line)
     case C::Sleep:
         platform::MainRunLoop().RunFor(std::chrono::milliseconds(cmd.ms));
         return true;
+    case C::OpenDoc:
+    case C::Answer: {
+        std::string failure;
+        bool ok = cmd.kind == C::OpenDoc ? DocScriptCommands::OpenDoc(cmd.text, failure)
+                                         : DocScriptCommands::Answer(cmd.text, failure);
+        Settle();
+        return ok || Fail(failure);
+    }
     default:
         break;
     }
@@ -285,6 +294,12 @@ EventScript::Command EventScript::Parse(const std::string& line)
         size_t at = line.find("text") + 4;
         c.text = at < line.size() ? line.substr(at + 1) : std::string();
         c.kind = Command::Text;
+    } else if (word == "opendoc" || word == "answer") {
+        // The rest of the line after one blank: a path may hold blanks.
+        size_t at = line.find(word) + word.size();
+        c.text = at < line.size() ? line.substr(at + 1) : std::string();
+        if (!c.text.empty())
+            c.kind = word == "opendoc" ? Command::OpenDoc : Command::Answer;
     } else if (word == "snap") {
         if (in >> c.text)
             c.kind = Command::Snap;

@@ -15,6 +15,7 @@
 //   dump                 one line per visible control: "id typecode left,top,right,bottom text"
 //   snap FILE.png        the front window's image
 //   windows              one line per visible window, front first: "wintype x,y,w,h"
+//   opendoc PATH | answer PATH | answer cancel   documents and file dialogs (DocScriptCommands.h)
 //
 // Pop-up windows (menus, tooltips) take no coordinates of their own: the pointer's point is
 // given in the front window under them and reaches the pop-up under it, as on a desktop.
@@ -53,6 +54,8 @@ public:
             RUp,
             RClick,
             Windows,
+            OpenDoc,
+            Answer,
         };
         Kind kind = Skip;
         int32_t x = 0, y = 0;

@@ -6,6 +6,8 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/EventScript.h"
+#include "fwkw/win/OpenDocuments.h"
+#include "platform/FileChooser.h"
 
 #include <cstdio>
 
@@ -36,11 +38,14 @@ unsigned int RunWinApp()
 {
     auto error = static_cast<unsigned int>(GPSend(GP_SYSTEM, SYSTEM_GET_ERROR));
     if (!error && GPObj(GP_WINMGR)) {
+        OpenDocuments::StartFromArguments();
         EventScript::StartFromEnvironment();
         // A quit ends the innermost run; runs that were nested end first.
         while (!CWinMgr::QuitRequested())
             platform::MainRunLoop().Run();
     }
+    // A file dialog still open goes with the program, before the objects it would answer.
+    platform::CloseFileChooser();
     GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
     return error;
 }

@@ -103,7 +103,7 @@ public:
     {
         if (msg == DLG_FILE_NAME && param) {
             auto* r = static_cast<const MSGS_DlgFileName*>(param);
-            std::printf("DLG_FILE_NAME %u %s\n", r->type, OsBytes(r->path).c_str());
+            std::printf("DLG_FILE_NAME %u %s\n", r->kind, OsBytes(r->name).c_str());
         } else if (msg == DLG_FILE_CANCEL) {
             std::printf("DLG_FILE_CANCEL %u\n", unsigned(ParamValue(param)));
         } else {

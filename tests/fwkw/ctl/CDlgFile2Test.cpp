@@ -41,7 +41,7 @@ public:
     {
         if (msg == DLG_FILE_NAME && param) {
             auto* r = static_cast<const MSGS_DlgFileName*>(param);
-            results.push_back("name " + std::to_string(r->type) + " " + OsBytes(r->path));
+            results.push_back("name " + std::to_string(r->kind) + " " + OsBytes(r->name));
         } else if (msg == DLG_FILE_CANCEL) {
             results.push_back("cancel " + std::to_string(ParamValue(param)));
         } else {

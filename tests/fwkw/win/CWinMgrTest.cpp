@@ -22,16 +22,19 @@ TEST_F(WinAppTest, StartUpMakesTheWindowLayerAfterTheCoreAndShutdownReleasesItIn
     std::vector<std::string>& log = CWinMgr::ServiceLog();
     // The subscription list, the services in their order (those built so far: session, style,
     // e-mail account stub, the two font managers, control factory, menu manager, installation-instance
-    // data, image cache), the close list, then the core's timer manager is replaced by a fresh one.
+    // data, image cache, print manager, document manager), the close list, then the core's timer
+    // manager is replaced by a fresh one.
     EXPECT_EQ(log, (std::vector<std::string> { "made 31", "made 18", "made 49", "made 44", "made 25", "made 36",
-                       "made 13", "made 9", "made 19", "made 26", "made close list", "released 30", "made 30" }));
+                       "made 13", "made 9", "made 19", "made 26", "made 15", "made 8", "made close list",
+                       "released 30", "made 30" }));
     log.clear();
     GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
     EXPECT_EQ(GPObj(GP_WINMGR), nullptr);
     EXPECT_EQ(GPObj(GP_WINMGR_SUBSCRIBE), nullptr);
     EXPECT_EQ(GPObj(GP_INT_FONT_MGR), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string> { "released 44", "released 26", "released 18", "released 49", "released 19",
-                       "released 9", "released 13", "released 25", "released 36", "released close list", "released 31" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "released 44", "released 15", "released 26", "released 18",
+                       "released 49", "released 19", "released 8", "released 9", "released 13", "released 25",
+                       "released 36", "released close list", "released 31" }));
 }
 
 TEST_F(WinAppTest, QuittingFromInsideAHandlerEndsTheLoopAndShutsDown)

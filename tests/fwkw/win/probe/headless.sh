@@ -26,8 +26,8 @@ grep -qx "802 0x30005 0,80,160,100" "$dir/out" || fail "dump line of the band"
 grep -qx "clicked 801 at 30,30" "$dir/out" || fail "the click did not reach the button"
 # Start-up: the subscription list, the session and style managers, the e-mail account stub, the
 # font managers, the control factory, the menu manager, the installation-instance data, the image
-# cache, the close list, then a fresh timer manager.
-[ "$(grep '^start:' "$dir/out" | tr '\n' ' ')" = "start: made 31 start: made 18 start: made 49 start: made 44 start: made 25 start: made 36 start: made 13 start: made 9 start: made 19 start: made 26 start: made close list start: released 30 start: made 30 " ] \
+# cache, the print and document managers, the close list, then a fresh timer manager.
+[ "$(grep '^start:' "$dir/out" | tr '\n' ' ')" = "start: made 31 start: made 18 start: made 49 start: made 44 start: made 25 start: made 36 start: made 13 start: made 9 start: made 19 start: made 26 start: made 15 start: made 8 start: made close list start: released 30 start: made 30 " ] \
   || fail "start-up order"
 # Shutdown: the settings, the window manager with its services, then the core in its order.
 expected="59 3 25 36 31 30 6 23 5 90 48 32 57 34 28 12 4 7 2 "

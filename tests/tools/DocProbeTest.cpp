@@ -1,0 +1,248 @@
+// docprobe run as a program, headless: the document manager with docprobe's test type, the print
+// manager writing PDF files and the file dialogs answered by the driver.
+
+#include "tests/support/TestFiles.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const char* TYPES = ".kv7|Pictures||Bitmap picture|0\n"
+                    ".abc|Pictures||Another picture|0\n"
+                    ".txt|||Plain text|8\n";
+
+class DocProbe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mkdir(dir.file("home").c_str(), 0700);
+        mkdir(dir.file("home/Documents").c_str(), 0700);
+        WriteFileBytes(dir.file("types.txt"), TYPES);
+        WriteFileBytes(dir.file("a.txt"), "one\n");
+        WriteFileBytes(dir.file("b.txt"), "two\n");
+    }
+
+    // Runs docprobe headless on the commands (in a home folder of the test's own); its whole
+    // standard output, and its exit status.
+    std::string Run(const std::string& commands, const std::string& args = "", const std::string& cwd = "")
+    {
+        WriteFileBytes(dir.file("cmds.txt"), commands);
+        std::string command = (cwd.empty() ? "" : "cd '" + cwd + "' && ") + "HOME=" + dir.file("home") +
+            " XDG_CONFIG_HOME= XDG_DATA_HOME= FWK_BACKEND=headless " + FWK_DOCPROBE + " --types=" +
+            dir.file("types.txt") + " --commands=" + dir.file("cmds.txt") + " " + args + " 2>&1";
+        std::string out;
+        FILE* p = popen(command.c_str(), "r");
+        for (int c; p && (c = std::fgetc(p)) != EOF;)
+            out.push_back(char(c));
+        status = p ? pclose(p) : -1;
+        return out;
+    }
+
+    // The lines of out that start with prefix, in order.
+    static std::vector<std::string> Lines(const std::string& out, const std::string& prefix)
+    {
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < out.size()) {
+            size_t end = out.find('\n', at);
+            std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+            at = end == std::string::npos ? out.size() : end + 1;
+        }
+        return lines;
+    }
+
+    // Pages of a PDF file, counted from its page objects.
+    static int PdfPages(const std::string& file)
+    {
+        std::string pdf = ReadFileBytes(file);
+        std::regex page("/Type\\s*/Page[^s]");
+        return int(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+    }
+
+    TempDir dir;
+    int status = 0;
+};
+
+TEST_F(DocProbe, OpenTypeListGroupsACategoryAfterTheTypesWithout)
+{
+    std::string out = Run("typelist open\n");
+    std::vector<std::string> expected = { "0-All Files|*.*", "0+Plain text|*.txt", "0+All Pictures|*.abc;*.kv7",
+        "1+Another picture|*.abc", "1+Bitmap picture|*.kv7" };
+    std::vector<std::string> got = Lines(out, "0");
+    for (const std::string& l : Lines(out, "1"))
+        got.push_back(l);
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    // In order: the list as the dialog shows it.
+    size_t all = out.find("0-All Files"), plain = out.find("0+Plain"), group = out.find("0+All Pictures"),
+           another = out.find("1+Another"), bitmap = out.find("1+Bitmap");
+    EXPECT_TRUE(all < plain && plain < group && group < another && another < bitmap) << out;
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(DocProbe, SwitchAndSwitchBackWalkTheHistory)
+{
+    std::string a = dir.file("a.txt"), b = dir.file("b.txt");
+    std::string out = Run("load " + a + "\ndoswitch " + b + "\ncur\nback\ncur\nback\ncur\n");
+    EXPECT_EQ(Lines(out, "current:"), (std::vector<std::string> { "current: doc 2 " + b, "current: doc 3 " + a,
+                                          "current: doc 4 " + b }))
+        << out;
+    // The document switched from is saved first and closed after.
+    EXPECT_NE(out.find("doc 1 0x6712 autosave"), std::string::npos);
+    EXPECT_NE(out.find("doc 1 0x67fd closed"), std::string::npos);
+}
+
+TEST_F(DocProbe, RestoreLoadsThePriorVersionUnderTheDocumentsName)
+{
+    std::string a = dir.file("a.txt");
+    std::string out = Run("load " + a + "\nedit more\nsave\nedit third\nsave\nrestore\ncur\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("a.prior.txt")), "one\nmore\n");
+    EXPECT_EQ(ReadFileBytes(a), "one\nmore\nthird\n");
+    EXPECT_NE(out.find("Loading doc file: " + dir.file("a.prior.txt")), std::string::npos) << out;
+    EXPECT_NE(out.find("doc 2 0x670a set path " + a), std::string::npos);
+    EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 2 " + a });
+}
+
+TEST_F(DocProbe, LoadDocLinesGoOutAtExitAndComeBackAtStart)
+{
+    std::string a = dir.file("a.txt");
+    std::string out = Run("load " + a + "\nexit\n");
+    ASSERT_EQ(Lines(out, "LOADDOC"), std::vector<std::string> { "LOADDOC \"" + a + "\"" }) << out;
+    WriteFileBytes(dir.file("start.txt"), "LOADDOC \"" + a + "\"\nLOADDOC \"" + dir.file("b.txt") + "\"\n");
+    out = Run("initload " + dir.file("start.txt") + "\n");
+    EXPECT_EQ(Lines(out, "doc "), (std::vector<std::string> { "doc 1 0x67a7 loaded at start",
+                                      "doc 2 0x67a7 loaded at start" }))
+        << out;
+    EXPECT_EQ(Lines(out, "initload"), std::vector<std::string> { "initload -> 1" });
+}
+
+TEST_F(DocProbe, ClosingTheLastDocumentQuits)
+{
+    std::string out = Run("load " + dir.file("a.txt") + "\nload " + dir.file("b.txt") + "\nclose\ncur\nclose\ncur\n");
+    EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 1 " + dir.file("a.txt") }) << out;
+    EXPECT_NE(out.find("docprobe: quit requested by the program"), std::string::npos);
+}
+
+TEST_F(DocProbe, AutosaveEveryHalfMinuteSavesInPlaceAndNothingElse)
+{
+    std::string out = Run("load " + dir.file("a.txt") + "\nasavemin 0.5\nedit x\nsleep 91000\n", "--fake-clock");
+    EXPECT_EQ(Lines(out, "doc 1 0x6712"), (std::vector<std::string> { "doc 1 0x6712 autosave at 30.00 s",
+                                              "doc 1 0x6712 autosave at 60.00 s", "doc 1 0x6712 autosave at 90.00 s" }))
+        << out;
+    EXPECT_EQ(ReadFileBytes(dir.file("a.txt")), "one\nx\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("a.prior.txt")), "one\n");
+    // Beside the document only its prior version; nothing in the home folder's Documents.
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.path().c_str());
+    for (dirent* e; d && (e = readdir(d));)
+        names.push_back(e->d_name);
+    if (d)
+        closedir(d);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { ".", "..", "a.prior.txt", "a.txt", "b.txt", "cmds.txt", "home",
+                         "types.txt" }));
+}
+
+TEST_F(DocProbe, CommandLineFilesArriveAsOpenDocumentsEventsWithAbsolutePaths)
+{
+    std::string out = Run("cur\n", "a.txt missing.txt", dir.path());
+    EXPECT_NE(out.find("Loading doc file: " + dir.file("a.txt") + "\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("missing.txt"), std::string::npos);
+    // The driver's opendoc is the same event.
+    out = Run("opendoc " + dir.file("b.txt") + "\n");
+    EXPECT_NE(out.find("type: open (mode 0) " + dir.file("b.txt")), std::string::npos) << out;
+}
+
+TEST_F(DocProbe, PrintingTextMakesFramedPagesAndNeverReplacesAJob)
+{
+    WriteFileBytes(dir.file("empty.txt"), "");
+    std::string lines;
+    for (int i = 1; i <= 130; ++i)
+        lines += "Line " + std::to_string(i) + "\n";
+    WriteFileBytes(dir.file("l130.txt"), lines);
+    std::string out = Run("printtext " + dir.file("empty.txt") + "\nprinttext " + dir.file("l130.txt") + "\n");
+    std::string docs = dir.file("home/Documents/");
+    EXPECT_EQ(Lines(out, "Print:"), (std::vector<std::string> { "Print: wrote " + docs + "qolm print job.pdf (1 pages)",
+                                         "Print: wrote " + docs + "qolm print job 2.pdf (3 pages)" }))
+        << out;
+    EXPECT_EQ(PdfPages(docs + "qolm print job.pdf"), 1);
+    EXPECT_EQ(PdfPages(docs + "qolm print job 2.pdf"), 3);
+    EXPECT_EQ(ReadFileBytes(docs + "qolm print job.pdf").rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(DocProbe, PrintDialogAnswersAfterItWasAsked)
+{
+    std::string out = Run("load " + dir.file("a.txt") + "\nprint\nanswer cancel\nprint\nanswer " + dir.file("job.pdf") + "\n");
+    EXPECT_EQ(Lines(out, "doc 1 0x6b"), (std::vector<std::string> { "doc 1 0x6b0a print cancelled",
+                                            "doc 1 0x6b09 print accepted" }))
+        << out;
+    EXPECT_EQ(PdfPages(dir.file("job.pdf")), 1);
+}
+
+TEST_F(DocProbe, FileDialogAnswersReachTheOwnerLater)
+{
+    std::string name = dir.file("Grüße.txt");
+    std::string out = Run("dialog saveas " + dir.file("x.txt") + "\nanswer " + name + "\ndialog 2\nanswer cancel\n"
+        "dialog 2\nanswer /" + std::string(300, 'n') + "\n");
+    EXPECT_EQ(Lines(out, "owner"), (std::vector<std::string> { "owner 0x4365 2 " + name, "owner 0x4366 2",
+                                       "owner 0x4366 2" }))
+        << out;
+    EXPECT_NE(out.find("File dialog: the chosen path is too long"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocProbe, WithoutAFolderForThePdfNoPrintJobStarts)
+{
+    rmdir(dir.file("home/Documents").c_str());
+    WriteFileBytes(dir.file("home/Documents"), "a file, not a folder");
+    std::string out = Run("printtext " + dir.file("a.txt") + "\n");
+    EXPECT_NE(out.find("Print: cannot make a PDF file"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Print: wrote"), std::string::npos);
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocProbe, PathsDifferingInCaseAreDifferentDocumentsButTypesFoldCase)
+{
+    WriteFileBytes(dir.file("A.TXT"), "upper\n");
+    std::string a = dir.file("a.txt"), upper = dir.file("A.TXT");
+    // History a, A, a: switching back from a goes to A, not to a itself.
+    std::string out = Run("load " + a + "\ndoswitch " + upper + "\ndoswitch " + a + "\nback\ncur\n");
+    EXPECT_NE(out.find("type: open (mode 0) " + upper), std::string::npos) << out;
+    EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 4 " + upper }) << out;
+}
+
+TEST_F(DocProbe, CommandPInAMultiLineEditPrintsItsTextOnceEachTime)
+{
+    WriteFileBytes(dir.file("ml.txt"), "WINDOW,7,100,100,240,120,0\n{\nMLEDIT,20,PARENT,10,10,-10,-10,0\n}\nEND\n");
+    std::string cmd = "HOME=" + dir.file("home") + " XDG_CONFIG_HOME= " + FWK_CTLPROBE + " " + dir.file("ml.txt") +
+        " 'click 50 50' 'text to the printer' 'key 16' 'key 16' 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    for (int c; p && (c = std::fgetc(p)) != EOF;)
+        out.push_back(char(c));
+    if (p)
+        pclose(p);
+    std::string docs = dir.file("home/Documents/");
+    EXPECT_EQ(Lines(out, "Print:"), (std::vector<std::string> { "Print: wrote " + docs + "qolm print job.pdf (1 pages)",
+                                         "Print: wrote " + docs + "qolm print job 2.pdf (1 pages)" }))
+        << out;
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# docprobe on the SDL2 backend in a real X server (Xvfb): the desktop's save dialog (zenity) is
+# driven with xdotool. A typed name with non-ASCII letters reaches the dialog's owner in
+# DLG_FILE_NAME as UTF-8; Escape gives DLG_FILE_CANCEL with the dialog's kind, 2. Without zenity
+# the dialog is a log line and the cancel notice.
+# Skips (exit 77) when xvfb-run, xdotool or zenity is missing.
+# Usage: xvfb.sh DOCPROBE
+set -euo pipefail
+for tool in xvfb-run xdotool zenity; do
+  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
+done
+probe=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+cat > "$dir/cmds.txt" <<CMDS
+dialog saveas $dir/proposed.txt
+wait-dialog 20000
+dialog saveas $dir/proposed.txt
+wait-dialog 20000
+CMDS
+
+cat > "$dir/inside.sh" <<'INSIDE'
+set -euo pipefail
+probe=$1 dir=$2
+HOME=$dir FWK_BACKEND=sdl "$probe" --commands="$dir/cmds.txt" > "$dir/out" 2>&1 &
+pid=$!
+# The chooser's window, focused and ready for keys (X may give the next chooser the same id).
+chooser() {
+  local wid
+  wid=$(xdotool search --sync --name '^Save As$' | head -1)
+  sleep 1
+  xdotool windowfocus --sync "$wid"
+}
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --name '^Save As$' > /dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+}
+chooser
+xdotool key ctrl+a
+xdotool type --delay 40 "Grüße.txt"
+sleep 0.3
+xdotool key Return
+gone
+chooser
+xdotool key Escape
+for _ in $(seq 200); do
+  kill -0 "$pid" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+wait "$pid" || true
+# Without zenity: a log line and the cancel notice.
+printf 'dialog 2\nsleep 200\n' > "$dir/cmds2.txt"
+HOME=$dir FWK_BACKEND=sdl FWK_ZENITY=/nonexistent/zenity "$probe" --commands="$dir/cmds2.txt" > "$dir/out2" 2>&1 || true
+INSIDE
+timeout 100 xvfb-run -a -s "-screen 0 1024x768x24" bash "$dir/inside.sh" "$probe" "$dir"
+cat "$dir/out"
+grep -qxF "owner 0x4365 2 $dir/Grüße.txt" "$dir/out" || { echo "FAILED: the typed name did not arrive"; exit 1; }
+grep -qxF "owner 0x4366 2" "$dir/out" || { echo "FAILED: Escape did not cancel"; exit 1; }
+cat "$dir/out2"
+grep -q "^File dialog: no desktop file chooser" "$dir/out2" || { echo "FAILED: no log line without zenity"; exit 1; }
+grep -qxF "owner 0x4366 2" "$dir/out2" || { echo "FAILED: no cancel without zenity"; exit 1; }
+echo "PASSED"
