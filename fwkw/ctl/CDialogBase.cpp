@@ -70,7 +70,7 @@ MRESULT CDialogBase::Msg(unsigned int msg, void* param)
     if ((msg & 0xff00) == 0x0100)
         return CDbObject::Msg(msg, param);
     switch (msg) {
-    case OBJ_TYPE_CODE: return DLG_TYPE_CODE;
+    case OBJ_TYPE_CODE: return CTLTYPE_DIALOG;
     case WINMGR_WIN_CLOSING: return OnWinClosing();
     case CTL_RESIZE: return OnDialogResize(param);
     case CTL_MOUSE_EVENT: return OnMouse(param);

@@ -93,7 +93,7 @@ IControl* MakeDlgCtl2(IMObject* owner, wchar_t* text, POINT* at, bool)
     pDlgAt = nullptr;
     if (!dialog)
         return nullptr;
-    if (dialog->Msg(OBJ_TYPE_CODE, nullptr) != DLG_TYPE_CODE) {
+    if (dialog->Msg(OBJ_TYPE_CODE, nullptr) != CTLTYPE_DIALOG) {
         // A description whose header is not a dialog's makes no dialog: what it built goes.
         if (dialog->Msg(OBJ_TYPE_CODE, nullptr) == CTLTYPE_WINDOW)
             dialog->Msg(WIN_CLOSE, nullptr);

@@ -21,8 +21,6 @@ constexpr unsigned int DLG_SET_TITLE = 0x430a;  // wide text
 constexpr unsigned int DLG_APND_TITLE = 0x430b; // wide text shown after the title
 constexpr unsigned int DLG_REDRAW = 0x430f;
 
-// The type code of both dialog classes.
-constexpr MRESULT DLG_TYPE_CODE = 0x3001d;
 // Characters of a header line's title; the title with its appended text shows at most
 // DLG_FULL_TITLE_CHARS characters.
 constexpr unsigned int DLG_TITLE_CHARS = 260;

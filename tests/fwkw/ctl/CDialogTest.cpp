@@ -205,7 +205,7 @@ TEST_F(CDialogTest, MakeByIdBuildsAFirstGenerationHeader)
     wchar_t* cursor = line;
     auto* dialog = reinterpret_cast<IMObject*>(GPSend(GP_CTL_FACTORY, 0x100F, &cursor));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->Msg(OBJ_TYPE_CODE, nullptr), DLG_TYPE_CODE);
+    EXPECT_EQ(dialog->Msg(OBJ_TYPE_CODE, nullptr), CTLTYPE_DIALOG);
     // The first generation's window is a dialog window; the styled one's a tool window.
     auto* window = reinterpret_cast<IMObject*>(dialog->Msg(CTL_WINDOW, nullptr));
     EXPECT_EQ(window->Msg(WIN_GET_TYPE, nullptr), MRESULT(WINTYPE_DIALOG));
