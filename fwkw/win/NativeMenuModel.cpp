@@ -6,6 +6,7 @@
 #include "fwkc/sdk/SysLog.h"
 #include "fwkw/sdk/IMenuMgr.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -29,6 +30,29 @@ MENUITEM* SetItems(uint32_t set)
     return reinterpret_cast<MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(set)));
 }
 
+std::vector<uint32_t> CommandsOf(const MENUITEM* item)
+{
+    std::vector<uint32_t> commands;
+    for (; item && item->menu != 0; ++item)
+        commands.push_back(item->commandId);
+    return commands;
+}
+
+// The number of the highest generated command the records already carry ('M' and three
+// digits), so that a bar built again never hands out a command twice.
+uint32_t LastCommandNumber(const MENUITEM* item)
+{
+    uint32_t last = 0;
+    for (; item && item->menu != 0; ++item) {
+        const uint32_t c = item->commandId;
+        if (c < FIRST_OWN_COMMAND || c > LAST_OWN_COMMAND)
+            continue;
+        const uint32_t n = ((c >> 16) & 0xff) * 100 + ((c >> 8) & 0xff) * 10 + (c & 0xff) - '0' * 111;
+        last = std::max(last, n);
+    }
+    return last;
+}
+
 } // namespace
 
 NativeMenuModel& NativeMenuModel::Instance()
@@ -50,19 +74,22 @@ const NativeMenuModel::Bar* NativeMenuModel::Install(IMObject* window, uint32_t 
 {
     const Bar* bar = Find(set);
     if (!bar)
-        bar = Build(window, set);
+        bar = Build(window, set, nullptr);
+    else if (Stale(*bar))
+        bar = Build(window, set, const_cast<Bar*>(bar));
     if (bar)
         m_current = bar;
     return bar;
 }
 
-const NativeMenuModel::Bar* NativeMenuModel::Build(IMObject* window, uint32_t set)
+const NativeMenuModel::Bar* NativeMenuModel::Build(IMObject* window, uint32_t set, Bar* into)
 {
-    // A bar is built once per set and never for a set without items, so a set loaded later
-    // still gets its bar; a build never starts inside another one.
-    if (m_building || !window || !SetItems(set))
-        return nullptr;
-    if (m_bars.size() >= MAX_BARS) {
+    // A bar is built never for a set without items, so a set loaded later still gets its bar;
+    // a build never starts inside another one. A bar built again keeps its place in the table.
+    const MENUITEM* records = SetItems(set);
+    if (m_building || !window || !records)
+        return into;
+    if (!into && m_bars.size() >= MAX_BARS) {
         SysLogW(L"Menu bar table full, no bar for a further menu set", nullptr);
         return nullptr;
     }
@@ -71,16 +98,26 @@ const NativeMenuModel::Bar* NativeMenuModel::Build(IMObject* window, uint32_t se
     m_building = bar.get();
     m_levels.clear();
     m_nextMenuId = 1;
-    m_nextCommand = 0;
+    m_nextCommand = LastCommandNumber(records);
     // The tree walk reports to the window, which hands every item to OnTreeItem.
     MSGS_MenuTree tree { window, set, MENU_TOP, 0 };
     GPSend(GP_MENU_MGR, MENU_TREE, &tree);
     AppendWindowMenu();
     m_building = nullptr;
+    bar->recordCommands = CommandsOf(records);
+    if (into) {
+        *into = std::move(*bar);
+        return into;
+    }
     m_bars.push_back(std::move(bar));
     if (!m_root)
         m_root = m_bars.back().get();
     return m_bars.back().get();
+}
+
+bool NativeMenuModel::Stale(const Bar& bar)
+{
+    return CommandsOf(SetItems(bar.set)) != bar.recordCommands;
 }
 
 int NativeMenuModel::AddMenu(const wchar_t* title, int32_t id)

@@ -40,6 +40,9 @@ public:
         uint32_t set = 0;
         std::vector<Menu> menus;  // top menus and sub-menus
         std::vector<int> top;     // indices of the top menus, left to right
+        // The command of every record of the set when the bar was built: a set loaded again or
+        // grown since is built again, so that every item keeps a command the bar knows.
+        std::vector<uint32_t> recordCommands;
     };
 
     static NativeMenuModel& Instance();
@@ -63,7 +66,8 @@ public:
 
 private:
     NativeMenuModel() = default;
-    const Bar* Build(IMObject* window, uint32_t set);
+    const Bar* Build(IMObject* window, uint32_t set, Bar* into);
+    static bool Stale(const Bar& bar);
     int AddMenu(const wchar_t* title, int32_t id);
     void AppendWindowMenu();
 

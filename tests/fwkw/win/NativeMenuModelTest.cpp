@@ -136,6 +136,38 @@ TEST_F(NativeMenuModelTest, ActivationInstallsTheWindowsBarAndAChosenCommandPlay
     b->Release();
 }
 
+TEST_F(NativeMenuModelTest, ASetLoadedAgainOrGrownIsBuiltAgainWithoutReusingACommand)
+{
+    Load(MODEL_SET);
+    KeyLog keys;
+    GPSend(GP_SCRIPT_PLAYER, SCRIPT_SET_TARGET, &keys);
+    CWindowMac* w = Open();
+    w->Msg(WIN_USE_MENU, MsgParam(12));
+    // Loaded again, the records carry no commands: the next activation gives them new ones.
+    Load(MODEL_SET);
+    Inject(w, platform::MakeEvent(platform::EventKind::Activate, 0));
+    EXPECT_EQ(model().Count(), 1u);
+    EXPECT_EQ(Record(12, L"Open")->commandId, Cmd("M001"));
+    EXPECT_TRUE(model().DoMenuCommand(Cmd("M001")));
+    backend->PumpUntilIdle();
+    EXPECT_EQ(keys.keys, L"O\r");
+    // An item added to File keeps the others' commands and takes a fresh one.
+    wchar_t label[] = L"Close", command[] = L"C;";
+    MENUITEM extra {};
+    extra.menu = 2;
+    extra.label = label;
+    extra.command = command;
+    MSGS_MenuItemIns apnd { 12, &extra };
+    ASSERT_EQ(GPSend(GP_MENU_MGR, MENU_APND_ITEM, &apnd), 1);
+    Inject(w, platform::MakeEvent(platform::EventKind::Activate, 0));
+    EXPECT_EQ(Record(12, L"Open")->commandId, Cmd("M001"));
+    EXPECT_EQ(Record(12, L"Close")->commandId, Cmd("M005"));
+    const NativeMenuModel::Menu& file = model().Current()->menus[size_t(model().Current()->top[0])];
+    EXPECT_EQ(file.items.size(), 4u);
+    GPSend(GP_SCRIPT_PLAYER, SCRIPT_SET_TARGET, nullptr);
+    w->Release();
+}
+
 TEST_F(NativeMenuModelTest, WindowsWithoutASetOrWithAnEmptySetInstallNothingAndTheTableStopsAtSixty)
 {
     CWindowMac* w = Open();
