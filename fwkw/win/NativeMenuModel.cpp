@@ -47,7 +47,8 @@ uint32_t LastCommandNumber(const MENUITEM* item)
         const uint32_t c = item->commandId;
         if (c < FIRST_OWN_COMMAND || c > LAST_OWN_COMMAND)
             continue;
-        const uint32_t n = ((c >> 16) & 0xff) * 100 + ((c >> 8) & 0xff) * 10 + (c & 0xff) - '0' * 111;
+        const uint32_t n
+            = ((c >> 16) & 0xff) * 100 + ((c >> 8) & 0xff) * 10 + (c & 0xff) - '0' * 111;
         last = std::max(last, n);
     }
     return last;

@@ -17,10 +17,10 @@ struct MSGS_MenuTreeCB;
 class NativeMenuModel {
 public:
     // Command of an item that opens a sub-menu, and of the standard window menu's items.
-    static constexpr uint32_t CMD_SUBMENU = 0x3f3f3f3f;  // '????'
+    static constexpr uint32_t CMD_SUBMENU = 0x3f3f3f3f; // '????'
     static constexpr uint32_t CMD_MINIMIZE = 0x6d696e69; // 'mini'
-    static constexpr uint32_t CMD_ZOOM = 0x7a6f6f6d;     // 'zoom'
-    static constexpr uint32_t CMD_FRONT = 0x62667274;    // 'bfrt'
+    static constexpr uint32_t CMD_ZOOM = 0x7a6f6f6d; // 'zoom'
+    static constexpr uint32_t CMD_FRONT = 0x62667274; // 'bfrt'
     // Menu ids: the help menu has its own, every other menu takes the next free one.
     static constexpr int32_t HELP_MENU_ID = 199;
     // At most this many distinct menu sets get a bar.
@@ -29,7 +29,7 @@ public:
     struct Item {
         std::wstring label;
         uint32_t command = 0;
-        int submenu = -1;  // index into Bar::menus, or -1
+        int submenu = -1; // index into Bar::menus, or -1
     };
     struct Menu {
         int32_t id = 0;
@@ -38,8 +38,8 @@ public:
     };
     struct Bar {
         uint32_t set = 0;
-        std::vector<Menu> menus;  // top menus and sub-menus
-        std::vector<int> top;     // indices of the top menus, left to right
+        std::vector<Menu> menus; // top menus and sub-menus
+        std::vector<int> top; // indices of the top menus, left to right
         // The command of every record of the set when the bar was built: a set loaded again or
         // grown since is built again, so that every item keeps a command the bar knows.
         std::vector<uint32_t> recordCommands;

@@ -23,10 +23,13 @@ protected:
     // pop-up window as shown.
     uint32_t CirclePixel(int32_t x, int32_t y)
     {
-        EXPECT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT, const_cast<wchar_t*>(L"14 C\n2,0,0,Cut,,X;\n2,0,0,Copy,,C;\n")), 1);
+        EXPECT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT,
+                      const_cast<wchar_t*>(L"14 C\n2,0,0,Cut,,X;\n2,0,0,Copy,,C;\n")),
+            1);
         reinterpret_cast<SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA))->rbType = 1;
         CWindowMac* w = Open(300, 200);
-        MSGS_WinMgrPopup rec { w, 150, 100, reinterpret_cast<IMObject*>(uintptr_t(14)), reinterpret_cast<IMObject*>(uintptr_t(2)) };
+        MSGS_WinMgrPopup rec { w, 150, 100, reinterpret_cast<IMObject*>(uintptr_t(14)),
+            reinterpret_cast<IMObject*>(uintptr_t(2)) };
         GPSend(GP_WINMGR, WINMGR_MAKE_POPUP, &rec);
         backend->PumpUntilIdle();
         std::vector<uint32_t> pixels;
@@ -36,7 +39,8 @@ protected:
         EXPECT_TRUE(backend->Surface(circle, pixels, width, height));
         EXPECT_EQ(width, 141);
         if (const char* dir = getenv("FWK_SNAP_DIR"))
-            backend->SavePng(circle, std::string(dir) + "/circle-" + std::to_string(++snaps) + ".png");
+            backend->SavePng(
+                circle, std::string(dir) + "/circle-" + std::to_string(++snaps) + ".png");
         platform::Event escape = platform::MakeEvent(platform::EventKind::Key, 0);
         escape.key = platform::KEY_ESCAPE;
         Inject(w, escape);

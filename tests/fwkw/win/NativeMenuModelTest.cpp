@@ -16,13 +16,15 @@ namespace {
 
 constexpr uint32_t Cmd(const char (&c)[5])
 {
-    return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 | uint8_t(c[3]);
+    return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16
+        | uint32_t(uint8_t(c[2])) << 8 | uint8_t(c[3]);
 }
 
 // File (with a separator, a header and a Recent sub-menu), help and a bar item without a menu.
-constexpr const wchar_t* MODEL_SET = L"12 Model\n1,-2,0,File,,\n1,-4,0,help,,\n1,0,0,Run,,R;\n"
-                                     L"2,-1,1,Head,,\n2,0,0,Open,,O;\n2\n2,-3,0,Recent,,\n3,0,0,One,,1;\n"
-                                     L"2,0,0,Save\t^S,,S;\n4,0,0,About,,AB;\n";
+constexpr const wchar_t* MODEL_SET
+    = L"12 Model\n1,-2,0,File,,\n1,-4,0,help,,\n1,0,0,Run,,R;\n"
+      L"2,-1,1,Head,,\n2,0,0,Open,,O;\n2\n2,-3,0,Recent,,\n3,0,0,One,,1;\n"
+      L"2,0,0,Save\t^S,,S;\n4,0,0,About,,AB;\n";
 
 class KeyLog : public IMObject {
 public:
@@ -48,7 +50,10 @@ protected:
         WinAppTest::TearDown();
     }
     static NativeMenuModel& model() { return NativeMenuModel::Instance(); }
-    static void Load(const std::wstring& text) { ASSERT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT, const_cast<wchar_t*>(text.c_str())), 1); }
+    static void Load(const std::wstring& text)
+    {
+        ASSERT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT, const_cast<wchar_t*>(text.c_str())), 1);
+    }
     static std::vector<std::wstring> Titles(const NativeMenuModel::Bar& bar)
     {
         std::vector<std::wstring> titles;
@@ -58,7 +63,8 @@ protected:
     }
     static const MENUITEM* Record(uint32_t set, const wchar_t* label)
     {
-        auto* item = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(set)));
+        auto* item
+            = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(set)));
         for (; item && item->menu != 0; ++item) {
             if (item->label && std::wstring(item->label) == label)
                 return item;
@@ -77,7 +83,8 @@ TEST_F(NativeMenuModelTest, TheBarHoldsTopMenusSubMenusGeneratedCommandsAndTheWi
     EXPECT_EQ(bar->set, 12u);
     EXPECT_EQ(Titles(*bar), (std::vector<std::wstring> { L"File", L"help", L"Run", L"Window" }));
     const NativeMenuModel::Menu& file = bar->menus[size_t(bar->top[0])];
-    EXPECT_EQ(bar->menus[size_t(bar->top[1])].id, NativeMenuModel::HELP_MENU_ID);  // "help" in any case
+    EXPECT_EQ(
+        bar->menus[size_t(bar->top[1])].id, NativeMenuModel::HELP_MENU_ID); // "help" in any case
     EXPECT_NE(file.id, NativeMenuModel::HELP_MENU_ID);
     EXPECT_TRUE(bar->menus[size_t(bar->top[2])].items.empty());
     // The header and the separator are left out; items are numbered in the order of the walk.
@@ -117,7 +124,7 @@ TEST_F(NativeMenuModelTest, ActivationInstallsTheWindowsBarAndAChosenCommandPlay
     EXPECT_EQ(model().Root()->set, 12u);
     Inject(a, platform::MakeEvent(platform::EventKind::Activate, 0));
     EXPECT_EQ(model().Current(), model().Find(12));
-    EXPECT_EQ(model().Count(), 2u);  // installed from the table, not built again
+    EXPECT_EQ(model().Count(), 2u); // installed from the table, not built again
     EXPECT_TRUE(model().DoMenuCommand(Cmd("M004")));
     backend->PumpUntilIdle();
     EXPECT_EQ(keys.keys, L"AB\r");
@@ -172,7 +179,7 @@ TEST_F(NativeMenuModelTest, WindowsWithoutASetOrWithAnEmptySetInstallNothingAndT
 {
     CWindowMac* w = Open();
     Inject(w, platform::MakeEvent(platform::EventKind::Activate, 0));
-    w->Msg(WIN_USE_MENU, MsgParam(40));  // not loaded: no bar, so a later load still gets one
+    w->Msg(WIN_USE_MENU, MsgParam(40)); // not loaded: no bar, so a later load still gets one
     EXPECT_EQ(model().Current(), nullptr);
     EXPECT_EQ(model().Count(), 0u);
     for (int set = 1; set <= 61; ++set) {
@@ -181,7 +188,7 @@ TEST_F(NativeMenuModelTest, WindowsWithoutASetOrWithAnEmptySetInstallNothingAndT
     }
     EXPECT_EQ(model().Count(), NativeMenuModel::MAX_BARS);
     EXPECT_EQ(model().Find(61), nullptr);
-    EXPECT_EQ(model().Current()->set, 60u);  // the last bar that could be built stays
+    EXPECT_EQ(model().Current()->set, 60u); // the last bar that could be built stays
     w->Release();
 }
 

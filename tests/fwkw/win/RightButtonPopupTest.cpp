@@ -14,22 +14,24 @@ namespace {
 
 struct AskCase {
     const char* name;
-    uint32_t rbType;          // 1 circle, 2 list
-    bool object;              // WINMGR_MAKE_OBJ_POPUP
-    uintptr_t set, menu;      // in the request
-    bool context;             // the window has a document context
-    MRESULT docSet, docMenu;  // its answers
-    bool shown;               // a pop-up opened
-    size_t asks;              // questions the context got
+    uint32_t rbType; // 1 circle, 2 list
+    bool object; // WINMGR_MAKE_OBJ_POPUP
+    uintptr_t set, menu; // in the request
+    bool context; // the window has a document context
+    MRESULT docSet, docMenu; // its answers
+    bool shown; // a pop-up opened
+    size_t asks; // questions the context got
 };
 
-class RightButtonPopup : public WinAppTest, public ::testing::WithParamInterface<AskCase> {};
+class RightButtonPopup : public WinAppTest, public ::testing::WithParamInterface<AskCase> { };
 
 TEST_P(RightButtonPopup, AMissingSetOrMenuIsTheDocumentsAndPicksTheMenuShown)
 {
     const AskCase& c = GetParam();
     // Set 14: menu 2 has items, menu 3 has none.
-    ASSERT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT, const_cast<wchar_t*>(L"14 Doc\n2,0,0,Cut,,X;\n2,0,0,Copy,,C;\n")), 1);
+    ASSERT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT,
+                  const_cast<wchar_t*>(L"14 Doc\n2,0,0,Cut,,X;\n2,0,0,Copy,,C;\n")),
+        1);
     reinterpret_cast<SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA))->rbType = c.rbType;
     RecordingObject doc;
     doc.answers[DOC_GET_POPUP_SET] = c.docSet;
@@ -59,7 +61,7 @@ TEST_P(RightButtonPopup, AMissingSetOrMenuIsTheDocumentsAndPicksTheMenuShown)
         platform::Event escape = platform::MakeEvent(platform::EventKind::Key, 0);
         escape.key = platform::KEY_ESCAPE;
         Inject(w, escape);
-        clock.Advance(std::chrono::seconds(2));  // the list's close animation
+        clock.Advance(std::chrono::seconds(2)); // the list's close animation
         backend->PumpUntilIdle();
     }
     EXPECT_EQ(GPObj(GP_OPEN_COMBO), nullptr);
