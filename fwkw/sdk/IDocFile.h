@@ -20,6 +20,12 @@ constexpr unsigned int DOC_673F = 0x673f;          // 0: may become current
 constexpr unsigned int DOC_PRINT = 0x6746;
 constexpr unsigned int DOC_PRINT_ENT = 0x6747;     // {entry, entry}
 constexpr unsigned int DOC_REDRAW = 0x6751;
+// A document's right-button menus: the window manager asks for the set and menu a pop-up shows
+// when the caller gave none, and a pop-up tells its owner which link or sub-menu was chosen.
+constexpr unsigned int DOC_GET_POPUP_SET = 0x675b;  // -> menu set number, or 0
+constexpr unsigned int DOC_GET_POPUP = 0x675c;      // -> menu number, or 0
+constexpr unsigned int DOC_GET_OBJ_POPUP = 0x675d;  // -> menu number of the object menu, or 0
+constexpr unsigned int DOC_POPUP_ITEM = 0x675e;     // link or sub-menu number -> 0
 constexpr unsigned int DOC_ADD_VIEW = 0x67a0;      // MSGS_DocAddView*
 constexpr unsigned int DOC_IS_OPEN = 0x67a4;
 constexpr unsigned int DOC_CLEAR_CURSOR = 0x67a6;  // flag

@@ -2,7 +2,8 @@
 // Interface 0x69: the menu manager (gp slot 9). It holds the application's menus as numbered
 // menu sets 1 to 63, each one menu file (*.mnu) parsed into a flat array of menu item records
 // that ends with a terminator record (menu 0). The menu bar, the drop-downs, the pop-up menus and
-// the platform window's menu model read the records; none of them owns or changes the text.
+// the platform window's menu model read the records; none of them owns or changes the text (the
+// menu model only writes the commandId it gives an item).
 //
 // A menu file: the first line is the set number and a title; every further line is empty, a
 // comment ("/..."), a separator (a menu number alone) or an item of six comma-separated fields:
@@ -97,7 +98,7 @@ struct MSGS_MenuTree {
     uint32_t depth;
 };
 struct MSGS_MenuTreeCB {
-    const MENUITEM* item;
+    MENUITEM* item;  // the receiver may give it a commandId
     uint32_t depth;
 };
 struct MSGS_MenuItemIns {

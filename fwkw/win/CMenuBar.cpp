@@ -5,6 +5,7 @@
 #include "fwkc/sdk/IScriptMgr.h"
 #include "fwkw/ctl/CtlLineReader.h"
 #include "fwkw/ctl/CtlPaint.h"
+#include "fwkw/sdk/IDocMgr.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IMenuBar.h"
 #include "fwkw/sdk/ISessionMgr.h"
@@ -14,9 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The document manager checks which canvas is current when the bar is used.
-constexpr unsigned int CHK_CUR_CANVAS = 0x6541;
 
 bool MainMenuOn()
 {
@@ -212,7 +210,7 @@ MRESULT CMenuBar::OnMouse(void* param)
 void CMenuBar::MouseInside(const MOUSEPKT& pkt, uint32_t event)
 {
     GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, this);
-    GPSend(GP_DOC_MGR, CHK_CUR_CANVAS, this);
+    GPSend(GP_DOC_MGR, DOCMGR_CHK_CUR_CANVAS, this);
     if (event == MOUSE_LEFT_DOWN || event == MOUSE_LEFT_UP) {
         m_pressed = event == MOUSE_LEFT_DOWN;
         m_changed = true;

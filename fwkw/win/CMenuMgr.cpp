@@ -196,14 +196,14 @@ MRESULT CMenuMgr::OnChkHotKey(void* param)
     return 0;
 }
 
-bool CMenuMgr::Walk(IMObject* target, const MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk)
+bool CMenuMgr::Walk(IMObject* target, MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk)
 {
     // A menu already open on the way down is not walked again (menus linked in a cycle), no
     // walk goes deeper than MENU_MAX_DEPTH, and a walk reports at most MENU_MAX_TREE_REPORTS
     // items, so that menus that fan out into each other many times over still end soon.
     walk.path.push_back(menu);
     bool plain = false;
-    for (const MENUITEM* item = items; item->menu != 0 && walk.reports < MENU_MAX_TREE_REPORTS; ++item) {
+    for (MENUITEM* item = items; item->menu != 0 && walk.reports < MENU_MAX_TREE_REPORTS; ++item) {
         if (item->menu != menu || item->itemId == MENU_ID_HEADER)
             continue;
         ++walk.reports;
@@ -227,7 +227,7 @@ MRESULT CMenuMgr::OnTree(void* param)
     if (!rec || !rec->target || rec->set >= MENU_SETS)
         return 0;
     // Through the manager of slot 9, as every reader of the records does.
-    auto* items = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(rec->set)));
+    auto* items = reinterpret_cast<MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(rec->set)));
     if (!items)
         return 0;
     TreeWalk walk;

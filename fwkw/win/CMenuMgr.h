@@ -47,7 +47,7 @@ private:
         size_t reports = 0;
     };
     // Reports the items of one menu and its sub-menus; true when a plain item was reported.
-    static bool Walk(IMObject* target, const MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk);
+    static bool Walk(IMObject* target, MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk);
 
     MenuSet m_sets[MENU_SETS];
 };

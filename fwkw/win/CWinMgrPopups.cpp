@@ -13,6 +13,7 @@
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkw/sdk/IAlertTag.h"
 #include "fwkw/sdk/IControl.h"
+#include "fwkw/sdk/IDocFile.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IMenuBar.h"
 #include "fwkw/sdk/ISessionMgr.h"
@@ -30,6 +31,16 @@ constexpr size_t MAX_MONITORS = 64;
 const SESSIONDATA* Session()
 {
     return reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+}
+
+// A pop-up's menu set or menu the caller left at 0 is the document's: asked of the control's
+// document context, when it has one.
+unsigned FromDocContext(IMObject* control, IMObject* given, unsigned int question)
+{
+    if (given)
+        return unsigned(reinterpret_cast<uintptr_t>(given));
+    auto* context = reinterpret_cast<IMObject*>(control->Msg(CTL_GET_DOC_CONTEXT, nullptr));
+    return context ? unsigned(context->Msg(question, nullptr)) : 0;
 }
 
 bool IsDocType(MRESULT type)
@@ -68,8 +79,8 @@ MRESULT CWinMgr::OnMakePopup(void* param)
     if (!rec || !rec->control || !s)
         return 0;
     auto* owner = reinterpret_cast<IControl*>(rec->control);
-    const auto set = unsigned(reinterpret_cast<uintptr_t>(rec->menuSet));
-    const auto menu = unsigned(reinterpret_cast<uintptr_t>(rec->menu));
+    const unsigned set = FromDocContext(rec->control, rec->menuSet, DOC_GET_POPUP_SET);
+    const unsigned menu = FromDocContext(rec->control, rec->menu, DOC_GET_POPUP);
     switch (s->rbType) {
     case 0: GPSend(GP_SCRIPT_PLAYER, SCRIPT_ENTER); break;
     case 1: MakePopupMenuC(owner, rec->x, rec->y, set, menu, 0); break;
@@ -84,8 +95,9 @@ MRESULT CWinMgr::OnMakeObjPopup(void* param)
     auto* rec = static_cast<const MSGS_WinMgrObjPopup*>(param);
     if (!rec || !rec->control || !rec->control->Msg(CTL_WINDOW, nullptr))
         return 0;
-    IControl* popup = MakePopupMenuRC(reinterpret_cast<IControl*>(rec->control), rec->x, rec->y,
-        unsigned(reinterpret_cast<uintptr_t>(rec->menuSet)), unsigned(reinterpret_cast<uintptr_t>(rec->menu)), 0);
+    const unsigned set = FromDocContext(rec->control, rec->menuSet, DOC_GET_POPUP_SET);
+    const unsigned menu = FromDocContext(rec->control, rec->menu, DOC_GET_OBJ_POPUP);
+    IControl* popup = MakePopupMenuRC(reinterpret_cast<IControl*>(rec->control), rec->x, rec->y, set, menu, 0);
     if (popup)
         popup->Msg(CTL_SET_POPUP_DATA, reinterpret_cast<void*>(rec->popupData));
     return reinterpret_cast<MRESULT>(popup);

@@ -14,9 +14,11 @@
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDocFile.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/IMenuMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/win/CImageMac.h"
 #include "fwkw/win/CWinMgr.h"
+#include "fwkw/win/NativeMenuModel.h"
 #include "fwkw/win/PlatformHandle.h"
 
 #include <cstdio>
@@ -296,10 +298,14 @@ MRESULT CWindowMac::Dispatch(unsigned int msg, void* param)
     case WIN_GET_SIZE_PARAM2: return m_sizeParam2;
     case WIN_SET_SIZE_PARAM2: m_sizeParam2 = static_cast<uint32_t>(ParamValue(param)); return 0;
     case WIN_USE_MENU:
-        // The native menu bar cannot be built here; the set number is kept for the in-window bar.
+        // Linux has no application menu bar: the set's bar goes to the menu model, which keeps
+        // one bar per set and the one installed last as current.
         if (param)
             m_menuSet = static_cast<uint32_t>(ParamValue(param));
+        if (m_menuSet)
+            NativeMenuModel::Instance().Install(this, m_menuSet);
         return 0;
+    case MENU_TREE_CB: return NativeMenuModel::Instance().OnTreeItem(static_cast<const MSGS_MenuTreeCB*>(param));
     default: return 0;
     }
 }
