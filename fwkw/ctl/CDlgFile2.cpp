@@ -68,22 +68,6 @@ private:
     std::wstring m_path;
 };
 
-// The description text 103 without its file-type line, for a factory that knows no combo box.
-std::wstring WithoutComboLine(const wchar_t* text)
-{
-    std::wstring out;
-    for (const wchar_t* p = text; *p;) {
-        const wchar_t* end = p;
-        while (*end && *end != L'\n')
-            ++end;
-        std::wstring line(p, end);
-        if (line.rfind(L"COMBOBOX", 0) != 0)
-            out += line + L"\n";
-        p = *end ? end + 1 : end;
-    }
-    return out;
-}
-
 } // namespace
 
 IMObject* MakeDlgFileName(IMObject* owner, wchar_t* types, wchar_t* path, wchar_t* name, FDLGTYPE type,
@@ -97,10 +81,6 @@ IMObject* MakeDlgFileName(IMObject* owner, wchar_t* types, wchar_t* path, wchar_
     Ref<IMObject> hold = Ref<IMObject>::Retain(handler);
     auto* text = reinterpret_cast<wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(DIALOG_TEXT)));
     IControl* dialog = text ? MakeDlgCtl(handler, text, nullptr) : nullptr;
-    if (!dialog && text) {
-        std::wstring reduced = WithoutComboLine(text);
-        dialog = MakeDlgCtl(handler, reduced.data(), nullptr);
-    }
     if (!dialog) {
         // Nothing to show: the owner hears the dialog cancelled, as from a closed one.
         handler->Msg(DLG_END, nullptr);
@@ -222,14 +202,14 @@ MRESULT CDlgFile2::OnInit(void* param)
     SendMsg(m_edit, ED_SET_TEXT, m_fileName.data());
     SendMsg(m_bar, DIRPATH_SET, m_folder.data());
     SendMsg(m_list, DIRLIST_SET, m_folder.data());
-    if (m_combo) {
-        m_combo->Msg(TREE_CLEAR, nullptr);
-        for (size_t i = 0; i < m_types.size(); ++i) {
-            MSGS_TreeAddItem item { m_types[i].label.c_str(), uint32_t(i), 0, m_types[i].level, m_types[i].open };
-            m_combo->Msg(TREE_ADD_ITEM, &item);
-        }
-        m_combo->Msg(TREE_SET_SEL_ITEM_NR, MsgParam(uintptr_t(m_typeIndex && *m_typeIndex > 0 ? *m_typeIndex : 0)));
+    // The combo lists the labels; an item's data word is its type's place in m_types, where
+    // its pattern is kept (a data word cannot hold the pattern's address).
+    SendMsg(m_combo, TREE_CLEAR);
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        MSGS_TreeAddItem item { m_types[i].label.c_str(), uint32_t(i), nullptr, m_types[i].level, m_types[i].open };
+        SendMsg(m_combo, TREE_ADD_ITEM, &item);
     }
+    SendMsg(m_combo, TREE_SET_SEL_ITEM_NR, MsgParam(uintptr_t(m_typeIndex && *m_typeIndex > 0 ? *m_typeIndex : 0)));
     ApplyFilter();
     // Switching documents looks as open does.
     const uint32_t look = m_type <= FDLG_RENAME ? m_type : FDLG_OPEN;
@@ -243,13 +223,15 @@ MRESULT CDlgFile2::OnInit(void* param)
 
 void CDlgFile2::ApplyFilter()
 {
-    int n = m_combo ? int(static_cast<intptr_t>(m_combo->Msg(TREE_GET_SEL_ITEM_NR, nullptr)))
-                    : (m_typeIndex ? *m_typeIndex : 0);
-    if (n < 0 || size_t(n) >= m_types.size())
+    int n = int(static_cast<intptr_t>(SendMsg(m_combo, TREE_GET_SEL_ITEM_NR)));
+    if (n < 0)
         n = 0;
-    if (size_t(n) < m_types.size()) {
-        m_filter = m_types[size_t(n)].pattern;
-        SendMsg(m_list, DIRLIST_FILTER, m_filter.data());
+    if (!m_types.empty()) {
+        const size_t type = size_t(SendMsg(m_combo, TREE_GET_ITEM_DATA, MsgParam(uintptr_t(n))));
+        if (type < m_types.size()) {
+            m_filter = m_types[type].pattern;
+            SendMsg(m_list, DIRLIST_FILTER, m_filter.data());
+        }
     }
     if (m_typeIndex)
         *m_typeIndex = n;

@@ -9,8 +9,10 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/SysLog.h"
 #include "fwkw/sdk/IDialog.h"
+#include "fwkw/sdk/IDlgFile.h"
 #include "fwkw/sdk/IDocFile.h"
 #include "fwkw/sdk/IPrintMgr.h"
+#include "fwkw/sdk/ISessionMgr.h"
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 
@@ -29,6 +31,14 @@ const wchar_t* PathOf(IMObject* doc, unsigned int msg = DOC_GET_PATH)
 void ClosePopup()
 {
     GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE);
+}
+
+// The session's SYSFILEDLGS asks for the desktop's file chooser instead of the framework's own
+// file-name dialog; without a session record the desktop's is the default.
+bool UseDesktopDialogs()
+{
+    auto* session = reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+    return !session || session->sysFileDlgs != 0;
 }
 
 } // namespace
@@ -211,11 +221,14 @@ MRESULT CDocMgr::OnMakeFileNameDlg(void* param)
         list = BuildTypeList(rec->kind, rec->name);
     const wchar_t* type = rec->name ? reinterpret_cast<const wchar_t*>(GPSend(GP_SERVICES, SVC_FILE_TYPE, rec->name)) : nullptr;
     m_filterIndex = DocTypeFilterIndex(m_typeEntries, type);
-    // The framework's own file-name dialog (taken when SYSFILEDLGS is 0) joins with the
-    // dialogs; until then the desktop's chooser answers every kind.
-    (void)list;
-    MakeDlgFileNameSys(rec->target, rec->start, rec->name, rec->start, rec->kind, rec->filterIndex, rec->document);
-    return 0;
+    // Both dialogs write the chosen path into the name buffer, the one the record promises to
+    // hold FWK_MAX_PATH characters; the start text is the fallback when the name is empty.
+    if (UseDesktopDialogs()) {
+        MakeDlgFileNameSys(rec->target, nullptr, rec->name, rec->start, rec->kind, rec->filterIndex, rec->document);
+        return 0;
+    }
+    return reinterpret_cast<MRESULT>(MakeDlgFileName(rec->target, const_cast<wchar_t*>(list), rec->name,
+        rec->start, rec->kind, rec->filterIndex, rec->document));
 }
 
 MRESULT CDocMgr::OnFileName(void* param)

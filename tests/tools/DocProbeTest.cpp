@@ -246,3 +246,51 @@ TEST_F(DocProbe, CommandPInAMultiLineEditPrintsItsTextOnceEachTime)
 }
 
 } // namespace
+
+namespace {
+
+// The framework's file-name dialog as docprobe's front window: its name field and buttons.
+const std::string NAME_FIELD_END = "click 430 322\n";
+const std::string CANCEL = "click 490 354\n";
+
+std::string Typed(const std::string& name, int erase = 0)
+{
+    std::string keys = NAME_FIELD_END;
+    for (int i = 0; i < erase; ++i)
+        keys += "key 8\n";
+    return keys + "text " + name + "\nkey 13\n";
+}
+
+TEST_F(DocProbe, TheSessionChoosesWhichFileDialogOpensAndBothLoadTheChoice)
+{
+    struct Case {
+        const char* sysFileDlgs;
+        std::string answer;
+        size_t ownDialogs;
+    };
+    for (const Case& c : { Case { "0", Typed("b.txt"), 1 }, Case { "1", "answer " + dir.file("b.txt") + "\n", 0 } }) {
+        std::string out = Run(std::string("sysfiledlgs ") + c.sysFileDlgs + "\nopen " + dir.path() + "/\n" + c.answer);
+        EXPECT_EQ(Lines(out, "Dir dialog make: ").size(), c.ownDialogs) << out;
+        EXPECT_NE(out.find("type: open (mode 0) " + dir.file("b.txt") + " -> doc 1"), std::string::npos) << out;
+    }
+}
+
+TEST_F(DocProbe, OwnDialogSwitchesAndACancelledSwitchLetsTheNextOneOpen)
+{
+    std::string out = Run("load " + dir.file("a.txt") + "\nsysfiledlgs 0\nswitch " + dir.path() + "/\n" + CANCEL +
+        "switch " + dir.path() + "/\n" + Typed("b.txt") + "sleep 50\ncur\n");
+    EXPECT_EQ(Lines(out, "Dir dialog make: ").size(), 2u) << out;
+    EXPECT_EQ(Lines(out, "doc 1 0x6712").size(), 1u) << out;
+    EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 2 " + dir.file("b.txt") }) << out;
+}
+
+TEST_F(DocProbe, OwnDialogAddsTheStartTypeOrTheDocumentsToANameWithoutOne)
+{
+    // Create starts on the type of its name (Plain text); save as asks the document for its type.
+    std::string out = Run("sysfiledlgs 0\ncreate " + dir.file("x.txt") + "\n" + Typed("n", 5) + "load " +
+        dir.file("a.txt") + "\nsaveas " + dir.file("x.kv7") + "\n" + Typed("m", 5));
+    EXPECT_NE(out.find("type: new " + dir.file("n.txt") + " -> doc 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("doc 2 0x670c save as " + dir.file("m.txt")), std::string::npos) << out;
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 //   edit TEXT                   appends a line to the current document
 //   initload FILE | exit        DOCMGR_INIT_LOAD with the file's text; DOCMGR_EXIT, printed
 //   asavemin MINUTES            the session's ASAVEMIN, then DOCMGR_ASAVE_CHANGE
+//   sysfiledlgs 0|1             the session's SYSFILEDLGS: the framework's dialog or the desktop's
 //   dialog KIND [PATH]          the desktop's file dialog for kind 0-4; its owner prints the answer
 //   printtext FILE              PR_STR_PRINT with the file's text
 //   cur                         the current document
@@ -209,6 +210,11 @@ bool Command(Probe& p, const std::string& line)
             return false;
         session->autoSaveMin = std::stod(rest);
         GPSend(GP_DOC_MGR, DOCMGR_ASAVE_CHANGE);
+    } else if (word == "sysfiledlgs") {
+        auto* session = reinterpret_cast<SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
+        if (!session || (rest != "0" && rest != "1"))
+            return false;
+        session->sysFileDlgs = rest == "1" ? 1 : 0;
     } else if (word == "dialog") {
         std::istringstream a(rest);
         std::string kindWord, path;

@@ -183,6 +183,13 @@ MRESULT ProbeDoc::Msg(unsigned int msg, void* param)
     case OBJ_TYPE_CODE: return PROBE_DOC_TYPE_CODE;
     case DOC_GET_PATH:
     case DOC_6706: return reinterpret_cast<MRESULT>(m_path.c_str());
+    case DOC_6703: {
+        // A new name without a file type takes the document's own (its path's, with the dot).
+        const size_t slash = m_path.rfind(L'/'), dot = m_path.rfind(L'.');
+        m_fileType = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash + 1) ? m_path.substr(dot)
+                                                                                                    : std::wstring();
+        return m_fileType.empty() ? 0 : reinterpret_cast<MRESULT>(m_fileType.c_str());
+    }
     case DOC_SET_PATH:
         if (param)
             m_path = static_cast<const wchar_t*>(param);

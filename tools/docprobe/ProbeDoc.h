@@ -34,6 +34,7 @@ private:
     static int s_next;
     int m_number;
     std::wstring m_path, m_text;
+    std::wstring m_fileType;  // the answer to DOC_6703
     bool m_dirty = false;
     IMObject* m_window = nullptr;
     CDbObject* m_view = nullptr;  // the view container: one child that shows m_window

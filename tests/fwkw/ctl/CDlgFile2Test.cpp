@@ -10,6 +10,8 @@
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IDirPath.h"
 #include "fwkw/sdk/IDlgFile.h"
+#include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/ITreeCtl.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -169,6 +171,38 @@ TEST_F(FileDlgTest, ALabelUnderTwoCharactersIsSkipped)
     Open(FDLG_OPEN, { L"x", L"*.png", L"0-Text", L"*.txt" });
     EXPECT_EQ(Shown(), (std::vector<std::string> { "/link", "/sub", "12:30.txt", "a.txt", "bad\xff.txt" }));
     EXPECT_EQ(typeIndex, 0);
+}
+
+TEST_F(FileDlgTest, TheTypeComboListsTheLabelsStartsOnTheTypeAndFiltersOnAChoice)
+{
+    typeIndex = 1;
+    Open(FDLG_OPEN, { L"0-All Files", L"*.*", L"0-Text", L"*.txt", L"0-Images", L"*.png" });
+    IMObject* combo = reinterpret_cast<IMObject*>(dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(1220)));
+    ASSERT_NE(combo, nullptr);
+    std::vector<std::wstring> labels;
+    for (uintptr_t i = 0; i < 3; ++i)
+        labels.push_back(reinterpret_cast<const wchar_t*>(combo->Msg(TREE_GET_ITEM_TEXT, MsgParam(i))));
+    EXPECT_EQ(labels, (std::vector<std::wstring> { L"All Files", L"Text", L"Images" }));
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(combo->Msg(ED_GET_TEXT, nullptr))), L"Text");
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "/link", "/sub", "12:30.txt", "a.txt", "bad\xff.txt" }));
+    // The combo's button, then "Images" in its list below the combo.
+    Play("click 427 353\nclick 150 424\n");
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "/link", "/sub", "b.png" }));
+    EXPECT_EQ(typeIndex, 2);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(combo->Msg(ED_GET_TEXT, nullptr))), L"Images");
+    // The chosen type is the one a typed name takes.
+    Play(NAME_FIELD + std::string("text pic\nkey 13\n"));
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.results, (std::vector<std::string> { "name 0 " + dir + "/pic.png" }));
+}
+
+TEST_F(FileDlgTest, AStartTypeInsideAClosedGroupFilters)
+{
+    typeIndex = 2;
+    Open(FDLG_OPEN, { L"0-All Files", L"*.*", L"0+All Pictures", L"*.png;*.gif", L"1+Images", L"*.png" });
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "/link", "/sub", "b.png" }));
+    EXPECT_EQ(typeIndex, 2);
+    Play("click 490 354\n");
 }
 
 TEST_F(FileDlgTest, SaveAsAddsTheFiltersTypeButNoWildcard)
