@@ -6,7 +6,7 @@
 void GapText::Assign(const wchar_t* text, int32_t n)
 {
     n = text ? std::max(n, 0) : 0;
-    m_buf.assign(size_t(n) + 1, 0);
+    m_buf.assign(size_t(n) + 2, 0);
     if (n)
         std::memcpy(m_buf.data(), text, size_t(n) * sizeof(wchar_t));
     m_gapStart = n;
@@ -67,12 +67,12 @@ const wchar_t* GapText::Chars(int32_t from, int32_t to)
     const int32_t length = Length();
     from = std::clamp(from, 0, length);
     to = std::clamp(to, from, length);
-    if (from < m_gapStart && m_gapStart < to) {
-        // Out of the range at its nearer end.
-        MoveGap(m_gapStart - from < to - m_gapStart ? from : to);
-    }
-    if (to == length && m_gapStart == length)
-        m_buf[size_t(m_gapStart)] = 0;  // a whole-text run reads as a terminated string
+    // The gap goes out of the range at its nearer end; a range that ends the text keeps the null
+    // after it, so the gap then goes before it.
+    const bool inside = from < m_gapStart && m_gapStart < to;
+    const bool beforeNull = from < m_gapStart && m_gapStart == to && to == length;
+    if (inside || beforeNull)
+        MoveGap(to < length && to - m_gapStart <= m_gapStart - from ? to : from);
     return Address(from);
 }
 
@@ -85,5 +85,5 @@ void GapText::CopyTo(wchar_t* out) const
 {
     const wchar_t* b = m_buf.data();
     std::memcpy(out, b, size_t(m_gapStart) * sizeof(wchar_t));
-    std::memcpy(out + m_gapStart, b + m_gapEnd, (m_buf.size() - size_t(m_gapEnd)) * sizeof(wchar_t));
+    std::memcpy(out + m_gapStart, b + m_gapEnd, (m_buf.size() - 1 - size_t(m_gapEnd)) * sizeof(wchar_t));
 }

@@ -9,14 +9,16 @@
 
 class GapText {
 public:
-    int32_t Length() const { return int32_t(m_buf.size()) - (m_gapEnd - m_gapStart); }
+    int32_t Length() const { return int32_t(m_buf.size()) - 1 - (m_gapEnd - m_gapStart); }
     void Assign(const wchar_t* text, int32_t n);
     void Insert(int32_t at, const wchar_t* text, int32_t n);
     void Erase(int32_t at, int32_t n);
-    // The characters [from, to) as one run, valid until the next call that is not Address.
+    // The characters [from, to) as one run, valid until the next call that is not Address. A run
+    // that reaches the end of the text is followed by a null, as a string is: the font reads
+    // the character after a span to know whether the caret sits at the end of the text.
     const wchar_t* Chars(int32_t from, int32_t to);
-    // Where the character at index lies now (the run's end for the length); a place that keeps
-    // the order of the indices, for comparing with pointers Chars gave.
+    // Where the character at index lies now (the null after the text for the length); a place
+    // that keeps the order of the indices, for comparing with pointers Chars gave.
     const wchar_t* Address(int32_t index) const;
     // Copies the text, without gap, to out (Length() characters).
     void CopyTo(wchar_t* out) const;
@@ -25,7 +27,9 @@ private:
     void MoveGap(int32_t to);
     void Reserve(int32_t n);
 
-    std::vector<wchar_t> m_buf { 0 };
+    // The characters before the gap, the gap, the characters after it and a null. The gap never
+    // closes, so that no index has the place of the first character of the gap.
+    std::vector<wchar_t> m_buf { 0, 0 };
     int32_t m_gapStart = 0;
-    int32_t m_gapEnd = 1;  // the gap never closes: a run that ends at the gap can be terminated
+    int32_t m_gapEnd = 1;
 };

@@ -125,12 +125,14 @@ TEST_F(CodeEditTest, KeysKeepTheCaretInViewAndWorkOnAnyRow)
 TEST_F(CodeEditTest, CommandPPrintsTheTextWhenThereIsAPrintManager)
 {
     Load(L"page");
+    void* printMgr = GPObj(GP_PRINT_MGR);
+    ClearSlot(GP_PRINT_MGR);
     Play("key 16\n");  // no print manager: nothing happens, the text stays
     EXPECT_EQ(Text(), L"page");
     RecordingObject printer;
     SetSlot(GP_PRINT_MGR, &printer);
     Play("key 16\n");
-    ClearSlot(GP_PRINT_MGR);
+    SetSlot(GP_PRINT_MGR, printMgr);
     ASSERT_EQ(printer.CountOf(PR_STR_PRINT), 1u);
     EXPECT_EQ(Text(), L"page");
 }
@@ -197,9 +199,10 @@ TEST_F(CodeEditTest, TheTextStaysInStepWithEditsAtSeveralPlaces)
     Play("key 0xF008\ntext !\n");
     model += L"!";
     PrintedTexts printer;
+    void* printMgr = GPObj(GP_PRINT_MGR);
     SetSlot(GP_PRINT_MGR, &printer);
     Play("key 16\n");
-    ClearSlot(GP_PRINT_MGR);
+    SetSlot(GP_PRINT_MGR, printMgr);
     ASSERT_EQ(printer.texts.size(), 1u);
     EXPECT_EQ(printer.texts[0], model);
 }

@@ -1,6 +1,7 @@
 // GapText against a plain string: edits at scattered places, each followed by reads of ranges
 // that lie before, across and after the gap, give the same characters, and the places Address
-// gives keep the order of the indices.
+// gives keep the order of the indices; a run that ends the text is followed by a null, as the
+// font expects of the text it draws.
 
 #include "fwkw/ctl/GapText.h"
 
@@ -50,6 +51,10 @@ TEST(GapText, EditsAndReadsAnywhereAgreeWithAPlainString)
             if (to > at) {
                 ASSERT_EQ(text.Address(at), run);
                 ASSERT_EQ(text.Address(to - 1), run + (to - at - 1));
+            }
+            if (to == length) {  // the text's end: a null, and the place of the length
+                ASSERT_EQ(run[to - at], L'\0');
+                ASSERT_EQ(text.Address(to), run + (to - at));
             }
             if (at > 0) {
                 ASSERT_LT(text.Address(at - 1), text.Address(at));
