@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -82,8 +83,20 @@ MRESULT CCodeEdit::OnLoad(void* param)
     auto* source = static_cast<IStr*>(param);
     if (!source)
         return 0;
-    m_text->Msg(STR_SET_TEXT, source);
-    ToLineFeeds(m_text);
+    const auto* chars = reinterpret_cast<const wchar_t*>(source->Msg(STR_GET_TEXT_W, nullptr));
+    const auto n = chars ? static_cast<int32_t>(source->Msg(STR_GET_COUNT, nullptr)) : 0;
+    if (std::wstring_view(chars ? chars : L"", size_t(n)).find(L'\r') == std::wstring_view::npos) {
+        // Line feeds already: the buffer takes the text and the string follows when asked.
+        m_buffer.Assign(chars, n);
+        m_text->Msg(STR_EMPTY, nullptr);
+        m_stringBehind = true;
+    } else {
+        m_text->Msg(STR_SET_TEXT, source);
+        ToLineFeeds(m_text);
+        m_buffer.Assign(reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr)),
+            static_cast<int32_t>(m_text->Msg(STR_GET_COUNT, nullptr)));
+        m_stringBehind = false;
+    }
     Relayout();
     SetAll(m_length);
     return 1;
@@ -94,9 +107,38 @@ MRESULT CCodeEdit::OnGetText(void* param)
     auto* out = static_cast<IStr*>(param);
     if (!out)
         return 0;
-    out->Msg(STR_SET_TEXT, m_text);
+    out->Msg(STR_SET_TEXT, CurrentText());
     out->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_NATIVE));
     return 1;
+}
+
+void CCodeEdit::StoreDelete(int32_t at, int32_t n)
+{
+    m_buffer.Erase(at, n);
+    m_stringBehind = true;
+}
+
+int32_t CCodeEdit::StoreInsert(int32_t at, const wchar_t* text, int32_t n)
+{
+    const int32_t before = m_buffer.Length();
+    m_buffer.Insert(at, text, n);
+    m_stringBehind = true;
+    return m_buffer.Length() - before;
+}
+
+IStr* CCodeEdit::CurrentText()
+{
+    if (m_stringBehind) {
+        // Sized first, then written whole (the text may hold any character, a null too).
+        const int32_t n = m_buffer.Length();
+        m_text->Msg(STR_SET_COUNT, MsgParam(n));
+        auto* chars = reinterpret_cast<wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr));
+        if (chars && m_text->Msg(STR_GET_COUNT, nullptr) == MRESULT(n)) {
+            m_buffer.CopyTo(chars);
+            m_stringBehind = false;
+        }
+    }
+    return m_text;
 }
 
 void CCodeEdit::PaintOpen(IMObject* draw)

@@ -48,6 +48,7 @@ CRTEdit::CRTEdit(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* te
         m_scroll->Msg(SB_SET_PDELTA, &page);
     }
     m_bkColor = 0xFFFFFFFF;
+    m_rows.SetReader([this](int32_t from, int32_t to) { return Chars(from, to); });
     Relayout();
     SetAll(m_length);
 }
@@ -106,10 +107,15 @@ void CRTEdit::ToLineFeeds(IStr* text)
         text->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_LF));
 }
 
+int32_t CRTEdit::StoredCount() const
+{
+    return m_text ? static_cast<int32_t>(m_text->Msg(STR_GET_COUNT, nullptr)) : 0;
+}
+
 void CRTEdit::Relayout()
 {
-    m_length = m_text ? static_cast<int32_t>(m_text->Msg(STR_GET_COUNT, nullptr)) : 0;
-    m_rows.Reset(Text(), m_length);
+    m_length = StoredCount();
+    m_rows.Reset(m_length);
 }
 
 void CRTEdit::ClampSelection()
@@ -124,8 +130,7 @@ bool CRTEdit::Layout()
     if (!m_text || !m_font)
         return false;
     // The creator may have changed its string without telling: its rows are then measured anew.
-    const auto count = static_cast<int32_t>(m_text->Msg(STR_GET_COUNT, nullptr));
-    if (count != m_rows.Length()) {
+    if (StoredCount() != m_rows.Length()) {
         Relayout();
         ClampSelection();
     }
@@ -143,10 +148,22 @@ void CRTEdit::DeleteRange(int32_t start, int32_t end)
     end = std::clamp(end, start, m_length);
     if (end == start)
         return;
-    MSGS_StrDelete del { static_cast<uint32_t>(start), static_cast<uint32_t>(end - start) };
-    m_text->Msg(STR_DELETE, &del);
+    StoreDelete(start, end - start);
     m_length -= end - start;
-    m_rows.Deleted(Text(), m_length, start, end - start);
+    m_rows.Deleted(m_length, start, end - start);
+}
+
+void CRTEdit::StoreDelete(int32_t at, int32_t n)
+{
+    MSGS_StrDelete del { static_cast<uint32_t>(at), static_cast<uint32_t>(n) };
+    m_text->Msg(STR_DELETE, &del);
+}
+
+int32_t CRTEdit::StoreInsert(int32_t at, const wchar_t* text, int32_t n)
+{
+    MSGS_StrInsertW ins { text, at, static_cast<uint32_t>(n) };
+    m_text->Msg(STR_INSERT_W, &ins);
+    return StoredCount() - m_length;
 }
 
 void CRTEdit::InsertText(int32_t at, const wchar_t* text, int32_t n)
@@ -154,12 +171,9 @@ void CRTEdit::InsertText(int32_t at, const wchar_t* text, int32_t n)
     if (!m_text || n <= 0)
         return;
     at = std::clamp(at, 0, m_length);
-    MSGS_StrInsertW ins { text, at, static_cast<uint32_t>(n) };
-    m_text->Msg(STR_INSERT_W, &ins);
-    const auto count = static_cast<int32_t>(m_text->Msg(STR_GET_COUNT, nullptr));
-    const int32_t added = count - m_length;
-    m_length = count;
-    m_rows.Inserted(Text(), m_length, at, added);
+    const int32_t added = StoreInsert(at, text, n);
+    m_length += added;
+    m_rows.Inserted(m_length, at, added);
 }
 
 MRESULT CRTEdit::OnSetCStr(void* param)

@@ -50,9 +50,22 @@ protected:
     void CopySelection();
     void Print();
 
-    // The text and its edits; every edit keeps the rows up to date.
+    // The text and its edits; every edit keeps the rows up to date. The RT edit edits its
+    // creator's string in place; the code editor keeps its own copy (CCodeEdit.h).
     const wchar_t* Text() const;
     int32_t Length() const { return m_length; }
+    // The characters [from, to) as one run, valid until the next edit or the next call.
+    virtual const wchar_t* Chars(int32_t from, int32_t /*to*/) { return Text() + from; }
+    // Where the character at index lies now, in the order of the indices: what the font compares
+    // the painted characters with to find the selection and the caret.
+    virtual const wchar_t* Address(int32_t index) { return Text() + index; }
+    // The characters the text holds now.
+    virtual int32_t StoredCount() const;
+    virtual void StoreDelete(int32_t at, int32_t n);
+    // Answers the number of characters the text grew by.
+    virtual int32_t StoreInsert(int32_t at, const wchar_t* text, int32_t n);
+    // The string with every edit in it, for those who read it whole (printing).
+    virtual IStr* CurrentText() { return m_text; }
     void DeleteRange(int32_t start, int32_t end);
     void InsertText(int32_t at, const wchar_t* text, int32_t n);
     // Takes a text whose rows are all unknown (a new string, a load, a change behind our back).

@@ -30,16 +30,17 @@ MRESULT CRTEdit::OnDraw(void*)
         ClampSelection();
         m_topLine = std::clamp(m_topLine, 0, std::max(m_rowCount - 1, 0));
 
-        const wchar_t* text = Text();
         const int32_t left = m_layout.left + Gutter() + m_margin;
         int32_t y = m_layout.top + 4 + m_margin;
         m_topIndex = m_rows.RowStart(m_topLine);
         m_paintedRows = 0;
         for (int32_t row = m_topLine; row < m_rowCount && y <= m_layout.bottom - m_lineHeight; ++row) {
             const int32_t start = m_rows.RowStart(row), end = m_rows.RowEnd(row);
+            // The row as one run, then the selection's places beside it (a run may move text).
+            const wchar_t* chars = Chars(start, end);
             MSGS_FtPoint pen { left, y };
-            MSGS_FtDrawSpan span { draw, text + start, static_cast<uint32_t>(end - start), &pen,
-                text + m_selStart, text + m_selEnd, m_boxes };
+            MSGS_FtDrawSpan span { draw, chars, static_cast<uint32_t>(end - start), &pen,
+                Address(m_selStart), Address(m_selEnd), m_boxes };
             m_font->Msg(FTFONT_DRAW_SPAN, &span);
             PaintRow(draw, row, y);
             y += RowStep();

@@ -199,7 +199,7 @@ void CRTEdit::CopySelection()
 {
     if (m_selEnd <= m_selStart)
         return;
-    Ref<IStr> part(MakeStr(Text() + m_selStart, static_cast<unsigned int>(m_selEnd - m_selStart)));
+    Ref<IStr> part(MakeStr(Chars(m_selStart, m_selEnd), static_cast<unsigned int>(m_selEnd - m_selStart)));
     GPSend(GP_WINMGR, WINMGR_CLIP_SET_TEXT, part.get());
 }
 
@@ -207,7 +207,7 @@ void CRTEdit::Print()
 {
     if (!GPObj(GP_PRINT_MGR))
         return;
-    MSGS_PrStrPrint rec { m_text, L"Arial", PRINT_LINES };
+    MSGS_PrStrPrint rec { CurrentText(), L"Arial", PRINT_LINES };
     GPSend(GP_PRINT_MGR, PR_STR_PRINT, &rec);
 }
 

@@ -4,23 +4,46 @@
 
 #include <algorithm>
 
+void EditRows::ReadRun(const wchar_t* text)
+{
+    const wchar_t* run = text ? text : L"";
+    m_read = [run](int32_t from, int32_t) { return run + from; };
+}
+
 void EditRows::Reset(const wchar_t* text, int32_t count)
 {
-    m_text = text ? text : L"";
+    ReadRun(text);
+    Reset(text ? count : 0);
+}
+
+void EditRows::Inserted(const wchar_t* text, int32_t count, int32_t at, int32_t inserted)
+{
+    ReadRun(text);
+    Inserted(text ? count : 0, at, inserted);
+}
+
+void EditRows::Deleted(const wchar_t* text, int32_t count, int32_t at, int32_t removed)
+{
+    ReadRun(text);
+    Deleted(text ? count : 0, at, removed);
+}
+
+void EditRows::Reset(int32_t count)
+{
     m_count = std::max(count, 0);
     m_breaksLine = -1;
     m_lineStart.assign(1, 0);
+    const wchar_t* text = m_count ? m_read(0, m_count) : nullptr;
     for (int32_t i = 0; i < m_count; ++i) {
-        if (m_text[i] == L'\n')
+        if (text[i] == L'\n')
             m_lineStart.push_back(i + 1);
     }
     m_rows.assign(m_lineStart.size(), 0);
     m_summed = false;
 }
 
-void EditRows::Inserted(const wchar_t* text, int32_t count, int32_t at, int32_t inserted)
+void EditRows::Inserted(int32_t count, int32_t at, int32_t inserted)
 {
-    m_text = text ? text : L"";
     m_count = std::max(count, 0);
     m_breaksLine = -1;
     if (inserted <= 0)
@@ -29,8 +52,10 @@ void EditRows::Inserted(const wchar_t* text, int32_t count, int32_t at, int32_t 
     for (size_t l = size_t(line) + 1; l < m_lineStart.size(); ++l)
         m_lineStart[l] += inserted;
     std::vector<int32_t> added;
-    for (int32_t i = at; i < at + inserted && i < m_count; ++i) {
-        if (m_text[i] == L'\n')
+    const int32_t end = std::min(at + inserted, m_count);
+    const wchar_t* text = end > at ? m_read(at, end) : nullptr;
+    for (int32_t i = at; i < end; ++i) {
+        if (text[i - at] == L'\n')
             added.push_back(i + 1);
     }
     m_lineStart.insert(m_lineStart.begin() + line + 1, added.begin(), added.end());
@@ -39,9 +64,8 @@ void EditRows::Inserted(const wchar_t* text, int32_t count, int32_t at, int32_t 
     m_summed = false;
 }
 
-void EditRows::Deleted(const wchar_t* text, int32_t count, int32_t at, int32_t removed)
+void EditRows::Deleted(int32_t count, int32_t at, int32_t removed)
 {
-    m_text = text ? text : L"";
     m_count = std::max(count, 0);
     m_breaksLine = -1;
     if (removed <= 0)
@@ -89,14 +113,17 @@ int32_t EditRows::Breaks(int32_t line)
         return int32_t(m_breaks.size());
     m_breaksLine = line;
     m_breaks.clear();
-    int32_t at = m_lineStart[size_t(line)];
+    const int32_t first = m_lineStart[size_t(line)];
+    int32_t at = first;
     const int32_t end = LineEnd(line);
     m_breaks.push_back(at);
-    if (FitsSurely(at, end))
+    // The line's characters, indexed from the line's start.
+    const wchar_t* chars = end > first ? m_read(first, end) : L"";
+    if (FitsSurely(chars, end - first))
         return 1;
     while (at < end) {
         uint32_t fit = 0;
-        MSGS_FtLimitedSpan span { m_text + at, uint32_t(end - at), m_width, &fit };
+        MSGS_FtLimitedSpan span { chars + (at - first), uint32_t(end - at), m_width, &fit };
         if (m_font)
             m_font->Msg(FTFONT_LIMITED_SPAN_WIDTH, &span);
         else
@@ -108,7 +135,7 @@ int32_t EditRows::Breaks(int32_t line)
         // one character so that a glyph wider than the row cannot stop the walk.
         int32_t next = at + int32_t(fit);
         for (int32_t i = at + int32_t(fit); i >= at; --i) {
-            if (m_text[i] == L' ') {
+            if (chars[i - first] == L' ') {
                 next = i + 1;
                 break;
             }
@@ -122,7 +149,7 @@ int32_t EditRows::Breaks(int32_t line)
     return int32_t(m_breaks.size());
 }
 
-bool EditRows::FitsSurely(int32_t at, int32_t end)
+bool EditRows::FitsSurely(const wchar_t* chars, int32_t n)
 {
     // An upper bound of the line's width from each character's whole-pixel advance plus one;
     // a line under the row width by that bound needs no exact measure. Most lines of a text
@@ -132,8 +159,8 @@ bool EditRows::FitsSurely(int32_t at, int32_t end)
     if (m_bound.empty())
         m_bound.assign(0x10000, 0);
     int64_t width = 0;
-    for (int32_t i = at; i < end; ++i) {
-        const auto ch = static_cast<uint32_t>(m_text[i]);
+    for (int32_t i = 0; i < n; ++i) {
+        const auto ch = static_cast<uint32_t>(chars[i]);
         if (ch >= 0x10000)
             return false;
         uint16_t& b = m_bound[ch];

@@ -10,13 +10,23 @@
 #include "fwkc/sdk/IMObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class EditRows {
 public:
-    // The text the rows belong to; text must stay valid until the next call that names it.
+    // Gives the characters [from, to) of the text as one run, valid until the text changes.
+    using Reader = std::function<const wchar_t*(int32_t from, int32_t to)>;
+
+    // Where the rows read their text, for a text that is not one run (the code editor's gap).
+    void SetReader(Reader read) { m_read = std::move(read); }
+    // A text of count characters whose rows are all unknown.
+    void Reset(int32_t count);
+    // The edits made to the text (count characters now): inserted at at, or removed from at on.
+    void Inserted(int32_t count, int32_t at, int32_t inserted);
+    void Deleted(int32_t count, int32_t at, int32_t removed);
+    // The same for a text that is one run; text must stay valid until the next call that names it.
     void Reset(const wchar_t* text, int32_t count);
-    // The edits made to the text: count characters inserted at at, or removed from at on.
     void Inserted(const wchar_t* text, int32_t count, int32_t at, int32_t inserted);
     void Deleted(const wchar_t* text, int32_t count, int32_t at, int32_t removed);
 
@@ -38,10 +48,12 @@ private:
     // The row starts of a line into m_breaks; their count.
     int32_t Breaks(int32_t line);
     int32_t RowsOf(int32_t line);
-    bool FitsSurely(int32_t at, int32_t end);
+    // Whether the characters chars[0, n) fit the row width for sure.
+    bool FitsSurely(const wchar_t* chars, int32_t n);
+    void ReadRun(const wchar_t* text);
     void Sum();
 
-    const wchar_t* m_text = L"";
+    Reader m_read = [](int32_t, int32_t) { return L""; };
     int32_t m_count = 0;
     IMObject* m_font = nullptr;
     int32_t m_width = 0;

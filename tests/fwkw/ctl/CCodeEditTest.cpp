@@ -125,14 +125,86 @@ TEST_F(CodeEditTest, KeysKeepTheCaretInViewAndWorkOnAnyRow)
 TEST_F(CodeEditTest, CommandPPrintsTheTextWhenThereIsAPrintManager)
 {
     Load(L"page");
+    void* printMgr = GPObj(GP_PRINT_MGR);
+    ClearSlot(GP_PRINT_MGR);
     Play("key 16\n");  // no print manager: nothing happens, the text stays
     EXPECT_EQ(Text(), L"page");
     RecordingObject printer;
     SetSlot(GP_PRINT_MGR, &printer);
     Play("key 16\n");
-    ClearSlot(GP_PRINT_MGR);
+    SetSlot(GP_PRINT_MGR, printMgr);
     ASSERT_EQ(printer.CountOf(PR_STR_PRINT), 1u);
     EXPECT_EQ(Text(), L"page");
+}
+
+// Keeps the text of each PR_STR_PRINT, which the editor hands over only during the call.
+class PrintedTexts : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == PR_STR_PRINT && param) {
+            IStr* text = static_cast<MSGS_PrStrPrint*>(param)->text;
+            texts.emplace_back(reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr)),
+                size_t(text->Msg(STR_GET_COUNT, nullptr)));
+        }
+        return 0;
+    }
+    std::vector<std::wstring> texts;
+};
+
+TEST_F(CodeEditTest, TheTextStaysInStepWithEditsAtSeveralPlaces)
+{
+    std::wstring model;
+    for (int i = 0; i < 8; ++i)
+        model += L"row " + std::to_wstring(i) + L"\n";
+    Load(model);
+    // An edit at a place (-1: the end) through the keys, and what it does to the text.
+    struct Edit {
+        int at;
+        std::string keys;
+        std::wstring insert;
+        int removeBefore, removeAfter;
+    };
+    const Edit edits[] = {
+        { 0, "text X", L"X", 0, 0 },
+        { -1, "key 8", L"", 1, 0 },
+        { 20, "key 13", L"\n", 0, 0 },
+        { 7, "key 127", L"", 0, 1 },
+        { 30, "text ab", L"ab", 0, 0 },
+        { 12, "key 8", L"", 1, 0 },
+        { 3, "key 9", L"\t", 0, 0 },
+    };
+    auto apply = [&](const Edit& e) {
+        const int at = e.at < 0 ? int(model.size()) : e.at;
+        std::string keys = "key 0xF007\n";  // the start, then right to the place
+        for (int i = 0; i < at; ++i)
+            keys += "key 0xF004\n";
+        Play(keys + e.keys + "\n");
+        model.erase(size_t(at - e.removeBefore), size_t(e.removeBefore + e.removeAfter));
+        model.insert(size_t(at - e.removeBefore), e.insert);
+    };
+    // Read after each edit, then after a run of edits with no read between them.
+    for (const Edit& e : edits) {
+        apply(e);
+        ASSERT_EQ(Text(), model) << e.keys << " at " << e.at;
+    }
+    for (const Edit& e : edits)
+        apply(e);
+    EXPECT_EQ(Text(), model);
+    // A copy of everything and a print give the same text.
+    Play("key 1\nkey 3\n");
+    Ref<IStr> clip(reinterpret_cast<IStr*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(clip->Msg(STR_GET_TEXT_W, nullptr))), model);
+    Play("key 0xF008\ntext !\n");
+    model += L"!";
+    PrintedTexts printer;
+    void* printMgr = GPObj(GP_PRINT_MGR);
+    SetSlot(GP_PRINT_MGR, &printer);
+    Play("key 16\n");
+    SetSlot(GP_PRINT_MGR, printMgr);
+    ASSERT_EQ(printer.texts.size(), 1u);
+    EXPECT_EQ(printer.texts[0], model);
 }
 
 TEST_F(CodeEditTest, TopLinesAreClamped)
