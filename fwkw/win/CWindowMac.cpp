@@ -210,6 +210,9 @@ CWindowMac::~CWindowMac()
         GPSend(GP_SYSTEM, SYSTEM_QUIT);
     else
         GPSend(GP_WINMGR, WINMGR_WIN_ACTIVATE, nullptr);
+    // As every control does: whoever keeps the window's address hears that it is gone (at
+    // shutdown windows go without a close notice to the application).
+    SendMsg(m_delNotify, CTL_DELETED, static_cast<IMObject*>(this));
 }
 
 MRESULT CWindowMac::Msg(unsigned int msg, void* param)
@@ -242,6 +245,7 @@ MRESULT CWindowMac::Dispatch(unsigned int msg, void* param)
     case CTL_CAN_DRAW: return OnCanDraw(param);
     case CTL_IS_DRAW_ENABLED: return m_drawDisable < 1 ? 1 : 0;
     case CTL_SET_DOC_CONTEXT: m_docContext = static_cast<IMObject*>(param); return 0;
+    case CTL_SET_DEL_NOTIFY: m_delNotify = static_cast<IMObject*>(param); return 0;
     case CTL_GET_DOC_CONTEXT: return reinterpret_cast<MRESULT>(m_docContext);
     case LOG_WIN: return OnSysLogWin(param);
     case WIN_CLOSE: return OnClose(param);

@@ -105,6 +105,7 @@ private:
     IMObject* m_subscribe = nullptr;
     IMObject* m_notify = nullptr;
     IMObject* m_docContext = nullptr;
+    IMObject* m_delNotify = nullptr; // told CTL_DELETED when the window is destroyed
     IMObject* m_notifyOnClose = nullptr;
     IMObject* m_animator = nullptr;   // owned until its animation ends
     IImage* m_animImage = nullptr;    // the content snapshot it draws

@@ -42,6 +42,8 @@ protected:
         for (int c; p && (c = std::fgetc(p)) != EOF;)
             out.push_back(char(c));
         status = p ? pclose(p) : -1;
+        // Every run ends cleanly: a sanitizer's report at shutdown makes the status non-zero.
+        EXPECT_EQ(status, 0) << out;
         return out;
     }
 

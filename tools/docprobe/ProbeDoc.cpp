@@ -124,6 +124,10 @@ void ProbeDoc::MakeWindow()
 {
     MSGS_DocMgrMakeDocWin rec { nullptr, this };
     m_window = reinterpret_cast<IMObject*>(GPSend(GP_DOC_MGR, DOCMGR_MAKE_DOC_WIN, &rec));
+    // At shutdown windows go without a close notice to the application: the window's own
+    // deletion notice is what tells the document its window is gone.
+    if (m_window)
+        m_window->Msg(CTL_SET_DEL_NOTIFY, this);
     if (m_window && !m_view) {
         m_view = new CDbObject(nullptr, 0);
         new ProbeView(m_view, &m_window);
@@ -181,6 +185,10 @@ MRESULT ProbeDoc::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
     case OBJ_TYPE_CODE: return PROBE_DOC_TYPE_CODE;
+    case CTL_DELETED:
+        if (param == m_window)
+            m_window = nullptr;
+        return 0;
     case DOC_GET_PATH:
     case DOC_6706: return reinterpret_cast<MRESULT>(m_path.c_str());
     case DOC_6703: {

@@ -256,4 +256,18 @@ TEST_F(WinAppTest, TheCloseBoxClosesUnlessTheDocumentRefusesAndQuitOnCloseQuits)
     ClearSlot(GP_APP);
 }
 
+TEST_F(WinAppTest, AWindowTellsItsDeleteTargetWhenItIsDestroyedAndOnlyThen)
+{
+    RecordingObject target;
+    IWindow* made = MakeWindow(WINTYPE_DIALOG, nullptr, 10, 10, 80, 60, true, false);
+    ASSERT_NE(made, nullptr);
+    IMObject* window = static_cast<IMObject*>(made);
+    window->Msg(CTL_SET_DEL_NOTIFY, &target);
+    window->Msg(WIN_REDRAW, nullptr);
+    EXPECT_EQ(target.CountOf(CTL_DELETED), 0u);
+    window->Release();
+    ASSERT_EQ(target.CountOf(CTL_DELETED), 1u);
+    EXPECT_EQ(target.calls.back().param, window);
+}
+
 } // namespace
