@@ -35,7 +35,9 @@ walk() {
   cp "$package" "$dir/$name/app/setup.dat"
   log=$dir/$name/out/setup.log
   status=0
-  HOME=$dir/$name/home xvfb-run -a -s "-screen 0 1024x768x24" "$src/scripts/demo" "$mode" "$dir/$name/app" \
+  # An authority file of our own: xvfb-run's temporary folder can fail to clean up on a busy
+  # machine, and xvfb-run then ends with its own status 5 whatever the walk did.
+  HOME=$dir/$name/home xvfb-run -a -f "$dir/$name/Xauthority" -s "-screen 0 1024x768x24" "$src/scripts/demo" "$mode" "$dir/$name/app" \
     "$dir/$name/out" "$@" || status=$?
 }
 shots() {

@@ -28,7 +28,7 @@ kill -0 "$pid" 2> /dev/null && kill "$pid"
 wait "$pid"
 echo "exit $?" >> "$dir/out"
 INSIDE
-xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
+xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
 grep -v '^\*\*\*\|^Loading' "$dir/out"
 
 fail() { echo "FAILED: $*"; exit 1; }

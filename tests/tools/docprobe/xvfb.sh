@@ -56,7 +56,7 @@ wait "$pid" || true
 printf 'dialog 2\nsleep 200\n' > "$dir/cmds2.txt"
 HOME=$dir FWK_BACKEND=sdl FWK_ZENITY=/nonexistent/zenity "$probe" --commands="$dir/cmds2.txt" > "$dir/out2" 2>&1 || true
 INSIDE
-timeout 100 xvfb-run -a -s "-screen 0 1024x768x24" bash "$dir/inside.sh" "$probe" "$dir"
+timeout 100 xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 1024x768x24" bash "$dir/inside.sh" "$probe" "$dir"
 cat "$dir/out"
 grep -qxF "owner 0x4365 2 $dir/Grüße.txt" "$dir/out" || { echo "FAILED: the typed name did not arrive"; exit 1; }
 grep -qxF "owner 0x4366 2" "$dir/out" || { echo "FAILED: Escape did not cancel"; exit 1; }

@@ -43,7 +43,7 @@ done
 if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
 wait "$pid" || true
 INSIDE
-xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" || true
+xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" || true
 grep -av "^Loading" "$dir/out" || true
 [ -n "$shot" ] && cp "$dir/shot.png" "$shot"
 

@@ -45,7 +45,7 @@ done
 if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
 wait "$pid" || true
 INSIDE
-xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
+xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
 cat "$dir/out"
 
 fail() { echo "FAILED: $*"; exit 1; }

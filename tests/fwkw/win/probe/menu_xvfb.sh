@@ -41,7 +41,7 @@ done
 if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
 wait "$pid" || true
 INSIDE
-xvfb-run -a -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
+xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
 grep -v '^Loading' "$dir/out" || true
 if [ -n "${MENU_SHOTS:-}" ]; then cp "$dir"/*.png "$MENU_SHOTS"/; fi
 
