@@ -129,6 +129,20 @@ void CPopupMenu::EndChild()
     }
 }
 
+void CPopupMenu::CloseWindow(bool lockFocus)
+{
+    m_closing = true;
+    GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE);
+    IMObject* window = std::exchange(m_popupWindow, nullptr);
+    if (!window)
+        return;
+    if (lockFocus)
+        GPSend(GP_WINMGR, WINMGR_LOCK_FOCUS);
+    window->Msg(WIN_CLOSE, nullptr);
+    if (lockFocus)
+        GPSend(GP_WINMGR, WINMGR_UNLOCK_FOCUS);
+}
+
 void CPopupMenu::BeginClose()
 {
     GPSend(GP_WINMGR, WINMGR_GRAB_ESC, nullptr);

@@ -30,6 +30,9 @@ protected:
     void EndChild();
     // Pops the Escape stack, marks this level closing and ends the child.
     void BeginClose();
+    // Marks this level closing, tells the window manager the pop-up goes and closes its window;
+    // lockFocus keeps the key focus where it is while the window goes (the list menu).
+    void CloseWindow(bool lockFocus = false);
     // A plain item chosen: the canvas becomes current, the chain closes, the command plays.
     void ChoosePlain(const MENUITEM* item);
     // A sub-menu may open below this level (menus that link in a cycle stop here).

@@ -87,7 +87,7 @@ bool CPopupMenuC::Open()
 MRESULT CPopupMenuC::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case WIN_ANIMATE_COMPLETE: Close(); return 0;
+    case WIN_ANIMATE_COMPLETE: CloseWindow(); return 0;
     case CTL_MOUSE_EVENT: return OnMouse(param);
     case CTL_KEY:
         if (ParamValue(param) != 27)
@@ -266,17 +266,10 @@ MRESULT CPopupMenuC::OnEndPopup(void* param)
     BeginClose();
     if (GPSend(GP_WINMGR, WINMGR_GET_GRAB) == MRESULT(this))
         GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, nullptr);
-    Close();
+    CloseWindow();
     return 0;
 }
 
-void CPopupMenuC::Close()
-{
-    m_closing = true;
-    GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE);
-    if (IMObject* window = std::exchange(m_popupWindow, nullptr))
-        window->Msg(WIN_CLOSE, nullptr);
-}
 
 MRESULT CPopupMenuC::OnTooltip(void* param)
 {

@@ -29,7 +29,6 @@ private:
     MRESULT OnTooltip(void* param);
     MRESULT OnEnded(unsigned int msg);
     MRESULT OnChildAborted(void* param);
-    void Close();
     void OpenSub(int32_t menu, int32_t x, int32_t y);
     void PaintSectorIcon(IMObject* draw, int32_t i, int32_t cx, int32_t cy, int32_t radius);
     void HideTooltip();

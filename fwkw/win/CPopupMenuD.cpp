@@ -55,7 +55,7 @@ bool CPopupMenuD::Open()
 MRESULT CPopupMenuD::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case WIN_ANIMATE_COMPLETE: Close(); return 0;
+    case WIN_ANIMATE_COMPLETE: CloseWindow(); return 0;
     case CTL_MOUSE_EVENT: return OnMouse(param);
     case CTL_KEY: return OnKey(param);
     case CTL_DRAW: return OnPaint(param);
@@ -183,14 +183,7 @@ MRESULT CPopupMenuD::OnEndPopup(void* param)
         return 0;
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
     BeginClose();
-    Close();
+    CloseWindow();
     return 0;
 }
 
-void CPopupMenuD::Close()
-{
-    m_closing = true;
-    GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE);
-    if (IMObject* window = std::exchange(m_popupWindow, nullptr))
-        window->Msg(WIN_CLOSE, nullptr);
-}

@@ -18,6 +18,5 @@ private:
     MRESULT OnPaint(void* param);
     MRESULT OnEndPopup(void* param);
     MRESULT OnChildEnded(void* param);
-    void Close();
     void OpenSub(const MENUITEM* item, int32_t x, int32_t y);
 };

@@ -85,7 +85,7 @@ bool CPopupMenuR::Open()
 MRESULT CPopupMenuR::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case WIN_ANIMATE_COMPLETE: Close(); return 0;
+    case WIN_ANIMATE_COMPLETE: CloseWindow(true); return 0;
     case CTL_MOUSE_EVENT: return OnMouse(param);
     case CTL_KEY:
         if (ParamValue(param) != 27)
@@ -253,17 +253,7 @@ MRESULT CPopupMenuR::OnEndPopup(void* param)
     if (GPSend(GP_WINMGR, WINMGR_GET_GRAB) == MRESULT(this))
         GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, nullptr);
     // Closed at once: the window's close animation is not run yet.
-    Close();
+    CloseWindow(true);
     return 0;
 }
 
-void CPopupMenuR::Close()
-{
-    m_closing = true;
-    GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE);
-    if (IMObject* window = std::exchange(m_popupWindow, nullptr)) {
-        GPSend(GP_WINMGR, WINMGR_LOCK_FOCUS);
-        window->Msg(WIN_CLOSE, nullptr);
-        GPSend(GP_WINMGR, WINMGR_UNLOCK_FOCUS);
-    }
-}

@@ -20,7 +20,6 @@ private:
     MRESULT OnChildAborted(void* param);
     void ChooseRow(int32_t row, int32_t x, int32_t y);
     void OpenSub(int32_t menu, int32_t x, int32_t y);
-    void Close();
     // "Return", or "Continue" for an object menu.
     const wchar_t* MiddleLabel() const;
     int32_t Rows() const { return int32_t(m_items.size()) + 1; }
