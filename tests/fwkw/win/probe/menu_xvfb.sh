@@ -6,7 +6,7 @@
 # folder to keep the screenshots in.
 # Usage: menu_xvfb.sh PROBE READIMG
 set -euo pipefail
-for tool in xvfb-run xdotool import python3; do
+for tool in xvfb-run xdotool import convert python3; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 probe=$1
@@ -19,22 +19,33 @@ set -euo pipefail
 probe=$1 dir=$2
 HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
-  xdotool search --name '^menuprobe$' > /dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 1
-import -window root -depth 8 "png24:$dir/bar.png"
+# Waits (up to 20 s: a sanitizer build starts slowly) until pixel X,Y of the screen differs
+# from pixel X2,Y2, and keeps the last screenshot as SHOT. Fixed sleeps failed on a loaded
+# machine: a click sent before the drop-down was mapped went to the window under it.
+wait_pixels() {
+  local shot=$1 x=$2 y=$3 x2=$4 y2=$5 a b
+  for _ in $(seq 80); do
+    import -window root -depth 8 "png24:$dir/$shot"
+    a=$(convert "$dir/$shot" -format "%[pixel:p{$x,$y}]" info:)
+    b=$(convert "$dir/$shot" -format "%[pixel:p{$x2,$y2}]" info:)
+    [ "$a" != "$b" ] && return 0
+    sleep 0.25
+  done
+  echo "timed out waiting for $shot" >> "$dir/out"
+}
+# The bar is drawn when its top rows (from y 150) differ from the plain content below it (y 300).
+wait_pixels bar.png 230 152 230 300
 # "File" is the first item of the bar, along the top of the window's content at (200, 150).
 xdotool mousemove 215 162 click 1
-sleep 1
-import -window root -depth 8 "png24:$dir/dropdown.png"
+# The drop-down covers the plain content at (230, 300) once it shows.
+wait_pixels dropdown.png 230 300 560 300
+sleep 0.3
 # The drop-down's rows are 28 pixels from 4 below its top edge; "Exit" is the ninth.
 xdotool mousemove 240 420
 sleep 0.3
 import -window root -depth 8 "png24:$dir/hover.png"
 xdotool click 1
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   kill -0 "$pid" 2> /dev/null || break
   sleep 0.1
 done
