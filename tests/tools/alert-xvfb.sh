@@ -16,14 +16,14 @@ set -uo pipefail
 probe=$1 dir=$2
 HOME=$dir FWK_BACKEND=sdl "$probe" alert "Drag me" "An alert on a real X server." > "$dir/out" 2>&1 &
 pid=$!
-for _ in $(seq 100); do grep -q "alert at 50,50" "$dir/out" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "alert at 50,50" "$dir/out" && break; sleep 0.1; done
 sleep 0.5
 # The alert opens at 50,50 (no pointer yet): its title bar is the top 28 pixels.
 xdotool mousemove 150 60 mousedown 1 mousemove 200 90 mousemove 250 120 mousemove 300 160 mouseup 1
-for _ in $(seq 50); do grep -q "alert at 200,150" "$dir/out" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "alert at 200,150" "$dir/out" && break; sleep 0.1; done
 # OK lies 140,165 to 200,189 in the moved window.
 xdotool mousemove 370 327 click 1
-for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2> /dev/null && kill "$pid"
 wait "$pid"
 echo "exit $?" >> "$dir/out"

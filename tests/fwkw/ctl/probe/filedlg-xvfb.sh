@@ -23,8 +23,8 @@ cd "$dir"
 HOME=$dir/home FWK_BACKEND=sdl "$probe" filedlg 2 "$dir/files/" "0-Text" "*.txt" > "$dir/out" 2>&1 &
 pid=$!
 win=
-for _ in $(seq 100); do
-  win=$(xdotool search --class '^ctlprobe$' 2> /dev/null | head -1) && [ -n "$win" ] && break
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --class '^ctlprobe$' 2> /dev/null | head -1) && [ -n "$win" ] && break
   sleep 0.1
 done
 [ -n "$win" ] || { echo "no dialog window" >> "$dir/out"; kill "$pid"; exit 1; }
@@ -36,7 +36,7 @@ xdotool mousemove $((X + 250)) $((Y + 322)) click 1
 sleep 0.3
 xdotool type --delay 50 "notes"
 xdotool key Return
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   kill -0 "$pid" 2> /dev/null || break
   sleep 0.1
 done

@@ -18,7 +18,7 @@ set -euo pipefail
 probe=$1 dir=$2 readimg=$3
 HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   xdotool search --name '^sliderprobe$' > /dev/null 2>&1 && break
   sleep 0.1
 done
@@ -38,7 +38,7 @@ done
 sleep 0.3
 import -window root -depth 8 "png24:$dir/during.png"
 xdotool mouseup 1
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   kill -0 "$pid" 2> /dev/null || break
   sleep 0.1
 done

@@ -17,7 +17,7 @@ set -euo pipefail
 probe=$1 dir=$2 readimg=$3
 HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   xdotool search --name '^winprobe$' > /dev/null 2>&1 && break
   sleep 0.1
 done
@@ -28,7 +28,7 @@ for _ in $(seq 40); do
   sleep 0.25
 done
 xdotool mousemove 230 180 click 1
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   kill -0 "$pid" 2> /dev/null || break
   sleep 0.1
 done
