@@ -43,11 +43,12 @@ private:
     MenuSet* Loaded(uintptr_t set);
     void ReleaseSet(MenuSet& set);
     struct TreeWalk {
-        std::vector<int32_t> path;  // the menus open on the way down
+        std::vector<MENUITEM*> byMenu;  // the set's items but headers, by menu, each menu's in order
+        std::vector<int32_t> path;      // the menus open on the way down
         size_t reports = 0;
     };
     // Reports the items of one menu and its sub-menus; true when a plain item was reported.
-    static bool Walk(IMObject* target, MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk);
+    static bool Walk(IMObject* target, int32_t menu, uint32_t depth, TreeWalk& walk);
 
     MenuSet m_sets[MENU_SETS];
 };
