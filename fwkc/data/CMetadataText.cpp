@@ -128,6 +128,9 @@ MRESULT CMetadata::OnLoadStr(void* param)
             return;
         if (!lines.Next(g.name) || !ReadLine(rec->text, g))
             all = false;
+        // A string property may be the loaded text itself.
+        if (DatumData(g) == static_cast<void*>(rec->text))
+            lines.Changed();
     });
     return all ? 1 : 0;
 }

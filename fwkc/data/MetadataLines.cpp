@@ -10,10 +10,10 @@ MetadataLines::MetadataLines(IStr* text)
 
 void MetadataLines::Build()
 {
-    m_built = reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr));
-    m_builtLength = m_built ? static_cast<uint32_t>(m_text->Msg(STR_GET_COUNT, nullptr)) : 0;
+    const auto* text = reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr));
+    const auto length = text ? static_cast<size_t>(m_text->Msg(STR_GET_COUNT, nullptr)) : 0;
     m_lines.clear();
-    std::wstring_view all(m_built ? m_built : L"", m_builtLength);
+    std::wstring_view all(text ? text : L"", length);
     for (size_t start = 0; start < all.size();) {
         size_t end = all.find(L'\n', start);
         if (end == all.npos)
@@ -62,10 +62,9 @@ bool MetadataLines::Next(const wchar_t* name)
         m_asked.push_back(wanted);
         return Search(wanted, nth);
     }
-    // Reading a value may have changed the text (a property whose string is the text itself):
-    // the index is built again and the names asked so far counted over it.
-    if (!m_ready || m_built != reinterpret_cast<const wchar_t*>(m_text->Msg(STR_GET_TEXT_W, nullptr))
-        || m_builtLength != static_cast<uint32_t>(m_text->Msg(STR_GET_COUNT, nullptr))) {
+    // After a change of the text the index is built again and the names asked so far are
+    // counted over it.
+    if (!m_ready) {
         Build();
         m_ready = true;
         m_taken.assign(m_lines.size(), 0);

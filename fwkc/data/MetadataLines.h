@@ -18,6 +18,9 @@ public:
     // Moves the text's scan position just past "name=" on the next line of that name not yet
     // given out; false when there is none.
     bool Next(const wchar_t* name);
+    // The text was changed (a value was read into the text itself): the index is made again
+    // at the next look-up.
+    void Changed() { m_ready = false; }
 
 private:
     struct Line {
@@ -34,8 +37,6 @@ private:
 
     IStr* m_text;
     bool m_ready = false;
-    const wchar_t* m_built = nullptr; // the text and length the index was built over
-    uint32_t m_builtLength = 0;
     std::vector<Line> m_lines;              // sorted by name, each name's lines in text order
     std::vector<unsigned int> m_taken;      // at each name's first line: its lines given out
     std::vector<std::wstring_view> m_asked; // every name looked up so far, for the counts
