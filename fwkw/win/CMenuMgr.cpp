@@ -82,6 +82,18 @@ void CMenuMgr::ReleaseSet(MenuSet& set)
     set.owned.clear();
     set.items.clear();
     set.text.reset();
+    set.byMenu.clear();
+    set.indexed = false;
+}
+
+void CMenuMgr::Index(MENUITEM* items, std::vector<MENUITEM*>& byMenu)
+{
+    byMenu.clear();
+    for (MENUITEM* item = items; item->menu != 0; ++item)
+        if (item->itemId != MENU_ID_HEADER)
+            byMenu.push_back(item);
+    std::stable_sort(byMenu.begin(), byMenu.end(),
+        [](const MENUITEM* a, const MENUITEM* b) { return a->menu < b->menu; });
 }
 
 MRESULT CMenuMgr::OnLoadText(void* param)
@@ -235,13 +247,18 @@ MRESULT CMenuMgr::OnTree(void* param)
         return 0;
     // Each menu opened on the way down reads only its own items, found by a binary search,
     // instead of every item of the set: menus that fan out into each other would otherwise
-    // read the whole set once per report.
-    TreeWalk walk;
-    for (MENUITEM* item = items; item->menu != 0; ++item)
-        if (item->itemId != MENU_ID_HEADER)
-            walk.byMenu.push_back(item);
-    std::stable_sort(walk.byMenu.begin(), walk.byMenu.end(),
-        [](const MENUITEM* a, const MENUITEM* b) { return a->menu < b->menu; });
+    // read the whole set once per report. The set's index is kept until its items change;
+    // the records of another manager in the slot are indexed for this walk alone.
+    MenuSet& own = m_sets[rec->set];
+    std::vector<MENUITEM*> other;
+    if (items == own.items.data()) {
+        if (!own.indexed)
+            Index(items, own.byMenu);
+        own.indexed = true;
+    } else {
+        Index(items, other);
+    }
+    TreeWalk walk { items == own.items.data() ? own.byMenu : other, {}, 0 };
     return Walk(rec->target, rec->menu, rec->depth, walk) ? 1 : 0;
 }
 
@@ -263,6 +280,7 @@ MRESULT CMenuMgr::OnInsItem(void* param)
     MENUITEM item = *rec->item;
     item.link = link;
     set->items.insert(set->items.begin() + std::ptrdiff_t(end), item);
+    set->indexed = false;
     return MRESULT(-link);
 }
 
@@ -277,6 +295,7 @@ MRESULT CMenuMgr::OnApndItem(void* param)
     const size_t count = Count(set->items) + 1;
     const size_t at = count >= 2 ? count - 2 : 0;
     set->items.insert(set->items.begin() + std::ptrdiff_t(at), *rec->item);
+    set->indexed = false;
     return 1;
 }
 
