@@ -18,9 +18,11 @@ void MetadataLines::Build()
         size_t end = all.find(L'\n', start);
         if (end == all.npos)
             end = all.size();
-        size_t equals = all.find(L'=', start);
-        if (equals < end)
-            m_lines.push_back({ all.substr(start, equals - start), static_cast<uint32_t>(equals + 1) });
+        // Only the line itself is searched: a text of lines without '=' stays one pass.
+        std::wstring_view line = all.substr(start, end - start);
+        size_t equals = line.find(L'=');
+        if (equals != line.npos)
+            m_lines.push_back({ line.substr(0, equals), static_cast<uint32_t>(start + equals + 1) });
         start = end + 1;
     }
     std::stable_sort(m_lines.begin(), m_lines.end(),
