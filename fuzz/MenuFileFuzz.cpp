@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <set>
 
 namespace {
 
@@ -35,8 +36,12 @@ void Walk(uint32_t set)
 {
     auto* item = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(set)));
     volatile size_t sum = 0;
+    // Every menu's tree is walked once: the items of one menu all walk the same tree.
+    std::set<int32_t> walked;
     for (; item && item->menu != 0; ++item) {
         sum = sum + Touch(item->label) + Touch(item->accel) + Touch(item->imageName) + Touch(item->command);
+        if (!walked.insert(item->menu).second)
+            continue;
         TreeCount tree;
         MSGS_MenuTree walk { &tree, set, item->menu, 0 };
         GPSend(GP_MENU_MGR, MENU_TREE, &walk);

@@ -1,6 +1,7 @@
 // Reads the input (as wide text, see WideInput.h; the first line feed splits a property name from
 // its text) into a small object with properties of many types: imported into the named property and
-// into every property by name, then loaded as saved text, saved and loaded again.
+// into one property chosen by the first character, then loaded as saved text, saved and loaded
+// again.
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -115,8 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                      value = cut == text.npos ? L"" : text.substr(cut + 1);
         MSGS_MdmImport import { &obj, name.c_str(), value.c_str() };
         mdm->Msg(MDM_OBJ_IMPORT, &import);
-        for (const Prop& p : kProps) {
-            MSGS_MdmImport each { &obj, p.name, text.c_str() };
+        // The whole text also goes into one property chosen by the input's first character, so
+        // that every type reads it without the fuzzer having to spell the property's name.
+        // (Into all of them per input was a fifth of the time: each import looks its property
+        // up among all of them.)
+        if (!text.empty()) {
+            const Prop& chosen = kProps[static_cast<uint32_t>(text[0]) % std::size(kProps)];
+            MSGS_MdmImport each { &obj, chosen.name, text.c_str() };
             mdm->Msg(MDM_OBJ_IMPORT, &each);
         }
         Load(mdm.get(), obj, text);

@@ -1,8 +1,16 @@
-// Walks the input (as wide text, see WideInput.h) with every value scanner, from its start to its
-// end, stepping one character on where a scan reads nothing: the toolbox's cursor scanners into
-// small caller buffers, the string's scanners at its scan position, and STR_TEXT2DATA with several
-// type codes. Every cursor must stay inside the text; the buffers are just as large as the
-// scanners are told, so a write past them is caught.
+// Walks the input (as wide text, see WideInput.h) with one value scanner, from its start to its
+// end, stepping one character on where a scan reads nothing: one of the toolbox's cursor scanners
+// into small caller buffers, of the string's scanners at its scan position (with or without line
+// ends taken as blanks), or STR_TEXT2DATA with one of several type codes. Every cursor must stay
+// inside the text; the buffers are just as large as the scanners are told, so a write past them
+// is caught.
+//
+// The first byte of the input chooses the scanner, the rest is the text. Walking every scanner
+// over every input cost a hundred calls per character (a 60-character input took two
+// milliseconds); one walk per input costs one, and a new path found is told to the fuzzer with
+// the scanner that found it. The text is cut at kMaxText characters: a value, a quoted text or a
+// file name is far shorter, and a scanner that fails after reading to the end of its line is
+// walked over each position of that line.
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/WideInput.h"
@@ -13,8 +21,10 @@
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/IStr.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,8 +33,12 @@ namespace {
 const wchar_t kList[] = L"no\0yes\0red\0green\0";
 const int32_t kTable[] = { 0, 1, 7, 9, -1 };
 
-// The toolbox's scanners over a cursor.
-void ScanCursor(IMObject* svc, const std::wstring& text)
+constexpr size_t kMaxText = 1024;
+constexpr size_t kCursorScans = 16;
+constexpr size_t kStringWalks = 2 * 44; // each string scan with and without line ends as blanks
+
+// The toolbox's scanners over a cursor: the one of that number (modulo their count).
+void ScanCursor(IMObject* svc, const std::wstring& text, size_t which)
 {
     std::vector<wchar_t> small(8), path(FWK_MAX_PATH);
     int32_t i32;
@@ -50,23 +64,25 @@ void ScanCursor(IMObject* svc, const std::wstring& text)
         { SVC_SCAN_T_BAR_LOC, &su }, { SVC_SCAN_IP_ADR, &su }, { SVC_SCAN_FILE_NAME, &sn },
         { SVC_SCAN_POINT2, &sp }, { SVC_SCAN_POINT3, &sp }, { SVC_SKIP_WHITE_SPACE, &cur } };
     const wchar_t* end = text.c_str() + text.size();
-    for (auto [msg, param] : scans) {
-        cur = text.c_str();
-        for (size_t i = 0; i <= text.size() && *cur; ++i) {
-            const wchar_t* before = cur;
-            svc->Msg(msg, param);
-            if (cur < before || cur > end)
-                __builtin_trap();
-            if (cur == before)
-                ++cur;
-        }
+    static_assert(std::size(scans) == kCursorScans);
+    auto [msg, param] = scans[which % std::size(scans)];
+    cur = text.c_str();
+    for (size_t i = 0; i <= text.size() && *cur; ++i) {
+        const wchar_t* before = cur;
+        svc->Msg(msg, param);
+        if (cur < before || cur > end)
+            __builtin_trap();
+        if (cur == before)
+            ++cur;
     }
     MSGS_SvcScanAtSol sol { text.c_str(), end };
     svc->Msg(SVC_SCAN_AT_SOL, &sol);
 }
 
-// The string's scanners at its scan position, and STR_TEXT2DATA.
-void ScanString(IStr* s)
+
+// The string's scanners at its scan position, and STR_TEXT2DATA: the one of that number (modulo
+// their count, each with and without line ends taken as blanks).
+void ScanString(IStr* s, size_t which)
 {
     std::vector<wchar_t> small(8);
     Ref<IStr> out(MakeStr()), part(MakeStr());
@@ -106,20 +122,21 @@ void ScanString(IStr* s)
     for (MSGS_StrDatum& datum : data)
         scans.push_back({ STR_TEXT2DATA, &datum });
     auto length = static_cast<uint32_t>(s->Msg(STR_GET_COUNT, nullptr));
-    for (uint32_t eol : { 0u, 1u })
-        for (auto [msg, param] : scans) {
-            s->Msg(STR_SET_SKIP_EOL, MsgParam(eol));
-            s->Msg(STR_SCAN_RESET, nullptr);
-            for (uint32_t i = 0; i <= length && !s->Msg(STR_SCAN_AT_EOS, nullptr); ++i) {
-                auto before = s->Msg(STR_GET_SCAN_POS, nullptr);
-                s->Msg(msg, param);
-                auto after = s->Msg(STR_GET_SCAN_POS, nullptr);
-                if (after < before || after > static_cast<MRESULT>(length))
-                    __builtin_trap();
-                if (after == before)
-                    s->Msg(STR_SCAN_CHR, nullptr);
-            }
-        }
+    if (2 * scans.size() != kStringWalks)
+        __builtin_trap(); // the count the first byte is taken modulo
+    which %= kStringWalks;
+    auto [msg, param] = scans[which / 2];
+    s->Msg(STR_SET_SKIP_EOL, MsgParam(uint32_t(which % 2)));
+    s->Msg(STR_SCAN_RESET, nullptr);
+    for (uint32_t i = 0; i <= length && !s->Msg(STR_SCAN_AT_EOS, nullptr); ++i) {
+        auto before = s->Msg(STR_GET_SCAN_POS, nullptr);
+        s->Msg(msg, param);
+        auto after = s->Msg(STR_GET_SCAN_POS, nullptr);
+        if (after < before || after > static_cast<MRESULT>(length))
+            __builtin_trap();
+        if (after == before)
+            s->Msg(STR_SCAN_CHR, nullptr);
+    }
     // A section is looked for from the start of the text, wherever the position stands.
     for (const wchar_t* name : { L"sec", L"" }) {
         MSGS_StrSection section { name, out.get() };
@@ -134,10 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzGlobals globals;
     {
         Ref<IServices> services(MakeServices());
-        std::wstring text = WideInput(data, size);
-        ScanCursor(services.get(), text);
-        Ref<IStr> s(MakeStr(text.c_str()));
-        ScanString(s.get());
+        if (size == 0)
+            return 0;
+        size_t which = data[0] % (kCursorScans + kStringWalks);
+        std::wstring text = WideInput(data + 1, size - 1);
+        text.resize(std::min(text.size(), kMaxText));
+        if (which < kCursorScans) {
+            ScanCursor(services.get(), text, which);
+        } else {
+            Ref<IStr> s(MakeStr(text.c_str()));
+            ScanString(s.get(), which - kCursorScans);
+        }
     }
     return 0;
 }

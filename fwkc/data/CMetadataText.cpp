@@ -4,6 +4,7 @@
 
 #include "fwkc/data/CMetadata.h"
 
+#include "fwkc/data/MetadataLines.h"
 #include "fwkc/data/MetadataTypes.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IArray.h"
@@ -11,7 +12,6 @@
 #include "fwkc/text/WideText.h"
 
 #include <cwchar>
-#include <map>
 #include <string>
 
 namespace {
@@ -30,28 +30,6 @@ void* DatumData(const MdmGathered& g)
 bool HasLine(const MdmGathered& g)
 {
     return g.name && *g.name && g.data && MetadataTypes::Saved(g.type);
-}
-
-// Moves the scan position of text just past "name=" at the start of a line, the nth such line
-// (from 0) when the name comes more than once; false when there is none.
-bool FindLine(IStr* text, const std::wstring& name, unsigned int nth)
-{
-    text->Msg(STR_SCAN_RESET, nullptr);
-    const std::wstring key = name + L"=";
-    // The first line has no line feed before it.
-    const auto* all = reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr));
-    if (all && std::wcsncmp(all, key.c_str(), key.size()) == 0) {
-        if (nth == 0) {
-            text->Msg(STR_SET_SCAN_POS, MsgParam(static_cast<uint32_t>(key.size())));
-            return true;
-        }
-        --nth;
-    }
-    const std::wstring needle = L"\n" + key;
-    for (unsigned int i = 0; i <= nth; ++i)
-        if (!text->Msg(STR_SKIP_UNTIL, const_cast<wchar_t*>(needle.c_str())))
-            return false;
-    return true;
 }
 
 // Reads the value at the scan position into the property; true when it was read.
@@ -143,14 +121,16 @@ MRESULT CMetadata::OnLoadStr(void* param)
         return 0;
     // Saving writes the lines in the order of the list, so the nth property of a name (the
     // fields of two composites of one type share their names) reads the nth line of that name.
-    std::map<std::wstring, unsigned int> seen;
+    MetadataLines lines(rec->text);
     bool all = true;
     ForEachLine(records.get(), [&](const MdmGathered& g) {
         if (!MetadataTypes::Loaded(g.type))
             return;
-        unsigned int nth = seen[g.name]++;
-        if (!FindLine(rec->text, g.name, nth) || !ReadLine(rec->text, g))
+        if (!lines.Next(g.name) || !ReadLine(rec->text, g))
             all = false;
+        // A string property may be the loaded text itself.
+        if (DatumData(g) == static_cast<void*>(rec->text))
+            lines.Changed();
     });
     return all ? 1 : 0;
 }

@@ -134,6 +134,18 @@ template <size_t N> const Field* Table(const Field (&table)[N], size_t* count)
 
 const Rule& Find(uint32_t type)
 {
+    // Every property of every gathered list asks for its rule, often more than once: the rules
+    // are looked up by type code in a table made at the first call instead of a search.
+    constexpr uint32_t kCodes = 256;
+    static const auto* byType = [] {
+        static const Rule* table[kCodes] = {};
+        for (const Rule& r : kRules)
+            if (r.type < kCodes && !table[r.type])
+                table[r.type] = &r;
+        return table;
+    }();
+    if (type < kCodes)
+        return byType[type] ? *byType[type] : kNoRule;
     for (const Rule& r : kRules)
         if (r.type == type)
             return r;

@@ -82,6 +82,18 @@ void CMenuMgr::ReleaseSet(MenuSet& set)
     set.owned.clear();
     set.items.clear();
     set.text.reset();
+    set.byMenu.clear();
+    set.indexed = false;
+}
+
+void CMenuMgr::Index(MENUITEM* items, std::vector<MENUITEM*>& byMenu)
+{
+    byMenu.clear();
+    for (MENUITEM* item = items; item->menu != 0; ++item)
+        if (item->itemId != MENU_ID_HEADER)
+            byMenu.push_back(item);
+    std::stable_sort(byMenu.begin(), byMenu.end(),
+        [](const MENUITEM* a, const MENUITEM* b) { return a->menu < b->menu; });
 }
 
 MRESULT CMenuMgr::OnLoadText(void* param)
@@ -196,16 +208,19 @@ MRESULT CMenuMgr::OnChkHotKey(void* param)
     return 0;
 }
 
-bool CMenuMgr::Walk(IMObject* target, MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk)
+bool CMenuMgr::Walk(IMObject* target, int32_t menu, uint32_t depth, TreeWalk& walk)
 {
     // A menu already open on the way down is not walked again (menus linked in a cycle), no
     // walk goes deeper than MENU_MAX_DEPTH, and a walk reports at most MENU_MAX_TREE_REPORTS
     // items, so that menus that fan out into each other many times over still end soon.
     walk.path.push_back(menu);
     bool plain = false;
-    for (MENUITEM* item = items; item->menu != 0 && walk.reports < MENU_MAX_TREE_REPORTS; ++item) {
-        if (item->menu != menu || item->itemId == MENU_ID_HEADER)
-            continue;
+    const auto first = std::lower_bound(walk.byMenu.begin(), walk.byMenu.end(), menu,
+        [](const MENUITEM* item, int32_t m) { return item->menu < m; });
+    // By index: the list is not changed during the walk, but an index says so plainly.
+    for (size_t i = size_t(first - walk.byMenu.begin());
+         i < walk.byMenu.size() && walk.byMenu[i]->menu == menu && walk.reports < MENU_MAX_TREE_REPORTS; ++i) {
+        MENUITEM* item = walk.byMenu[i];
         ++walk.reports;
         MSGS_MenuTreeCB cb { item, depth };
         target->Msg(MENU_TREE_CB, &cb);
@@ -215,7 +230,7 @@ bool CMenuMgr::Walk(IMObject* target, MENUITEM* items, int32_t menu, uint32_t de
         }
         const int32_t sub = -item->link;
         if (walk.path.size() < MENU_MAX_DEPTH && std::find(walk.path.begin(), walk.path.end(), sub) == walk.path.end())
-            Walk(target, items, sub, depth + 1, walk);
+            Walk(target, sub, depth + 1, walk);
     }
     walk.path.pop_back();
     return plain;
@@ -230,8 +245,21 @@ MRESULT CMenuMgr::OnTree(void* param)
     auto* items = reinterpret_cast<MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(rec->set)));
     if (!items)
         return 0;
-    TreeWalk walk;
-    return Walk(rec->target, items, rec->menu, rec->depth, walk) ? 1 : 0;
+    // Each menu opened on the way down reads only its own items, found by a binary search,
+    // instead of every item of the set: menus that fan out into each other would otherwise
+    // read the whole set once per report. The set's index is kept until its items change;
+    // the records of another manager in the slot are indexed for this walk alone.
+    MenuSet& own = m_sets[rec->set];
+    std::vector<MENUITEM*> other;
+    if (items == own.items.data()) {
+        if (!own.indexed)
+            Index(items, own.byMenu);
+        own.indexed = true;
+    } else {
+        Index(items, other);
+    }
+    TreeWalk walk { items == own.items.data() ? own.byMenu : other, {}, 0 };
+    return Walk(rec->target, rec->menu, rec->depth, walk) ? 1 : 0;
 }
 
 MRESULT CMenuMgr::OnInsItem(void* param)
@@ -252,6 +280,7 @@ MRESULT CMenuMgr::OnInsItem(void* param)
     MENUITEM item = *rec->item;
     item.link = link;
     set->items.insert(set->items.begin() + std::ptrdiff_t(end), item);
+    set->indexed = false;
     return MRESULT(-link);
 }
 
@@ -266,6 +295,7 @@ MRESULT CMenuMgr::OnApndItem(void* param)
     const size_t count = Count(set->items) + 1;
     const size_t at = count >= 2 ? count - 2 : 0;
     set->items.insert(set->items.begin() + std::ptrdiff_t(at), *rec->item);
+    set->indexed = false;
     return 1;
 }
 

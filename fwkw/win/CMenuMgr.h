@@ -21,6 +21,10 @@ private:
         std::vector<MENUITEM> items;      // ends with the terminator; empty while not loaded
         MenuFileParser::OwnedImages owned;
         uint32_t group = 1;
+        // The items but headers, by menu and each menu's in order, for the tree walks; made at
+        // the first walk after the items changed.
+        std::vector<MENUITEM*> byMenu;
+        bool indexed = false;
     };
 
     ~CMenuMgr() override;
@@ -42,12 +46,14 @@ private:
     // The loaded set of that number, or null.
     MenuSet* Loaded(uintptr_t set);
     void ReleaseSet(MenuSet& set);
+    static void Index(MENUITEM* items, std::vector<MENUITEM*>& byMenu);
     struct TreeWalk {
-        std::vector<int32_t> path;  // the menus open on the way down
+        const std::vector<MENUITEM*>& byMenu;  // the set's items but headers, by menu
+        std::vector<int32_t> path;             // the menus open on the way down
         size_t reports = 0;
     };
     // Reports the items of one menu and its sub-menus; true when a plain item was reported.
-    static bool Walk(IMObject* target, MENUITEM* items, int32_t menu, uint32_t depth, TreeWalk& walk);
+    static bool Walk(IMObject* target, int32_t menu, uint32_t depth, TreeWalk& walk);
 
     MenuSet m_sets[MENU_SETS];
 };

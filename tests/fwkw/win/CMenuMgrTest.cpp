@@ -173,6 +173,19 @@ TEST_F(CMenuMgrTest, TreeWalksDepthFirstLeavesHeadersOutAndStopsOnCycles)
     EXPECT_EQ(wide.seen.size(), MENU_MAX_TREE_REPORTS);
 }
 
+TEST_F(CMenuMgrTest, TreeKeepsFileOrderWhenMenusAreInterleaved)
+{
+    // The lines of menus 1, 2 and 3 mixed, and a header between them: each menu's items come
+    // in the order of the file, whatever lines of other menus stand between them.
+    ASSERT_EQ(Load(L"8 Mixed\n2,0,0,B1,,\n1,-3,0,A1,,\n3,0,0,C1,,\n1,-2,0,A2,,\n2,-1,1,Head,,\n"
+                   L"3,0,0,C2,,\n2,0,0,B2,,\n1,0,0,A3,,\n"), 1);
+    TreeLog log;
+    MSGS_MenuTree tree { &log, 8, 1, 0 };
+    EXPECT_NE(GPSend(GP_MENU_MGR, MENU_TREE, &tree), 0);
+    EXPECT_EQ(log.seen, (std::vector<std::wstring> { L"A1@0", L"C1@1", L"C2@1", L"A2@0", L"B1@1",
+                            L"B2@1", L"A3@0" }));
+}
+
 TEST_F(CMenuMgrTest, InsertedTopItemsOpenANewSubMenuAndAppendsNeverUnderflow)
 {
     MENUITEM extra {};
