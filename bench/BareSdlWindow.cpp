@@ -8,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // As the installer's SDL2 backend does: the window's own framebuffer, no renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
     SDL_Window* w = SDL_CreateWindow("Setup", 100, 100, 702, 473, SDL_WINDOW_SHOWN);

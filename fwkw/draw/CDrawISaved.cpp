@@ -2,6 +2,7 @@
 
 #include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/Geom.h"
+#include "platform/PagePrefault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,8 +23,10 @@ bool CDrawI::EnsureSaved()
 
 MRESULT CDrawI::OnSave()
 {
-    if (EnsureSaved())
+    if (EnsureSaved()) {
+        platform::PrefaultPages(m_saved, m_info.byteSize);
         std::memcpy(m_saved, m_info.pixels, m_info.byteSize);
+    }
     return 0;
 }
 
@@ -50,6 +53,12 @@ MRESULT CDrawI::OnSaveRect(void* param, bool save, int32_t grow)
     if (left > right || top > bottom)
         return 0;
     size_t bytes = size_t(right - left + 1) * 4;
+    if (save) {
+        // The rows about to be written, mapped in at once (a window's background is saved whole).
+        uint8_t* first = m_saved + (PixelAddress(int32_t(left), int32_t(top)) - m_info.pixels);
+        uint8_t* last = m_saved + (PixelAddress(int32_t(left), int32_t(bottom)) - m_info.pixels);
+        platform::PrefaultPages(std::min(first, last), size_t(std::max(first, last) - std::min(first, last)) + bytes);
+    }
     for (int64_t y = top; y <= bottom; ++y) {
         uint8_t* p = PixelAddress(int32_t(left), int32_t(y));
         uint8_t* k = m_saved + (p - m_info.pixels);

@@ -5,6 +5,7 @@
 #include "fwkc/object/SysMem.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/PlatformHandle.h"
+#include "platform/PagePrefault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -116,6 +117,7 @@ bool CImageMac::Resize(const RECT& r)
     auto* block = same ? m_info.pixels : static_cast<uint8_t*>(SysMemAlloc(size));
     if (block && !same) {
         // Cleared, so that a window never shows what the memory held before.
+        platform::PrefaultPages(block, size);
         std::memset(block, 0, size);
         m_info.pixels = block;
         m_info.end = block + size;

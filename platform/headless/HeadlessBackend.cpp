@@ -1,9 +1,27 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include "platform/PagePrefault.h"
+
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstring>
 
 namespace platform {
+
+namespace {
+
+// A surface of the bounds' size, all black and transparent until a present.
+void ClearSurface(std::vector<uint32_t>& surface, const Rect& bounds)
+{
+    size_t pixels = static_cast<size_t>(bounds.w) * bounds.h;
+    std::vector<uint32_t>().swap(surface);
+    surface.reserve(pixels);
+    PrefaultPages(surface.data(), pixels * sizeof(uint32_t));
+    surface.assign(pixels, 0);
+}
+
+} // namespace
 
 // Delivers the backend's events when the loop is about to sleep; otherwise sleeps as the run
 // loop's own waiter does.
@@ -66,7 +84,7 @@ WindowId HeadlessBackend::CreateWindow(const WindowDesc& desc)
     w.desc = desc;
     w.desc.bounds.w = std::max(desc.bounds.w, 0);
     w.desc.bounds.h = std::max(desc.bounds.h, 0);
-    w.surface.assign(static_cast<size_t>(w.desc.bounds.w) * w.desc.bounds.h, 0);
+    ClearSurface(w.surface, w.desc.bounds);
     m_z.insert(m_z.begin(), id);
     return id;
 }
@@ -145,7 +163,7 @@ void HeadlessBackend::SetBounds(WindowId id, const Rect& bounds)
     bool resized = b.w != w->desc.bounds.w || b.h != w->desc.bounds.h;
     w->desc.bounds = b;
     if (resized) {
-        w->surface.assign(static_cast<size_t>(b.w) * b.h, 0);
+        ClearSurface(w->surface, b);
         w->dirty = w->visible;
     }
     Event changed = MakeEvent(EventKind::BoundsChanged, id);
@@ -214,10 +232,16 @@ void HeadlessBackend::Present(WindowId id, const ImageView& image, const Rect& r
     for (int32_t y = y0; y < y1; ++y) {
         // Rows are stored bottom-up: the image's row y lies at stored row height - 1 - y.
         const uint8_t* row = image.pixels + static_cast<size_t>(image.height - 1 - y) * image.stride;
-        for (int32_t x = x0; x < x1; ++x) {
-            const uint8_t* p = row + static_cast<size_t>(x) * 4;
-            w->surface[static_cast<size_t>(y) * b.w + x]
-                = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        uint32_t* out = &w->surface[static_cast<size_t>(y) * b.w];
+        if constexpr (std::endian::native == std::endian::little) {
+            // Bytes B, G, R, A are the pixel 0xAARRGGBB as this machine stores it.
+            if (x1 > x0)
+                std::memcpy(out + x0, row + static_cast<size_t>(x0) * 4, static_cast<size_t>(x1 - x0) * 4);
+        } else {
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint8_t* p = row + static_cast<size_t>(x) * 4;
+                out[x] = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+            }
         }
     }
 }

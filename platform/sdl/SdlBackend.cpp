@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -307,6 +308,24 @@ public:
         if (x0 >= x1 || y0 >= y1)
             return;
         int32_t width = x1 - x0, height = y1 - y0;
+        SDL_Rect shown { x0, y0, width, height };
+        const uint32_t format = target->format->format;
+        if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+            // The window's own pixels are laid out as the image's (the X byte of RGB888 is not
+            // shown): the rows go straight in, top row first, with no copy in between.
+            if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+                return;
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* row = image.pixels + static_cast<size_t>(image.height - 1 - y) * image.stride;
+                auto* out = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch;
+                std::memcpy(out + static_cast<size_t>(x0) * 4, row + static_cast<size_t>(x0) * 4,
+                    static_cast<size_t>(width) * 4);
+            }
+            if (SDL_MUSTLOCK(target))
+                SDL_UnlockSurface(target);
+            SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
+            return;
+        }
         // The region top row first, as SDL's surfaces are stored.
         m_scratch.resize(static_cast<size_t>(width) * height);
         for (int32_t y = 0; y < height; ++y) {
@@ -321,7 +340,6 @@ public:
         SDL_Rect dst { x0, y0, width, height };
         SDL_BlitSurface(src, nullptr, target, &dst);
         SDL_FreeSurface(src);
-        SDL_Rect shown { x0, y0, width, height };
         SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
     }
 

@@ -61,6 +61,7 @@ CApplication::CApplication(const wchar_t* package)
     BuildPages();
 
     pgp[GP_APP] = this;
+    m_beforeFirstDraw = true;
     if (!m_loadError.empty()) {
         AbortSetup(m_loadError.c_str(), m_loadDetail.c_str());
     } else if (m_engine && m_engine->Aborted()) {
@@ -69,6 +70,7 @@ CApplication::CApplication(const wchar_t* package)
     } else {
         NextStep();
     }
+    m_beforeFirstDraw = false;
 }
 
 CApplication::~CApplication()

@@ -107,6 +107,9 @@ private:
     bool m_aborted = false;
     bool m_eulaAccepted = false;
     uint32_t m_step = STEP_NONE;
+    // True while the first page is entered, before the window's first draw: that draw lays
+    // the window out and paints all of it, so the page is not painted ahead of it.
+    bool m_beforeFirstDraw = false;
     std::wstring m_password;
     std::wstring m_installFolderText;
 

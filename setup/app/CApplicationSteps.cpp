@@ -117,7 +117,8 @@ void CApplication::EnterStep()
     Send(Page(m_step), CTL_SHOW, 1);
     Send(m_badPasswordLabel, CTL_SHOW, 0);
     Send(m_progressBar, CTL_SHOW, installing);
-    SendMsg(m_window, WIN_CTRLS_CHANGED);
+    if (!m_beforeFirstDraw)
+        SendMsg(m_window, WIN_CTRLS_CHANGED);
     FocusFirst();
     if (installing)
         StartInstall();
@@ -138,7 +139,7 @@ void CApplication::FocusFirst()
     if (first == m_passwordEdit)
         Send(m_passwordEdit, CTL_CHANGED, 1);
     auto* focus = reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_GET_FOCUS_OR_APP));
-    if (focus && focus != this)
+    if (focus && focus != this && !m_beforeFirstDraw)
         Send(focus, CTL_DRAW, 0);
 }
 

@@ -6,8 +6,9 @@
 #  2. the example package (with an install password) with keys alone: Return, the password typed,
 #     Tab, Space on the first option box, Escape on the finished page: status 0, that option's
 #     files left out;
-#  3. a large package made here with keys alone: the progress bar's pixels change while the run
-#     lasts, and Escape stops it on the failure page, no file half-written.
+#  3. a large package made here with keys alone: the progress bar's fill (its colour along the
+#     bar's middle row) grows on the screen while the run lasts, and Escape stops it on the
+#     failure page, no file half-written.
 # Skips (exit 77) when xvfb-run, xdotool, xprop or ImageMagick is missing.
 # Usage: xvfb.sh SETUP SOURCE_ROOT
 set -euo pipefail
@@ -86,8 +87,15 @@ walk cancel "$big/setup.dat" --cancel
 [ "$status" = 1 ] || fail "the cancelled walk ended with status $status"
 shots "$dir/cancel/out" page-5-installing page-7-failure
 [ -e "$dir/cancel/out/bar-running.txt" ] || fail "the install ended before the bar was read twice"
-[ "$(identify -format '%#' "$dir/cancel/out/bar-1.png")" != "$(identify -format '%#' "$dir/cancel/out/bar-2.png")" ] \
-  || fail "the progress bar did not move on the screen"
+# The bar's filled part: the pixels of its fill colour along its middle row, from its left end.
+filled() {
+  convert "$1" -crop 430x1+0+10 +repage -fill white -opaque '#306EBF' -fill black +opaque white \
+    -format '%[fx:int(mean*w+0.5)]' info:
+}
+fill1=$(filled "$dir/cancel/out/bar-1.png")
+fill2=$(filled "$dir/cancel/out/bar-2.png")
+[ "$fill1" -gt 0 ] || fail "the progress bar shows no fill on the screen"
+[ "$fill2" -gt "$fill1" ] || fail "the progress bar's fill did not grow on the screen ($fill1, then $fill2 pixels)"
 grep -q '^Setup: the install was cancelled$' "$log" || fail "Escape did not cancel the install"
 files=0
 for f in "$dir/cancel/home/.local/opt/Big/"*; do
