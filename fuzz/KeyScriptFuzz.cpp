@@ -40,15 +40,18 @@ public:
     }
     bool Deliver()
     {
-        std::vector<std::pair<IMObject*, uint32_t>> now;
+        // The posts made while these are delivered wait for the next call. Both lists keep
+        // their room from one call to the next.
         now.swap(posts);
         for (auto& [target, msg] : now) {
             target->Msg(msg, nullptr);
             target->Release();
         }
-        return !now.empty();
+        bool delivered = !now.empty();
+        now.clear();
+        return delivered;
     }
-    std::vector<std::pair<IMObject*, uint32_t>> posts;
+    std::vector<std::pair<IMObject*, uint32_t>> posts, now;
 };
 
 class Receiver : public IMObject {
@@ -91,9 +94,18 @@ public:
 void Play(IMObject* player, Queue& queue, const std::wstring& text)
 {
     player->Msg(SCRIPT_TEXT, const_cast<wchar_t*>(text.c_str()));
-    for (int turn = 0; turn < 200 && (queue.Deliver() || player->Msg(SCRIPT_IS_RUNNING, nullptr));
-         ++turn)
+    // Until the scripts end: each of these messages posts a run of its own, so a loop that went
+    // on while the queue held anything never ended before its last turn.
+    for (int turn = 0; turn < 200; ++turn) {
+        queue.Deliver();
+        if (!player->Msg(SCRIPT_IS_RUNNING, nullptr))
+            break;
         player->Msg(turn % 3 ? SCRIPT_END_LIVE : SCRIPT_ENTER, nullptr);
+    }
+    // An Enter with no script running plays one of its own, which ends the line the receiver
+    // was gathering.
+    player->Msg(SCRIPT_ENTER, nullptr);
+    queue.Deliver();
     player->Msg(SCRIPT_POP_ALL, nullptr);
     queue.Deliver();
 }

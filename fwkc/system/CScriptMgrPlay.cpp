@@ -167,6 +167,10 @@ CScriptMgr::Step CScriptMgr::NextKeyRaw(uint32_t& key)
 
 bool CScriptMgr::AskStartLiveOnly()
 {
+    // Every marker begins with '^' or '$': one look at the next character settles most keys.
+    auto next = static_cast<wchar_t>(m_cur->Msg(STR_PEEK_CHR, nullptr));
+    if (next != L'^' && next != L'$')
+        return false;
     size_t left = 0;
     const wchar_t* at = TextAtReadPos(m_cur, left);
     // A marker without its closing character is no pause: its text plays as keys.
@@ -206,7 +210,9 @@ void CScriptMgr::StartLive(const wchar_t* prompt, size_t n, size_t skip)
 void CScriptMgr::ClearLive()
 {
     pgp[GP_SCRIPT_PROMPT] = nullptr;
-    m_prompt->Msg(STR_EMPTY, nullptr);
+    // Only a pause sets the prompt: without one it is empty already.
+    if (m_paused)
+        m_prompt->Msg(STR_EMPTY, nullptr);
     m_paused = 0;
 }
 
