@@ -33,7 +33,8 @@ private:
     // Ends the stream when it was started, so that zlib's state is never leaked or ended twice.
     void End();
     // Grows the buffer to hold the output of a send of n bytes (at most BUFFER_SIZE); a buffer
-    // that cannot grow stays as it is, still good for any stream, a few calls more.
+    // that cannot grow stays as it is: the stream still holds the same data, in a few more
+    // calls and perhaps with an empty block more.
     void Reserve(uint32_t n);
     // Deflates once into the whole buffer and hands the output on; false on an error.
     bool DeflateStep(int flush, int& result);

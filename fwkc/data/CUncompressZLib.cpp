@@ -3,8 +3,8 @@
 #include "fwkc/object/SysMem.h"
 
 CUncompressZLib::CUncompressZLib(uint64_t maxOutput)
-    // Each inflate call gets at most one byte past what is still allowed: a buffer of that size
-    // is used whole, exactly as a full-size one would be.
+    // An inflate call never gets more room than one byte past what may still come out, so a
+    // buffer of the maximum plus one is used exactly as a full-size one would be.
     : m_bufferSize(maxOutput < BUFFER_SIZE ? static_cast<uint32_t>(maxOutput) + 1 : BUFFER_SIZE)
     , m_maxOutput(maxOutput)
 {
