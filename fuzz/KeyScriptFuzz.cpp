@@ -61,9 +61,12 @@ public:
         if (msg != SCRIPT_KEY)
             return 0;
         auto key = static_cast<wchar_t>(reinterpret_cast<uintptr_t>(param));
-        keys += key;
-        if (key != 13 || keys.size() > 100000) {
-            line += key;
+        // Only the number of keys counts (a copy of them all grew to 400 KB in a looping
+        // script), and only the start of a line: no command or label is longer than the input.
+        ++keys;
+        if (key != 13 || keys > 100000) {
+            if (line.size() < 4096)
+                line += key;
             return 0;
         }
         std::wstring arg = line.size() > 5 ? line.substr(5) : L"";
@@ -87,7 +90,8 @@ public:
         line.clear();
         return 0;
     }
-    std::wstring keys, line;
+    size_t keys = 0;
+    std::wstring line;
     bool hold = false;
 };
 
