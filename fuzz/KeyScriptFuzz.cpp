@@ -63,8 +63,11 @@ public:
         auto key = static_cast<wchar_t>(reinterpret_cast<uintptr_t>(param));
         // Only the number of keys counts (a copy of them all grew to 400 KB in a looping
         // script), and only the start of a line: no command or label is longer than the input.
+        // After 20000 keys the lines are no longer acted on, which ends a script that loops
+        // through its own "goto" lines (at 100000 such an input took a sixth of a second; the
+        // player's own bound on label jumps is reached in its unit tests).
         ++keys;
-        if (key != 13 || keys > 100000) {
+        if (key != 13 || keys > 20000) {
             if (line.size() < 4096)
                 line += key;
             return 0;
