@@ -40,15 +40,18 @@ public:
     }
     bool Deliver()
     {
-        std::vector<std::pair<IMObject*, uint32_t>> now;
+        // The posts made while these are delivered wait for the next call. Both lists keep
+        // their room from one call to the next.
         now.swap(posts);
         for (auto& [target, msg] : now) {
             target->Msg(msg, nullptr);
             target->Release();
         }
-        return !now.empty();
+        bool delivered = !now.empty();
+        now.clear();
+        return delivered;
     }
-    std::vector<std::pair<IMObject*, uint32_t>> posts;
+    std::vector<std::pair<IMObject*, uint32_t>> posts, now;
 };
 
 class Receiver : public IMObject {
@@ -58,9 +61,15 @@ public:
         if (msg != SCRIPT_KEY)
             return 0;
         auto key = static_cast<wchar_t>(reinterpret_cast<uintptr_t>(param));
-        keys += key;
-        if (key != 13 || keys.size() > 100000) {
-            line += key;
+        // Only the number of keys counts (a copy of them all grew to 400 KB in a looping
+        // script), and only the start of a line: no command or label is longer than the input.
+        // After 20000 keys the lines are no longer acted on, which ends a script that loops
+        // through its own "goto" lines (at 100000 such an input took a sixth of a second; the
+        // player's own bound on label jumps is reached in its unit tests).
+        ++keys;
+        if (key != 13 || keys > 20000) {
+            if (line.size() < 4096)
+                line += key;
             return 0;
         }
         std::wstring arg = line.size() > 5 ? line.substr(5) : L"";
@@ -84,16 +93,26 @@ public:
         line.clear();
         return 0;
     }
-    std::wstring keys, line;
+    size_t keys = 0;
+    std::wstring line;
     bool hold = false;
 };
 
 void Play(IMObject* player, Queue& queue, const std::wstring& text)
 {
     player->Msg(SCRIPT_TEXT, const_cast<wchar_t*>(text.c_str()));
-    for (int turn = 0; turn < 200 && (queue.Deliver() || player->Msg(SCRIPT_IS_RUNNING, nullptr));
-         ++turn)
+    // Until the scripts end: each of these messages posts a run of its own, so a loop that went
+    // on while the queue held anything never ended before its last turn.
+    for (int turn = 0; turn < 200; ++turn) {
+        queue.Deliver();
+        if (!player->Msg(SCRIPT_IS_RUNNING, nullptr))
+            break;
         player->Msg(turn % 3 ? SCRIPT_END_LIVE : SCRIPT_ENTER, nullptr);
+    }
+    // An Enter with no script running plays one of its own, which ends the line the receiver
+    // was gathering.
+    player->Msg(SCRIPT_ENTER, nullptr);
+    queue.Deliver();
     player->Msg(SCRIPT_POP_ALL, nullptr);
     queue.Deliver();
 }

@@ -4,10 +4,18 @@
 
 namespace {
 constexpr int DEFLATE_LEVEL = 4;
+
+// More than deflate writes for a send of n bytes: the data, stored blocks for noise (5 bytes in
+// about 16 KiB), the zlib header and the sync flush's empty block, with a wide margin.
+uint64_t SendOutputBound(uint32_t n)
+{
+    return uint64_t(n) + n / 4 + 256;
 }
+} // namespace
 
 CCompressZLib::CCompressZLib()
-    : m_buffer(static_cast<unsigned char*>(SysMemAlloc(BUFFER_SIZE)))
+    : m_buffer(static_cast<unsigned char*>(SysMemAlloc(FIRST_BUFFER_SIZE)))
+    , m_bufferSize(m_buffer ? FIRST_BUFFER_SIZE : 0)
 {
 }
 
@@ -67,6 +75,21 @@ MRESULT CCompressZLib::OnReset()
     return 0;
 }
 
+void CCompressZLib::Reserve(uint32_t n)
+{
+    uint64_t wanted = SendOutputBound(n);
+    uint32_t size = wanted < BUFFER_SIZE ? static_cast<uint32_t>(wanted) : BUFFER_SIZE;
+    if (size <= m_bufferSize)
+        return;
+    // Nothing in the buffer outlives a send: the new one needs none of the old bytes.
+    auto* grown = static_cast<unsigned char*>(SysMemAlloc(size));
+    if (!grown)
+        return;
+    SysMemFree(m_buffer);
+    m_buffer = grown;
+    m_bufferSize = size;
+}
+
 bool CCompressZLib::DeflateStep(int flush, int& result)
 {
     m_strm.next_out = m_buffer;
@@ -93,6 +116,7 @@ MRESULT CCompressZLib::OnSend(void* param)
         m_link.error = PIPE_ERR_DATA;
         return 0;
     }
+    Reserve(rec->n);
     m_strm.next_in = static_cast<Bytef*>(const_cast<void*>(rec->data));
     m_strm.avail_in = rec->n;
     bool ok = true;

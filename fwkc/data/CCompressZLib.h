@@ -2,6 +2,11 @@
 // CCompressZLib: the deflate stage of a pipe (zlib, level 4). Every send ends with a sync flush,
 // so output reaches the sink at each send; the flush finishes the stream. A stage that was sent
 // nothing since its reset produces no bytes at all, not even a zlib header.
+//
+// The output buffer starts small and grows, up to BUFFER_SIZE, to hold all that one send can
+// deflate to: a small stream (a picture of a few kilobytes) does not cost a 512 KiB block. The
+// buffer takes in one call whatever the full-size buffer would take in one call, so the bytes are
+// the same (a sync flush that runs out of room is begun again and writes one more empty block).
 
 #include "fwkc/data/DStreamLink.h"
 
@@ -10,6 +15,8 @@
 class CCompressZLib : public IDStream {
 public:
     static constexpr uint32_t BUFFER_SIZE = 0x80000;
+    // The buffer a stage is made with: room for the zlib header, a small send and the end.
+    static constexpr uint32_t FIRST_BUFFER_SIZE = 0x1000;
 
     CCompressZLib();
     ~CCompressZLib() override;
@@ -25,13 +32,17 @@ private:
     bool Start();
     // Ends the stream when it was started, so that zlib's state is never leaked or ended twice.
     void End();
+    // Grows the buffer to hold the output of a send of n bytes (at most BUFFER_SIZE); a buffer
+    // that cannot grow stays as it is: the stream still holds the same data, in a few more
+    // calls and perhaps with an empty block more.
+    void Reserve(uint32_t n);
     // Deflates once into the whole buffer and hands the output on; false on an error.
     bool DeflateStep(int flush, int& result);
 
     DStreamLink m_link;
     bool m_started = false;
     unsigned char* m_buffer = nullptr;
-    uint32_t m_bufferSize = BUFFER_SIZE;
+    uint32_t m_bufferSize = 0;
     z_stream m_strm {};
     int m_lastResult = Z_OK;
 };

@@ -3,9 +3,12 @@
 #include "fwkc/object/SysMem.h"
 
 CUncompressZLib::CUncompressZLib(uint64_t maxOutput)
-    : m_buffer(static_cast<unsigned char*>(SysMemAlloc(BUFFER_SIZE)))
+    // An inflate call never gets more room than one byte past what may still come out, so a
+    // buffer of the maximum plus one is used exactly as a full-size one would be.
+    : m_bufferSize(maxOutput < BUFFER_SIZE ? static_cast<uint32_t>(maxOutput) + 1 : BUFFER_SIZE)
     , m_maxOutput(maxOutput)
 {
+    m_buffer = static_cast<unsigned char*>(SysMemAlloc(m_bufferSize));
 }
 
 CUncompressZLib::~CUncompressZLib()

@@ -27,15 +27,12 @@ constexpr uint32_t FLUSH_SLACK = 64;
 // room for the stream's own bytes).
 constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 
-// Room for any zlib stream of n bytes, incompressible noise included.
+// Room for any zlib stream of n bytes, incompressible noise included. compressBound is the bound
+// of a stream with zlib's default window and memory, which the deflate stage uses; it needs no
+// stream of its own (starting one only to ask would allocate a quarter megabyte).
 uint64_t StreamBound(uint32_t n)
 {
-    z_stream strm {};
-    if (deflateInit(&strm, Z_DEFAULT_COMPRESSION) != Z_OK)
-        return 0;
-    uint64_t bound = deflateBound(&strm, n);
-    deflateEnd(&strm);
-    return bound + FLUSH_SLACK;
+    return compressBound(n) + FLUSH_SLACK;
 }
 
 // Runs n bytes at data through the stage into a sink of capacity bytes at out; the bytes the sink
@@ -111,7 +108,8 @@ IImage* LoadPFImgMem(const void* data, unsigned int size)
     IMGINFO* info = ImgInfoOf(image.get());
     info->originX = static_cast<int32_t>(arybytes::GetU32(block + 32));
     info->originY = static_cast<int32_t>(arybytes::GetU32(block + 36));
-    Ref<IDStream> inflate(MakeUncompressZLib());
+    // No more than the pixel block may come out (which keeps the stage's buffer to its size).
+    Ref<IDStream> inflate(MakeUncompressZLib(pixelBytes));
     // The stream must give exactly the pixel block: a corrupt, short or long stream is no image.
     if (RunPipe(block + HEADER, length, inflate.get(), info->pixels, pixelBytes) != pixelBytes)
         return nullptr;

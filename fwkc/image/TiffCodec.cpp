@@ -92,9 +92,18 @@ toff_t SizeProc(thandle_t h)
     return static_cast<TiffBlock*>(h)->size;
 }
 
-int MapProc(thandle_t, void**, toff_t*)
+// A block that is read is handed to libtiff as its mapping: tags and strips are then read in
+// place, checked against the block's size, instead of through buffers that libtiff grows a
+// megabyte at a time while it finds out how much the data really holds. libtiff never writes to
+// a mapping. A block that is written is not mapped.
+int MapProc(thandle_t h, void** base, toff_t* size)
 {
-    return 0; // no mapping: reads go through ReadProc
+    auto* b = static_cast<TiffBlock*>(h);
+    if (b->capacity != 0)
+        return 0;
+    *base = b->data;
+    *size = b->size;
+    return 1;
 }
 
 void UnmapProc(thandle_t, void*, toff_t) { }
@@ -183,7 +192,7 @@ IImage* LoadTiffMem(const void* data, unsigned int size)
     if (!data || size == 0)
         return nullptr;
     TiffBlock block { static_cast<unsigned char*>(const_cast<void*>(data)), size, 0, 0 };
-    TIFF* tif = Open(&block, "rm");
+    TIFF* tif = Open(&block, "r");
     if (!tif)
         return nullptr;
     uint32_t width = 0;

@@ -111,6 +111,22 @@ void CScriptMgr::Play()
 
 CScriptMgr::Step CScriptMgr::NextKey(uint32_t& key)
 {
+    if (m_inComment) {
+        // The comment's text plays no key: it is passed over in one step up to its line end, or
+        // to a '^' or '$', which may begin a pause marker (that pauses even in a comment) and is
+        // read on its own. A script that loops through long comments no longer takes a turn of
+        // the playing loop for every character.
+        size_t left = 0;
+        const wchar_t* at = TextAtReadPos(m_cur, left);
+        size_t n = 0;
+        while (n < left && at[n] && at[n] != static_cast<wchar_t>(kLF) && at[n] != L'^' && at[n] != L'$')
+            ++n;
+        if (n > 0) {
+            auto pos = static_cast<uintptr_t>(m_cur->Msg(STR_GET_SCAN_POS, nullptr));
+            m_cur->Msg(STR_SET_SCAN_POS, MsgParam(pos + n));
+            return Step::Skip;
+        }
+    }
     key = ScanChr(m_cur);
     if (m_inComment) {
         if (key != 0 && key != kLF)
@@ -167,6 +183,10 @@ CScriptMgr::Step CScriptMgr::NextKeyRaw(uint32_t& key)
 
 bool CScriptMgr::AskStartLiveOnly()
 {
+    // Every marker begins with '^' or '$': one look at the next character settles most keys.
+    auto next = static_cast<wchar_t>(m_cur->Msg(STR_PEEK_CHR, nullptr));
+    if (next != L'^' && next != L'$')
+        return false;
     size_t left = 0;
     const wchar_t* at = TextAtReadPos(m_cur, left);
     // A marker without its closing character is no pause: its text plays as keys.
@@ -206,7 +226,9 @@ void CScriptMgr::StartLive(const wchar_t* prompt, size_t n, size_t skip)
 void CScriptMgr::ClearLive()
 {
     pgp[GP_SCRIPT_PROMPT] = nullptr;
-    m_prompt->Msg(STR_EMPTY, nullptr);
+    // Only a pause sets the prompt: without one it is empty already.
+    if (m_paused)
+        m_prompt->Msg(STR_EMPTY, nullptr);
     m_paused = 0;
 }
 

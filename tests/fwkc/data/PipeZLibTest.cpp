@@ -219,6 +219,28 @@ TEST_F(PipeZLib, AStageWithoutItsBufferFailsToStart)
     EXPECT_EQ(Run("abc", { inflate.get() }).error, PIPE_ERR_LOAD);
 }
 
+// The deflate stage starts with a small buffer and grows it for a large send; when it cannot
+// grow, the small one still makes a whole stream.
+TEST_F(PipeZLib, DeflateThatCannotGrowItsBufferStillWritesTheWholeStream)
+{
+    const std::string data = RandomBytes(200000, 5);
+    std::string packed(data.size() + data.size() / 4 + 1024, '\0');
+    Ref<IDStream> deflate(MakeCompressZLib());
+    Ref<IMObject> sink(MakeDSMemSink(reinterpret_cast<unsigned char*>(packed.data()),
+        static_cast<unsigned int>(packed.size())));
+    sink->Msg(PIPE_SOURCE, deflate.get());
+    deflate->Msg(PIPE_RESET, nullptr);
+    sys.failAfter = 0;
+    EXPECT_EQ(Send(deflate.get(), data), static_cast<MRESULT>(data.size()));
+    deflate->Msg(PIPE_FLUSH, nullptr);
+    sys.failAfter = -1;
+    ASSERT_EQ(sink->Msg(PIPE_ERROR, nullptr), 0);
+    packed.resize(static_cast<size_t>(sink->Msg(PIPE_SIZE, nullptr)));
+    Outcome out = Inflate(packed);
+    EXPECT_EQ(out.error, 0u);
+    EXPECT_TRUE(out.bytes == data);
+}
+
 // A few kilobytes that inflate to megabytes: the stage stops at its maximum instead of growing
 // the sink to whatever the stream holds.
 TEST_F(PipeZLib, InflateEndsWithAnErrorPastItsMaximumOutput)

@@ -157,6 +157,7 @@ const KeysCase kKeysCases[] = {
     { "single quotes too", L"'|;'|", false, std::wstring(L"'|;'") + L'\x1b' },
     { "bar is Escape", L"x|y", false, std::wstring(L"x") + L'\x1b' + L"y" },
     { "colon comment to the line end", L"x: comment ; |\ny", false, L"xy" },
+    { "no marker in a comment: $ and ^ are comment text", L"x: a $( ^ $(LIV ^D b\ny", false, L"xy" },
     { "slash line plays nothing", L"/whole line\nab", false, L"ab" },
     { "backslash keeps the next", L"\\;\\|\\:a", false, L";|:a" },
     { "line ends are no keys", L"a\r\nb\rc\n", false, L"abc" },
