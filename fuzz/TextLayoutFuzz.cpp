@@ -22,7 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MakeServices();
         MakePackMgr();
         LoadDefaultResources();
-        MakeIntFontMgr()->Msg(WINMGR_EMBEDDED_PB_ADDED, nullptr);
+        IMObject* fonts = MakeIntFontMgr();
+        fonts->Msg(WINMGR_EMBEDDED_PB_ADDED, nullptr);
+        // The face stays loaded for the whole run, as a program keeps the faces of its fonts:
+        // otherwise each input's font loads the face anew and runs its font programs, which
+        // took most of an input's time and tells nothing about the text.
+        fonts->Msg(INTFONT_GET_FONT_FACE, const_cast<wchar_t*>(L"DejaVuSans.ttf"));
         return true;
     }();
     if (!ready || size < 2 || size > 2048)

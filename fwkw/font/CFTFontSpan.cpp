@@ -59,6 +59,12 @@ MRESULT CFTFont::OnDrawSpan(void* param)
     auto fillColor = static_cast<uint32_t>(SendMsg(m_target, DRAW_GET_F_COLOR));
     auto textColor = static_cast<uint32_t>(SendMsg(m_target, DRAW_GET_T_COLOR));
     int32_t cellX = x0;
+    // Room for a cell per character and the caret's at once, instead of the array growing
+    // by its step again and again on a long line.
+    if (rec->cells && rec->count) {
+        MSGS_AryAppend room { nullptr, rec->count + 1 };
+        rec->cells->Msg(ARY_APPEND, &room);
+    }
 
     for (uint32_t i = 0; i < rec->count; ++i) {
         const wchar_t* at = rec->text + i;
