@@ -14,6 +14,15 @@
 
 #include <vector>
 
+// The address sanitizer keeps freed memory instead of handing it back to the system every few
+// seconds: each input allocates and frees glyphs and arrays of the same sizes again, and pages
+// handed back were faulted in afresh by the next inputs (a third of the run's time). Options the
+// caller sets still win.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_release_to_os_interval_ms=-1";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool ready = [] {
