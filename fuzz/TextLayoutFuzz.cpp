@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The face stays loaded for the whole run, as a program keeps the faces of its fonts:
         // otherwise each input's font loads the face anew and runs its font programs, which
         // took most of an input's time and tells nothing about the text.
-        fonts->Msg(INTFONT_GET_FONT_FACE, const_cast<wchar_t*>(L"DejaVuSans.ttf"));
+        // Held here for the leak check at the end, which the face list alone does not satisfy.
+        static auto* face = reinterpret_cast<IMObject*>(
+            fonts->Msg(INTFONT_GET_FONT_FACE, const_cast<wchar_t*>(L"DejaVuSans.ttf")));
+        (void)face;
         return true;
     }();
     if (!ready || size < 2 || size > 2048)
