@@ -14,6 +14,15 @@
 
 #include <vector>
 
+// The address sanitizer keeps freed memory instead of handing it back to the system every few
+// seconds: each input allocates and frees glyphs and arrays of the same sizes again, and pages
+// handed back were faulted in afresh by the next inputs (a third of the run's time). Options the
+// caller sets still win.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_release_to_os_interval_ms=-1";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool ready = [] {
@@ -22,7 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MakeServices();
         MakePackMgr();
         LoadDefaultResources();
-        MakeIntFontMgr()->Msg(WINMGR_EMBEDDED_PB_ADDED, nullptr);
+        IMObject* fonts = MakeIntFontMgr();
+        fonts->Msg(WINMGR_EMBEDDED_PB_ADDED, nullptr);
+        // The face stays loaded for the whole run, as a program keeps the faces of its fonts:
+        // otherwise each input's font loads the face anew and runs its font programs, which
+        // took most of an input's time and tells nothing about the text.
+        // Held here for the leak check at the end, which the face list alone does not satisfy.
+        static auto* face = reinterpret_cast<IMObject*>(
+            fonts->Msg(INTFONT_GET_FONT_FACE, const_cast<wchar_t*>(L"DejaVuSans.ttf")));
+        (void)face;
         return true;
     }();
     if (!ready || size < 2 || size > 2048)

@@ -102,14 +102,18 @@ MRESULT CBiDi::OnResolveParagraph(void* param)
     }
     // One pass gives every record its table class, the paragraph level and its flags. Explicit
     // codes take their flags only when they stay, that is when the paragraph is not resolved.
+    // It also notes which classes the paragraph holds, so the rules that cannot change it are
+    // passed over.
     uint8_t hasRtl = 0;
     bool explicitCodes = false;
+    uint32_t classes = 0;  // bit c for class c; the top bit for any class from 31 up
     for (uint32_t i = 0; i < para.count; ++i) {
         CHARREC& r = para[i];
         const uint8_t cls = ClassIn(table, r.spec.chr);
         r.bidiClass = cls;
         r.level = level;
         hasRtl |= cls == BIDI_R || cls == BIDI_AL ? 1 : 0;
+        classes |= 1u << std::min<uint8_t>(cls, 31);
         if (cls >= BIDI_LRO && cls <= BIDI_PDF)
             explicitCodes = true;
         else
@@ -119,10 +123,16 @@ MRESULT CBiDi::OnResolveParagraph(void* param)
     m_hasRtl = hasRtl;
 
     if (m_hasRtl || m_level != 0) {
-        ExplicitLevels();
-        RemoveExplicitCodes();
-        ResolveRuns();
-        ImplicitRules();
+        // Without explicit codes every record keeps the paragraph level and none is removed.
+        if (explicitCodes) {
+            ExplicitLevels();
+            RemoveExplicitCodes();
+        }
+        // Without marks, Arabic letters and numbers the weak rules only make separators and
+        // terminators neutral (W6), which the neutral rules can do as they resolve them.
+        constexpr uint32_t kWeakWork = 1u << BIDI_NSM | 1u << BIDI_AL | 1u << BIDI_EN
+            | 1u << BIDI_AN | 1u << 31;
+        ResolveRuns((classes & kWeakWork) == 0);
     } else if (explicitCodes) {
         SetFlags();
     }

@@ -62,11 +62,15 @@ private:
     void RemoveExplicitCodes();
     void SetFlags();
 
-    // Level runs and their weak, neutral and implicit rules (CBiDiRules.cpp).
-    void ResolveRuns();
+    // Level runs and their weak, neutral and implicit rules (CBiDiRules.cpp), run by run.
+    // onlyNeutralizing: the paragraph holds no class (marks, Arabic letters, numbers) for which
+    // the weak rules do more than make separators and terminators neutral.
+    void ResolveRuns(bool onlyNeutralizing);
     void WeakRules(uint32_t start, uint32_t end, uint8_t sos);
-    void NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t sos, uint8_t eos);
-    void ImplicitRules();
+    // neutrals: bit c set for each class c taken as neutral.
+    void NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t sos, uint8_t eos,
+        uint32_t neutrals);
+    void ImplicitRules(uint32_t start, uint32_t end, uint8_t level);
 
     // The paragraph's records in logical order, read through a copy of the pointers: the rules
     // write single bytes, which the compiler must otherwise assume may change the members, and

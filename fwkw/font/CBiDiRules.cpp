@@ -12,15 +12,22 @@ uint8_t EdgeType(uint8_t a, uint8_t b)
     return (std::max(a, b) & 1) ? BIDI_R : BIDI_L;
 }
 
-bool IsNeutral(uint8_t cls)
+constexpr uint32_t kNeutrals = 1u << BIDI_B | 1u << BIDI_S | 1u << BIDI_WS | 1u << BIDI_ON;
+// What W6 makes neutral.
+constexpr uint32_t kSeparatorsAndTerminators = 1u << BIDI_ES | 1u << BIDI_ET | 1u << BIDI_CS;
+
+bool IsIn(uint32_t classes, uint8_t cls)
 {
-    return cls == BIDI_B || cls == BIDI_S || cls == BIDI_WS || cls == BIDI_ON;
+    return cls < 32 && (classes >> cls & 1);
 }
 
 } // namespace
 
-void CBiDi::ResolveRuns()
+void CBiDi::ResolveRuns(bool onlyNeutralizing)
 {
+    // Each run is finished (implicit levels too) before the next: the levels that the implicit
+    // rules change are read only for the runs' bounds, and a run's bounds are found before it
+    // changes.
     const ParaRecs para = Para();
     const uint32_t n = para.count;
     uint8_t before = m_level;
@@ -32,8 +39,13 @@ void CBiDi::ResolveRuns()
         uint8_t after = end < n ? para[end].level : m_level;
         uint8_t sos = EdgeType(before, level);
         uint8_t eos = EdgeType(after, level);
-        WeakRules(start, end, sos);
-        NeutralRules(start, end, level, sos, eos);
+        if (onlyNeutralizing) {
+            NeutralRules(start, end, level, sos, eos, kNeutrals | kSeparatorsAndTerminators);
+        } else {
+            WeakRules(start, end, sos);
+            NeutralRules(start, end, level, sos, eos, kNeutrals);
+        }
+        ImplicitRules(start, end, level);
         before = level;
         start = end;
     }
@@ -92,7 +104,8 @@ void CBiDi::WeakRules(uint32_t start, uint32_t end, uint8_t sos)
     }
 }
 
-void CBiDi::NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t sos, uint8_t eos)
+void CBiDi::NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t sos, uint8_t eos,
+    uint32_t neutrals)
 {
     uint8_t embedding = (level & 1) ? BIDI_R : BIDI_L;
     const ParaRecs para = Para();
@@ -103,13 +116,13 @@ void CBiDi::NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t so
             return;
         uint8_t taken = dir == context ? dir : embedding;
         for (uint32_t k = seqStart; k < upTo; ++k)
-            if (IsNeutral(para[k].bidiClass))
+            if (IsIn(neutrals, para[k].bidiClass))
                 para[k].bidiClass = taken;
         seqStart = end;
     };
     for (uint32_t i = start; i < end; ++i) {
         uint8_t cls = para[i].bidiClass;
-        if (IsNeutral(cls)) {
+        if (IsIn(neutrals, cls)) {
             if (seqStart == end)
                 seqStart = i;
             continue;
@@ -127,13 +140,13 @@ void CBiDi::NeutralRules(uint32_t start, uint32_t end, uint8_t level, uint8_t so
     close(end, eos);
 }
 
-void CBiDi::ImplicitRules()
+void CBiDi::ImplicitRules(uint32_t start, uint32_t end, uint8_t level)
 {
     const ParaRecs para = Para();
-    for (uint32_t i = 0; i < para.count; ++i) {
+    for (uint32_t i = start; i < end; ++i) {
         CHARREC& r = para[i];
         uint8_t cls = r.bidiClass;
-        if ((r.level & 1) == 0) {
+        if ((level & 1) == 0) {
             if (cls == BIDI_R)
                 r.level += 1;
             else if (cls == BIDI_AN || cls == BIDI_EN)

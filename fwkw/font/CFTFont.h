@@ -73,8 +73,9 @@ private:
     // A copy of the character's glyph, turned by the matrix and moved by delta (26.6); null
     // without a glyph. The caller frees it.
     FT_Glyph PlacedGlyph(uint32_t ch, const FT_Vector& delta);
-    // The advance of a character turned by the matrix (16.16); found tells whether it had one.
-    FT_Vector TurnedAdvance(uint32_t ch, const FT_Vector& pen, bool* found);
+    // The advance of a character turned by the matrix (16.16), as its placed glyph has it;
+    // found tells whether it had one.
+    FT_Vector TurnedAdvance(uint32_t ch, bool* found);
 
     unsigned int m_fontType;
     CFTFace* m_face;  // one reference, owned

@@ -5,7 +5,6 @@
 #include "fwkw/sdk/IIntFontMgr.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace {
@@ -21,13 +20,19 @@ struct LineBreak {
     uint32_t skip;    // characters consumed after them (the blank of a break)
 };
 
-// Where the line that starts a piece of n characters ends, from their left positions.
-LineBreak BreakLine(const wchar_t* p, uint32_t n, const int32_t* left, int32_t width)
+// Where the line that starts a piece of n characters ends. advance gives a character's turned
+// advance (16.16); the characters are measured only as far as the line goes, so a long
+// paragraph costs its length, not its length for every line.
+template <class Advance>
+LineBreak BreakLine(const wchar_t* p, uint32_t n, int32_t width, Advance advance)
 {
     LineBreak brk { 0, 0 };
     bool haveBreak = false;
+    FT_Pos pen = 0;  // 26.6, along the line
     for (uint32_t j = 0; j < n; ++j) {
         wchar_t c = p[j];
+        pen += advance(c) >> 10;
+        const auto right = static_cast<int32_t>(pen >> 6);  // where the character ends
         if (IsBlank(c)) {
             brk = LineBreak { j, 1 };
             haveBreak = true;
@@ -35,7 +40,7 @@ LineBreak BreakLine(const wchar_t* p, uint32_t n, const int32_t* left, int32_t w
         }
         // A character fits when it ends inside the box, so no glyph is drawn past its edge;
         // the first character of a line is always taken, so every line makes progress.
-        if (j > 0 && left[j + 1] > width)
+        if (j > 0 && right > width)
             return haveBreak ? brk : LineBreak { j, 0 };
         if (c == L'-' && !IsDigit(p[j + 1])) {
             brk = LineBreak { j + 1, 0 };
@@ -49,8 +54,6 @@ LineBreak BreakLine(const wchar_t* p, uint32_t n, const int32_t* left, int32_t w
 
 const wchar_t* CFTFont::BoxText(const MSGS_FtBoxText& rec)
 {
-    // One table for every font: all text is laid out on the main thread.
-    static std::array<int32_t, kPiece + 1> left;
     const RECT& box = *rec.box;
     const int32_t pitch = m_height + m_gap;
     const int32_t width = box.right - box.left;
@@ -84,9 +87,10 @@ const wchar_t* CFTFont::BoxText(const MSGS_FtBoxText& rec)
         }
         while (p < end) {
             auto n = static_cast<uint32_t>(std::min<ptrdiff_t>(end - p, kPiece));
-            MSGS_FtTxTable table { p, n, 0, left.data() };
-            OnGetTxTable(&table);
-            LineBreak line = BreakLine(p, n, left.data(), width);
+            LineBreak line = BreakLine(p, n, width, [this](wchar_t c) {
+                bool found = false;
+                return TurnedAdvance(static_cast<uint32_t>(c), &found).x;
+            });
             if (!m_measureOnly) {
                 SetPen(box.left, baseline);
                 DrawLine(p, line.length);

@@ -59,14 +59,22 @@ MRESULT CFTFont::OnDrawSpan(void* param)
     auto fillColor = static_cast<uint32_t>(SendMsg(m_target, DRAW_GET_F_COLOR));
     auto textColor = static_cast<uint32_t>(SendMsg(m_target, DRAW_GET_T_COLOR));
     int32_t cellX = x0;
+    // Room for a cell per character and the caret's at once, instead of the array growing
+    // by its step again and again on a long line.
+    if (rec->cells && rec->count) {
+        MSGS_AryAppend room { nullptr, rec->count + 1 };
+        rec->cells->Msg(ARY_APPEND, &room);
+    }
 
     for (uint32_t i = 0; i < rec->count; ++i) {
         const wchar_t* at = rec->text + i;
         const auto ch = static_cast<uint32_t>(*at);
-        FT_Glyph glyph = PlacedGlyph(ch, m_pen);
-        if (!glyph)
+        // The cell needs only the advance; the glyph is placed and rendered only where the
+        // target shows it.
+        bool found = false;
+        FT_Vector advance = TurnedAdvance(ch, &found);
+        if (!found)
             continue;
-        FT_Vector advance = glyph->advance;
         int32_t a = static_cast<int32_t>(advance.x >> 16);
         if (ch == FONT_CHAR_NO_WIDTH) {
             a = 0;
@@ -83,7 +91,8 @@ MRESULT CFTFont::OnDrawSpan(void* param)
         }
         AppendCell(rec->cells, cell);
 
-        if (!SendMsg(m_target, DRAW_CHK_OUTSIDE, &cell)
+        FT_Glyph glyph = nullptr;
+        if (!SendMsg(m_target, DRAW_CHK_OUTSIDE, &cell) && (glyph = PlacedGlyph(ch, m_pen))
             && !FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1)) {
             if (rec->selStart <= at && at < rec->selEnd) {
                 SendMsg(m_target, DRAW_F_COLOR, MsgParam(kSelectionColor));
@@ -100,7 +109,8 @@ MRESULT CFTFont::OnDrawSpan(void* param)
         m_pen.x += advance.x >> 10;
         m_pen.y += advance.y >> 10;
         cellX += a;
-        FT_Done_Glyph(glyph);
+        if (glyph)
+            FT_Done_Glyph(glyph);
     }
 
     const wchar_t* end = rec->text + rec->count;

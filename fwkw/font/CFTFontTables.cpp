@@ -6,20 +6,17 @@
 
 #include <cstring>
 
-FT_Vector CFTFont::TurnedAdvance(uint32_t ch, const FT_Vector& pen, bool* found)
+FT_Vector CFTFont::TurnedAdvance(uint32_t ch, bool* found)
 {
-    // Unturned, the cached advance is the answer; only a turned font needs a placed copy.
-    if (!Rotated()) {
-        FT_Vector advance;
-        *found = m_face->Advance(ch, &advance);
-        return advance;
+    // The advance a placed copy would have, without making one: FreeType turns an outline's
+    // advance by the matrix; a bitmap is not turned (PlacedGlyph), so its advance stays.
+    FT_Vector advance;
+    *found = m_face->Advance(ch, &advance);
+    if (*found && Rotated()) {
+        FT_Glyph glyph = m_face->CachedGlyph(ch);
+        if (glyph && glyph->format != FT_GLYPH_FORMAT_BITMAP)
+            FT_Vector_Transform(&advance, &m_matrix);
     }
-    FT_Glyph glyph = PlacedGlyph(ch, FT_Vector { pen.x & ~63, pen.y & ~63 });
-    *found = glyph != nullptr;
-    if (!glyph)
-        return FT_Vector {};
-    FT_Vector advance = glyph->advance;
-    FT_Done_Glyph(glyph);
     return advance;
 }
 
@@ -37,7 +34,7 @@ MRESULT CFTFont::OnGetTxTable(void* param)
     for (; i < rec->count && rec->text[i]; ++i) {
         rec->table[i] = static_cast<int32_t>(pen.x >> 6) + rec->xOffset;
         bool found = false;
-        FT_Vector advance = TurnedAdvance(static_cast<uint32_t>(rec->text[i]), pen, &found);
+        FT_Vector advance = TurnedAdvance(static_cast<uint32_t>(rec->text[i]), &found);
         pen.x += advance.x >> 10;
         pen.y += advance.y >> 10;
     }
@@ -60,7 +57,7 @@ MRESULT CFTFont::OnGetTxcInfo(void* param)
         uint32_t ch = 0;
         std::memcpy(&ch, bytes, 4);
         bool found = false;
-        FT_Vector advance = TurnedAdvance(ch, pen, &found);
+        FT_Vector advance = TurnedAdvance(ch, &found);
         if (!found)
             break;
         pen.x += advance.x >> 10;

@@ -73,10 +73,11 @@ private:
     uint32_t PrepareRecords(const wchar_t* text, uint32_t maxChars);
     // Builds the records of the next paragraph, from the text's character at on to its
     // separator, as records from n on and index entries from pos on; moves at and n past it.
-    // True when the paragraph needs the resolver.
-    bool BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table, uint32_t& at,
+    // The kinds (kNeedsResolve, kExplicitCode, kSeparator) of its characters together.
+    uint8_t BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table, uint32_t& at,
         uint32_t& n, uint32_t pos);
     void LayoutParagraph(uint32_t first, uint32_t length, bool wrap);
+    // Adds a line span; the spans go to the span array together when the layout ends.
     void AddSpan(uint32_t first, uint32_t count);
     // The glyph information of a record from the glyph cache, or null.
     const GLYPHINFO* InfoOf(const CHARREC& rec);
@@ -128,23 +129,31 @@ private:
     struct CharMemo {
         CHARREC rec;
         int32_t advance;
-        int32_t wrapCell;    // the record's wrap cell (m_wrapCells)
+        int32_t wrapCell;    // the wrap cell of its records (m_wrapCells)
         uint32_t unit;       // kNoUnit while the slot holds no character
-        bool explicitCode;
-        bool needsResolve;
-        bool separator;
+        uint8_t kind;        // kNeedsResolve, kExplicitCode, kSeparator
     };
+    // What a character makes of its paragraph: it needs the resolver (a right-to-left letter
+    // or an explicit code), it is an explicit code, it ends the paragraph.
+    static constexpr uint8_t kNeedsResolve = 1;
+    static constexpr uint8_t kExplicitCode = 2;
+    static constexpr uint8_t kSeparator = 4;
     static constexpr uint32_t kMemoSize = 1024;
     static constexpr uint32_t kNoUnit = 0xFFFFFFFF;
     CharMemo m_memo[kMemoSize] = {};
-    // Per record, what wrapping reads of a paragraph left as built: twice the advance (26.6;
-    // 0 for a separator) plus 1 for a blank, so the wrap loop reads neither records nor memo.
+    // Per record of the paragraph being laid out, what wrapping reads of it: twice
+    // the advance (26.6; 0 for a separator) plus 1 for a blank, so the wrap loop reads neither
+    // records nor memo. Numbered within the paragraph, so they stay in the nearest cache.
     std::vector<int32_t> m_wrapCells;
+    // The line spans of the layout so far: one append to the span array at its end instead of
+    // a message per line.
+    std::vector<LINESPAN> m_lineSpans;
     // Fills the memo slot of a character not in the memo yet.
     const CharMemo& Memorize(uint16_t unit, const uint8_t* table);
-    // Wraps a paragraph whose records are as built (no resolver): its records are the index
-    // entries first on in order, starting at record rec0.
-    void WrapBuilt(uint32_t first, uint32_t length, uint32_t rec0);
+    // Wraps the paragraph just built while its index entries are its records in order and hold
+    // no explicit code (whose wrap cell holds no advance): its records are the index entries
+    // first on.
+    void WrapBuilt(uint32_t first, uint32_t length);
 
     uint32_t m_caretShown = 0;
     int32_t m_selStart = 0;

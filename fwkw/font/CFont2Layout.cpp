@@ -61,7 +61,7 @@ int32_t CFont2::AdvanceOf(const GLYPHSPEC& spec)
 int32_t CFont2::AdvanceInLayout(const GLYPHSPEC& spec)
 {
     const CharMemo& memo = m_memo[spec.chr % kMemoSize];
-    return memo.unit == spec.chr && !memo.explicitCode ? memo.advance : AdvanceOf(spec);
+    return memo.unit == spec.chr && !(memo.kind & kExplicitCode) ? memo.advance : AdvanceOf(spec);
 }
 
 uint32_t CFont2::PrepareRecords(const wchar_t* text, uint32_t maxChars)
@@ -76,6 +76,7 @@ uint32_t CFont2::PrepareRecords(const wchar_t* text, uint32_t maxChars)
     // Room for every character first; a carriage return before a line feed takes none.
     if (!m_recs->Msg(ARY_SET_COUNT, MsgParam(length)) || !m_index->Msg(ARY_SET_COUNT, MsgParam(length)))
         return PrepareRecords(nullptr, 0);
+    // Wrap cells are kept per paragraph (see BuildParagraph): room for the longest one.
     if (m_wrapCells.size() < length)
         m_wrapCells.resize(length);
     for (CharMemo& memo : m_memo)
@@ -94,16 +95,16 @@ const CFont2::CharMemo& CFont2::Memorize(uint16_t unit, const uint8_t* table)
     memo.unit = unit;
     // Explicit codes may leave their paragraph when it is resolved: the advance of those that
     // stay is taken then.
-    memo.explicitCode = IsExplicitCode(table, unit);
-    memo.advance = memo.explicitCode ? 0 : AdvanceOf(spec);
+    const bool explicitCode = IsExplicitCode(table, unit);
+    memo.advance = explicitCode ? 0 : AdvanceOf(spec);
     // A paragraph separator ends its line and never moves onto a line of its own.
     memo.wrapCell = (flags & CHR_FLAG_PARA ? 0 : memo.advance * 2) + (unit == L' ');
-    memo.needsResolve = CBiDi::NeedsResolve(cls);
-    memo.separator = cls == BIDI_B && table;
+    memo.kind = (CBiDi::NeedsResolve(cls) ? kNeedsResolve : 0) | (explicitCode ? kExplicitCode : 0)
+        | (cls == BIDI_B && table ? kSeparator : 0);
     return memo;
 }
 
-bool CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table,
+uint8_t CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t* table,
     uint32_t& at, uint32_t& n, uint32_t pos)
 {
     // Each record is written whole, already as the resolver leaves a left-to-right paragraph
@@ -114,7 +115,7 @@ bool CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t*
     CHARREC* recs = Recs();
     uint32_t* entries = reinterpret_cast<uint32_t*>(m_index->Msg(ARY_DATA_PTR, nullptr)) + pos;
     int32_t* cells = m_wrapCells.data();
-    bool resolve = m_pdir == FMPDIR_RTL;
+    uint8_t kinds = 0;
     uint32_t i = at;
     uint32_t r = n;
     uint32_t k = 0;  // records of this paragraph
@@ -130,17 +131,18 @@ bool CFont2::BuildParagraph(const wchar_t* text, uint32_t length, const uint8_t*
             memo = &Memorize(unit, table);
         recs[r] = memo->rec;
         recs[r].logical = r;
-        cells[r] = memo->wrapCell;
+        cells[k] = memo->wrapCell;
         entries[k++] = r;
-        resolve = resolve || memo->needsResolve;
+        const uint8_t kind = memo->kind;
+        kinds |= kind;
         ++r;
         // A paragraph runs to and includes a separator.
-        if (memo->separator)
+        if (kind & kSeparator)
             break;
     }
     at = i;
     n = r;
-    return resolve;
+    return kinds;
 }
 
 void CFont2::AddSpan(uint32_t first, uint32_t count)
@@ -150,9 +152,7 @@ void CFont2::AddSpan(uint32_t first, uint32_t count)
         MSGS_BiDiReorder reorder { m_recs.get(), m_index.get(), first, count };
         SendMsg(hBiDi, INTFONT_LOAD_FONT_FILE, &reorder);
     }
-    LINESPAN span { first, count, justify };
-    MSGS_AryAppend add { &span, 1 };
-    m_spans->Msg(ARY_APPEND, &add);
+    m_lineSpans.push_back(LINESPAN { first, count, justify });
 }
 
 namespace {
@@ -203,11 +203,11 @@ void CFont2::LayoutParagraph(uint32_t first, uint32_t length, bool wrap)
     }
 }
 
-void CFont2::WrapBuilt(uint32_t first, uint32_t length, uint32_t rec0)
+void CFont2::WrapBuilt(uint32_t first, uint32_t length)
 {
-    // The same rule as LayoutParagraph, read from the wrap cells of the records.
+    // The same rule as LayoutParagraph, read from the wrap cells of the paragraph's records.
     const int32_t lineWidth = (m_bounds.right - m_bounds.left) * 64 + 64;
-    const int32_t* cells = m_wrapCells.data() + rec0 - first;
+    const int32_t* cells = m_wrapCells.data() - first;
     uint32_t pos = first;
     const uint32_t end = first + length;
     while (pos < end) {
@@ -241,6 +241,7 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
 {
     m_pen = m_lineStart = m_origin;
     m_spans->Msg(ARY_SET_COUNT, MsgParam(0));
+    m_lineSpans.clear();
     m_rtl = false;
     m_hasRtl = 0;
     const uint32_t textLength = PrepareRecords(text, maxChars);
@@ -257,7 +258,8 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
     uint32_t pos = 0;  // index position where the next paragraph starts
     while (at < textLength) {
         const uint32_t rec0 = n;
-        const bool resolve = BuildParagraph(text, textLength, table, at, n, pos);
+        const uint8_t kinds = BuildParagraph(text, textLength, table, at, n, pos);
+        const bool resolve = m_pdir == FMPDIR_RTL || (kinds & kNeedsResolve);
         const uint32_t length = n - rec0;
         if (length == 1 && isSeparator(Recs()[Entries()[pos]].spec.chr)) {
             // A separator with no text before it is a line of its own.
@@ -283,7 +285,7 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
             // changes records in place, never moves them).
             const CHARREC* recs = Recs();
             const uint32_t* entries = Entries();
-            for (uint32_t i = 0; i < m_paraLength; ++i)
+            for (uint32_t i = 0; kinds & kExplicitCode && i < m_paraLength; ++i)
                 if (const CHARREC& r = recs[entries[pos + i]]; IsExplicitCode(table, r.spec.chr))
                     AdvanceOf(r.spec);
         } else {
@@ -292,14 +294,20 @@ MRESULT CFont2::Layout(const wchar_t* text, uint32_t maxChars, bool wrap)
             m_hasRtl = 0;
             m_paraLength = length;
         }
-        if (wrap && !resolve)
-            WrapBuilt(pos, m_paraLength, rec0);
+        // Without explicit codes the resolver leaves the index entries as built (it reorders
+        // each line only once it is wrapped), so the wrap cells still stand.
+        if (wrap && !(kinds & kExplicitCode))
+            WrapBuilt(pos, m_paraLength);
         else
             LayoutParagraph(pos, m_paraLength, wrap);
         pos += m_paraLength;
     }
     m_recs->Msg(ARY_SET_COUNT, MsgParam(n));
     m_index->Msg(ARY_SET_COUNT, MsgParam(pos));
+    if (!m_lineSpans.empty()) {
+        MSGS_AryAppend add { m_lineSpans.data(), static_cast<uint32_t>(m_lineSpans.size()) };
+        m_spans->Msg(ARY_APPEND, &add);
+    }
     return 1;
 }
 

@@ -143,6 +143,12 @@ TEST_F(CBiDiTest, LevelsAndDisplayOrder)
             0, 0, 2 },
         { "trailing blanks of a right-to-left line", ALEF L"b  ", FMPDIR_AUTO, 1, "1 2 1 1",
             "3 2 1 0", 0 },
+        // Separators and terminators without numbers are neutrals.
+        { "comma between Hebrew and Latin", ALEF L",a", FMPDIR_AUTO, 1, "1 1 2", "2 1 0", 0 },
+        { "terminator between Latin letters", ALEF L" a%b", FMPDIR_AUTO, 1, "1 1 2 2 2",
+            "2 3 4 1 0", 0 },
+        { "separators around Hebrew in Latin", L"a-" ALEF L"/" BET L".b", FMPDIR_AUTO, 0,
+            "0 0 1 1 1 0 0", "0 1 4 3 2 5 6", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -161,6 +161,31 @@ TEST_F(FTFontTest, ThePositionTableIsWhereDrawingPutsEachGlyph)
     }
 }
 
+TEST_F(FTFontTest, ThePositionTableOfATurnedFontIsWhereDrawingPutsEachGlyph)
+{
+    const wchar_t* text = L"Wide w-x 12";
+    const uint32_t n = 11;
+    for (int32_t angle : { 300, 450, 1350, 2250, 3150 }) {
+        SCOPED_TRACE(angle);
+        IMObject* font = Font(L"DejaVuSans.ttf", 16, 4, angle);
+        std::vector<int32_t> table(n + 1);
+        MSGS_FtTxTable rec { text, n, 0, table.data() };
+        font->Msg(FTFONT_GET_TX_TABLE, &rec);
+        EXPECT_NE(table[n], table[0]);
+        GlyphCanvas canvas(60, 60);
+        for (uint32_t i = 0; i <= n; ++i) {
+            MSGS_FtPoint start { 0, 16 };
+            font->Msg(FTFONT_SET_TEXT_POS, &start);
+            std::wstring prefix(text, i);
+            MSGS_FtDrawText draw { &canvas, prefix.c_str() };
+            font->Msg(FTFONT_DRAW_TEXT, &draw);
+            MSGS_FtPoint pen {};
+            font->Msg(FTFONT_GET_TEXT_POS, &pen);
+            EXPECT_EQ(table[i], pen.x) << i;
+        }
+    }
+}
+
 TEST_F(FTFontTest, LimitedSpansStopBeforeTheCharacterThatPassesTheLimit)
 {
     IMObject* font = Font(L"DejaVuSans.ttf", 16);

@@ -230,6 +230,19 @@ TEST_F(CFont2Test, BidirectionalLinesAreIndexedInDisplayOrder)
     EXPECT_EQ(cells[1].cell.right, 1000);
 }
 
+TEST_F(CFont2Test, ExplicitCodesDoNotMoveTheLineBreaksOfARightToLeftParagraph)
+{
+    // The same right-to-left words wrapped alone and inside an embedding the resolver takes
+    // out: the same lines, in the same order.
+    Bounds(0, 0, 69, 1000);
+    const std::wstring words = L"\u05D0\u05D1 aa bb cc \u05D2 dd ee ff gg";
+    Layout(words);
+    const std::vector<std::wstring> plain = Lines();
+    EXPECT_GE(plain.size(), 4u);
+    Layout(L"\u202B" + words + L"\u202C");
+    EXPECT_EQ(Lines(), plain);
+}
+
 TEST_F(CFont2Test, OnlyParagraphsWithRightToLeftOrExplicitCodesAreReordered)
 {
     // An embedding the resolver takes out, a right-to-left word in a left-to-right paragraph,
