@@ -10,6 +10,7 @@
 #include "fwkw/sdk/IMakeMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,28 @@ int Windows()
     return n;
 }
 
+// Builds the input's description and closes whatever it opened.
+void Build(const uint8_t* data, size_t size)
+{
+    std::wstring text = WideInput(data, size);
+    MSGS_MakeBuild build { nullptr, text.c_str() };
+    auto* made = reinterpret_cast<IMObject*>(GPSend(GP_CTL_FACTORY, MAKE_BUILD, &build));
+    if (!made) {
+        if (Windows() != 0)
+            std::abort();
+        return;
+    }
+    // A description may open further windows (a WINDOW or dialog line inside another): every
+    // window goes, and with it what it holds; a control made under no window is released.
+    const bool inWindow = made->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE || made->Msg(CTL_WINDOW, nullptr);
+    if (!inWindow)
+        made->Release();
+    for (int n = Windows(); n > 0; --n)
+        FirstWindow()->Msg(WIN_CLOSE, nullptr);
+    if (Windows() != 0)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -57,22 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     if (!ready || size > 16384)
         return 0;
-    std::wstring text = WideInput(data, size);
-    MSGS_MakeBuild build { nullptr, text.c_str() };
-    auto* made = reinterpret_cast<IMObject*>(GPSend(GP_CTL_FACTORY, MAKE_BUILD, &build));
-    if (!made) {
-        if (Windows() != 0)
-            std::abort();
-        return 0;
-    }
-    // A description may open further windows (a WINDOW or dialog line inside another): every
-    // window goes, and with it what it holds; a control made under no window is released.
-    const bool inWindow = made->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE || made->Msg(CTL_WINDOW, nullptr);
-    if (!inWindow)
-        made->Release();
-    for (int n = Windows(); n > 0; --n)
-        FirstWindow()->Msg(WIN_CLOSE, nullptr);
-    if (Windows() != 0)
-        std::abort();
+    Build(data, size);
+    // What the windows queued for the desktop (shown, moved, sized) is delivered now, as an
+    // application's loop would between two dialogs; the windows are gone, so it is dropped. Left
+    // queued, it grew with every input and made libFuzzer run each input twice to look for leaks.
+    if (platform::HeadlessBackend* desktop = platform::Headless())
+        desktop->PumpUntilIdle();
     return 0;
 }

@@ -44,15 +44,17 @@ bool CtlLineReader::QText(wchar_t* out, uint32_t capacity)
     // The scanner refuses a quoted text longer than its buffer. No quoted text is longer than
     // what is left of the description, so a second scan into a buffer of that size reads it
     // whole; it is cut below.
+    // The scanner ends what it writes with a 0 (a failed scan leaves an empty text), so the
+    // buffer is not cleared first.
     size_t size = QTEXT_CHARS;
-    auto buffer = std::make_unique<wchar_t[]>(size);
+    auto buffer = std::make_unique_for_overwrite<wchar_t[]>(size);
     MSGS_SvcScanText rec { &m_at, buffer.get(), &m_delim, QTEXT_CHARS };
     if (!GPSend(GP_SERVICES, SVC_SCAN_Q_TEXT, &rec)) {
         const size_t rest = std::min<size_t>(std::wcslen(m_at) + 1, UINT32_MAX);
         if (rest <= size)
             return m_ok = false;
         size = rest;
-        buffer = std::make_unique<wchar_t[]>(size);
+        buffer = std::make_unique_for_overwrite<wchar_t[]>(size);
         rec.output = buffer.get();
         rec.capacity = static_cast<uint32_t>(size);
         if (!Scan(SVC_SCAN_Q_TEXT, &rec))

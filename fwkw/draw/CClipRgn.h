@@ -56,7 +56,9 @@ private:
     MRESULT OnPolyPoly(void* param, bool exclude);
     void DropLastRule();
 
-    std::array<Rule, kMaxRules> m_rules {};
+    // Only the first m_count rules are ever read: the table is left uninitialised (a cleared
+    // table was 32 KB written for every drawing context made).
+    std::array<Rule, kMaxRules> m_rules;
     uint32_t m_level = 0;
     uint32_t m_count = 1;
 };

@@ -2,12 +2,12 @@
 
 #include "fwkc/image/ImgLayout.h"
 #include "fwkc/object/Ref.h"
-#include "fwkc/object/SysMem.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/PlatformHandle.h"
 #include "platform/PagePrefault.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -93,7 +93,7 @@ CImageMac::~CImageMac()
 
 void CImageMac::FreePixels()
 {
-    SysMemFree(m_info.pixels);
+    std::free(m_info.pixels);
     m_info.pixels = m_info.end = nullptr;
     m_info.size = m_info.stride = m_info.width = m_info.height = 0;
     m_info.rect = {};
@@ -114,11 +114,15 @@ bool CImageMac::Resize(const RECT& r)
     if (!same)
         FreePixels();
     m_given.rect = m_work.rect = r;
-    auto* block = same ? m_info.pixels : static_cast<uint8_t*>(SysMemAlloc(size));
+    // Cleared, so that a window never shows what the memory held before. calloc clears a block
+    // that it takes from the heap's reused memory and leaves fresh pages as the system gives
+    // them (already zero): a large window that is never drawn in full, or is drawn part by part,
+    // does not write its whole block (a maximised window's 8 MB) just to clear it.
+    auto* block = same ? m_info.pixels : static_cast<uint8_t*>(std::calloc(size, 1));
     if (block && !same) {
-        // Cleared, so that a window never shows what the memory held before.
+        // A window is drawn whole before it first shows: its pages are mapped in one call
+        // rather than one fault at a time.
         platform::PrefaultPages(block, size);
-        std::memset(block, 0, size);
         m_info.pixels = block;
         m_info.end = block + size;
         m_info.size = size;

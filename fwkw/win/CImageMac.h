@@ -1,5 +1,6 @@
 #pragma once
-// CImageMac: a window's offscreen image. Its pixels lie in one block from the system object;
+// CImageMac: a window's offscreen image. Its pixels lie in one cleared block of the platform
+// heap (calloc; the block never leaves the image, so it need not come from the system object);
 // the drawing engine writes them through the info block, and the image shows them in its
 // window through the platform layer (IMG_REFRESH asks for a draw, IMG_REFRESH2 presents).
 

@@ -84,7 +84,6 @@ WindowId HeadlessBackend::CreateWindow(const WindowDesc& desc)
     w.desc = desc;
     w.desc.bounds.w = std::max(desc.bounds.w, 0);
     w.desc.bounds.h = std::max(desc.bounds.h, 0);
-    ClearSurface(w.surface, w.desc.bounds);
     m_z.insert(m_z.begin(), id);
     return id;
 }
@@ -163,7 +162,7 @@ void HeadlessBackend::SetBounds(WindowId id, const Rect& bounds)
     bool resized = b.w != w->desc.bounds.w || b.h != w->desc.bounds.h;
     w->desc.bounds = b;
     if (resized) {
-        ClearSurface(w->surface, b);
+        w->surface.clear();
         w->dirty = w->visible;
     }
     Event changed = MakeEvent(EventKind::BoundsChanged, id);
@@ -225,6 +224,8 @@ void HeadlessBackend::Present(WindowId id, const ImageView& image, const Rect& r
     if (!w || !image.pixels || image.width <= 0 || image.height <= 0 || image.stride < image.width * 4)
         return;
     const Rect& b = w->desc.bounds;
+    if (w->surface.empty())
+        ClearSurface(w->surface, b);
     int32_t x0 = std::max(region.x, 0);
     int32_t y0 = std::max(region.y, 0);
     int32_t x1 = std::min({ region.x + region.w, image.width, b.w });
@@ -359,7 +360,10 @@ bool HeadlessBackend::Surface(WindowId id, std::vector<uint32_t>& pixels, int32_
     const Win* w = Find(id);
     if (!w)
         return false;
-    pixels = w->surface;
+    if (w->surface.empty())
+        pixels.assign(static_cast<size_t>(w->desc.bounds.w) * w->desc.bounds.h, 0);
+    else
+        pixels = w->surface;
     width = w->desc.bounds.w;
     height = w->desc.bounds.h;
     return true;
@@ -368,7 +372,12 @@ bool HeadlessBackend::Surface(WindowId id, std::vector<uint32_t>& pixels, int32_
 bool HeadlessBackend::SavePng(WindowId id, const std::string& path) const
 {
     const Win* w = Find(id);
-    return w && WritePngFile(path, w->surface.data(), w->desc.bounds.w, w->desc.bounds.h);
+    if (!w)
+        return false;
+    if (!w->surface.empty())
+        return WritePngFile(path, w->surface.data(), w->desc.bounds.w, w->desc.bounds.h);
+    const std::vector<uint32_t> blank(static_cast<size_t>(w->desc.bounds.w) * w->desc.bounds.h, 0);
+    return WritePngFile(path, blank.data(), w->desc.bounds.w, w->desc.bounds.h);
 }
 
 } // namespace platform

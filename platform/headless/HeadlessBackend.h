@@ -81,7 +81,10 @@ private:
         float alpha = 1.0f;
         bool resizable = true;
         EventHandler handler;
-        std::vector<uint32_t> surface;  // top row first
+        // Top row first. Made (cleared) at the first present after the window is made or
+        // resized, and read as cleared until then: a window that is made and closed without
+        // being drawn writes no surface.
+        std::vector<uint32_t> surface;
     };
 
     Win* Find(WindowId id);

@@ -75,6 +75,24 @@ TEST_F(Headless, PresentShowsTheImageTopRowAtTheTopAndClipsTheRegion)
     EXPECT_EQ(s[8 + 2], 0xFF000022u);
 }
 
+// The surface is made at the first present: before it, and again after a resize, the window
+// reads as cleared at its own size.
+TEST_F(Headless, AWindowNotYetPresentedReadsClearedAtItsSize)
+{
+    WindowId id = Open();
+    std::vector<uint32_t> s { 7 };
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(backend.Surface(id, s, w, h));
+    EXPECT_EQ(s, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0u));
+    std::vector<uint32_t> img = BottomUpImage(w, h);
+    backend.Present(id, { reinterpret_cast<const uint8_t*>(img.data()), w, h, w * 4 }, { 0, 0, w, h });
+    backend.SetBounds(id, { 0, 0, 3, 2 });
+    ASSERT_TRUE(backend.Surface(id, s, w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(s, std::vector<uint32_t>(6, 0u));
+}
+
 TEST_F(Headless, InjectedEventsReachTheirWindowWithScreenPointAndClockTime)
 {
     WindowId a = Open({ 100, 50, 40, 30 });
