@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -259,8 +260,9 @@ MRESULT CDrawI::OnDAlphaGlyph(void* param)
 {
     auto* g = static_cast<const MSGS_DrawGlyph*>(param);
     // Coverage is one byte a pixel: a row shorter than the glyph (a 1-bit bitmap handed on
-    // unconverted) is refused rather than read past its end.
-    if (!g || !g->coverage || g->rows < 1 || g->columns < 1 || g->pitch < g->columns)
+    // unconverted) is refused rather than read past its end. A negative pitch walks rows stored
+    // bottom up, as FreeType may hand them.
+    if (!g || !g->coverage || g->rows < 1 || g->columns < 1 || std::abs(int64_t(g->pitch)) < g->columns)
         return 0;
     if (g->x > Width() || g->y > Height() || int64_t(g->x) + g->columns < 0 ||
         int64_t(g->y) + g->rows < 0)

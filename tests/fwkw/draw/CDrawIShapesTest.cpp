@@ -338,6 +338,29 @@ TEST_F(DrawTest, GlyphCoverageBlendsTheTextColourAndRestoresTheMode)
     EXPECT_EQ(c(DRAW_GET_MODE), 3);
 }
 
+TEST_F(DrawTest, GlyphRowsStoredBottomUpDrawAndRowsShorterThanTheGlyphAreRefused)
+{
+    // Rows one byte apart: the second row (0, 255) is drawn at y 0, the first at y 1.
+    const uint8_t cov[] = { 255, 0, 0, 255 };
+    struct Case { int32_t pitch; int32_t firstRow; uint32_t p00, p10, p01, p11; };
+    const Case cases[] = {
+        { -2, 1, 0xFF000000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF000000u }, // bottom up
+        { 2, 0, 0xFFFF0000u, 0xFF000000u, 0xFF000000u, 0xFFFF0000u },  // top down
+        { 1, 0, 0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u },  // too short: nothing
+        { -1, 1, 0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u },
+    };
+    for (const Case& k : cases) {
+        Canvas c(2, 2);
+        c(DRAW_T_COLOR, 0xFFFF0000u);
+        MSGS_DrawGlyph g { 0, 0, 2, 2, k.pitch, cov + k.firstRow * 2 };
+        c(DRAW_D_ALPHA_GLYPH, &g);
+        EXPECT_EQ(c.img.Pixel(0, 0), k.p00) << k.pitch;
+        EXPECT_EQ(c.img.Pixel(1, 0), k.p10) << k.pitch;
+        EXPECT_EQ(c.img.Pixel(0, 1), k.p01) << k.pitch;
+        EXPECT_EQ(c.img.Pixel(1, 1), k.p11) << k.pitch;
+    }
+}
+
 TEST_F(DrawTest, PatternFillIsAnchoredToTheDrawingArea)
 {
     Canvas c(10, 2);
