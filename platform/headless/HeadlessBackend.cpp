@@ -371,13 +371,10 @@ bool HeadlessBackend::Surface(WindowId id, std::vector<uint32_t>& pixels, int32_
 
 bool HeadlessBackend::SavePng(WindowId id, const std::string& path) const
 {
-    const Win* w = Find(id);
-    if (!w)
-        return false;
-    if (!w->surface.empty())
-        return WritePngFile(path, w->surface.data(), w->desc.bounds.w, w->desc.bounds.h);
-    const std::vector<uint32_t> blank(static_cast<size_t>(w->desc.bounds.w) * w->desc.bounds.h, 0);
-    return WritePngFile(path, blank.data(), w->desc.bounds.w, w->desc.bounds.h);
+    // The picture as Surface reads it, cleared before the first present.
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    return Surface(id, pixels, width, height) && WritePngFile(path, pixels.data(), width, height);
 }
 
 } // namespace platform
