@@ -251,14 +251,16 @@ MRESULT CMenuMgr::OnTree(void* param)
     // the records of another manager in the slot are indexed for this walk alone.
     MenuSet& own = m_sets[rec->set];
     std::vector<MENUITEM*> other;
+    const std::vector<MENUITEM*>* byMenu = &other;
     if (items == own.items.data()) {
         if (!own.indexed)
             Index(items, own.byMenu);
         own.indexed = true;
+        byMenu = &own.byMenu;
     } else {
         Index(items, other);
     }
-    TreeWalk walk { items == own.items.data() ? own.byMenu : other, {}, 0 };
+    TreeWalk walk { *byMenu, {}, 0 };
     return Walk(rec->target, rec->menu, rec->depth, walk) ? 1 : 0;
 }
 
