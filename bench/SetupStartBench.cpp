@@ -4,7 +4,7 @@
 //   headless: setup with FWK_BACKEND=headless and an event script that waits for the welcome
 //             page and ends the program, against the bare program on SDL's dummy video driver
 //             (neither loads a GL stack); whole processes timed from spawn to exit.
-//   Xvfb:     when DISPLAY is set (run it under xvfb-run), both on SDL's X11 driver, timed from
+//   Xvfb:     when DISPLAY is set (run it under scripts/with-xvfb), both on SDL's X11 driver, timed from
 //             spawn to the moment the new window's centre pixel is no longer black, watched
 //             through Xlib; the program is then ended (the bare one keeps its window until then).
 // Prints both times and the ratios, and each package's time over the empty package's.
@@ -234,7 +234,7 @@ int main(int argc, char** argv)
         }
         XCloseDisplay(dpy);
     } else if (status == 0) {
-        std::printf("no display: run under xvfb-run for the X11 figures\n");
+        std::printf("no display: run under scripts/with-xvfb for the X11 figures\n");
     }
     if (status != 0)
         std::fprintf(stderr, "bench_setupstart: a run failed\n");

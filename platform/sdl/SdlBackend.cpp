@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <condition_variable>
 #include <map>
@@ -649,6 +650,19 @@ std::unique_ptr<WindowBackend> MakeSdlBackend()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: cannot open the display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // When no display answers, SDL falls back on drivers that show nothing ("offscreen",
+    // "dummy"): the program would then run with no window anyone can see or close. Those are
+    // taken only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && std::strcmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "SDL: cannot open the display (DISPLAY \"%s\", WAYLAND_DISPLAY \"%s\")\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "",
+                     std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
+        SDL_Quit();
         return nullptr;
     }
     uint32_t first = SDL_RegisterEvents(1);

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -277,6 +279,44 @@ TEST(WindowsChoice, TheEnvironmentPicksTheBackendAndItsLoopBecomesTheMainLoop)
         setenv("FWK_BACKEND", saved.c_str(), 1);
     else
         unsetenv("FWK_BACKEND");
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(WindowsChoice, SdlWithNoReachableDisplayFailsInsteadOfRunningInvisible)
+{
+    // SDL would fall back on its offscreen driver: a program nobody could see or close.
+    ScopedEnv env;
+    env.Set("FWK_BACKEND", "sdl");
+    env.Set("SDL_VIDEODRIVER", nullptr);
+    env.Set("DISPLAY", ":65001");
+    env.Set("WAYLAND_DISPLAY", "/nonexistent/wayland-socket");
+    EXPECT_EQ(StartWindows(), nullptr);
+    EXPECT_EQ(Windows(), nullptr);
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 #  3. a large package made here with keys alone: the progress bar's fill (its colour along the
 #     bar's middle row) grows on the screen while the run lasts, and Escape stops it on the
 #     failure page, no file half-written.
-# Skips (exit 77) when xvfb-run, xdotool, xprop or ImageMagick is missing.
+# Skips (exit 77) when Xvfb, xdotool, xprop or ImageMagick is missing.
 # Usage: xvfb.sh SETUP SOURCE_ROOT
 set -euo pipefail
-for tool in xvfb-run xdotool xprop import identify convert; do
+for tool in Xvfb xdotool xprop import identify convert; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 setup=$1
@@ -36,9 +36,7 @@ walk() {
   cp "$package" "$dir/$name/app/setup.dat"
   log=$dir/$name/out/setup.log
   status=0
-  # An authority file of our own: xvfb-run's temporary folder can fail to clean up on a busy
-  # machine, and xvfb-run then ends with its own status 5 whatever the walk did.
-  HOME=$dir/$name/home xvfb-run -a -f "$dir/$name/Xauthority" -s "-screen 0 1024x768x24" "$src/scripts/demo" "$mode" "$dir/$name/app" \
+  HOME=$dir/$name/home "$src/scripts/with-xvfb" 1024x768x24 "$src/scripts/demo" "$mode" "$dir/$name/app" \
     "$dir/$name/out" "$@" || status=$?
 }
 shots() {

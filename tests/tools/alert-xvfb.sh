@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # ctlprobe's alert on the SDL2 backend in a real X server (Xvfb): the borderless styled dialog is
 # dragged by its title bar with xdotool, moves with the pointer, and its OK button, clicked where
-# it now is, ends it. Skips (exit 77) when xvfb-run or xdotool is missing.
+# it now is, ends it. Skips (exit 77) when Xvfb or xdotool is missing.
 # Usage: alert-xvfb.sh CTLPROBE
 set -euo pipefail
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 probe=$1
@@ -28,7 +28,7 @@ kill -0 "$pid" 2> /dev/null && kill "$pid"
 wait "$pid"
 echo "exit $?" >> "$dir/out"
 INSIDE
-xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
+"$(dirname "$0")/../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir"
 grep -v '^\*\*\*\|^Loading' "$dir/out"
 
 fail() { echo "FAILED: $*"; exit 1; }

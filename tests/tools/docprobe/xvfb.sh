@@ -3,10 +3,10 @@
 # driven with xdotool. A typed name with non-ASCII letters reaches the dialog's owner in
 # DLG_FILE_NAME as UTF-8; Escape gives DLG_FILE_CANCEL with the dialog's kind, 2. Without zenity
 # the dialog is a log line and the cancel notice.
-# Skips (exit 77) when xvfb-run, xdotool or zenity is missing.
+# Skips (exit 77) when Xvfb, xdotool or zenity is missing.
 # Usage: xvfb.sh DOCPROBE
 set -euo pipefail
-for tool in xvfb-run xdotool zenity; do
+for tool in Xvfb xdotool zenity; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 probe=$1
@@ -56,7 +56,7 @@ wait "$pid" || true
 printf 'dialog 2\nsleep 200\n' > "$dir/cmds2.txt"
 HOME=$dir FWK_BACKEND=sdl FWK_ZENITY=/nonexistent/zenity "$probe" --commands="$dir/cmds2.txt" > "$dir/out2" 2>&1 || true
 INSIDE
-timeout 100 xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 1024x768x24" bash "$dir/inside.sh" "$probe" "$dir"
+timeout 100 "$(dirname "$0")/../../../scripts/with-xvfb" 1024x768x24 bash "$dir/inside.sh" "$probe" "$dir"
 cat "$dir/out"
 grep -qxF "owner 0x4365 2 $dir/Grüße.txt" "$dir/out" || { echo "FAILED: the typed name did not arrive"; exit 1; }
 grep -qxF "owner 0x4366 2" "$dir/out" || { echo "FAILED: Escape did not cancel"; exit 1; }

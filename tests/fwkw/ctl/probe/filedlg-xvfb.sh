@@ -2,11 +2,11 @@
 # The file-name dialog on the SDL2 backend in a real X server (Xvfb), driven with xdotool as a
 # user: it opens on a folder made here, a screenshot shows the folder list, a click in the name
 # field and a typed name with Return end it, and the owner prints the full path and the
-# restored current folder. Skips (exit 77) when xvfb-run, xdotool or ImageMagick's import is
+# restored current folder. Skips (exit 77) when Xvfb, xdotool or ImageMagick's import is
 # missing.
 # Usage: filedlg-xvfb.sh CTLPROBE [SHOT.png]
 set -euo pipefail
-for tool in xvfb-run xdotool import; do
+for tool in Xvfb xdotool import; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 probe=$1
@@ -43,7 +43,7 @@ done
 if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
 wait "$pid" || true
 INSIDE
-xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" || true
+"$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" || true
 grep -av "^Loading" "$dir/out" || true
 [ -n "$shot" ] && cp "$dir/shot.png" "$shot"
 

@@ -2,10 +2,10 @@
 # A slider on the SDL2 backend in a real X server (Xvfb), dragged with xdotool: the thumb is
 # pressed at its centre and led left to the middle of the slot, then released; the program
 # reports the position at each step and 51 at the release. A screenshot shows the thumb moved.
-# Skips (exit 77) when xvfb-run, xdotool or ImageMagick's import is missing.
+# Skips (exit 77) when Xvfb, xdotool or ImageMagick's import is missing.
 # Usage: xvfb.sh PROBE READIMG
 set -euo pipefail
-for tool in xvfb-run xdotool import python3; do
+for tool in Xvfb xdotool import python3; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 probe=$1
@@ -45,7 +45,7 @@ done
 if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
 wait "$pid" || true
 INSIDE
-xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
+"$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
 cat "$dir/out"
 
 fail() { echo "FAILED: $*"; exit 1; }

@@ -2,11 +2,11 @@
 # The menu probe on the SDL2 backend in a real X server (Xvfb): the bar shows across its window,
 # a click with xdotool on "File" opens the drop-down (a pop-up window of its own under the item),
 # and a click on its last row, "Exit", plays "|EXIT;" once and ends the program.
-# Skips (exit 77) when xvfb-run, xdotool or ImageMagick's import is missing. MENU_SHOTS names a
+# Skips (exit 77) when Xvfb, xdotool or ImageMagick's import is missing. MENU_SHOTS names a
 # folder to keep the screenshots in.
 # Usage: menu_xvfb.sh PROBE READIMG
 set -euo pipefail
-for tool in xvfb-run xdotool import convert python3; do
+for tool in Xvfb xdotool import convert python3; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 probe=$1
@@ -52,7 +52,7 @@ done
 if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
 wait "$pid" || true
 INSIDE
-xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir"
+"$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir"
 grep -v '^Loading' "$dir/out" || true
 if [ -n "${MENU_SHOTS:-}" ]; then cp "$dir"/*.png "$MENU_SHOTS"/; fi
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The probe program on the SDL2 backend in a real X server (Xvfb): the window opens, a screenshot
 # of the screen shows its pixels, and a click sent with xdotool reaches the stand-in button.
-# Skips (exit 77) when xvfb-run, xdotool or ImageMagick's import is missing.
+# Skips (exit 77) when Xvfb, xdotool or ImageMagick's import is missing.
 # Usage: xvfb.sh PROBE READIMG
 set -euo pipefail
-for tool in xvfb-run xdotool import python3; do
+for tool in Xvfb xdotool import python3; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
 done
 probe=$1
@@ -35,7 +35,7 @@ done
 if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
 wait "$pid" || true
 INSIDE
-xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 800x600x24" bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
+"$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
 cat "$dir/out"
 
 fail() { echo "FAILED: $*"; exit 1; }
