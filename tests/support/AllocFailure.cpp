@@ -70,6 +70,11 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
     }
 }
 
+// These operators pair with the malloc of Allocate. Where g++ inlines one into a caller that it
+// sees using the library's operator new (a unity batch at -O1), it takes free() for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void operator delete(void* p) noexcept
 {
     std::free(p);
@@ -89,3 +94,5 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+
+#pragma GCC diagnostic pop

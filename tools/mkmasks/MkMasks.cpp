@@ -44,6 +44,25 @@ bool Inside(double x, double y, int n, double inset, double r, bool squareBottom
     return dx * dx + dy * dy <= r * r;
 }
 
+// The libpng part alone, so that no local of the caller lives across its setjmp.
+bool WritePng(FILE* f, int n, const std::vector<png_byte>& rgba)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info && !setjmp(png_jmpbuf(png));
+    if (ok) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, n, n, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < n; ++y)
+            png_write_row(png, &rgba[size_t(y) * n * 4]);
+        png_write_end(png, info);
+    }
+    png_destroy_write_struct(&png, &info);
+    return ok;
+}
+
 bool Write(const std::string& path, const Mask& m)
 {
     const int n = 2 * m.radius + 4;
@@ -71,19 +90,7 @@ bool Write(const std::string& path, const Mask& m)
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, n, n, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < n; ++y)
-            png_write_row(png, &rgba[size_t(y) * n * 4]);
-        png_write_end(png, info);
-    }
-    png_destroy_write_struct(&png, &info);
+    bool ok = WritePng(f, n, rgba);
     return std::fclose(f) == 0 && ok;
 }
 
