@@ -4,8 +4,8 @@
 //   headless: setup with FWK_BACKEND=headless and an event script that waits for the welcome
 //             page and ends the program, against the bare program on SDL's dummy video driver
 //             (neither loads a GL stack); whole processes timed from spawn to exit.
-//   Xvfb:     when DISPLAY is set (run it under scripts/with-xvfb), both on SDL's X11 driver, timed from
-//             spawn to the moment the new window's centre pixel is no longer black, watched
+//   Xvfb:     when DISPLAY is set (run it under scripts/with-xvfb), both on SDL's X11 driver,
+//             timed from spawn to the moment the new window's centre pixel is no longer black, watched
 //             through Xlib; the program is then ended (the bare one keeps its window until then).
 // Prints both times and the ratios, and each package's time over the empty package's.
 //

@@ -1,7 +1,6 @@
 #include "platform/PdfWriter.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include "platform/CairoLib.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,10 +84,11 @@ PdfWriter::PdfWriter() = default;
 PdfWriter::~PdfWriter()
 {
     if (m_cairo) {
+        const CairoLib& k = *LoadCairo(); // loaded: a document was begun
         if (m_cairo->cr)
-            cairo_destroy(m_cairo->cr);
+            k.cairo_destroy(m_cairo->cr);
         if (m_cairo->surface)
-            cairo_surface_destroy(m_cairo->surface);
+            k.cairo_surface_destroy(m_cairo->surface);
         if (m_cairo->file)
             std::fclose(m_cairo->file);
         unlink(m_temp.c_str());
@@ -102,8 +102,10 @@ bool PdfWriter::Open() const
 
 bool PdfWriter::Begin(const std::string& path, const PaperSize& paper)
 {
-    if (m_cairo || path.empty())
+    const CairoLib* lib = LoadCairo();
+    if (m_cairo || path.empty() || !lib)
         return false;
+    const CairoLib& k = *lib;
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     std::string temp = folder + "/.print-XXXXXX";
@@ -126,15 +128,15 @@ bool PdfWriter::Begin(const std::string& path, const PaperSize& paper)
     }
     // Large writes: cairo hands over the compressed page images in pieces.
     setvbuf(c->file, nullptr, _IOFBF, 1 << 20);
-    c->surface = cairo_pdf_surface_create_for_stream(WriteToFile, c->file, paper.widthPt, paper.heightPt);
-    if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(c->surface);
+    c->surface = k.cairo_pdf_surface_create_for_stream(WriteToFile, c->file, paper.widthPt, paper.heightPt);
+    if (k.cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS) {
+        k.cairo_surface_destroy(c->surface);
         std::fclose(c->file);
         unlink(m_temp.c_str());
         return false;
     }
-    cairo_pdf_surface_set_metadata(c->surface, CAIRO_PDF_METADATA_TITLE, "qolm print job");
-    c->cr = cairo_create(c->surface);
+    k.cairo_pdf_surface_set_metadata(c->surface, CAIRO_PDF_METADATA_TITLE, "qolm print job");
+    c->cr = k.cairo_create(c->surface);
     m_cairo = std::move(c);
     m_path = path;
     m_paper = paper;
@@ -144,43 +146,47 @@ bool PdfWriter::Begin(const std::string& path, const PaperSize& paper)
 
 bool PdfWriter::AddPage(const ImageView& page)
 {
-    if (!m_cairo || !page.pixels || page.width <= 0 || page.height <= 0
-        || page.stride != cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, page.width))
+    if (!m_cairo)
+        return false;
+    const CairoLib& k = *LoadCairo();
+    if (!page.pixels || page.width <= 0 || page.height <= 0
+        || page.stride != k.cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, page.width))
         return false;
     // The page's rows are stored bottom-up: the image is taken as it lies, without a copy, and
     // turned upright by the drawing's transformation.
-    cairo_surface_t* image = cairo_image_surface_create_for_data(const_cast<unsigned char*>(page.pixels),
+    cairo_surface_t* image = k.cairo_image_surface_create_for_data(const_cast<unsigned char*>(page.pixels),
         CAIRO_FORMAT_RGB24, page.width, page.height, page.stride);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
+    if (k.cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        k.cairo_surface_destroy(image);
         return false;
     }
     cairo_t* cr = m_cairo->cr;
-    cairo_save(cr);
+    k.cairo_save(cr);
     const double scale = POINTS_PER_INCH / PRINT_DPI;
-    cairo_scale(cr, scale, scale);
-    cairo_translate(cr, m_paper.margin, m_paper.margin + page.height);
-    cairo_scale(cr, 1, -1);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_show_page(cr);
+    k.cairo_scale(cr, scale, scale);
+    k.cairo_translate(cr, m_paper.margin, m_paper.margin + page.height);
+    k.cairo_scale(cr, 1, -1);
+    k.cairo_set_source_surface(cr, image, 0, 0);
+    k.cairo_paint(cr);
+    k.cairo_restore(cr);
+    k.cairo_show_page(cr);
     // cairo keeps its own copy of an image it has not written yet when the image goes.
-    cairo_surface_finish(image);
-    cairo_surface_destroy(image);
+    k.cairo_surface_finish(image);
+    k.cairo_surface_destroy(image);
     ++m_pages;
-    return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    return k.cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }
 
 bool PdfWriter::Finish(bool replace)
 {
     if (!m_cairo)
         return false;
+    const CairoLib& k = *LoadCairo();
     std::unique_ptr<Cairo> c = std::move(m_cairo);
-    cairo_destroy(c->cr);
-    cairo_surface_finish(c->surface);
-    bool ok = cairo_surface_status(c->surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(c->surface);
+    k.cairo_destroy(c->cr);
+    k.cairo_surface_finish(c->surface);
+    bool ok = k.cairo_surface_status(c->surface) == CAIRO_STATUS_SUCCESS;
+    k.cairo_surface_destroy(c->surface);
     ok = std::fflush(c->file) == 0 && ok;
     ok = std::fclose(c->file) == 0 && ok;
     c->file = nullptr;

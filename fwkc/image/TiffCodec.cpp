@@ -5,12 +5,12 @@
 
 #include "fwkc/image/ImgCodecs.h"
 #include "fwkc/image/ImgLayout.h"
+#include "fwkc/image/TiffLib.h"
 #include "fwkc/object/SysMem.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
-#include <tiffio.h>
 
 namespace {
 
@@ -108,66 +108,66 @@ int MapProc(thandle_t h, void** base, toff_t* size)
 
 void UnmapProc(thandle_t, void*, toff_t) { }
 
-TIFF* Open(TiffBlock* block, const char* mode)
+TIFF* Open(const TiffLib& t, TiffBlock* block, const char* mode)
 {
-    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* opts = t.TIFFOpenOptionsAlloc();
     if (!opts)
         return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, Silent, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, Silent, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, IMG_MAX_BYTES);
-    TIFF* tif = TIFFClientOpenExt("memory", mode, block, ReadProc, WriteProc, SeekProc, CloseProc,
+    t.TIFFOpenOptionsSetErrorHandlerExtR(opts, Silent, nullptr);
+    t.TIFFOpenOptionsSetWarningHandlerExtR(opts, Silent, nullptr);
+    t.TIFFOpenOptionsSetMaxSingleMemAlloc(opts, IMG_MAX_BYTES);
+    TIFF* tif = t.TIFFClientOpenExt("memory", mode, block, ReadProc, WriteProc, SeekProc, CloseProc,
         SizeProc, MapProc, UnmapProc, opts);
-    TIFFOpenOptionsFree(opts);
+    t.TIFFOpenOptionsFree(opts);
     return tif;
 }
 
 // libtiff premultiplies unassociated alpha when it makes RGBA; our pixels keep straight alpha, so
 // the file's samples are asked for as they are.
-void KeepStraightAlpha(TIFF* tif)
+void KeepStraightAlpha(const TiffLib& t, TIFF* tif)
 {
     uint16_t count = 0;
     uint16_t* kinds = nullptr;
-    if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count != 1
+    if (!t.TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count != 1
         || kinds[0] != EXTRASAMPLE_UNASSALPHA)
         return;
     uint16_t assoc = EXTRASAMPLE_ASSOCALPHA;
-    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &assoc);
+    t.TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &assoc);
 }
 
 // The file's strips (or tiles) must lie in the block before its picture is made: every one has
 // bytes, they end inside the block, and an uncompressed one holds all of its samples. A few bytes
 // that only claim a large picture make none.
-bool StripsInBlock(TIFF* tif, uint64_t blockSize)
+bool StripsInBlock(const TiffLib& t, TIFF* tif, uint64_t blockSize)
 {
-    const bool tiled = TIFFIsTiled(tif);
-    const uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    const bool tiled = t.TIFFIsTiled(tif);
+    const uint32_t count = tiled ? t.TIFFNumberOfTiles(tif) : t.TIFFNumberOfStrips(tif);
     if (count == 0)
         return false;
     uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    t.TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     uint32_t height = 0;
     uint32_t rowsPerStrip = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    t.TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    t.TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     if (rowsPerStrip == 0 || rowsPerStrip > height)
         rowsPerStrip = height;
     const uint32_t stripsPerPlane = rowsPerStrip ? (height - 1) / rowsPerStrip + 1 : 1;
     for (uint32_t i = 0; i < count; ++i) {
         int err = 0;
-        uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &err);
-        uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &err);
+        uint64_t offset = t.TIFFGetStrileOffsetWithErr(tif, i, &err);
+        uint64_t bytes = t.TIFFGetStrileByteCountWithErr(tif, i, &err);
         if (err || bytes == 0 || offset > blockSize || bytes > blockSize - offset)
             return false;
         if (compression != COMPRESSION_NONE)
             continue;
         uint64_t need = 0;
         if (tiled) {
-            need = TIFFTileSize64(tif);
+            need = t.TIFFTileSize64(tif);
         } else {
             uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
             uint32_t rows = first < height ? std::min(rowsPerStrip, height - first) : 0;
-            need = TIFFVStripSize64(tif, rows);
+            need = t.TIFFVStripSize64(tif, rows);
         }
         if (bytes < need)
             return false;
@@ -191,61 +191,67 @@ IImage* LoadTiffMem(const void* data, unsigned int size)
 {
     if (!data || size == 0)
         return nullptr;
+    const TiffLib* lib = LoadTiff();
+    if (!lib)
+        return nullptr;
+    const TiffLib& t = *lib;
     TiffBlock block { static_cast<unsigned char*>(const_cast<void*>(data)), size, 0, 0 };
-    TIFF* tif = Open(&block, "r");
+    TIFF* tif = Open(t, &block, "r");
     if (!tif)
         return nullptr;
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t bytes = 0;
     IImage* image = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width)
-        && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) && ImgPixelBytes(width, height, bytes)
-        && bytes && StripsInBlock(tif, size))
+    if (t.TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width)
+        && t.TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) && ImgPixelBytes(width, height, bytes)
+        && bytes && StripsInBlock(t, tif, size))
         image = MakeImageToFill(width, height);
     if (image) {
-        KeepStraightAlpha(tif);
+        KeepStraightAlpha(t, tif);
         const IMGINFO* info = ImgInfoOf(image);
         // The raster's first row is the bottom row, as in the image.
         auto* raster = reinterpret_cast<uint32_t*>(info->pixels);
-        if (TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_BOTLEFT, 1)) {
+        if (t.TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_BOTLEFT, 1)) {
             SwapRedBlue(info->pixels, info->size);
         } else {
             image->Release();
             image = nullptr;
         }
     }
-    TIFFClose(tif);
+    t.TIFFClose(tif);
     return image;
 }
 
 unsigned int SaveTiffMem(IImage* image, void** out)
 {
     const IMGINFO* info = ImgInfoOf(image);
-    if (!out || !ImgInfoUsable(info) || info->width == 0 || info->height == 0)
+    const TiffLib* lib = LoadTiff();
+    if (!out || !ImgInfoUsable(info) || info->width == 0 || info->height == 0 || !lib)
         return 0;
+    const TiffLib& t = *lib;
     // The samples in file order, from a copy: the image stays untouched even if the save fails.
     auto* rgba = static_cast<unsigned char*>(SysMemAlloc(info->size));
     TiffBlock block { static_cast<unsigned char*>(SysMemAlloc(info->size / 2 + 4096)), 0, 0,
         info->size / 2 + 4096 };
     bool ok = false;
-    TIFF* tif = rgba && block.data ? Open(&block, "w") : nullptr;
+    TIFF* tif = rgba && block.data ? Open(t, &block, "w") : nullptr;
     if (tif) {
         std::memcpy(rgba, info->pixels, info->size);
         SwapRedBlue(rgba, info->size);
         uint16_t extra = EXTRASAMPLE_UNASSALPHA;
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, info->width);
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, info->height);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
-        TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT);
-        ok = TIFFWriteEncodedStrip(tif, 0, rgba, info->size) == static_cast<tmsize_t>(info->size);
-        ok = TIFFFlush(tif) == 1 && ok;
-        TIFFClose(tif);
+        t.TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, info->width);
+        t.TIFFSetField(tif, TIFFTAG_IMAGELENGTH, info->height);
+        t.TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        t.TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        t.TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        t.TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        t.TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        t.TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+        t.TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT);
+        ok = t.TIFFWriteEncodedStrip(tif, 0, rgba, info->size) == static_cast<tmsize_t>(info->size);
+        ok = t.TIFFFlush(tif) == 1 && ok;
+        t.TIFFClose(tif);
     }
     SysMemFree(rgba);
     if (!ok || block.size == 0 || block.size > UINT32_MAX) {

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The installer, headless, up to its welcome page: the loader's own account (LD_DEBUG=libs) shows
+# that libtiff and cairo are not loaded at start; they are opened when a TIFF is first read or a
+# print job begins.
+# Usage: start-libs.sh SETUP
+set -euo pipefail
+setup=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/home"
+cp "$setup" "$dir/setup"
+cp "$(dirname "$setup")/setup.dat" "$dir/setup.dat"
+echo "wait-visible 810" > "$dir/script.txt"
+HOME=$dir/home FWK_BACKEND=headless FWK_EVENT_SCRIPT=$dir/script.txt LD_DEBUG=libs \
+  "$dir/setup" > "$dir/out" 2>&1 || true
+
+fail() { echo "FAILED: $*"; exit 1; }
+grep -q "Setup page: welcome" "$dir/out" || { cat "$dir/out"; fail "the welcome page did not show"; }
+grep -q "calling init: .*libpng16" "$dir/out" || fail "no loader account (LD_DEBUG) in the output"
+if grep -E "calling init: .*(libtiff|libcairo)" "$dir/out"; then
+  fail "libtiff or cairo was loaded at start"
+fi
+echo "the installer starts without libtiff and cairo"
