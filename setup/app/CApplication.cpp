@@ -38,9 +38,11 @@ CApplication::CApplication(const wchar_t* package)
     m_packageLoaded = LoadPackage(package);
     InitCryptSvc();
     if (m_packageLoaded) {
-        // The package's resource script (its wizard strings) is read with every other pack's.
-        MSGS_PbEnum all { nullptr, GPObj(GP_RSC_MGR), PB_ENUM_PACK };
-        GPSend(GP_PACK_MGR, PB_ENUM, &all);
+        // The package's resource script: its wizard strings. Only the package's pack is read:
+        // the built-in pack's script was read when that pack joined, and reading it again
+        // would only make its fifty images a second time (a twentieth of the start-up).
+        MSGS_PbEnum package { L"SETUP", GPObj(GP_RSC_MGR), PB_ENUM_PACK };
+        GPSend(GP_PACK_MGR, PB_ENUM, &package);
         LoadBanner();
         LoadAgreement();
     }
