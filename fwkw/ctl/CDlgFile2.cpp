@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned int ID_EDIT = 1210, ID_COMBO = 1220, ID_BAR = 1230, ID_LIST = 1240;
 constexpr unsigned int ID_ACTION = 1298, ID_CANCEL = 1299;
 constexpr uint32_t DIALOG_TEXT = 103;
-constexpr uint32_t CAPTIONS = 416, TITLE_TEXTS = 420;
+constexpr uint32_t CAPTIONS = 416, TITLES = 420;
 
 std::wstring BoundedName(const wchar_t* text)
 {
@@ -215,7 +215,7 @@ MRESULT CDlgFile2::OnInit(void* param)
     const uint32_t look = m_type <= FDLG_RENAME ? m_type : FDLG_OPEN;
     if (auto* caption = reinterpret_cast<wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(CAPTIONS + look))))
         SendMsg(child(ID_ACTION), BTN_SET_TEXT, caption);
-    if (auto* title = reinterpret_cast<wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(TITLE_TEXTS + look))))
+    if (auto* title = reinterpret_cast<wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(TITLES + look))))
         m_dialog->Msg(DLG_SET_TITLE, title);
     GPSend(GP_WINMGR, WINMGR_CYCLE_COUNTER, MsgParam(1));
     return 0;
