@@ -2,11 +2,11 @@
 # sources of a target into batches, so each batch parses the shared headers once). CI turns it on
 # to build faster; a developer's build compiles each source alone and is unaffected.
 #
-# Merged files share one translation unit, so two files that define the same name in an
-# anonymous namespace (a kCR constant, a kCases table, a Load helper) cannot sit in one batch.
-# Those files are listed in UnitySkip.txt beside this file and are compiled alone. A new source
+# Merged files share one translation unit, so two files of a target must not define the same
+# name in an anonymous namespace (a kCR constant, a kCases table, a Load helper). A new source
 # that collides with another fails only the unity build, with a "redefinition" or "conflicting
-# declaration" error: add it to the list.
+# declaration" error or an ambiguous call: give the file-local name a more exact one. A source
+# that cannot be merged at all is listed in UnitySkip.txt beside this file and compiled alone.
 option(FWK_UNITY "Compile each target's sources in unity batches (CI)" OFF)
 set(FWK_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 

@@ -3,11 +3,11 @@
 
 #include "fwkc/data/CCodeTools.h"
 
+#include "fwkc/text/LineChars.h"
+
 namespace CodeText {
 
 namespace {
-
-constexpr wchar_t kLF = L'\n';
 
 // The rest of the line from p: up to its LF or the end of the text.
 View RestOfLine(const wchar_t* p)

@@ -16,7 +16,7 @@ constexpr uint32_t Opaque(unsigned r, unsigned g, unsigned b)
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-constexpr unsigned Byte(double v)
+constexpr unsigned ChannelByte(double v)
 {
     return static_cast<unsigned>(v * 255.0 + 0.5);
 }
@@ -58,7 +58,7 @@ constexpr uint32_t Hsv(double h, double s, double v)
     default:
         break;
     }
-    return Opaque(Byte(r), Byte(g), Byte(b));
+    return Opaque(ChannelByte(r), ChannelByte(g), ChannelByte(b));
 }
 
 constexpr unsigned Channel(uint32_t c, int shift)

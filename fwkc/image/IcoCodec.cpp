@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr uint32_t HEADER = 6;
+constexpr uint32_t ICO_HEADER = 6;
 constexpr uint32_t DIR_ENTRY = 16;
-constexpr uint32_t INFO_HEADER = 40;
+constexpr uint32_t ICO_INFO_HEADER = 40;
 
 struct DirEntry {
     uint32_t width; // 0 stands for 256 and is never chosen
@@ -74,7 +74,7 @@ bool ChooseEntry(const unsigned char* dir, uint32_t count, DirEntry& chosen)
     return have;
 }
 
-void PutPixel(unsigned char* p, uint32_t value)
+void PutIcoPixel(unsigned char* p, uint32_t value)
 {
     arybytes::PutU32(p, value);
 }
@@ -94,7 +94,7 @@ uint32_t IndexAt(const unsigned char* row, uint32_t x, uint32_t bits)
 
 IImage* DecodeEntry(const unsigned char* block, uint32_t size, const DirEntry& e)
 {
-    if (e.offset > size || size - e.offset < INFO_HEADER)
+    if (e.offset > size || size - e.offset < ICO_INFO_HEADER)
         return nullptr;
     arybytes::Reader in(block + e.offset, size - e.offset);
     uint32_t headerSize = in.U32();
@@ -107,7 +107,7 @@ IImage* DecodeEntry(const unsigned char* block, uint32_t size, const DirEntry& e
     in.U32();
     in.U32();
     uint32_t colorsUsed = in.U32();
-    if (headerSize != INFO_HEADER || planes != 1 || compression != 0)
+    if (headerSize != ICO_INFO_HEADER || planes != 1 || compression != 0)
         return nullptr;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return nullptr;
@@ -119,10 +119,10 @@ IImage* DecodeEntry(const unsigned char* block, uint32_t size, const DirEntry& e
     }
     uint64_t colorBytes = uint64_t(RowBytes(w, bits)) * h;
     uint64_t maskBytes = bits == 32 ? 0 : uint64_t(RowBytes(w, 1)) * h;
-    uint64_t need = INFO_HEADER + 4ull * paletteCount + colorBytes + maskBytes;
+    uint64_t need = ICO_INFO_HEADER + 4ull * paletteCount + colorBytes + maskBytes;
     if (need > size - e.offset)
         return nullptr;
-    const unsigned char* palette = block + e.offset + INFO_HEADER;
+    const unsigned char* palette = block + e.offset + ICO_INFO_HEADER;
     const unsigned char* colors = palette + 4 * paletteCount;
     const unsigned char* mask = colors + colorBytes;
     IImage* image = MakeImage(w, h);
@@ -141,7 +141,7 @@ IImage* DecodeEntry(const unsigned char* block, uint32_t size, const DirEntry& e
             } else {
                 uint32_t index = IndexAt(src, x, bits);
                 uint32_t value = index < paletteCount ? arybytes::GetU32(palette + 4 * index) : 0;
-                PutPixel(dst, value | 0xFF000000);
+                PutIcoPixel(dst, value | 0xFF000000);
             }
             if (maskBytes && IndexAt(mask + size_t(r) * RowBytes(w, 1), x, 1))
                 dst[3] = 0;
@@ -182,15 +182,15 @@ void PutIndex(unsigned char* row, uint32_t x, uint32_t bits, uint32_t index)
 IImage* LoadIcoMem(const void* data, unsigned int size)
 {
     auto* block = static_cast<const unsigned char*>(data);
-    if (!block || size < HEADER)
+    if (!block || size < ICO_HEADER)
         return nullptr;
     uint32_t reserved = arybytes::GetU16(block);
     uint32_t type = arybytes::GetU16(block + 2);
     uint32_t count = arybytes::GetU16(block + 4);
-    if (reserved != 0 || type != 1 || count == 0 || uint64_t(count) * DIR_ENTRY > size - HEADER)
+    if (reserved != 0 || type != 1 || count == 0 || uint64_t(count) * DIR_ENTRY > size - ICO_HEADER)
         return nullptr;
     DirEntry chosen {};
-    if (!ChooseEntry(block + HEADER, count, chosen))
+    if (!ChooseEntry(block + ICO_HEADER, count, chosen))
         return nullptr;
     return DecodeEntry(block, size, chosen);
 }
@@ -216,30 +216,30 @@ unsigned int SaveIcoMem(IImage* image, void** out)
     const uint32_t bits = n <= 2 ? 1 : n <= 16 ? 4 : 8;
     const uint32_t colorRow = RowBytes(w, bits);
     const uint32_t maskRow = RowBytes(w, 1);
-    const uint32_t entrySize = INFO_HEADER + 4 * n + (colorRow + maskRow) * h;
-    const uint32_t total = HEADER + DIR_ENTRY + entrySize;
+    const uint32_t entrySize = ICO_INFO_HEADER + 4 * n + (colorRow + maskRow) * h;
+    const uint32_t total = ICO_HEADER + DIR_ENTRY + entrySize;
     auto* block = static_cast<unsigned char*>(SysMemAlloc(total));
     if (!block)
         return 0;
     std::memset(block, 0, total);
     arybytes::PutU16(block + 2, 1);
     arybytes::PutU16(block + 4, 1);
-    unsigned char* dir = block + HEADER;
+    unsigned char* dir = block + ICO_HEADER;
     dir[0] = static_cast<unsigned char>(w);
     dir[1] = static_cast<unsigned char>(h);
     dir[2] = static_cast<unsigned char>(n);
     arybytes::PutU16(dir + 6, static_cast<uint16_t>(bits));
     arybytes::PutU32(dir + 8, entrySize);
-    arybytes::PutU32(dir + 12, HEADER + DIR_ENTRY);
+    arybytes::PutU32(dir + 12, ICO_HEADER + DIR_ENTRY);
     unsigned char* hdr = dir + DIR_ENTRY;
-    arybytes::PutU32(hdr, INFO_HEADER);
+    arybytes::PutU32(hdr, ICO_INFO_HEADER);
     arybytes::PutU32(hdr + 4, w);
     arybytes::PutU32(hdr + 8, 2 * h); // colour and mask bitmaps, as every icon reader expects
     arybytes::PutU16(hdr + 12, 1);
     arybytes::PutU16(hdr + 14, static_cast<uint16_t>(bits));
     arybytes::PutU32(hdr + 32, n);
     arybytes::PutU32(hdr + 36, n);
-    unsigned char* pal = hdr + INFO_HEADER;
+    unsigned char* pal = hdr + ICO_INFO_HEADER;
     for (uint32_t i = 0; i < n; ++i)
         arybytes::PutU32(pal + 4 * i, palette[i]);
     unsigned char* colors = pal + 4 * n;

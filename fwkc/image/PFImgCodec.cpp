@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t HEADER = 64;
+constexpr uint32_t PFIMG_HEADER = 64;
 // The deflate stage ends its one send with a sync flush, a few bytes that a single deflate call
 // (what deflateBound counts) would not write.
 constexpr uint32_t FLUSH_SLACK = 64;
@@ -61,10 +61,10 @@ unsigned int SavePFImgMem(IImage* image, void** out)
         return 0;
     uint32_t pixelBytes = info->width * info->height * 4;
     uint64_t capacity = StreamBound(pixelBytes);
-    auto* block = capacity ? static_cast<unsigned char*>(SysMemAlloc(HEADER + capacity)) : nullptr;
+    auto* block = capacity ? static_cast<unsigned char*>(SysMemAlloc(PFIMG_HEADER + capacity)) : nullptr;
     if (!block)
         return 0;
-    std::memset(block, 0, HEADER);
+    std::memset(block, 0, PFIMG_HEADER);
     std::memcpy(block, "pcfi", 4);
     arybytes::PutU16(block + 4, 0x0100);
     block[6] = 1;
@@ -74,13 +74,13 @@ unsigned int SavePFImgMem(IImage* image, void** out)
     arybytes::PutU32(block + 36, static_cast<uint32_t>(info->originY));
     Ref<IDStream> deflate(MakeCompressZLib());
     int64_t length = RunPipe(
-        info->pixels, pixelBytes, deflate.get(), block + HEADER, static_cast<uint32_t>(capacity));
+        info->pixels, pixelBytes, deflate.get(), block + PFIMG_HEADER, static_cast<uint32_t>(capacity));
     if (length < 0) {
         SysMemFree(block);
         return 0;
     }
     arybytes::PutU32(block + 40, static_cast<uint32_t>(length));
-    uint32_t total = HEADER + static_cast<uint32_t>(length);
+    uint32_t total = PFIMG_HEADER + static_cast<uint32_t>(length);
     if (void* fitted = SysMemResize(block, total))
         block = static_cast<unsigned char*>(fitted);
     *out = block;
@@ -90,13 +90,13 @@ unsigned int SavePFImgMem(IImage* image, void** out)
 IImage* LoadPFImgMem(const void* data, unsigned int size)
 {
     auto* block = static_cast<const unsigned char*>(data);
-    if (!block || size < HEADER || std::memcmp(block, "pcfi", 4) != 0)
+    if (!block || size < PFIMG_HEADER || std::memcmp(block, "pcfi", 4) != 0)
         return nullptr;
     uint32_t width = arybytes::GetU32(block + 24);
     uint32_t height = arybytes::GetU32(block + 28);
     uint32_t length = arybytes::GetU32(block + 40);
     uint32_t pixelBytes = 0;
-    if (length > size - HEADER || !ImgPixelBytes(width, height, pixelBytes))
+    if (length > size - PFIMG_HEADER || !ImgPixelBytes(width, height, pixelBytes))
         return nullptr;
     // Deflate packs at most about 1032 bytes into one: a stream too short for the declared pixels
     // is refused before the picture is made.
@@ -111,7 +111,7 @@ IImage* LoadPFImgMem(const void* data, unsigned int size)
     // No more than the pixel block may come out (which keeps the stage's buffer to its size).
     Ref<IDStream> inflate(MakeUncompressZLib(pixelBytes));
     // The stream must give exactly the pixel block: a corrupt, short or long stream is no image.
-    if (RunPipe(block + HEADER, length, inflate.get(), info->pixels, pixelBytes) != pixelBytes)
+    if (RunPipe(block + PFIMG_HEADER, length, inflate.get(), info->pixels, pixelBytes) != pixelBytes)
         return nullptr;
     return image.leak();
 }

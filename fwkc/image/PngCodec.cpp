@@ -24,7 +24,7 @@ void OnPngError(png_structp png, png_const_charp)
 
 void OnPngWarning(png_structp, png_const_charp) { }
 
-struct ReadState {
+struct PngReadState {
     const unsigned char* data;
     size_t size;
     size_t pos;
@@ -37,7 +37,7 @@ struct ReadState {
 // Reads never go past the block: a cut-off file is an error, not a second pass over its start.
 void ReadBytes(png_structp png, png_bytep out, size_t n)
 {
-    auto* s = static_cast<ReadState*>(png_get_io_ptr(png));
+    auto* s = static_cast<PngReadState*>(png_get_io_ptr(png));
     if (n > s->size - s->pos)
         png_error(png, "truncated");
     std::memcpy(out, s->data + s->pos, n);
@@ -50,7 +50,7 @@ void SetRows(png_bytep* rows, const IMGINFO* info)
         rows[k] = ImgRowTop(info, k);
 }
 
-bool DecodeInto(ReadState* s)
+bool DecodeInto(PngReadState* s)
 {
     if (setjmp(png_jmpbuf(s->png)))
         return false;
@@ -97,7 +97,7 @@ bool DecodeInto(ReadState* s)
     return true;
 }
 
-struct WriteState {
+struct PngWriteState {
     unsigned char* block = nullptr;
     size_t size = 0;
     size_t capacity = 0;
@@ -108,7 +108,7 @@ struct WriteState {
 
 void WriteBytes(png_structp png, png_bytep data, size_t n)
 {
-    auto* s = static_cast<WriteState*>(png_get_io_ptr(png));
+    auto* s = static_cast<PngWriteState*>(png_get_io_ptr(png));
     if (n > s->capacity - s->size) {
         size_t want = s->capacity * 2 > s->size + n ? s->capacity * 2 : s->size + n;
         auto* grown = static_cast<unsigned char*>(SysMemResize(s->block, want));
@@ -123,7 +123,7 @@ void WriteBytes(png_structp png, png_bytep data, size_t n)
 
 void FlushBytes(png_structp) { }
 
-bool EncodeFrom(WriteState* s, const IMGINFO* info)
+bool EncodePngFrom(PngWriteState* s, const IMGINFO* info)
 {
     if (setjmp(png_jmpbuf(s->png)))
         return false;
@@ -146,7 +146,7 @@ IImage* LoadPngMem(const void* data, unsigned int size)
 {
     if (!data || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
         return nullptr;
-    ReadState s { static_cast<const unsigned char*>(data), size, 0 };
+    PngReadState s { static_cast<const unsigned char*>(data), size, 0 };
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     s.info = s.png ? png_create_info_struct(s.png) : nullptr;
     bool ok = s.info && DecodeInto(&s);
@@ -164,13 +164,13 @@ unsigned int SavePngMem(IImage* image, void** out)
     const IMGINFO* info = ImgInfoOf(image);
     if (!out || !ImgInfoUsable(info) || info->width == 0 || info->height == 0)
         return 0;
-    WriteState s;
+    PngWriteState s;
     s.capacity = info->size / 2 + 4096;
     s.block = static_cast<unsigned char*>(SysMemAlloc(s.capacity));
     s.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * info->height));
     s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     s.info = s.png ? png_create_info_struct(s.png) : nullptr;
-    bool ok = s.block && s.rows && s.info && EncodeFrom(&s, info);
+    bool ok = s.block && s.rows && s.info && EncodePngFrom(&s, info);
     png_destroy_write_struct(&s.png, &s.info);
     std::free(s.rows);
     if (!ok || s.size > UINT32_MAX) {

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr uint32_t kLF = 10;
-constexpr uint32_t kCR = 13;
-constexpr uint32_t kEnter = 13;
+constexpr uint32_t kKeyLF = 10;
+constexpr uint32_t kKeyCR = 13;
+constexpr uint32_t kKeyEnter = 13;
 constexpr uint32_t kEscape = 27;
 
 uint32_t ScanChr(IStr* script)
@@ -40,7 +40,7 @@ size_t SpanUntil(const wchar_t* text, size_t n, wchar_t stop)
 
 bool IsLineEnd(wchar_t c)
 {
-    return c == static_cast<wchar_t>(kLF) || c == static_cast<wchar_t>(kCR);
+    return c == static_cast<wchar_t>(kKeyLF) || c == static_cast<wchar_t>(kKeyCR);
 }
 
 // The index of the first LF, CR or 0 at or after from, or count.
@@ -119,7 +119,7 @@ CScriptMgr::Step CScriptMgr::NextKey(uint32_t& key)
         size_t left = 0;
         const wchar_t* at = TextAtReadPos(m_cur, left);
         size_t n = 0;
-        while (n < left && at[n] && at[n] != static_cast<wchar_t>(kLF) && at[n] != L'^' && at[n] != L'$')
+        while (n < left && at[n] && at[n] != static_cast<wchar_t>(kKeyLF) && at[n] != L'^' && at[n] != L'$')
             ++n;
         if (n > 0) {
             auto pos = static_cast<uintptr_t>(m_cur->Msg(STR_GET_SCAN_POS, nullptr));
@@ -129,13 +129,13 @@ CScriptMgr::Step CScriptMgr::NextKey(uint32_t& key)
     }
     key = ScanChr(m_cur);
     if (m_inComment) {
-        if (key != 0 && key != kLF)
+        if (key != 0 && key != kKeyLF)
             return Step::Skip;
         m_inComment = 0;
     }
     if (key == 0)
         return Step::End;
-    if (key == kLF || key == kCR)
+    if (key == kKeyLF || key == kKeyCR)
         return Step::Skip;
     if (key == L'"' || key == L'\'') {
         m_inQuotes = !m_inQuotes;
@@ -153,7 +153,7 @@ CScriptMgr::Step CScriptMgr::NextKey(uint32_t& key)
         key = kEscape;
         return Step::Key;
     case L';':
-        key = kEnter;
+        key = kKeyEnter;
         return Step::Key;
     case L':':
     case L'/':
@@ -169,12 +169,12 @@ CScriptMgr::Step CScriptMgr::NextKeyRaw(uint32_t& key)
     key = ScanChr(m_cur);
     if (key == L'\\')
         key = ScanChr(m_cur);
-    else if (key == kLF || key == kCR)
+    else if (key == kKeyLF || key == kKeyCR)
         return Step::Skip;
     else if (key == L'"' || key == L'\'')
         m_inQuotes = !m_inQuotes;
     else if (key == L';' && !m_inQuotes)
-        key = kEnter;
+        key = kKeyEnter;
     // Raw scripts play even the 0 at their end; the script is dropped before that key goes out.
     return Step::Key;
 }

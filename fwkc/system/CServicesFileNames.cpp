@@ -23,7 +23,7 @@ const wchar_t* Text(const void* param)
     return static_cast<const wchar_t*>(param);
 }
 
-wchar_t Fold(wchar_t c)
+wchar_t FoldNameChar(wchar_t c)
 {
     return c >= L'a' && c <= L'z' ? c - (L'a' - L'A') : c;
 }
@@ -310,7 +310,7 @@ MRESULT CServices::OnSameFile(void* param)
         return 0;
     const wchar_t* a = rec->a;
     const wchar_t* b = rec->b;
-    while (*a && Fold(*a) == Fold(*b)) {
+    while (*a && FoldNameChar(*a) == FoldNameChar(*b)) {
         ++a;
         ++b;
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const wchar_t* Text(const void* param)
+const wchar_t* TextParam(const void* param)
 {
     return static_cast<const wchar_t*>(param);
 }
@@ -110,7 +110,7 @@ uint32_t ReadU32LE(const unsigned char* p)
 
 MRESULT CServices::OnLengthW(void* param)
 {
-    return static_cast<MRESULT>(WideText::Length(Text(param)));
+    return static_cast<MRESULT>(WideText::Length(TextParam(param)));
 }
 
 MRESULT CServices::OnLengthA(void* param)
@@ -199,7 +199,7 @@ MRESULT CServices::OnFindSubStrW(void* param)
 
 MRESULT CServices::OnIsPattern(void* param)
 {
-    const wchar_t* text = Text(param);
+    const wchar_t* text = TextParam(param);
     return text && std::wstring_view(text).find_first_of(L"*?") != std::wstring_view::npos ? 1 : 0;
 }
 

@@ -7,6 +7,7 @@
 #include "fwkc/system/CServices.h"
 
 #include "fwkc/sdk/CtrlLoc.h"
+#include "fwkc/text/LineChars.h"
 #include "fwkc/text/PackedList.h"
 #include "fwkc/text/ValueScan.h"
 
@@ -14,9 +15,6 @@
 #include <type_traits>
 
 namespace {
-
-constexpr wchar_t kLF = 10;
-constexpr wchar_t kCR = 13;
 
 // szLType and the location types its keywords give, in list order.
 const wchar_t kLocationKeywords[]
@@ -31,7 +29,7 @@ const wchar_t kToolbarKeywords[] = L"OUTSIDE\0LEFT\0TOP\0RIGHT\0BOTTOM\0";
 const wchar_t kBoolWords[] = L"1\0"
                              L"0\0true\0false\0yes\0no\0";
 
-const wchar_t* SkipBlanks(const wchar_t* p)
+const wchar_t* SkipValueBlanks(const wchar_t* p)
 {
     while (ValueScan::IsBlank(*p))
         ++p;
@@ -55,7 +53,7 @@ bool ValidCursor(const wchar_t** cursor)
 // A signed integer at p after blanks; the end of its digits, or null when no digit stands there.
 const wchar_t* ReadInteger(const wchar_t* p, uint64_t& magnitude, bool& negative)
 {
-    p = SkipBlanks(p);
+    p = SkipValueBlanks(p);
     negative = *p == L'-';
     if (*p == L'+' || *p == L'-')
         ++p;
@@ -92,7 +90,7 @@ const wchar_t* ReadDouble(const wchar_t* p, double& value, uint32_t* delimiter)
 bool CServices::ReadToken(
     const wchar_t** cursor, wchar_t* out, uint32_t capacity, uint32_t* delimiter)
 {
-    const wchar_t* p = SkipBlanks(*cursor);
+    const wchar_t* p = SkipValueBlanks(*cursor);
     const wchar_t* start = p;
     while (*p && *p != L'(' && *p != L')' && *p != L',' && !ValueScan::IsBlank(*p) && *p != kLF
         && *p != kCR)
@@ -102,7 +100,7 @@ bool CServices::ReadToken(
     if (end == L' ' || end == L'\t') {
         if (delimiter)
             *delimiter = L' ';
-        p = SkipBlanks(p + 1);
+        p = SkipValueBlanks(p + 1);
     } else {
         p = Delimit(p, delimiter);
         if (end == kCR && *p == kLF)
@@ -194,7 +192,7 @@ MRESULT CServices::OnScanIpAdr(void* param)
     auto* rec = static_cast<MSGS_SvcScanUInt*>(param);
     if (!rec || !ValidCursor(rec->cursor))
         return 0;
-    const wchar_t* p = SkipBlanks(*rec->cursor);
+    const wchar_t* p = SkipValueBlanks(*rec->cursor);
     uint32_t address = 0;
     size_t n = 0;
     if (!ValueScan::ScanIPv4(p, &address, &n))
@@ -247,7 +245,7 @@ MRESULT CServices::OnScanQText(void* param)
         return 0;
     wchar_t* out = rec->output;
     out[0] = 0;
-    const wchar_t* p = SkipBlanks(*rec->cursor);
+    const wchar_t* p = SkipValueBlanks(*rec->cursor);
     if (*p != L'"' || p[1] == 0)
         return 0;
     ++p;
@@ -286,7 +284,7 @@ MRESULT CServices::OnScanQText(void* param)
     wchar_t end = *after;
     after = Delimit(after, rec->delimiter);
     if (end && end != L',')
-        after = SkipBlanks(after);
+        after = SkipValueBlanks(after);
     m_scanPos = *rec->cursor = after;
     return 1;
 }
@@ -392,7 +390,7 @@ MRESULT CServices::OnScanFileName(void* param)
     auto* rec = static_cast<MSGS_SvcScanFileName*>(param);
     if (!rec || !ValidCursor(rec->cursor) || !rec->output)
         return 0;
-    const wchar_t* p = SkipBlanks(*rec->cursor);
+    const wchar_t* p = SkipValueBlanks(*rec->cursor);
     if (*p == 0)
         return 0;
     // An opening double quote is passed over and lets spaces into the name; an unquoted name
@@ -412,7 +410,7 @@ MRESULT CServices::OnScanFileName(void* param)
     wchar_t end = *p;
     p = Delimit(p, rec->delimiter);
     if (end == L' ') {
-        p = SkipBlanks(p);
+        p = SkipValueBlanks(p);
         if (*p == L',')
             ++p;
     }

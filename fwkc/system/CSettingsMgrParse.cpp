@@ -14,12 +14,12 @@ namespace {
 // Far more entries than any settings file holds.
 constexpr size_t kMaxEntries = 16384;
 
-bool IsBlank(wchar_t c)
+bool IsSettingsBlank(wchar_t c)
 {
     return c == L' ' || c == L'\t';
 }
 
-bool IsLineEnd(wchar_t c)
+bool IsSettingsLineEnd(wchar_t c)
 {
     return c == L'\n' || c == L'\r';
 }
@@ -54,7 +54,7 @@ void CSettingsMgr::ParseText(const wchar_t* text, size_t n)
             return;
         }
         size_t end = at;
-        while (end < n && text[end] && !IsLineEnd(text[end]))
+        while (end < n && text[end] && !IsSettingsLineEnd(text[end]))
             ++end;
         ParseLine(text + at, end - at);
         // Past the line end: LF, CR or CR LF.
@@ -69,7 +69,7 @@ void CSettingsMgr::ParseText(const wchar_t* text, size_t n)
 void CSettingsMgr::ParseLine(const wchar_t* line, size_t n)
 {
     size_t i = 0;
-    while (i < n && IsBlank(line[i]))
+    while (i < n && IsSettingsBlank(line[i]))
         ++i;
     if (i < n && line[i] == L'[') {
         // A header with no closing bracket has an empty name.

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int64_t TICKS_PER_SECOND = 10000000;
-constexpr int64_t TICKS_1601_TO_1970 = 116444736000000000;
+constexpr int64_t FILE_TICKS_PER_SECOND = 10000000;
+constexpr int64_t FILE_TICKS_1601_TO_1970 = 116444736000000000;
 
-const wchar_t* Name(const void* param)
+const wchar_t* FileNameParam(const void* param)
 {
     return static_cast<const wchar_t*>(param);
 }
@@ -43,7 +43,7 @@ int CSystemMac::OpenFile(const wchar_t* name, int flags) const
 
 MRESULT CSystemMac::OnFExist(void* param)
 {
-    int fd = OpenFile(Name(param), O_RDONLY);
+    int fd = OpenFile(FileNameParam(param), O_RDONLY);
     if (fd < 0)
         return 0;
     close(fd);
@@ -54,12 +54,12 @@ MRESULT CSystemMac::OnFDelete(void* param)
 {
     if (!param)
         return 1;
-    return unlink(SysText::ToOs(Name(param)).c_str()) == 0 ? 0 : 1;
+    return unlink(SysText::ToOs(FileNameParam(param)).c_str()) == 0 ? 0 : 1;
 }
 
 MRESULT CSystemMac::OnFSize(void* param)
 {
-    int fd = OpenFile(Name(param), O_RDONLY);
+    int fd = OpenFile(FileNameParam(param), O_RDONLY);
     if (fd < 0)
         return 0;
     off_t end = lseek(fd, 0, SEEK_END);
@@ -69,12 +69,12 @@ MRESULT CSystemMac::OnFSize(void* param)
 
 MRESULT CSystemMac::OnFOpen(void* param)
 {
-    return OpenFile(Name(param), O_RDWR);
+    return OpenFile(FileNameParam(param), O_RDWR);
 }
 
 MRESULT CSystemMac::OnFOpenRO(void* param)
 {
-    return OpenFile(Name(param), O_RDONLY);
+    return OpenFile(FileNameParam(param), O_RDONLY);
 }
 
 MRESULT CSystemMac::OnFCreate(void* param)
@@ -151,8 +151,8 @@ MRESULT CSystemMac::OnFileTime(void* param)
     struct stat st { };
     if (lstat(SysText::ToOs(rec->name).c_str(), &st) != 0)
         return 0;
-    *rec->time = static_cast<int64_t>(st.st_mtim.tv_sec) * TICKS_PER_SECOND
-        + st.st_mtim.tv_nsec / 100 + TICKS_1601_TO_1970;
+    *rec->time = static_cast<int64_t>(st.st_mtim.tv_sec) * FILE_TICKS_PER_SECOND
+        + st.st_mtim.tv_nsec / 100 + FILE_TICKS_1601_TO_1970;
     return 1;
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const wchar_t* Name(const void* param)
+const wchar_t* FolderNameParam(const void* param)
 {
     return static_cast<const wchar_t*>(param);
 }
@@ -60,26 +60,26 @@ MRESULT CSystemMac::OnCurDir(void*)
 
 MRESULT CSystemMac::OnChgCurDir(void* param)
 {
-    return param && chdir(SysText::ToOs(Name(param)).c_str()) == 0 ? 1 : 0;
+    return param && chdir(SysText::ToOs(FolderNameParam(param)).c_str()) == 0 ? 1 : 0;
 }
 
 MRESULT CSystemMac::OnMkDir(void* param)
 {
-    return param && mkdir(SysText::ToOs(Name(param)).c_str(), 0777) == 0 ? 1 : 0;
+    return param && mkdir(SysText::ToOs(FolderNameParam(param)).c_str(), 0777) == 0 ? 1 : 0;
 }
 
 MRESULT CSystemMac::OnRmDir(void* param)
 {
     if (!param)
         return EINVAL;
-    return rmdir(SysText::ToOs(Name(param)).c_str()) == 0 ? 0 : errno;
+    return rmdir(SysText::ToOs(FolderNameParam(param)).c_str()) == 0 ? 0 : errno;
 }
 
 MRESULT CSystemMac::OnIsDir(void* param)
 {
     if (!param)
         return 0;
-    DIR* dir = opendir(SysText::ToOs(Name(param)).c_str());
+    DIR* dir = opendir(SysText::ToOs(FolderNameParam(param)).c_str());
     if (!dir)
         return 0;
     closedir(dir);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr MRESULT kNone = -1;
+constexpr MRESULT kNoNameIndex = -1;
 
 } // namespace
 
@@ -102,7 +102,7 @@ MRESULT CNameList::Msg(unsigned int msg, void* param)
 MRESULT CNameList::PositionOf(const wchar_t* name) const
 {
     if (!name)
-        return kNone;
+        return kNoNameIndex;
     if (m_lookupStale) {
         m_lookup.clear();
         m_lookup.reserve(m_names.size());
@@ -112,7 +112,7 @@ MRESULT CNameList::PositionOf(const wchar_t* name) const
         m_lookupStale = false;
     }
     auto it = m_lookup.find(std::wstring_view(name));
-    return it == m_lookup.end() ? kNone : static_cast<MRESULT>(it->second);
+    return it == m_lookup.end() ? kNoNameIndex : static_cast<MRESULT>(it->second);
 }
 
 uintptr_t CNameList::ObjectAt(uint32_t position) const
@@ -163,7 +163,7 @@ MRESULT CNameList::OnNlCount(void*)
 MRESULT CNameList::OnNlRemove(void* param)
 {
     MRESULT position = PositionOf(static_cast<const wchar_t*>(param));
-    if (position != kNone)
+    if (position != kNoNameIndex)
         RemoveAt(static_cast<uint32_t>(position));
     return 0;
 }
@@ -179,9 +179,9 @@ MRESULT CNameList::OnNlDefine(void* param)
     auto* rec = static_cast<MSGS_NlDefine*>(param);
     // An empty name would not show in the names and would put every later name out of step.
     if (!rec->name || *rec->name == 0)
-        return kNone;
+        return kNoNameIndex;
     MRESULT position = PositionOf(rec->name);
-    if (position != kNone) {
+    if (position != kNoNameIndex) {
         MRESULT old = static_cast<MRESULT>(ObjectAt(static_cast<uint32_t>(position)));
         MSGS_IdxItem item { static_cast<uint32_t>(position) + 1,
             reinterpret_cast<uintptr_t>(rec->obj) };
@@ -190,7 +190,7 @@ MRESULT CNameList::OnNlDefine(void* param)
     }
     MSGS_IdxItem item { m_count + 1, reinterpret_cast<uintptr_t>(rec->obj) }; // ids are 1-based
     if (!m_objects->Msg(IDX_SET_ITEM, &item))
-        return kNone;
+        return kNoNameIndex;
     m_names.emplace_back(rec->name);
     if (!m_lookupStale)
         m_lookup.try_emplace(m_names.back(), m_count);
@@ -201,13 +201,13 @@ MRESULT CNameList::OnNlDefine(void* param)
 MRESULT CNameList::OnNlObject(void* param)
 {
     MRESULT position = PositionOf(static_cast<const wchar_t*>(param));
-    return position == kNone ? 0 : static_cast<MRESULT>(ObjectAt(static_cast<uint32_t>(position)));
+    return position == kNoNameIndex ? 0 : static_cast<MRESULT>(ObjectAt(static_cast<uint32_t>(position)));
 }
 
 MRESULT CNameList::OnNlName(void* param)
 {
     MRESULT position = OnNlGetObjIdx(param);
-    return position == kNone ? 0 : OnNlIxName(MsgParam(static_cast<uintptr_t>(position)));
+    return position == kNoNameIndex ? 0 : OnNlIxName(MsgParam(static_cast<uintptr_t>(position)));
 }
 
 MRESULT CNameList::OnNlIxObject(void* param)
@@ -231,14 +231,14 @@ MRESULT CNameList::OnNlGetObjIdx(void* param)
 {
     // Id 0 is never used, so a null object finds id 0 and counts as absent.
     MRESULT id = m_objects->Msg(IDX_FIND, param);
-    return id > 0 && id <= m_count ? id - 1 : kNone;
+    return id > 0 && id <= m_count ? id - 1 : kNoNameIndex;
 }
 
 MRESULT CNameList::OnNlIxReplaceObj(void* param)
 {
     auto* rec = static_cast<MSGS_NlIxReplaceObj*>(param);
     if (rec->index >= m_count)
-        return kNone;
+        return kNoNameIndex;
     MRESULT old = static_cast<MRESULT>(ObjectAt(rec->index));
     MSGS_IdxItem item { rec->index + 1, reinterpret_cast<uintptr_t>(rec->obj) };
     m_objects->Msg(IDX_SET_ITEM, &item);

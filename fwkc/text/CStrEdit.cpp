@@ -3,6 +3,7 @@
 
 #include "fwkc/text/CStr.h"
 
+#include "fwkc/text/LineChars.h"
 #include "fwkc/text/WideText.h"
 
 #include <algorithm>
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr wchar_t kLF = 10;
-constexpr wchar_t kCR = 13;
 
 bool IsTrimmed(wchar_t c)
 {

@@ -16,7 +16,7 @@ using FormatText::TextPiece;
 namespace {
 
 // Reads a value of type T at p, which need not be aligned.
-template <class T> T Load(const void* p)
+template <class T> T LoadUnaligned(const void* p)
 {
     T value;
     std::memcpy(&value, p, sizeof value);
@@ -50,55 +50,55 @@ bool IsPointerType(int32_t type)
 bool NumberPiece(int32_t type, const void* data, uintptr_t mask, TextPiece& piece)
 {
     if (IsUnsigned32Type(type)) {
-        FormatText::AddUInt(piece, Load<uint32_t>(data));
+        FormatText::AddUInt(piece, LoadUnaligned<uint32_t>(data));
         return true;
     }
     switch (type) {
     case 10:
-        piece.Add(Load<uint8_t>(data) ? L"yes" : L"no");
+        piece.Add(LoadUnaligned<uint8_t>(data) ? L"yes" : L"no");
         return true;
     case 11:
-        FormatText::AddInt(piece, Load<int8_t>(data));
+        FormatText::AddInt(piece, LoadUnaligned<int8_t>(data));
         return true;
     case 12:
-        FormatText::AddUInt(piece, Load<uint8_t>(data));
+        FormatText::AddUInt(piece, LoadUnaligned<uint8_t>(data));
         return true;
     case 13:
-        FormatText::AddInt(piece, Load<int16_t>(data));
+        FormatText::AddInt(piece, LoadUnaligned<int16_t>(data));
         return true;
     case 14:
-        FormatText::AddUInt(piece, Load<uint16_t>(data));
+        FormatText::AddUInt(piece, LoadUnaligned<uint16_t>(data));
         return true;
     case 15:
-        FormatText::AddInt(piece, Load<int32_t>(data));
+        FormatText::AddInt(piece, LoadUnaligned<int32_t>(data));
         return true;
     case 17:
-        FormatText::AddInt(piece, Load<int64_t>(data));
+        FormatText::AddInt(piece, LoadUnaligned<int64_t>(data));
         return true;
     case 18:
-        FormatText::AddUInt(piece, Load<uint64_t>(data));
+        FormatText::AddUInt(piece, LoadUnaligned<uint64_t>(data));
         return true;
     case 20:
-        FormatText::AddIpAddress(piece, Load<uint32_t>(data));
+        FormatText::AddIpAddress(piece, LoadUnaligned<uint32_t>(data));
         return true;
     case 21:
     case 60:
-        FormatText::AddHex(piece, Load<uint32_t>(data), 10);
+        FormatText::AddHex(piece, LoadUnaligned<uint32_t>(data), 10);
         return true;
     case 23:
-        piece.Add((Load<uint32_t>(data) & mask) ? L"yes" : L"no");
+        piece.Add((LoadUnaligned<uint32_t>(data) & mask) ? L"yes" : L"no");
         return true;
     case 30:
     case 65:
-        FormatText::AddDouble(piece, Load<float>(data));
+        FormatText::AddDouble(piece, LoadUnaligned<float>(data));
         return true;
     case 31:
     case 34:
-        FormatText::AddDouble(piece, Load<double>(data));
+        FormatText::AddDouble(piece, LoadUnaligned<double>(data));
         return true;
     case 32:
     case 33:
-        FormatText::AddDegrees(piece, Load<double>(data));
+        FormatText::AddDegrees(piece, LoadUnaligned<double>(data));
         return true;
     case 40:
     case 42:
@@ -153,7 +153,7 @@ MRESULT CStr::OnStrData2Text(void* param)
         int values = type == 52 ? 16 : 4;
         for (int i = 0; i < values; ++i) {
             TextPiece value;
-            FormatText::AddDouble(value, Load<double>(static_cast<const double*>(data) + i));
+            FormatText::AddDouble(value, LoadUnaligned<double>(static_cast<const double*>(data) + i));
             value.Add(i % 4 != 3 ? L',' : L'\n');
             if (type == 53 && i == 3)
                 AppendChars(value.data(), value.size() - 1);
@@ -176,7 +176,7 @@ MRESULT CStr::AppendDatumEnum(const MSGS_StrDatum& datum)
 {
     // The name of the value, looked up by the services toolbox: with an index table the value's
     // position in it, otherwise the value itself, picks the name from the list.
-    MSGS_SvcListIndexed rec { Load<int32_t>(datum.data),
+    MSGS_SvcListIndexed rec { LoadUnaligned<int32_t>(datum.data),
         reinterpret_cast<const int32_t*>(datum.extra), datum.names };
     auto* name
         = reinterpret_cast<const wchar_t*>(GPSend(GP_SERVICES, SVC_LIST_FIND_INDEXED_STG, &rec));

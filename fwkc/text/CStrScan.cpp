@@ -5,6 +5,7 @@
 
 #include "fwkc/text/CStr.h"
 
+#include "fwkc/text/LineChars.h"
 #include "fwkc/text/ValueScan.h"
 #include "fwkc/text/WideText.h"
 
@@ -13,9 +14,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr wchar_t kLF = 10;
-constexpr wchar_t kCR = 13;
 
 } // namespace
 

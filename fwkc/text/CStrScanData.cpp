@@ -5,6 +5,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IArray.h"
+#include "fwkc/text/LineChars.h"
 #include "fwkc/text/WideText.h"
 
 #include <cstring>
@@ -12,13 +13,10 @@
 
 namespace {
 
-constexpr wchar_t kLF = 10;
-constexpr wchar_t kCR = 13;
-
 // szBoolValues: a term found at position 2 ("yes") is true.
 const wchar_t kBoolValues[] = L"no\0yes\0";
 
-template <class T> void Store(void* data, T value)
+template <class T> void StoreUnaligned(void* data, T value)
 {
     std::memcpy(data, &value, sizeof value); // the datum's value need not be aligned
 }
@@ -46,7 +44,7 @@ MRESULT CStr::OnStrText2Data(void* param)
     case 66:
     case 67: {
         bool ok = ScanUnsigned(u64);
-        Store(data, static_cast<uint32_t>(u64));
+        StoreUnaligned(data, static_cast<uint32_t>(u64));
         return ok;
     }
     case 11:
@@ -55,13 +53,13 @@ MRESULT CStr::OnStrText2Data(void* param)
     case 17: {
         bool ok = ScanSigned(i64);
         if (rec->type == 11)
-            Store(data, static_cast<int8_t>(i64));
+            StoreUnaligned(data, static_cast<int8_t>(i64));
         else if (rec->type == 13)
-            Store(data, static_cast<int16_t>(i64));
+            StoreUnaligned(data, static_cast<int16_t>(i64));
         else if (rec->type == 15)
-            Store(data, static_cast<int32_t>(i64));
+            StoreUnaligned(data, static_cast<int32_t>(i64));
         else
-            Store(data, i64);
+            StoreUnaligned(data, i64);
         return ok;
     }
     case 12:
@@ -69,11 +67,11 @@ MRESULT CStr::OnStrText2Data(void* param)
     case 18: {
         bool ok = ScanUnsigned(u64);
         if (rec->type == 12)
-            Store(data, static_cast<uint8_t>(u64));
+            StoreUnaligned(data, static_cast<uint8_t>(u64));
         else if (rec->type == 14)
-            Store(data, static_cast<uint16_t>(u64));
+            StoreUnaligned(data, static_cast<uint16_t>(u64));
         else
-            Store(data, u64);
+            StoreUnaligned(data, u64);
         return ok;
     }
     case 10:
@@ -91,12 +89,12 @@ MRESULT CStr::OnStrText2Data(void* param)
         if (!found)
             return 0;
         if (rec->type == 10) {
-            Store(data, static_cast<uint8_t>(found == 2)); // the value is a one-byte boolean
+            StoreUnaligned(data, static_cast<uint8_t>(found == 2)); // the value is a one-byte boolean
         } else if (rec->type == 23) {
             uint32_t flags = 0;
             std::memcpy(&flags, data, sizeof flags);
             auto mask = static_cast<uint32_t>(rec->extra);
-            Store(data, found == 1 ? flags & ~mask : flags | mask);
+            StoreUnaligned(data, found == 1 ? flags & ~mask : flags | mask);
         } else if (const auto* table = reinterpret_cast<const int32_t*>(rec->extra)) {
             // The table ends at its first negative entry; a name beyond it has no value.
             for (uint32_t k = 0; k + 1 < found; ++k)
@@ -104,9 +102,9 @@ MRESULT CStr::OnStrText2Data(void* param)
                     return 0;
             if (table[found - 1] < 0)
                 return 0;
-            Store(data, static_cast<uint32_t>(table[found - 1]));
+            StoreUnaligned(data, static_cast<uint32_t>(table[found - 1]));
         } else {
-            Store(data, found - 1);
+            StoreUnaligned(data, found - 1);
         }
         return 1;
     }
@@ -118,7 +116,7 @@ MRESULT CStr::OnStrText2Data(void* param)
     case 65:
         if (!ScanDouble(d))
             return 0;
-        Store(data, static_cast<float>(d));
+        StoreUnaligned(data, static_cast<float>(d));
         return 1;
     case 31:
     case 34:

@@ -5,6 +5,7 @@
 #include "fwkc/text/CStr.h"
 
 #include "fwkc/object/Ref.h"
+#include "fwkc/text/LineChars.h"
 #include "fwkc/text/ValueScan.h"
 #include "fwkc/text/WideText.h"
 
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr wchar_t kLF = 10;
-constexpr wchar_t kCR = 13;
 
 // Expansions of one STR_EXPAND_MACROS call: values that expand into ever more macros (each one
 // a new name, so no cycle) stop here instead of exhausting memory.
@@ -65,7 +63,7 @@ private:
     std::multiset<std::wstring> m_names;
 };
 
-std::wstring TextOf(IStr* s)
+std::wstring IniTextOf(IStr* s)
 {
     auto* text = reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr));
     auto n = static_cast<size_t>(s->Msg(STR_GET_COUNT, nullptr));
@@ -214,7 +212,7 @@ MRESULT CStr::OnStrExpandMacros(void* param)
             MSGS_StrMacroValue request { name.get(), value.get() };
             resolver->Msg(STR_MACRO_VALUE, &request);
         }
-        std::wstring text = TextOf(value.get());
+        std::wstring text = IniTextOf(value.get());
         DeleteChars(q, nameLength + 3);
         if (!InsertChars(q, text.data(), text.size()))
             break;

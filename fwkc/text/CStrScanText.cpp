@@ -5,14 +5,12 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkc/text/LineChars.h"
 #include "fwkc/text/WideText.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr wchar_t kLF = 10;
-constexpr wchar_t kCR = 13;
 
 bool IsNameStart(wchar_t c)
 {

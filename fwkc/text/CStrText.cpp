@@ -27,7 +27,7 @@ bool TextOf(IStr* s, const wchar_t** text, size_t* n)
 }
 
 // Characters before the first 0 among at most n.
-size_t BoundedLength(const wchar_t* text, size_t n)
+size_t BoundedTextLength(const wchar_t* text, size_t n)
 {
     size_t len = 0;
     while (len < n && text[len])
@@ -35,7 +35,7 @@ size_t BoundedLength(const wchar_t* text, size_t n)
     return len;
 }
 
-size_t BoundedLength(const char* text, size_t n)
+size_t BoundedTextLength(const char* text, size_t n)
 {
     return strnlen(text, n);
 }
@@ -148,7 +148,7 @@ MRESULT CStr::OnStrSetTextAN(void* param)
 {
     auto* rec = static_cast<MSGS_StrTextAN*>(param);
     if (rec && rec->text)
-        SetUtf8(rec->text, BoundedLength(rec->text, rec->n));
+        SetUtf8(rec->text, BoundedTextLength(rec->text, rec->n));
     else
         Empty();
     return m_length;
@@ -161,7 +161,7 @@ MRESULT CStr::OnStrSetTextWN(void* param)
         Empty();
         return 0;
     }
-    SetChars(rec->text, BoundedLength(rec->text, rec->n));
+    SetChars(rec->text, BoundedTextLength(rec->text, rec->n));
     return m_length;
 }
 

@@ -25,7 +25,7 @@ wchar_t FoldUpper(wchar_t c)
     return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
 }
 
-bool IsDigit(wchar_t c)
+bool IsFormatDigit(wchar_t c)
 {
     return c >= L'0' && c <= L'9';
 }
@@ -75,7 +75,7 @@ void FetchArg(FormatArg& arg, va_list& args)
 uint32_t ReadTwoDigits(const wchar_t*& p)
 {
     uint32_t value = 0;
-    for (int i = 0; i < 2 && IsDigit(*p); ++i, ++p)
+    for (int i = 0; i < 2 && IsFormatDigit(*p); ++i, ++p)
         value = value * 10 + static_cast<uint32_t>(*p - L'0');
     return value;
 }
@@ -274,10 +274,10 @@ void WriteFormat(IStr* target, const wchar_t* format, const FormatArg* table, in
                 ++p;
                 continue;
             }
-            if (!IsDigit(*p))
+            if (!IsFormatDigit(*p))
                 continue; // a lone '%' is dropped
             unsigned long n = 0;
-            for (; IsDigit(*p); ++p)
+            for (; IsFormatDigit(*p); ++p)
                 if (n <= kMaxArgs)
                     n = n * 10 + static_cast<unsigned long>(*p - L'0');
             if (n >= 1 && n <= static_cast<unsigned long>(count)) {

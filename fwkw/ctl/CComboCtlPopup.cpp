@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr unsigned int BUTTON_ID = 2;
+constexpr unsigned int COMBO_BUTTON_ID = 2;
 constexpr uintptr_t POPUP_CB_DATA = 5;
 constexpr uintptr_t POPUP_FRAME_KIND = 2;
 
@@ -33,7 +33,7 @@ int32_t CComboCtl::PopupHeight() const
 MRESULT CComboCtl::OnButton(const void* param)
 {
     auto* pkt = static_cast<const MSGS_BtnNotify*>(param);
-    if (!pkt || pkt->id != BUTTON_ID || (pkt->state != 0) == m_open) {
+    if (!pkt || pkt->id != COMBO_BUTTON_ID || (pkt->state != 0) == m_open) {
         CloseList();
         return 0;
     }

@@ -21,22 +21,22 @@ constexpr uint32_t COLOR_LINE = 0xFF000000;
 constexpr uint32_t COLOR_SWATCH_FRAME = 0xFF343434;
 constexpr uint32_t COLOR_SWATCH_FILL = 0xFFFFC0A8;
 // Images of the built-in resources: the group expander closed and open, the edit icon.
-constexpr uint32_t RSC_NEST_PLUS = 28;
-constexpr uint32_t RSC_NEST_MINUS = 29;
+constexpr uint32_t RSC_GRID_NEST_PLUS = 28;
+constexpr uint32_t RSC_GRID_NEST_MINUS = 29;
 constexpr uint32_t RSC_EDIT_ICON = 42;
-constexpr int32_t LEVEL_INDENT = 18;
-constexpr int32_t TEXT_INSET = 4;
+constexpr int32_t GRID_LEVEL_INDENT = 18;
+constexpr int32_t GRID_TEXT_INSET = 4;
 constexpr int32_t EXPANDER = 18;
 constexpr int32_t SWATCH = 24;
 
-IMObject* RscImage(uint32_t item)
+IMObject* GridRscImage(uint32_t item)
 {
     return reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(item)));
 }
 
 void CopyImage(IMObject* draw, uint32_t item, int32_t x, int32_t y)
 {
-    if (IMObject* image = RscImage(item)) {
+    if (IMObject* image = GridRscImage(item)) {
         MSGS_DrawCopy copy { image, x, y };
         draw->Msg(DRAW_COPY, &copy);
     }
@@ -147,9 +147,9 @@ void CDataGrid2::DrawItem(IMObject* draw, DGITEM& cell, uint32_t col, const DGIT
     else if (cell.flags & DG2F_RDONLY_BKGND)
         background = COLOR_READ_ONLY;
     CtlPaint::Fill(draw, background, box);
-    int32_t x = cell.left + int32_t(cell.level) * LEVEL_INDENT + TEXT_INSET;
+    int32_t x = cell.left + int32_t(cell.level) * GRID_LEVEL_INDENT + GRID_TEXT_INSET;
     if (col == 0 && (rowHeader.flags & DG2F_HAS_NESTED)) {
-        CopyImage(draw, (rowHeader.flags & DG2F_OPEN) ? RSC_NEST_MINUS : RSC_NEST_PLUS, x, cell.bottom - EXPANDER);
+        CopyImage(draw, (rowHeader.flags & DG2F_OPEN) ? RSC_GRID_NEST_MINUS : RSC_GRID_NEST_PLUS, x, cell.bottom - EXPANDER);
         x += EXPANDER;
     }
     if (cell.flags & (DG2F_COLOR_SAMPLE | DG2F_EDIT_ICON)) {

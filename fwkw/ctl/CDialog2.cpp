@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t WINDOW_COLOUR = 62;
+constexpr uint32_t DIALOG_WINDOW_COLOUR = 62;
 constexpr uint32_t WINDOW_KIND = 41;
 constexpr POINT NO_MOUSE_YET { 50, 50 };
 // Hit codes of the style manager's title-bar test.
@@ -31,7 +31,7 @@ CDialog2::CDialog2(IMObject* owner, unsigned int id, int w, int h, const wchar_t
         return;
     m_dlgWindow->Msg(CTL_SET_KIND, MsgParam(WINDOW_KIND));
     m_dlgWindow->Msg(WIN_SET_CUSTOM_FLAGS, nullptr);
-    m_dlgWindow->Msg(WIN_SET_COLOR, MsgParam(uint32_t(m_modeFlag) | WINDOW_COLOUR));
+    m_dlgWindow->Msg(WIN_SET_COLOR, MsgParam(uint32_t(m_modeFlag) | DIALOG_WINDOW_COLOUR));
     m_dlgWindow->Msg(CTL_CAN_DRAW, nullptr);
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint32_t FOLDER_IMAGE = 12;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t DIRLIST_WHITE = 0xFFFFFFFF;
 constexpr int32_t ROW_STEP = 20;
 constexpr int32_t ICON_WIDTH = 20;
 
@@ -305,7 +305,7 @@ MRESULT CDirListCtl::OnDraw()
         CtlPaint::ImageLock lock(draw);
         MSGS_UISetup setup { this, 7 };
         SendMsg(CtlPaint::Style(), UI_SETUP_STYLE, &setup);
-        CtlPaint::Fill(draw, WHITE, m_rect);
+        CtlPaint::Fill(draw, DIRLIST_WHITE, m_rect);
         CtlPaint::UsePromptText(this);
         Layout(draw);
         draw->Msg(CLIP_PUSH, nullptr);

@@ -16,9 +16,9 @@
 namespace {
 
 constexpr uint32_t UP_ICON = 5;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t DIRPATH_WHITE = 0xFFFFFFFF;
 
-std::wstring Bounded(const wchar_t* text)
+std::wstring BoundedPath(const wchar_t* text)
 {
     std::wstring out;
     for (size_t i = 0; text && text[i] && i + 1 < FWK_MAX_PATH; ++i)
@@ -27,7 +27,7 @@ std::wstring Bounded(const wchar_t* text)
 }
 
 // As the folder list draws names: stray bytes show as U+FFFD.
-std::wstring Shown(std::wstring text)
+std::wstring ShownPath(std::wstring text)
 {
     for (wchar_t& c : text) {
         if (c >= 0xDC80 && c <= 0xDCFF)
@@ -80,7 +80,7 @@ MRESULT CDirPathCtl::Msg(unsigned int msg, void* param)
     case CTL_DRAW:
         return OnDraw();
     case DIRPATH_SET:
-        m_path = Bounded(static_cast<const wchar_t*>(param));
+        m_path = BoundedPath(static_cast<const wchar_t*>(param));
         return 0;
     case DIRPATH_GET:
         if (param) {
@@ -134,7 +134,7 @@ MRESULT CDirPathCtl::OnDraw()
         draw->Msg(DRAW_RESTORE_RECT, &all);
         MSGS_UISetup setup { this, 7 };
         SendMsg(CtlPaint::Style(), UI_SETUP_STYLE, &setup);
-        CtlPaint::Fill(draw, WHITE, m_rect);
+        CtlPaint::Fill(draw, DIRPATH_WHITE, m_rect);
         if (m_up) {
             if (auto* r = reinterpret_cast<const RECT*>(m_up->Msg(CTL_GET_RECT, nullptr))) {
                 RECT icon = *r;
@@ -142,7 +142,7 @@ MRESULT CDirPathCtl::OnDraw()
             }
         }
         CtlPaint::UsePromptText(this);
-        const std::wstring shown = Shown(m_path);
+        const std::wstring shown = ShownPath(m_path);
         int32_t w = 0, h = 0;
         CtlPaint::TextSize(draw, shown.c_str(), w, h);
         m_textRect.left = m_rect.left + 30;

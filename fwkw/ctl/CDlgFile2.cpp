@@ -23,7 +23,7 @@ constexpr unsigned int ID_ACTION = 1298, ID_CANCEL = 1299;
 constexpr uint32_t DIALOG_TEXT = 103;
 constexpr uint32_t CAPTIONS = 416, TITLES = 420;
 
-std::wstring Bounded(const wchar_t* text)
+std::wstring BoundedName(const wchar_t* text)
 {
     std::wstring out;
     for (size_t i = 0; text && text[i] && i + 1 < FWK_MAX_PATH; ++i)
@@ -115,11 +115,11 @@ CDlgFile2::CDlgFile2(IMObject* owner, const wchar_t* types, wchar_t* path, const
         m_types.push_back(std::move(t));
     }
 
-    std::wstring start = Bounded(m_path);
+    std::wstring start = BoundedName(m_path);
     if (!start.empty())
         start = FullName(start);
     else if (name && *name)
-        start = FullName(Bounded(name));
+        start = FullName(BoundedName(name));
     start.copy(m_path, FWK_MAX_PATH - 1);
     m_path[start.size()] = 0;
     if (auto* cwd = reinterpret_cast<const wchar_t*>(GPSend(GP_SYSTEM, SYSTEM_CUR_DIR)))
@@ -173,7 +173,7 @@ MRESULT CDlgFile2::Msg(unsigned int msg, void* param)
         return OnButton(param);
     case DIRPATH_SET:
     case DIRLIST_SET:
-        ShowFolder(Bounded(static_cast<const wchar_t*>(param)));
+        ShowFolder(BoundedName(static_cast<const wchar_t*>(param)));
         return 0;
     case DIRLIST_PICKED:
         return OnPicked(param);

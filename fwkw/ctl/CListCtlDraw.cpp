@@ -12,13 +12,13 @@
 namespace {
 
 constexpr uint32_t COLOR_LIST_FILL = 118;
-constexpr uint32_t COLOR_ITEM_TEXT = 119;
-constexpr uint32_t COLOR_SEL_FILL = 120;
-constexpr uint32_t COLOR_SEL_TEXT = 121;
-constexpr int32_t BAR_SIZE = 20;
+constexpr uint32_t LIST_COLOR_ITEM_TEXT = 119;
+constexpr uint32_t LIST_COLOR_SEL_FILL = 120;
+constexpr uint32_t LIST_COLOR_SEL_TEXT = 121;
+constexpr int32_t LIST_BAR_SIZE = 20;
 // The layout area lies this far inside the control; the bar docks inside it.
 constexpr int32_t LAYOUT_INSET = 2;
-constexpr int32_t TEXT_INSET = 4;
+constexpr int32_t LIST_TEXT_INSET = 4;
 constexpr int32_t ICON_ROOM = 24;
 
 } // namespace
@@ -39,9 +39,9 @@ RECT CListCtl::RowArea(bool bar) const
     RECT a = m_rect;
     if (bar) {
         if (Columns())
-            a.bottom -= LAYOUT_INSET + BAR_SIZE + 1;
+            a.bottom -= LAYOUT_INSET + LIST_BAR_SIZE + 1;
         else
-            a.right -= LAYOUT_INSET + BAR_SIZE + 1;
+            a.right -= LAYOUT_INSET + LIST_BAR_SIZE + 1;
     }
     return a;
 }
@@ -80,7 +80,7 @@ void CListCtl::MakeScrollBar()
     if (m_scroll)
         m_scroll->Release(); // the chain's reference: the bar leaves the list's children
     m_scrollShown = false;
-    CTRLLOC loc { Columns() ? LOC_BOTTOM : LOC_RIGHT, 0, 0, 0, 0, BAR_SIZE };
+    CTRLLOC loc { Columns() ? LOC_BOTTOM : LOC_RIGHT, 0, 0, 0, 0, LIST_BAR_SIZE };
     const auto id = static_cast<unsigned int>(CDbObject::Msg(DBOBJECT_GET_ID, nullptr)) + 1;
     m_scroll = reinterpret_cast<IMObject*>(::MakeScrollBar(AsControl(), id, &loc));
     if (!m_scroll)
@@ -160,13 +160,13 @@ MRESULT CListCtl::OnDraw()
             // One column shows the row cut by the bottom edge; columns stop at the right edge.
             if (Columns() ? rowRect.left >= area.right - 2 : rowRect.top > area.bottom)
                 break;
-            uint32_t text = COLOR_ITEM_TEXT;
+            uint32_t text = LIST_COLOR_ITEM_TEXT;
             if (i == m_selection) {
-                CtlPaint::Fill(draw, COLOR_SEL_FILL, rowRect);
-                text = COLOR_SEL_TEXT;
+                CtlPaint::Fill(draw, LIST_COLOR_SEL_FILL, rowRect);
+                text = LIST_COLOR_SEL_TEXT;
             }
             const uint32_t icon = static_cast<size_t>(i) < m_icons.size() ? m_icons[static_cast<size_t>(i)] : 0;
-            const int32_t x = rowRect.left + (icon != 0 && icon != 0xFFFFFFFF ? ICON_ROOM : TEXT_INSET);
+            const int32_t x = rowRect.left + (icon != 0 && icon != 0xFFFFFFFF ? ICON_ROOM : LIST_TEXT_INSET);
             CtlPaint::Text(draw, text, x, rowRect.bottom - 3, TextAt(i));
             m_drawn.push_back({ i, rowRect });
         }

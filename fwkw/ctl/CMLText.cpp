@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr uint32_t COLOR_EDIT_BK = 114;
-constexpr uint32_t COLOR_EDIT_TEXT = 115;
+constexpr uint32_t ML_COLOR_EDIT_BK = 114;
+constexpr uint32_t ML_COLOR_EDIT_TEXT = 115;
 
 } // namespace
 
@@ -38,8 +38,8 @@ CMLText::CMLText(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* te
         m_text = MakeStr();
         m_ownsText = true;
     }
-    m_bkColor = COLOR_EDIT_BK;
-    m_textColor = COLOR_EDIT_TEXT;
+    m_bkColor = ML_COLOR_EDIT_BK;
+    m_textColor = ML_COLOR_EDIT_TEXT;
     CTRLLOC bar { LOC_RIGHT, 0, 0, 0, 0, 20 };
     m_scroll = reinterpret_cast<IMObject*>(MakeScrollBar(AsControl(), 2, &bar));
     if (m_scroll)

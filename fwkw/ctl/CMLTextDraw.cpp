@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr uint32_t COLOR_SEL_FILL = 116;
-constexpr uint32_t COLOR_SEL_TEXT = 117;
-constexpr uint32_t COLOR_CARET = 51;
+constexpr uint32_t ML_COLOR_SEL_FILL = 116;
+constexpr uint32_t ML_COLOR_SEL_TEXT = 117;
+constexpr uint32_t ML_COLOR_CARET = 51;
 constexpr int32_t BEYOND_ANY_CHARACTER = 0xffffff;
 // Lines scrolled by one notch of the wheel.
 constexpr int32_t WHEEL_LINES = 3;
@@ -88,15 +88,15 @@ MRESULT CMLText::OnDraw(void*)
             run(0, selFrom, m_textColor);
             run(selTo, n, m_textColor);
             if (selTo > selFrom) {
-                CtlPaint::Fill(draw, COLOR_SEL_FILL,
+                CtlPaint::Fill(draw, ML_COLOR_SEL_FILL,
                     { m_pos[static_cast<size_t>(selFrom)], top, m_pos[static_cast<size_t>(selTo)],
                         bottom + 1 });
-                run(selFrom, selTo, COLOR_SEL_TEXT);
+                run(selFrom, selTo, ML_COLOR_SEL_TEXT);
             }
             draw->Msg(CLIP_POP, nullptr);
         }
         if (m_focus && selStart == selEnd && m_caretY != -1)
-            CtlPaint::Fill(draw, COLOR_CARET, { m_caretX, m_caretY - 16, m_caretX, m_caretY });
+            CtlPaint::Fill(draw, ML_COLOR_CARET, { m_caretX, m_caretY - 16, m_caretX, m_caretY });
         SendMsg(m_scroll, CTL_DRAW);
         PaintFrame(draw);
     }

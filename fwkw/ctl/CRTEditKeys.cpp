@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr uint32_t KEY_SELECT_ALL = 1;
-constexpr uint32_t KEY_COPY = 3;
-constexpr uint32_t KEY_PRINT = 16;
-constexpr uint32_t KEY_PASTE = 22;
-constexpr uint32_t KEY_CUT = 24;
+constexpr uint32_t RT_KEY_SELECT_ALL = 1;
+constexpr uint32_t RT_KEY_COPY = 3;
+constexpr uint32_t RT_KEY_PRINT = 16;
+constexpr uint32_t RT_KEY_PASTE = 22;
+constexpr uint32_t RT_KEY_CUT = 24;
 constexpr uint32_t PRINT_LINES = 56; // lines per page
 
 // Codes that are text: printable characters and the three editing controls. The framework's
@@ -91,7 +91,7 @@ bool CRTEdit::ProcNavKey(uint32_t key)
         break;
     }
     switch (key) {
-    case KEY_SELECT_ALL:
+    case RT_KEY_SELECT_ALL:
         m_selEnd = m_length;
         m_selStart = m_anchor = 0;
         return true;
@@ -214,13 +214,13 @@ void CRTEdit::Print()
 bool CRTEdit::ProcCmdKey(uint32_t key)
 {
     switch (key) {
-    case KEY_COPY:
+    case RT_KEY_COPY:
         CopySelection();
         return true;
-    case KEY_PRINT:
+    case RT_KEY_PRINT:
         Print();
         return true;
-    case KEY_PASTE: {
+    case RT_KEY_PASTE: {
         DeleteRange(m_selStart, m_selEnd);
         SetAll(m_selStart);
         Ref<IStr> clip(reinterpret_cast<IStr*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)));
@@ -236,7 +236,7 @@ bool CRTEdit::ProcCmdKey(uint32_t key)
         NotifyEdited();
         return true;
     }
-    case KEY_CUT:
+    case RT_KEY_CUT:
         CopySelection();
         DeleteRange(m_selStart, m_selEnd);
         SetAll(m_selStart);

@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr uint32_t COLOR_EDIT_BK = 114;
-constexpr uint32_t COLOR_EDIT_TEXT = 115;
-constexpr uint32_t COLOR_SEL_FILL = 116;
-constexpr uint32_t COLOR_SEL_TEXT = 117;
-constexpr uint32_t COLOR_CARET = 51;
+constexpr uint32_t TOOL_COLOR_EDIT_BK = 114;
+constexpr uint32_t TOOL_COLOR_EDIT_TEXT = 115;
+constexpr uint32_t TOOL_COLOR_SEL_FILL = 116;
+constexpr uint32_t TOOL_COLOR_SEL_TEXT = 117;
+constexpr uint32_t TOOL_COLOR_CARET = 51;
 constexpr uint32_t FRAME_KIND = 9;
-constexpr int32_t TEXT_INSET = 4;
+constexpr int32_t TOOL_TEXT_INSET = 4;
 
 } // namespace
 
@@ -118,7 +118,7 @@ MRESULT CTextEditTool::OnDraw()
     const RECT r = m_rect;
     {
         CtlPaint::ImageLock lock(draw);
-        CtlPaint::Fill(draw, COLOR_EDIT_BK, r);
+        CtlPaint::Fill(draw, TOOL_COLOR_EDIT_BK, r);
         draw->Msg(CLIP_PUSH, nullptr);
         RECT clip { r.left, r.top, r.right - 4, r.bottom };
         draw->Msg(CLIP_RECT, &clip);
@@ -126,8 +126,8 @@ MRESULT CTextEditTool::OnDraw()
         // The table is as long as the text: nothing of a long text goes unmeasured.
         const wchar_t* text = Text();
         m_length = Count();
-        m_pos.assign(static_cast<size_t>(m_length) + 1, r.left + TEXT_INSET);
-        MSGS_DrawTxTable table { text, static_cast<uint32_t>(m_length), r.left + TEXT_INSET, m_pos.data() };
+        m_pos.assign(static_cast<size_t>(m_length) + 1, r.left + TOOL_TEXT_INSET);
+        MSGS_DrawTxTable table { text, static_cast<uint32_t>(m_length), r.left + TOOL_TEXT_INSET, m_pos.data() };
         draw->Msg(DRAW_GET_TX_TABLE, &table);
 
         const int32_t base = r.bottom - 4;
@@ -140,16 +140,16 @@ MRESULT CTextEditTool::OnDraw()
             CtlPaint::Text(draw, colour, Pos(from), base, part.c_str());
         };
         if (start == end) {
-            run(0, m_length, COLOR_EDIT_TEXT);
+            run(0, m_length, TOOL_COLOR_EDIT_TEXT);
             if (m_focus) {
                 int32_t x = Pos(start) - 1;
-                CtlPaint::Fill(draw, COLOR_CARET, { x, r.bottom - 18, x, r.bottom - 2 });
+                CtlPaint::Fill(draw, TOOL_COLOR_CARET, { x, r.bottom - 18, x, r.bottom - 2 });
             }
         } else {
-            CtlPaint::Fill(draw, COLOR_SEL_FILL, { Pos(start), r.top + 3, Pos(end), r.bottom - 3 });
-            run(0, start, COLOR_EDIT_TEXT);
-            run(start, end, COLOR_SEL_TEXT);
-            run(end, m_length, COLOR_EDIT_TEXT);
+            CtlPaint::Fill(draw, TOOL_COLOR_SEL_FILL, { Pos(start), r.top + 3, Pos(end), r.bottom - 3 });
+            run(0, start, TOOL_COLOR_EDIT_TEXT);
+            run(start, end, TOOL_COLOR_SEL_TEXT);
+            run(end, m_length, TOOL_COLOR_EDIT_TEXT);
         }
         draw->Msg(CLIP_POP, nullptr);
         CtlPaint::Frame(draw, FRAME_KIND, r);

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr uint32_t KEY_SELECT_ALL = 1;
-constexpr uint32_t KEY_COPY = 3;
-constexpr uint32_t KEY_PASTE = 22;
-constexpr uint32_t KEY_CUT = 24;
-constexpr uint32_t KEY_LINE_FEED = 10;
+constexpr uint32_t TOOL_KEY_SELECT_ALL = 1;
+constexpr uint32_t TOOL_KEY_COPY = 3;
+constexpr uint32_t TOOL_KEY_PASTE = 22;
+constexpr uint32_t TOOL_KEY_CUT = 24;
+constexpr uint32_t TOOL_KEY_LINE_FEED = 10;
 
 // Control codes and the platform's key codes (arrows, pages and the like) are no characters of
 // a text; the ones the tool does not handle insert nothing.
@@ -51,21 +51,21 @@ MRESULT CTextEditTool::OnKey(uint32_t key)
     case platform::KEY_END:
         SetAll(n);
         break;
-    case KEY_SELECT_ALL:
+    case TOOL_KEY_SELECT_ALL:
         m_anchor = m_selStart = 0;
         m_selEnd = n;
         break;
-    case KEY_COPY:
+    case TOOL_KEY_COPY:
         Copy();
         break;
-    case KEY_CUT:
+    case TOOL_KEY_CUT:
         if (m_selStart != m_selEnd) {
             Copy();
             DeleteSelection();
             edited = true;
         }
         break;
-    case KEY_PASTE:
+    case TOOL_KEY_PASTE:
         Paste();
         edited = true;
         break;
@@ -99,7 +99,7 @@ MRESULT CTextEditTool::OnKey(uint32_t key)
         ToOwner(CTL_TOOL_END, &end);
         return 1;
     }
-    case KEY_LINE_FEED:
+    case TOOL_KEY_LINE_FEED:
         break;
     default:
         if (Typable(key)) {

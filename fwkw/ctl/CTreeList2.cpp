@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t BAR_SIZE = 20;
+constexpr int32_t TREE2_BAR_SIZE = 20;
 
 MRESULT Style(unsigned int msg, void* param)
 {
@@ -37,7 +37,7 @@ IControl* MakeTreeList2(wchar_t** cursor, IControl** parent)
 }
 
 CTreeList2::CTreeList2(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CTreeBase(parent, id, loc, CTRLLOC { LOC_PARENT, -21.0f, 4.0f, -1.0f, -5.0f, BAR_SIZE })
+    : CTreeBase(parent, id, loc, CTRLLOC { LOC_PARENT, -21.0f, 4.0f, -1.0f, -5.0f, TREE2_BAR_SIZE })
 {
 }
 
@@ -221,7 +221,7 @@ MRESULT CTreeList2::OnDraw()
     m_topRow = m_scrollNeeded ? std::clamp(m_topRow, 0, MaxTop()) : 0;
     RECT first { m_client.left, m_client.top, m_client.right, m_client.top + m_rowHeight };
     if (m_scrollNeeded)
-        first.right -= BAR_SIZE + 1;
+        first.right -= TREE2_BAR_SIZE + 1;
     draw->Msg(CLIP_PUSH, nullptr);
     RECT clip = m_rect;
     draw->Msg(CLIP_RECT, &clip);

@@ -24,7 +24,7 @@ bool EndGivesCrossing(const POINT* p, uint32_t n, uint32_t i)
     return down != nextDown;
 }
 
-int64_t FloorDiv(__int128 m, int64_t d)
+int64_t FloorDivEdge(__int128 m, int64_t d)
 {
     __int128 q = m / d;
     if (m % d != 0 && m < 0)
@@ -66,7 +66,7 @@ void ScanEdges::Build(const POINT* points, const uint32_t* counts, uint32_t poly
             e.startY = a.y;
             e.d = b.y > a.y ? int64_t(b.y) - a.y : int64_t(a.y) - b.y;
             e.step = b.y > a.y ? int64_t(b.x) - a.x : int64_t(a.x) - b.x;
-            e.stepQ = FloorDiv(e.step, e.d);
+            e.stepQ = FloorDivEdge(e.step, e.d);
             e.stepR = e.step - e.stepQ * e.d;
             m_edges.push_back(e);
         }
@@ -79,7 +79,7 @@ void ScanEdges::Build(const POINT* points, const uint32_t* counts, uint32_t poly
 void ScanEdges::Start(Edge& e, int32_t y)
 {
     __int128 m = __int128(int64_t(y) - e.startY) * e.step;
-    e.f = FloorDiv(m, e.d);
+    e.f = FloorDivEdge(m, e.d);
     e.rem = int64_t(m - __int128(e.f) * e.d);
 }
 

@@ -20,19 +20,19 @@ uint32_t BlendOne(uint32_t d, uint32_t s, uint32_t a, AlphaRule rule)
     return (c & 0x00FFFFFFu) | (d & 0xFF000000u);
 }
 
-void Fill(uint32_t* dst, size_t n, uint32_t value)
+void FillScalar(uint32_t* dst, size_t n, uint32_t value)
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = value;
 }
 
-void BlendColor(uint32_t* dst, size_t n, uint32_t color, AlphaRule rule)
+void BlendColorScalar(uint32_t* dst, size_t n, uint32_t color, AlphaRule rule)
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = BlendOne(dst[i], color, color >> 24, rule);
 }
 
-void BlendPixels(uint32_t* dst, const uint32_t* src, size_t n, AlphaRule rule)
+void BlendPixelsScalar(uint32_t* dst, const uint32_t* src, size_t n, AlphaRule rule)
 {
     for (size_t i = 0; i < n; ++i) {
         uint32_t a = src[i] >> 24;
@@ -40,13 +40,13 @@ void BlendPixels(uint32_t* dst, const uint32_t* src, size_t n, AlphaRule rule)
     }
 }
 
-void BlendCoverage(uint32_t* dst, const uint8_t* cov, size_t n, uint32_t color)
+void BlendCoverageScalar(uint32_t* dst, const uint8_t* cov, size_t n, uint32_t color)
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = BlendOne(dst[i], color, cov[i], AlphaRule::Over);
 }
 
-const SpanKernels kScalar { "scalar", Fill, BlendColor, BlendPixels, BlendCoverage };
+const SpanKernels kScalar { "scalar", FillScalar, BlendColorScalar, BlendPixelsScalar, BlendCoverageScalar };
 
 } // namespace
 

@@ -11,12 +11,12 @@
 
 namespace {
 
-inline __m128i Load(const uint32_t* p)
+inline __m128i LoadQuad(const uint32_t* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-inline void Store(uint32_t* p, __m128i v)
+inline void StoreQuad(uint32_t* p, __m128i v)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
@@ -48,9 +48,9 @@ inline __m128i SpreadAlpha(__m128i s)
     return _mm_or_si128(a, _mm_slli_epi32(a, 16));
 }
 
-struct Rule {
+struct Sse2Rule {
     __m128i keep, fromPixel, fromSource, set;
-    explicit Rule(AlphaRule rule)
+    explicit Sse2Rule(AlphaRule rule)
     {
         AlphaMasks m = MasksOf(rule);
         keep = _mm_set1_epi32(int(m.keep));
@@ -65,14 +65,14 @@ struct Rule {
     }
 };
 
-void Fill(uint32_t* dst, size_t n, uint32_t value)
+void FillSse2(uint32_t* dst, size_t n, uint32_t value)
 {
     __m128i v = _mm_set1_epi32(int(value));
     size_t i = 0;
     // Long runs store whole 16-byte blocks: one unaligned store first, then aligned ones from
     // the next boundary (pixels are words, so the boundary falls between two of them).
     if (n >= 8 && (reinterpret_cast<uintptr_t>(dst) & 3) == 0) {
-        Store(dst, v);
+        StoreQuad(dst, v);
         i = (16 - (reinterpret_cast<uintptr_t>(dst) & 15)) / 4;
         for (; i + 8 <= n; i += 8) {
             _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), v);
@@ -80,38 +80,38 @@ void Fill(uint32_t* dst, size_t n, uint32_t value)
         }
     }
     for (; i + 8 <= n; i += 8) {
-        Store(dst + i, v);
-        Store(dst + i + 4, v);
+        StoreQuad(dst + i, v);
+        StoreQuad(dst + i + 4, v);
     }
     if (i + 4 <= n) {
-        Store(dst + i, v);
+        StoreQuad(dst + i, v);
         i += 4;
     }
     for (; i < n; ++i)
         dst[i] = value;
 }
 
-void BlendColor(uint32_t* dst, size_t n, uint32_t color, AlphaRule rule)
+void BlendColorSse2(uint32_t* dst, size_t n, uint32_t color, AlphaRule rule)
 {
-    const Rule r(rule);
+    const Sse2Rule r(rule);
     const __m128i s = _mm_set1_epi32(int(color));
     const __m128i x = _mm_set1_epi32(int(color | 0xFF000000u));
     const __m128i a = SpreadAlpha(s);
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        __m128i d = Load(dst + i);
-        Store(dst + i, r.Apply(BlendQuad(d, x, a), d, s));
+        __m128i d = LoadQuad(dst + i);
+        StoreQuad(dst + i, r.Apply(BlendQuad(d, x, a), d, s));
     }
     if (i < n) {
         uint32_t buf[4] {};
         std::memcpy(buf, dst + i, (n - i) * 4);
-        __m128i d = Load(buf);
-        Store(buf, r.Apply(BlendQuad(d, x, a), d, s));
+        __m128i d = LoadQuad(buf);
+        StoreQuad(buf, r.Apply(BlendQuad(d, x, a), d, s));
         std::memcpy(dst + i, buf, (n - i) * 4);
     }
 }
 
-inline __m128i BlendSourceQuad(__m128i d, __m128i s, const Rule& r)
+inline __m128i BlendSourceQuad(__m128i d, __m128i s, const Sse2Rule& r)
 {
     const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
     __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(s, alphaByte), alphaByte);
@@ -119,25 +119,25 @@ inline __m128i BlendSourceQuad(__m128i d, __m128i s, const Rule& r)
     return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blend));
 }
 
-void BlendPixels(uint32_t* dst, const uint32_t* src, size_t n, AlphaRule rule)
+void BlendPixelsSse2(uint32_t* dst, const uint32_t* src, size_t n, AlphaRule rule)
 {
-    const Rule r(rule);
+    const Sse2Rule r(rule);
     const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        __m128i s = Load(src + i);
+        __m128i s = LoadQuad(src + i);
         // Four opaque sources are a plain copy.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaByte), alphaByte)) == 0xFFFF) {
-            Store(dst + i, s);
+            StoreQuad(dst + i, s);
             continue;
         }
-        Store(dst + i, BlendSourceQuad(Load(dst + i), s, r));
+        StoreQuad(dst + i, BlendSourceQuad(LoadQuad(dst + i), s, r));
     }
     if (i < n) {
         uint32_t d[4] {}, s[4] {};
         std::memcpy(d, dst + i, (n - i) * 4);
         std::memcpy(s, src + i, (n - i) * 4);
-        Store(d, BlendSourceQuad(Load(d), Load(s), r));
+        StoreQuad(d, BlendSourceQuad(LoadQuad(d), LoadQuad(s), r));
         std::memcpy(dst + i, d, (n - i) * 4);
     }
 }
@@ -150,7 +150,7 @@ inline __m128i SpreadCoverage(uint32_t four)
     return _mm_unpacklo_epi16(c, c);
 }
 
-void BlendCoverage(uint32_t* dst, const uint8_t* cov, size_t n, uint32_t color)
+void BlendCoverageSse2(uint32_t* dst, const uint8_t* cov, size_t n, uint32_t color)
 {
     const uint32_t opaque = color | 0xFF000000u;
     const __m128i x = _mm_set1_epi32(int(opaque));
@@ -162,22 +162,22 @@ void BlendCoverage(uint32_t* dst, const uint8_t* cov, size_t n, uint32_t color)
         if (four == 0)
             continue;
         if (four == 0xFFFFFFFFu) {
-            Store(dst + i, x);
+            StoreQuad(dst + i, x);
             continue;
         }
-        Store(dst + i, BlendQuad(Load(dst + i), x, SpreadCoverage(four)));
+        StoreQuad(dst + i, BlendQuad(LoadQuad(dst + i), x, SpreadCoverage(four)));
     }
     if (i < n) {
         uint32_t d[4] {};
         uint32_t four = 0;
         std::memcpy(d, dst + i, (n - i) * 4);
         std::memcpy(&four, cov + i, n - i);
-        Store(d, BlendQuad(Load(d), x, SpreadCoverage(four)));
+        StoreQuad(d, BlendQuad(LoadQuad(d), x, SpreadCoverage(four)));
         std::memcpy(dst + i, d, (n - i) * 4);
     }
 }
 
-const SpanKernels kSse2 { "sse2", Fill, BlendColor, BlendPixels, BlendCoverage };
+const SpanKernels kSse2 { "sse2", FillSse2, BlendColorSse2, BlendPixelsSse2, BlendCoverageSse2 };
 
 } // namespace
 

@@ -33,12 +33,12 @@ bool FileExists(const wchar_t* path)
     return GPSend(GP_SYSTEM, SYSTEM_F_EXIST, const_cast<wchar_t*>(path)) != 0;
 }
 
-const wchar_t* PathOf(IMObject* doc)
+const wchar_t* LoadedPathOf(IMObject* doc)
 {
     return reinterpret_cast<const wchar_t*>(SendMsg(doc, DOC_GET_PATH));
 }
 
-void ClosePopup()
+void CloseLoadPopup()
 {
     GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE);
 }
@@ -193,8 +193,8 @@ MRESULT CDocMgr::OnDoSwitchDoc(void* param)
         path = m_history.back();
     } else {
         path = rec->path;
-        if (m_history.empty() && old && PathOf(old))
-            m_history.emplace_back(PathOf(old));
+        if (m_history.empty() && old && LoadedPathOf(old))
+            m_history.emplace_back(LoadedPathOf(old));
         // Paths compare exactly: names differing in case are different files here.
         for (auto it = m_history.end(); it != m_history.begin();) {
             --it;
@@ -219,7 +219,7 @@ MRESULT CDocMgr::OnDoSwitchDoc(void* param)
 MRESULT CDocMgr::OnRestoreDoc()
 {
     IMObject* doc = GPObj(GP_DRAG_DOC) ? GPObj(GP_DRAG_DOC) : GPObj(GP_CUR_DOC);
-    const wchar_t* p = PathOf(doc);
+    const wchar_t* p = LoadedPathOf(doc);
     if (!doc || !p)
         return 0;
     std::wstring path = p;
@@ -262,7 +262,7 @@ MRESULT CDocMgr::OnRestoreDoc()
 
 MRESULT CDocMgr::OnCloseDoc(void* param)
 {
-    ClosePopup();
+    CloseLoadPopup();
     IMObject* doc = param ? static_cast<IMObject*>(param) : GPObj(GP_CUR_DOC);
     if (!doc || doc->Msg(DOC_ASK_CLOSING, nullptr))
         return 0;
@@ -349,7 +349,7 @@ MRESULT CDocMgr::OnExit(void* param)
     if (!text)
         return 0;
     for (auto& doc : DocumentsSnapshot()) {
-        const wchar_t* path = PathOf(doc.get());
+        const wchar_t* path = LoadedPathOf(doc.get());
         wchar_t relative[FWK_MAX_PATH] = {};
         MSGS_SvcMakeRelative rel { path, nullptr, relative };
         if (!path || (GPSend(GP_SERVICES, SVC_MAKE_RELATIVE_FILE_NAME, &rel), !relative[0]))

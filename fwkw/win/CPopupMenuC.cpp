@@ -22,12 +22,12 @@ constexpr uintptr_t STYLE_ICON_CIRCLE = 6;
 // A file put here replaces the style's circle background.
 constexpr const wchar_t* CUSTOM_BACKGROUND = L"%RscPath/customcmenu.png";
 
-IMObject* Resource(uint32_t id)
+IMObject* ResourceImage(uint32_t id)
 {
     return reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(id)));
 }
 
-void Copy(IMObject* draw, IMObject* image, int32_t x, int32_t y)
+void CopyImage(IMObject* draw, IMObject* image, int32_t x, int32_t y)
 {
     if (!image)
         return;
@@ -114,9 +114,9 @@ void CPopupMenuC::PaintSectorIcon(IMObject* draw, int32_t i, int32_t cx, int32_t
     const int32_t left = m_rect.left + cx + vx - 8;
     const int32_t top = m_rect.top + cy - (vy + 8);
     if (item->image) {
-        Copy(draw, reinterpret_cast<IMObject*>(item->image), left, top);
+        CopyImage(draw, reinterpret_cast<IMObject*>(item->image), left, top);
         if (item->flags & MENU_F_CHECKED)
-            Copy(draw, Resource(RSC_CHECKED), left, top);
+            CopyImage(draw, ResourceImage(RSC_CHECKED), left, top);
     }
     if (item->imageName) {
         draw->Msg(DRAW_T_COLOR, MsgParam(0xFF000000));
@@ -141,7 +141,7 @@ MRESULT CPopupMenuC::OnPaint(void*)
     const int32_t cx = radius + 1, cy = radius + 1;
     IMObject* background = m_background ? m_background
                                          : reinterpret_cast<IMObject*>(GPSend(GP_UISTYLE_MGR, UI_GET_ICON, MsgParam(STYLE_ICON_CIRCLE)));
-    Copy(draw, background, m_rect.left, m_rect.top);
+    CopyImage(draw, background, m_rect.left, m_rect.top);
     const int32_t ox = m_rect.left + radius, oy = m_rect.top + radius;
     if (m_hover == 0) {
         draw->Msg(DRAW_F_COLOR, MsgParam(0x70FFFFFF));
@@ -158,7 +158,7 @@ MRESULT CPopupMenuC::OnPaint(void*)
         MSGS_DrawArc arc { ox, oy - 1, radius - 7, int32_t(sweep * -0.47 + (m_hover - 1) * sweep), sweep };
         draw->Msg(DRAW_F_ARC, &arc);
     }
-    Copy(draw, Resource(RSC_RETURN), m_rect.left + cx - 8, m_rect.top + cy - 8);
+    CopyImage(draw, ResourceImage(RSC_RETURN), m_rect.left + cx - 8, m_rect.top + cy - 8);
     for (int32_t i = 1; i <= SECTORS && size_t(i) < m_items.size(); ++i)
         PaintSectorIcon(draw, i, cx, cy, radius);
     draw->Msg(DRAW_SET_MODE, MsgParam(2));

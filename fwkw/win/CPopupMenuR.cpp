@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t RSC_CHECKED_ITEM = 46;  // "checkeditem.png"
+constexpr uint32_t RSC_RADIO_CHECKED_ITEM = 46;  // "checkeditem.png"
 constexpr uint32_t RSC_RETURN_TEXT = 413;  // "Return"
 constexpr uint32_t RSC_CONTINUE_TEXT = 467;  // "Continue"
 
@@ -112,7 +112,7 @@ MRESULT CPopupMenuR::OnPaint(void*)
     GPSend(GP_UISTYLE_MGR, UI_FILL, MsgParam(CTRL_BACKGROUND));
     RECT save = m_rect;
     draw->Msg(DRAW_SAVE_RECT, &save);
-    auto* checked = reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(RSC_CHECKED_ITEM)));
+    auto* checked = reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(RSC_RADIO_CHECKED_ITEM)));
     for (int32_t r = 0; r < Rows(); ++r) {
         const uint32_t hot = r == m_hover ? 1 : 0;
         const int32_t top = m_rect.top + 4 + r * m_itemHeight;

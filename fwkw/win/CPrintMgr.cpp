@@ -14,7 +14,7 @@ namespace {
 constexpr const wchar_t* JOB_FOLDER = L"%Documents";
 constexpr const char* JOB_STEM = "qolm print job";
 constexpr const wchar_t* JOB_PROPOSAL = L"%Documents/qolm print job.pdf";
-constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t PRINT_WHITE = 0xFFFFFFFF;
 
 } // namespace
 
@@ -135,7 +135,7 @@ MRESULT CPrintMgr::OnStartPage(void* param)
         return 0;
     }
     m_image->Msg(IMG_SET_LINK, m_draw);
-    m_draw->Msg(DRAW_F_COLOR, MsgParam(WHITE));
+    m_draw->Msg(DRAW_F_COLOR, MsgParam(PRINT_WHITE));
     m_draw->Msg(DRAW_F_RECT_P, &m_device.rect);
     if (rec && rec->draw)
         *rec->draw = m_draw;

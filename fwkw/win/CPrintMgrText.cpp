@@ -14,8 +14,8 @@ namespace {
 
 constexpr uint32_t DEFAULT_LINES = 56;
 constexpr const wchar_t* DEFAULT_FACE = L"Arial";
-constexpr uint32_t BLACK = 0xFF000000;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t PRINT_TEXT_BLACK = 0xFF000000;
+constexpr uint32_t PRINT_TEXT_WHITE = 0xFFFFFFFF;
 
 // The next line of the text at cursor (without its line end); the cursor moves past the end.
 std::wstring NextLine(const wchar_t*& cursor)
@@ -62,10 +62,10 @@ MRESULT CPrintMgr::OnBeginPrint(void* param)
         RECT area = device.rect;
         area.left += m_margins[0];
         area.bottom -= m_margins[3];
-        draw->Msg(DRAW_F_COLOR, MsgParam(WHITE));
+        draw->Msg(DRAW_F_COLOR, MsgParam(PRINT_TEXT_WHITE));
         draw->Msg(DRAW_F_RECT_P, &area);
-        draw->Msg(DRAW_L_COLOR, MsgParam(BLACK));
-        draw->Msg(DRAW_T_COLOR, MsgParam(BLACK));
+        draw->Msg(DRAW_L_COLOR, MsgParam(PRINT_TEXT_BLACK));
+        draw->Msg(DRAW_T_COLOR, MsgParam(PRINT_TEXT_BLACK));
         draw->Msg(DRAW_D_RECT_P, &area);
         const int32_t height = area.bottom - area.top;
         const int32_t m = int32_t(height * 0.1);

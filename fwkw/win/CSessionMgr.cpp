@@ -17,7 +17,7 @@ IMObject* FontList()
     return reinterpret_cast<IMObject*>(GPSend(GP_INT_FONT_MGR, INTFONT_GET_FACE_LIST));
 }
 
-const wchar_t* TextOf(IStr* s)
+const wchar_t* SessionTextOf(IStr* s)
 {
     return s ? reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr)) : nullptr;
 }
@@ -140,7 +140,7 @@ MRESULT CSessionMgr::OnSetDirty(void*)
 
 MRESULT CSessionMgr::OnFontMgrInit(void*)
 {
-    const wchar_t* name = TextOf(m_data.defaultFont);
+    const wchar_t* name = SessionTextOf(m_data.defaultFont);
     MRESULT pos = name ? SendMsg(FontList(), STRLIST_FIND_STR, const_cast<wchar_t*>(name)) : 0;
     m_fontInList = pos != 0;
     m_data.defaultFontIndex = pos ? static_cast<uint32_t>(pos - 1) : 0;
@@ -164,5 +164,5 @@ MRESULT CSessionMgr::OnGetDfltFontName(void*)
         if (listed)
             m_data.defaultFont->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(listed));
     }
-    return reinterpret_cast<MRESULT>(TextOf(m_data.defaultFont));
+    return reinterpret_cast<MRESULT>(SessionTextOf(m_data.defaultFont));
 }

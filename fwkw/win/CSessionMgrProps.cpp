@@ -19,7 +19,7 @@ constexpr uint32_t TYPE_GROUP = 199;
 constexpr uint32_t TYPE_ONOFF = 10;
 constexpr uint32_t TYPE_CHOICE = 19;
 constexpr uint32_t TYPE_NUMBER = 16;
-constexpr uint32_t TYPE_DOUBLE = 31;
+constexpr uint32_t PROP_TYPE_DOUBLE = 31;
 constexpr uint32_t TYPE_FILE_NAME = 50;
 constexpr uint32_t TYPE_TIME = 22;
 constexpr uint32_t TYPE_TEXT = 55;
@@ -84,7 +84,7 @@ MRESULT CSessionMgr::OnEnumData(void* param)
         reinterpret_cast<const wchar_t*>(SendMsg(faces, STRLIST_GET_BUFFER)));
     p.Send(L"Text_Height", &d.textHeight, TYPE_NUMBER);
     p.Group(L"Behavior");
-    p.Send(L"AutoSaveMin", &d.autoSaveMin, TYPE_DOUBLE);
+    p.Send(L"AutoSaveMin", &d.autoSaveMin, PROP_TYPE_DOUBLE);
     p.Send(L"RolloverAlways", &d.rolloverAlways, TYPE_ONOFF);
     p.Send(L"RolloverDrag", &d.rolloverDrag, TYPE_ONOFF);
     p.Send(L"RolloverDelay", &d.rolloverDelay, TYPE_NUMBER);

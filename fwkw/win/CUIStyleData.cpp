@@ -46,16 +46,16 @@ constexpr uint32_t Mix(uint32_t a, uint32_t b, uint32_t t)
     return out;
 }
 
-constexpr uint32_t BLACK = 0xFF000000, WHITE = 0xFFFFFFFF;
+constexpr uint32_t STYLE_BLACK = 0xFF000000, STYLE_WHITE = 0xFFFFFFFF;
 
 constexpr Base DARK = {
-    WHITE, 0xFFC5DCFF, 0xFFE0E0E0, 0xFFE0E0E0, 0xFFA8C0FF,
+    STYLE_WHITE, 0xFFC5DCFF, 0xFFE0E0E0, 0xFFE0E0E0, 0xFFA8C0FF,
     0xF0404040, 0xF0010101, 0xFF404040, 0xFF404040, 0xFF202020,
-    0xFF202020, 0xFF707070, BLACK, BLACK, 7,
-    BLACK, BLACK,
+    0xFF202020, 0xFF707070, STYLE_BLACK, STYLE_BLACK, 7,
+    STYLE_BLACK, STYLE_BLACK,
     0xFF505050, 0xFF202020,
-    0xFF606060, 0xFF202020, WHITE, 0xFFC5DCFF,
-    WHITE, BLACK, 0xFFA0A0A0,
+    0xFF606060, 0xFF202020, STYLE_WHITE, 0xFFC5DCFF,
+    STYLE_WHITE, STYLE_BLACK, 0xFFA0A0A0,
     0xFFC0C0C0, 0xFF707070, 0xFFE2E9FF, 0xFF97B5CD,
     3, 0, 0,
     0xFF686868,
@@ -65,16 +65,16 @@ constexpr uint32_t LIGHT_WIN1 = 0xFFE0E8FF, LIGHT_WIN2 = 0xFFBBCDE6;
 constexpr uint32_t LIGHT_SEL1 = 0xFF63B3FF, LIGHT_SEL2 = 0xFF3B68D4;
 
 constexpr Base LIGHT = {
-    Mix(LIGHT_WIN2, BLACK, 208), WHITE, Mix(LIGHT_WIN2, BLACK, 64), Mix(LIGHT_WIN2, BLACK, 96), LIGHT_SEL2,
-    LIGHT_WIN1, LIGHT_WIN2, Mix(LIGHT_WIN2, BLACK, 96), WHITE, 0xFFE2EEFF,
+    Mix(LIGHT_WIN2, STYLE_BLACK, 208), STYLE_WHITE, Mix(LIGHT_WIN2, STYLE_BLACK, 64), Mix(LIGHT_WIN2, STYLE_BLACK, 96), LIGHT_SEL2,
+    LIGHT_WIN1, LIGHT_WIN2, Mix(LIGHT_WIN2, STYLE_BLACK, 96), STYLE_WHITE, 0xFFE2EEFF,
     LIGHT_SEL1, LIGHT_SEL2, LIGHT_SEL1, LIGHT_SEL2, 0,
-    Mix(LIGHT_WIN2, BLACK, 64), LIGHT_SEL2,
-    Mix(LIGHT_WIN1, WHITE, 128), LIGHT_WIN2,
-    WHITE, Mix(LIGHT_WIN2, WHITE, 64), Mix(LIGHT_WIN2, BLACK, 208), LIGHT_SEL2,
-    WHITE, BLACK, Mix(LIGHT_WIN2, BLACK, 64),
-    Mix(LIGHT_WIN1, WHITE, 128), LIGHT_WIN2, Mix(LIGHT_SEL1, WHITE, 128), LIGHT_SEL1,
+    Mix(LIGHT_WIN2, STYLE_BLACK, 64), LIGHT_SEL2,
+    Mix(LIGHT_WIN1, STYLE_WHITE, 128), LIGHT_WIN2,
+    STYLE_WHITE, Mix(LIGHT_WIN2, STYLE_WHITE, 64), Mix(LIGHT_WIN2, STYLE_BLACK, 208), LIGHT_SEL2,
+    STYLE_WHITE, STYLE_BLACK, Mix(LIGHT_WIN2, STYLE_BLACK, 64),
+    Mix(LIGHT_WIN1, STYLE_WHITE, 128), LIGHT_WIN2, Mix(LIGHT_SEL1, STYLE_WHITE, 128), LIGHT_SEL1,
     4, 6, UIS_FLAG_MENU_BKGND2,
-    Mix(LIGHT_WIN2, BLACK, 96),
+    Mix(LIGHT_WIN2, STYLE_BLACK, 96),
 };
 
 struct E {
@@ -106,7 +106,7 @@ void Build(const Base& c, UISBLOCK& b)
 {
     // Windows.
     b.windows[0] = Win(E { 1, c.winOutline, 3, c.text, c.winDark, c.outline, 0, c.win1, c.win2, 0, 0, 0, 0, 8 }, c.doc1, c.doc2);
-    b.windows[1] = Win(E { 7, 0, 0, c.text, c.winDark, c.outline, 0, WHITE, WHITE, 0, 0, 0, 0, 0 }, 0, 0);
+    b.windows[1] = Win(E { 7, 0, 0, c.text, c.winDark, c.outline, 0, STYLE_WHITE, STYLE_WHITE, 0, 0, 0, 0, 0 }, 0, 0);
     b.windows[2] = Win(E { 1, 2, 0, c.text, c.winDark, c.outline, 0, c.win1, c.win2, 0, 0, 0, 0, 0 }, c.winDark, c.win2);
     b.windows[3] = Win(E { 7, 2, 0, c.fieldText, c.line, c.fieldOutline, 0, c.field, c.field, 0, 0, 0, 0, 0 }, 0, 0);
     b.windows[4] = Win(E { 1, 9, 5, c.text, c.winDark, c.outline, 0, c.bar1, c.bar2, 0, 0, 0, 0, 0 }, c.winDark, c.win2);
@@ -136,7 +136,7 @@ void Build(const Base& c, UISBLOCK& b)
     pbtnOff.text = Mix(c.btnText, c.btn2, 144);
     SetGroup(b, UIS_PUSH_BUTTON, pbtn, pbtnOver, pbtnSel, pbtnOff, E { 8, 0, 0, c.text, c.line, c.outline, 0, c.win1, c.win2, 0, 0, 0, 0, 0 });
 
-    const E edit { 1, 0, 5, c.fieldText, WHITE, c.fieldOutline, 0, c.field, c.field, 0, 0, 0, 0, 0 };
+    const E edit { 1, 0, 5, c.fieldText, STYLE_WHITE, c.fieldOutline, 0, c.field, c.field, 0, 0, 0, 0, 0 };
     E editSel = edit;
     editSel.outline = 9;
     editSel.outlineColor = c.accent;
@@ -152,8 +152,8 @@ void Build(const Base& c, UISBLOCK& b)
     const E grid { 7, 2, 0, c.fieldText, c.line, c.fieldOutline, 0, c.field, c.field, 0, 0, 0, 0, 0 };
     SetGroup(b, UIS_DATA_GRID, grid, grid, grid, grid, grid);
 
-    const E thumb { 1, 2, 0, BLACK, c.line, c.line, 0, c.thumb1, c.thumb2, 0, 0, 0, 0, 0 };
-    SetGroup(b, UIS_SCROLL_BAR, thumb, thumb, thumb, thumb, E { 1, 0, 1, BLACK, WHITE, WHITE, 2, c.track1, c.track2, 2, 2, 2, 2, 2 });
+    const E thumb { 1, 2, 0, STYLE_BLACK, c.line, c.line, 0, c.thumb1, c.thumb2, 0, 0, 0, 0, 0 };
+    SetGroup(b, UIS_SCROLL_BAR, thumb, thumb, thumb, thumb, E { 1, 0, 1, STYLE_BLACK, STYLE_WHITE, STYLE_WHITE, 2, c.track1, c.track2, 2, 2, 2, 2, 2 });
 
     const E vbar { 1, 2, 0, c.text, c.line, c.outline, 1, c.bar1, c.bar2, 0, 0, 0, 0, 0 };
     SetGroup(b, UIS_V_TOOLBAR, vbar, vbar, vbar, vbar, vbar);

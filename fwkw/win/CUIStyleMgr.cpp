@@ -30,7 +30,7 @@ SESSIONDATA* Session()
     return reinterpret_cast<SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
 }
 
-const wchar_t* TextOf(IStr* s)
+const wchar_t* StyleTextOf(IStr* s)
 {
     return s ? reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr)) : L"";
 }
@@ -157,7 +157,7 @@ void CUIStyleMgr::Register(const wchar_t* name, const UISBLOCK& block)
 
 MRESULT CUIStyleMgr::OnGetName(void*)
 {
-    return reinterpret_cast<MRESULT>(TextOf(m_name));
+    return reinterpret_cast<MRESULT>(StyleTextOf(m_name));
 }
 
 MRESULT CUIStyleMgr::OnRegister(void* param)
@@ -210,7 +210,7 @@ MRESULT CUIStyleMgr::OnEnum(void* param)
         MSGS_TreeAddItem add { n.c_str(), 0, 0, 0, 1 };
         m_enumList->Msg(TREE_ADD_ITEM, &add);
     }
-    MRESULT nr = m_enumList->Msg(TREE_FIND_ITEM_NR, const_cast<wchar_t*>(TextOf(m_name)));
+    MRESULT nr = m_enumList->Msg(TREE_FIND_ITEM_NR, const_cast<wchar_t*>(StyleTextOf(m_name)));
     m_enumList->Msg(TREE_SET_SEL_ITEM_NR, reinterpret_cast<void*>(nr));
     return 0;
 }
@@ -230,7 +230,7 @@ MRESULT CUIStyleMgr::OnEntDataChanged(void* param)
 {
     SESSIONDATA* s = Session();
     if (param == &m_name && s && s->uiStyleName)
-        s->uiStyleName->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(TextOf(m_name)));
+        s->uiStyleName->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(StyleTextOf(m_name)));
     return 0;
 }
 

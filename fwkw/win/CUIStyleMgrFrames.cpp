@@ -17,7 +17,7 @@ namespace {
 
 constexpr int32_t TITLE_BAND = 27;  // the title bar is 28 pixels high
 
-IMObject* RscImage(uint32_t item)
+IMObject* FrameRscImage(uint32_t item)
 {
     return reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(item)));
 }
@@ -80,14 +80,14 @@ MRESULT CUIStyleMgr::OnWinTitle(void* param)
     if (rec->caption)
         PlaceText(CTRL_BACKGROUND, rec->caption, UI_ALIGN_LEFT, true);
     if (rec->iconFlags & 1)
-        PlaceIcon(CTRL_BACKGROUND, RscImage(2), UI_ALIGN_RIGHT, true);  // "close.bmp"
+        PlaceIcon(CTRL_BACKGROUND, FrameRscImage(2), UI_ALIGN_RIGHT, true);  // "close.bmp"
     if (rec->iconFlags & 2) {
         auto* window = reinterpret_cast<IMObject*>(rec->control->Msg(CTL_WINDOW, nullptr));
         bool maximized = window && window->Msg(WIN_IS_MAXIMIZED, nullptr);
-        PlaceIcon(CTRL_BACKGROUND, RscImage(maximized ? 40 : 39), UI_ALIGN_RIGHT, true);  // "dounmax.ico", "domax.ico"
+        PlaceIcon(CTRL_BACKGROUND, FrameRscImage(maximized ? 40 : 39), UI_ALIGN_RIGHT, true);  // "dounmax.ico", "domax.ico"
     }
     if (rec->iconFlags & 4)
-        PlaceIcon(CTRL_BACKGROUND, RscImage(33), UI_ALIGN_RIGHT, true);  // "minimize.bmp"
+        PlaceIcon(CTRL_BACKGROUND, FrameRscImage(33), UI_ALIGN_RIGHT, true);  // "minimize.bmp"
     m_ctx.rect = outer;
     return 0;
 }

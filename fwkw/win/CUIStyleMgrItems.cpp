@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr uint32_t RSC_NEST_PLUS = 28;   // "nestp.png"
-constexpr uint32_t RSC_NEST_MINUS = 29;  // "nestm.png"
+constexpr uint32_t RSC_STYLE_NEST_PLUS = 28;   // "nestp.png"
+constexpr uint32_t RSC_STYLE_NEST_MINUS = 29;  // "nestm.png"
 
-IMObject* RscImage(uint32_t item)
+IMObject* ItemRscImage(uint32_t item)
 {
     return reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(item)));
 }
@@ -85,7 +85,7 @@ MRESULT CUIStyleMgr::OnTreeItem(void* param)
     const int32_t indent = 20 * int32_t(rec->level);
     m_ctx.left += indent + (!rec->hasChildren && rec->level > 0 ? 10 : 8);
     if (rec->hasChildren) {
-        MSGS_UIIcon icon { rec->state, RscImage(rec->expanded ? RSC_NEST_MINUS : RSC_NEST_PLUS), UI_ALIGN_LEFT };
+        MSGS_UIIcon icon { rec->state, ItemRscImage(rec->expanded ? RSC_STYLE_NEST_MINUS : RSC_STYLE_NEST_PLUS), UI_ALIGN_LEFT };
         OnIcon(&icon);
     } else {
         m_ctx.left += 20;

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr uint32_t MARK_COLOR = 0xFFA8C0FF;
-constexpr uint32_t RSC_MARK_ITEM = 44;  // "markitem.png"
+constexpr uint32_t RSC_STYLE_MARK_ITEM = 44;  // "markitem.png"
 // Word-wrapped text sits this far inside its rectangle.
 constexpr int32_t WRAP_OFFSET = 4;
 
@@ -255,7 +255,7 @@ int32_t CUIStyleMgr::PlaceMark(uint32_t, bool draw)
         MSGS_DrawAuxColors aux { MARK_COLOR, MARK_COLOR };
         Draw(DRAW_SET_AUX_COLORS, &aux);
         Draw(DRAW_USE_SAVED, MsgParam(1));
-        auto* mark = reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(RSC_MARK_ITEM)));
+        auto* mark = reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(RSC_STYLE_MARK_ITEM)));
         MSGS_DrawCopy copy { mark, r.left + old + 8, r.top + (r.bottom - 14 - r.top) / 2 + 5 };
         Draw(DRAW_COPY, &copy);
         Draw(DRAW_SET_MODE, MsgParam(mode));

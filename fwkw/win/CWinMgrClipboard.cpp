@@ -51,7 +51,7 @@ IStr* StrArg(void* param)
     return static_cast<IStr*>(param);
 }
 
-const wchar_t* TextOf(IStr* s)
+const wchar_t* ClipboardTextOf(IStr* s)
 {
     auto* text = s ? reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr)) : nullptr;
     return text ? text : L"";
@@ -97,7 +97,7 @@ IStr* PathFromFileUrl(IStr* s)
     if (!s)
         return nullptr;
     std::string path;
-    if (!ShellText::FileUrlToPath(SysText::ToOs(TextOf(s)), path))
+    if (!ShellText::FileUrlToPath(SysText::ToOs(ClipboardTextOf(s)), path))
         return s;
     s->Release();
     return MakeStr(path.c_str());
@@ -169,7 +169,7 @@ platform::Pasteboard* DropBoard(void* param, uint32_t* format)
 
 MRESULT CWinMgr::OnClipSetText(void* param)
 {
-    const wchar_t* text = TextOf(StrArg(param));
+    const wchar_t* text = ClipboardTextOf(StrArg(param));
     PutText(CLIPFMT_TEXT16, CLIPFMT_TEXT8, text, SysText::ToOs(text));
     return 0;
 }
@@ -182,7 +182,7 @@ MRESULT CWinMgr::OnClipGetText(void*)
 
 MRESULT CWinMgr::OnClipSetFileName(void* param)
 {
-    const wchar_t* path = TextOf(StrArg(param));
+    const wchar_t* path = ClipboardTextOf(StrArg(param));
     PutText(CLIPFMT_FILE16, CLIPFMT_FILE_URL8, path, ShellText::PathToFileUrl(SysText::ToOs(path)));
     return 0;
 }
@@ -195,7 +195,7 @@ MRESULT CWinMgr::OnClipGetFileName(void*)
 
 MRESULT CWinMgr::OnClipSetUrl(void* param)
 {
-    const wchar_t* url = TextOf(StrArg(param));
+    const wchar_t* url = ClipboardTextOf(StrArg(param));
     PutText(CLIPFMT_URL16, CLIPFMT_URL8, url, SysText::ToOs(url));
     return 0;
 }

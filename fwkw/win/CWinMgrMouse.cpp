@@ -18,16 +18,16 @@
 namespace {
 
 constexpr int32_t FRAMEGROWINSET = 7;
-constexpr unsigned int ALERT_SERVICE_KEY = 0x0df4;
+constexpr unsigned int MOUSE_ALERT_SERVICE_KEY = 0x0df4;
 constexpr unsigned int APP_FRAME_RIGHT_DOWN = 0x3a0b;
 
-const SESSIONDATA* Session()
+const SESSIONDATA* MouseSession()
 {
     return reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
 }
 
 // The control's window: its own answer, else the window among its parents.
-IMObject* WindowOf(IMObject* control)
+IMObject* MouseWindowOf(IMObject* control)
 {
     if (!control)
         return nullptr;
@@ -145,7 +145,7 @@ MRESULT CWinMgr::OnMouseEvent(void* param)
         return 0;
     }
     if (GPObj(GP_ALERT_SHOWN) && pkt->event == MOUSE_RIGHT_DOWN) {
-        GPSend(GP_OPTIONAL_41, ALERT_SERVICE_KEY);
+        GPSend(GP_OPTIONAL_41, MOUSE_ALERT_SERVICE_KEY);
         return 0;
     }
     m_lastPkt = *pkt;
@@ -196,7 +196,7 @@ MRESULT CWinMgr::OnMouseEvent(void* param)
     }
     m_mouseTarget = m_grab;
     if (m_grab) {
-        IMObject* grabWin = WindowOf(m_grab);
+        IMObject* grabWin = MouseWindowOf(m_grab);
         if (grabWin && grabWin != window) {
             POINT p { m_lastPkt.x, m_lastPkt.y };
             MSGS_WinMgrCtlPt out { window, &p };
@@ -222,7 +222,7 @@ MRESULT CWinMgr::OnMouseEvent(void* param)
         if (tip == target)
             return 0;
     }
-    if (IMObject* targetWin = WindowOf(target))
+    if (IMObject* targetWin = MouseWindowOf(target))
         m_lastPkt.window = targetWin;
     if (Msg(WINMGR_WIN_CHECK_ICONS, nullptr))
         return 0;
@@ -262,9 +262,9 @@ bool CWinMgr::ChangeHover(IMObject* target, const MOUSEPKT& pkt)
 
 void CWinMgr::Rollover(IMObject* target)
 {
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = MouseSession();
     IMObject* top = reinterpret_cast<IMObject*>(Msg(WINMGR_GET_TOP_WIN, nullptr));
-    IMObject* targetWin = WindowOf(target);
+    IMObject* targetWin = MouseWindowOf(target);
     if (s && !m_grab && m_cycle == 0 && targetWin && top != targetWin
         && (s->rolloverAlways || (m_buttonDown && s->rolloverDrag))) {
         pgp[GP_CUR_WINDOW] = top;
@@ -276,7 +276,7 @@ void CWinMgr::Rollover(IMObject* target)
 
 void CWinMgr::Deliver(IMObject* target)
 {
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = MouseSession();
     if (!s || s->ttShowMs)
         GPSend(GP_TIME_MGR, TIMEMGR_START_TIMER, MsgParam(WINMGR_TIMER_HOVER));
     m_lastPkt.target = target;
@@ -293,7 +293,7 @@ void CWinMgr::Deliver(IMObject* target)
 MRESULT CWinMgr::OnTimeout(void*)
 {
     GPSend(GP_TIME_MGR, TIMEMGR_STOP_TIMER, MsgParam(WINMGR_TIMER_HOVER));
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = MouseSession();
     IMObject* target = m_lastPkt.target;
     if ((s && !s->ttShowMs) || !m_hoverTips || !target)
         return 1;
@@ -324,7 +324,7 @@ MRESULT CWinMgr::OnSetCurWin(void* param)
     if (GPObj(GP_CUR_WINDOW) == rec->window)
         return 0;
     m_curWin = rec->window;
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = MouseSession();
     if (s && s->rolloverDelay && rec->window) {
         MSGS_TimeMgrAddTimer add { this, WINMGR_ROLLOVER, s->rolloverDelay, WINMGR_TIMER_ROLLOVER };
         GPSend(GP_TIME_MGR, TIMEMGR_ADD_TIMER, &add);
@@ -408,7 +408,7 @@ MRESULT CWinMgr::OnGetScreenPt(void* param)
     auto* rec = static_cast<MSGS_WinMgrCtlPt*>(param);
     if (!rec || !rec->pt)
         return 0;
-    IMObject* win = rec->control && rec->control->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE ? rec->control : WindowOf(rec->control);
+    IMObject* win = rec->control && rec->control->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE ? rec->control : MouseWindowOf(rec->control);
     if (const DEVICE* d = DeviceOf(win)) {
         rec->pt->x += d->screenX;
         rec->pt->y += d->screenY;
@@ -421,7 +421,7 @@ MRESULT CWinMgr::OnGetCtrlPt(void* param)
     auto* rec = static_cast<MSGS_WinMgrCtlPt*>(param);
     if (!rec || !rec->pt)
         return 0;
-    IMObject* win = rec->control && rec->control->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE ? rec->control : WindowOf(rec->control);
+    IMObject* win = rec->control && rec->control->Msg(OBJ_TYPE_CODE, nullptr) == WINDOW_TYPE_CODE ? rec->control : MouseWindowOf(rec->control);
     if (const DEVICE* d = DeviceOf(win)) {
         rec->pt->x -= d->screenX;
         rec->pt->y -= d->screenY;
@@ -453,7 +453,7 @@ MRESULT CWinMgr::OnSendPriorMouse(void* param)
     pkt.x = p.x;
     pkt.y = p.y;
     pkt.target = rec->control;
-    pkt.window = WindowOf(rec->control);
+    pkt.window = MouseWindowOf(rec->control);
     pkt.screenX = m_priorPt.x;
     pkt.screenY = m_priorPt.y;
     rec->control->Msg(CTL_MOUSE_EVENT, &pkt);
@@ -490,7 +490,7 @@ MRESULT CWinMgr::OnWinDrawIcons(void* param)
     auto* rec = static_cast<const MSGS_WinMgrDrawIcons*>(param);
     if (!rec || !rec->rect || !rec->draw)
         return 0;
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = MouseSession();
     const bool mainMenu = !s || s->mainMenu;
     const RECT& r = *rec->rect;
     int32_t shift = rec->window ? int32_t(rec->window->Msg(WIN_GET_SIZE_PARAM1, nullptr)) : 0;
@@ -518,7 +518,7 @@ MRESULT CWinMgr::OnOverWinIcon(void* param)
     auto* rec = static_cast<const MSGS_WinMgrRectPt*>(param);
     if (!rec || !rec->rect)
         return 0;
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = MouseSession();
     const RECT& r = *rec->rect;
     const RECT strip = !s || s->mainMenu ? RECT { r.right - 68, r.top + 5, r.right - 4, r.top + 26 }
                                          : RECT { r.right - 69, r.top + 3, r.right - 3, r.top + 26 };

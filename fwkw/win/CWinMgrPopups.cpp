@@ -28,7 +28,7 @@ namespace {
 constexpr unsigned int APP_END_TOOLTIP = 0x3c1f;
 constexpr size_t MAX_MONITORS = 64;
 
-const SESSIONDATA* Session()
+const SESSIONDATA* PopupSession()
 {
     return reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
 }
@@ -75,7 +75,7 @@ MRESULT CWinMgr::OnPopupClose(void*)
 MRESULT CWinMgr::OnMakePopup(void* param)
 {
     auto* rec = static_cast<const MSGS_WinMgrPopup*>(param);
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = PopupSession();
     if (!rec || !rec->control || !s)
         return 0;
     auto* owner = reinterpret_cast<IControl*>(rec->control);
@@ -264,7 +264,7 @@ MRESULT CWinMgr::OnUsePromptText(void* param)
     auto* control = static_cast<IMObject*>(param);
     if (!control)
         return 0;
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = PopupSession();
     MSGS_DrawFont font { nullptr, int32_t(s ? s->textHeight : 18), 0, 0, 0 };
     if (auto* draw = reinterpret_cast<IMObject*>(control->Msg(CTL_GET_DRAW, nullptr)))
         draw->Msg(DRAW_FONT, &font);

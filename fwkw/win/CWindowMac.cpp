@@ -30,14 +30,14 @@ namespace {
 
 // What each kind of window is: its platform class, a frame drawn by the framework, its frame
 // kind, and whether it is a tool window that draws with alpha.
-struct Kind {
+struct WindowKind {
     platform::WindowClass cls;
     bool custom;
     uint32_t frameKind;
     bool tool;
 };
 
-Kind KindOf(WINTYPE type)
+WindowKind KindOf(WINTYPE type)
 {
     using platform::WindowClass;
     // Main and dialog windows get a frame of the framework's own only when the session asks for
@@ -126,7 +126,7 @@ void CWindowMac::MoveToFrontOfList()
 
 void CWindowMac::Build(int x, int y, int w, int h)
 {
-    Kind kind = KindOf(m_type);
+    WindowKind kind = KindOf(m_type);
     if (m_type == WINTYPE_MAIN || m_type == WINTYPE_DIALOG) {
         auto* session = reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
         kind.custom = session && session->untitledDocWins;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* TITLES[] = { "Open", "New", "Save As", "Rename", "Switch To" };
+constexpr const char* CHOOSER_TITLES[] = { "Open", "New", "Save As", "Rename", "Switch To" };
 
 void PostAnswer(IMObject* owner, FDLGTYPE kind, wchar_t* result, bool chosen)
 {
@@ -55,7 +55,7 @@ MRESULT MakeDlgFileNameSys(IMObject* owner, wchar_t*, wchar_t* result, const wch
 {
     if (type > FDLG_SWITCH || !result)
         return 0;
-    RunSysFileChooser(owner, result, initial, type, TITLES[type]);
+    RunSysFileChooser(owner, result, initial, type, CHOOSER_TITLES[type]);
     return 1;
 }
 

@@ -54,7 +54,7 @@ bool ContainsNoCase(const wchar_t* text, const wchar_t* word)
     return false;
 }
 
-bool IsDigit(wchar_t c)
+bool IsMenuDigit(wchar_t c)
 {
     return c >= L'0' && c <= L'9';
 }
@@ -66,7 +66,7 @@ int64_t WholeNumber(const wchar_t* text)
         return -1;
     int64_t n = 0;
     for (; *text; ++text) {
-        if (!IsDigit(*text) || n > 0x7FFFFFFF)
+        if (!IsMenuDigit(*text) || n > 0x7FFFFFFF)
             return -1;
         n = n * 10 + (*text - L'0');
     }
@@ -90,8 +90,8 @@ void MenuFileParser::Accelerator(const wchar_t* accel, uint32_t& key, uint16_t& 
     }
     if (k[0] == L'F' || k[0] == L'f') {
         if (k[1] == L'1')
-            key = IsDigit(k[2]) ? MENU_KEY_F0 + 10 + uint32_t(k[2] - L'0') : MENU_KEY_F0 + 1;
-        else if (IsDigit(k[1]))
+            key = IsMenuDigit(k[2]) ? MENU_KEY_F0 + 10 + uint32_t(k[2] - L'0') : MENU_KEY_F0 + 1;
+        else if (IsMenuDigit(k[1]))
             key = MENU_KEY_F0 + uint32_t(k[1] - L'0');
         else
             key = L'F';

@@ -30,12 +30,12 @@ template <int NR> AESNI_INLINE Keys<NR> LoadKeys(const uint32_t* rk)
     return keys;
 }
 
-AESNI_INLINE __m128i Load(const unsigned char* p)
+AESNI_INLINE __m128i LoadBlock(const unsigned char* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-AESNI_INLINE void Store(unsigned char* p, __m128i v)
+AESNI_INLINE void StoreBlock(unsigned char* p, __m128i v)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
@@ -78,13 +78,13 @@ AESNI_TARGET void Ecb(const uint32_t* rk, const unsigned char* in, unsigned char
     for (; n >= kGroup; n -= kGroup, in += 16 * kGroup, out += 16 * kGroup) {
         __m128i x[kGroup];
         for (size_t i = 0; i < kGroup; ++i)
-            x[i] = Load(in + 16 * i);
+            x[i] = LoadBlock(in + 16 * i);
         CipherGroup<NR, INVERSE>(keys, x);
         for (size_t i = 0; i < kGroup; ++i)
-            Store(out + 16 * i, x[i]);
+            StoreBlock(out + 16 * i, x[i]);
     }
     for (; n > 0; --n, in += 16, out += 16)
-        Store(out, INVERSE ? Decrypt1<NR>(keys, Load(in)) : Encrypt1<NR>(keys, Load(in)));
+        StoreBlock(out, INVERSE ? Decrypt1<NR>(keys, LoadBlock(in)) : Encrypt1<NR>(keys, LoadBlock(in)));
 }
 
 template <int NR>
@@ -92,12 +92,12 @@ AESNI_TARGET void CbcEncrypt(
     const uint32_t* rk, const unsigned char* in, unsigned char* out, size_t n, unsigned char* chain)
 {
     const Keys<NR> keys = LoadKeys<NR>(rk);
-    __m128i c = Load(chain);
+    __m128i c = LoadBlock(chain);
     for (; n > 0; --n, in += 16, out += 16) {
-        c = Encrypt1<NR>(keys, _mm_xor_si128(c, Load(in)));
-        Store(out, c);
+        c = Encrypt1<NR>(keys, _mm_xor_si128(c, LoadBlock(in)));
+        StoreBlock(out, c);
     }
-    Store(chain, c);
+    StoreBlock(chain, c);
 }
 
 template <int NR>
@@ -105,23 +105,23 @@ AESNI_TARGET void CbcDecrypt(
     const uint32_t* rk, const unsigned char* in, unsigned char* out, size_t n, unsigned char* chain)
 {
     const Keys<NR> keys = LoadKeys<NR>(rk);
-    __m128i previous = Load(chain);
+    __m128i previous = LoadBlock(chain);
     for (; n >= kGroup; n -= kGroup, in += 16 * kGroup, out += 16 * kGroup) {
         __m128i c[kGroup], x[kGroup];
         for (size_t i = 0; i < kGroup; ++i)
-            x[i] = c[i] = Load(in + 16 * i);
+            x[i] = c[i] = LoadBlock(in + 16 * i);
         CipherGroup<NR, true>(keys, x);
-        Store(out, _mm_xor_si128(x[0], previous));
+        StoreBlock(out, _mm_xor_si128(x[0], previous));
         for (size_t i = 1; i < kGroup; ++i)
-            Store(out + 16 * i, _mm_xor_si128(x[i], c[i - 1]));
+            StoreBlock(out + 16 * i, _mm_xor_si128(x[i], c[i - 1]));
         previous = c[kGroup - 1];
     }
     for (; n > 0; --n, in += 16, out += 16) {
-        __m128i c = Load(in);
-        Store(out, _mm_xor_si128(Decrypt1<NR>(keys, c), previous));
+        __m128i c = LoadBlock(in);
+        StoreBlock(out, _mm_xor_si128(Decrypt1<NR>(keys, c), previous));
         previous = c;
     }
-    Store(chain, previous);
+    StoreBlock(chain, previous);
 }
 
 // Calls the instance of a kernel for the round count (10, 12 or 14; anything else does nothing).

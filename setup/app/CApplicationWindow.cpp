@@ -20,7 +20,7 @@ namespace {
 
 // The layout is the one for a session without untitled document windows.
 constexpr float kYOfs = -25;
-constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWindowBlack = 0xFF000000;
 constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kPaper = 0xFFFCFCFC;
 // The options page's folder line: its label spans page x 10 to 400 and writes its text from 6
@@ -33,7 +33,7 @@ CTRLLOC Loc(float x1, float y1, float x2, float y2)
     return CTRLLOC { LOC_PARENT, x1, y1, x2, y2, 0 };
 }
 
-void Send(IMObject* obj, unsigned int msg, uintptr_t value)
+void SendValue(IMObject* obj, unsigned int msg, uintptr_t value)
 {
     SendMsg(obj, msg, MsgParam(value));
 }
@@ -50,55 +50,55 @@ void CApplication::BuildWindow()
     m_window = MakeWindow(WINTYPE_MAIN, nullptr, 100, 100, 702, 473, true, false);
     if (!m_window)
         return;
-    Send(m_window, WIN_SET_QUIT_ON_CLOSE, 1);
+    SendValue(m_window, WIN_SET_QUIT_ON_CLOSE, 1);
     // The pages are laid out for this one size.
-    Send(m_window, WIN_SET_RESIZABLE, 0);
-    Send(m_window, WIN_SET_COLOR, 0xFFFFEBCF);
+    SendValue(m_window, WIN_SET_RESIZABLE, 0);
+    SendValue(m_window, WIN_SET_COLOR, 0xFFFFEBCF);
     std::wstring title = PkgString(SetupTexts::kStrTitle);
     m_window->Msg(WIN_SET_TITLE, title.data());
 
     auto* window = reinterpret_cast<IControl*>(m_window);
     m_container = MakeContainer(window, 700);
-    Send(m_container, CTL_SET_BKCOLOR, 0xFFFFFFFF);
-    Send(m_window, WIN_SET_SIZE_PARAM2, static_cast<uintptr_t>(-1));
-    Send(m_window, WIN_SET_SIZE_PARAM1, 2);
+    SendValue(m_container, CTL_SET_BKCOLOR, 0xFFFFFFFF);
+    SendValue(m_window, WIN_SET_SIZE_PARAM2, static_cast<uintptr_t>(-1));
+    SendValue(m_window, WIN_SET_SIZE_PARAM1, 2);
 
     CTRLLOC loc = Loc(1, kYOfs + 25, 271, kYOfs + 436);
     IControl* banner = MakeLabelCtl(m_container, 710, &loc, nullptr, false, true, false);
-    Send(banner, LABEL_SET_FRAME, 1);
+    SendValue(banner, LABEL_SET_FRAME, 1);
     loc = Loc(10, 10, 260, 315);
     IControl* picture = MakeButtonCtl(banner, 711, &loc, TRAY, 0, L"", L" ", false, false);
     SendMsg(picture, BTN_SET_IMAGE, m_banner.get());
     loc = Loc(20, 325, 260, 375);
     IControl* text = MakeLabelCtl(banner, 712, &loc, nullptr, false, false, false);
-    Send(text, LABEL_SET_WRAP, 1);
-    Send(text, CTL_SET_TEXTCOLOR, kBlack);
+    SendValue(text, LABEL_SET_WRAP, 1);
+    SendValue(text, CTL_SET_TEXTCOLOR, kWindowBlack);
     SetText(text, m_packageLoaded ? PkgString(301) : std::wstring());
     loc = Loc(20, 380, 260, -1);
     IControl* address = MakeLabelCtl(banner, 713, &loc, L"NETHOST", false, false, false);
-    Send(address, CTL_SET_TEXTCOLOR, kBlack);
+    SendValue(address, CTL_SET_TEXTCOLOR, kWindowBlack);
     SetText(address, AddressLine());
 
     loc = Loc(1, kYOfs + 436, 692, kYOfs + 492);
     IControl* strip = MakeLabelCtl(m_container, 720, &loc, nullptr, false, true, false);
-    Send(strip, LABEL_SET_FRAME, 1);
+    SendValue(strip, LABEL_SET_FRAME, 1);
     // Install first: Tab follows the order controls were made, here left to right.
     loc = Loc(470, 15, 570, 44);
     m_nextButton = MakeButtonCtl(strip, 721, &loc, BTN3D, 0, L"Install", nullptr, false, false);
     SendMsg(m_nextButton, CTL_SET_NOTIFY, this);
-    Send(m_nextButton, BTN_SET_KEY_CLICK, 1);
+    SendValue(m_nextButton, BTN_SET_KEY_CLICK, 1);
     loc = Loc(580, 15, 680, 44);
     m_cancelButton = MakeButtonCtl(strip, 722, &loc, BTN3D, 0, L"Cancel", nullptr, false, false);
     SendMsg(m_cancelButton, CTL_SET_NOTIFY, this);
     loc = Loc(20, 20, 450, 40);
     m_progressBar = MakeProgBar(strip, 721, &loc, 1000, 0);
-    Send(m_progressBar, CTL_SHOW, 0);
+    SendValue(m_progressBar, CTL_SHOW, 0);
 
     for (unsigned int i = 0; i < 9; ++i) {
         loc = Loc(271, kYOfs + 25, 692, kYOfs + 436);
         m_pages[i] = MakeLabelCtl(m_container, 810 + 10 * i, &loc, nullptr, false, false, false);
-        Send(m_pages[i], LABEL_SET_FRAME, 1);
-        Send(m_pages[i], CTL_SHOW, 0);
+        SendValue(m_pages[i], LABEL_SET_FRAME, 1);
+        SendValue(m_pages[i], CTL_SHOW, 0);
     }
 }
 
@@ -112,7 +112,7 @@ IControl* CApplication::PageLabel(uint32_t step, unsigned int id, float x1, floa
 {
     CTRLLOC loc = Loc(x1, y1, x2, y2);
     IControl* label = MakeLabelCtl(Page(step), id, &loc, placeholder, false, false, wrap);
-    Send(label, CTL_SET_TEXTCOLOR, kBlack);
+    SendValue(label, CTL_SET_TEXTCOLOR, kWindowBlack);
     if (stringId)
         SetText(label, PkgString(stringId));
     return label;
@@ -130,18 +130,18 @@ void CApplication::BuildPages()
     m_passwordEdit = MakeEditCtl(Page(STEP_PASSWORD), 823, &loc, nullptr);
     SendMsg(m_passwordEdit, CTL_SET_NOTIFY, this);
     // Bullets for what is typed; the text compared is the one typed.
-    Send(m_passwordEdit, ED_SET_PASSWORD, 1);
+    SendValue(m_passwordEdit, ED_SET_PASSWORD, 1);
     m_badPasswordLabel = PageLabel(STEP_PASSWORD, 824, 10, 80, 400, 200, L"badpwd", 366, true);
-    Send(m_badPasswordLabel, CTL_SHOW, 0);
+    SendValue(m_badPasswordLabel, CTL_SHOW, 0);
 
     PageLabel(STEP_AGREEMENT, 831, 10, 10, 400, 70, L"EULA", 331, true);
     loc = Loc(10, 80, 400, 380);
     m_eulaEdit = MakeMLEdit(Page(STEP_AGREEMENT), 832, &loc, m_eulaText.get());
     // Black on a paper white: this palette's entries 108 and 109 are two light pinks, and a
     // text that cannot be read cannot be agreed to.
-    Send(m_eulaEdit, CTL_SET_BKCOLOR, kPaper);
-    Send(m_eulaEdit, CTL_SET_TEXTCOLOR, kBlack);
-    Send(m_eulaEdit, MLTEXT_4903, 1);
+    SendValue(m_eulaEdit, CTL_SET_BKCOLOR, kPaper);
+    SendValue(m_eulaEdit, CTL_SET_TEXTCOLOR, kWindowBlack);
+    SendValue(m_eulaEdit, MLTEXT_4903, 1);
 
     PageLabel(STEP_OPTIONS, 851, 10, 40, 400, -1, L"Options.", 350, false);
     m_folderLabel = PageLabel(STEP_OPTIONS, 860, kFolderLeft, 10, kFolderRight, -1, L"", 0, false);
@@ -156,7 +156,7 @@ void CApplication::BuildPages()
     // The detail (why the run stopped, or the package's path) is often longer than the page is
     // wide: it wraps down the page instead of running out of the window.
     m_failDetail = PageLabel(STEP_FAILURE, 882, 10, 60, 400, 390, L"", 0, true);
-    Send(m_failDetail, CTL_SET_TEXTCOLOR, kBlue);
+    SendValue(m_failDetail, CTL_SET_TEXTCOLOR, kBlue);
 }
 
 void CApplication::MakeOption(unsigned int digit, bool on)
@@ -170,9 +170,9 @@ void CApplication::MakeOption(unsigned int digit, bool on)
     m_optionBoxes[d] = box;
     std::wstring caption = PkgString(310 + d);
     SendMsg(box, BTN_SET_TEXT, caption.data());
-    Send(box, BTN_SET_STATE, on ? 1 : 0);
+    SendValue(box, BTN_SET_STATE, on ? 1 : 0);
     SendMsg(box, CTL_SET_NOTIFY, this);
-    Send(box, CTL_SET_TEXTCOLOR, kBlack);
+    SendValue(box, CTL_SET_TEXTCOLOR, kWindowBlack);
 }
 
 std::wstring CApplication::FolderLine(const std::wstring& folder)

@@ -5,6 +5,7 @@
 
 #include "fwkc/sdk/IRscMgr.h"
 #include "tests/setup/InstallFixture.h"
+#include "tests/setup/PackItem.h"
 #include "tools/packwriter/PackWriter.h"
 
 #include <csignal>
@@ -16,18 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-packw::Item Cmd(
-    char letter, const std::string& name, const std::string& data = "", bool deflate = false)
-{
-    packw::Item item;
-    item.command = static_cast<uint8_t>(letter);
-    item.option = '0';
-    item.name = name;
-    item.data = data;
-    item.deflate = deflate;
-    return item;
-}
 
 std::string BigText()
 {

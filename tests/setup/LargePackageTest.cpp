@@ -2,6 +2,7 @@
 // found before the first file is installed: the setup program, headless, on a 300 MiB package
 // whose last item is damaged ends on the failure page and leaves no file.
 
+#include "tests/setup/PackItem.h"
 #include "tests/setup/SetupRun.h"
 #include "tools/packwriter/PackWriter.h"
 
@@ -26,17 +27,6 @@ packw::Item Data(const std::string& name, const std::string& file)
     path += '/';
     path += file;
     item.data = ReadFileBytes(path);
-    return item;
-}
-
-packw::Item Cmd(char letter, const std::string& name, std::string data = "", bool deflate = false)
-{
-    packw::Item item;
-    item.command = static_cast<uint8_t>(letter);
-    item.option = '0';
-    item.name = name;
-    item.data = std::move(data);
-    item.deflate = deflate;
     return item;
 }
 

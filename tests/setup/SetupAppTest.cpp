@@ -18,7 +18,7 @@ namespace {
 const std::string kDemo = FWK_SETUP_DEMO;
 
 // The leading data items of the demo package, for packages made by the tests.
-const char* kHead = "-  -  s  setup.png  @/banner.png\n"
+const char* kDemoDataHead = "-  -  s  setup.png  @/banner.png\n"
                     "-  -  s  EULA.TXT   @/EULA.TXT\n"
                     "-  -  s  SETUP.RSC  @/SETUP.RSC\n";
 
@@ -118,7 +118,7 @@ TEST_F(SetupAppTest, KeysAloneInstallWithAPasswordAndAnUntickedOption)
 {
     // Return on each page, Tab out of the password field (which does not submit it), Tab past
     // Cancel to the first option box and Space to untick it, Return to install, Escape to close.
-    run.MakePackage(std::string(kHead) + "A - - qolm\nX 1 - Examples\nM 0 - \"%InstallTo/Keys\"\n"
+    run.MakePackage(std::string(kDemoDataHead) + "A - - qolm\nX 1 - Examples\nM 0 - \"%InstallTo/Keys\"\n"
         + "F 0 s README.txt @/payload/README.txt\nF 1 s hello.txt @/payload/examples/hello.txt\nE 0 - \"\"\n");
     SetupResult r = run.Run("wait-visible 810\nkey 13\nwait-visible 820\ntext qolm\nkey 9\nsleep 50\n"
         "dump\nkey 13\nwait-visible 830\nkey 13\nwait-visible 850\nkey 9\nkey 9\nkey 32\nkey 13\n"
@@ -135,7 +135,7 @@ TEST_F(SetupAppTest, KeysAloneInstallWithAPasswordAndAnUntickedOption)
 
 TEST_F(SetupAppTest, UntickingOptionBoxZeroSkipsTheItemsOfDigitZero)
 {
-    run.MakePackage(std::string(kHead) + "X 0 - Core\nX 1 - More\nM 1 - \"%InstallTo/Zero\"\n"
+    run.MakePackage(std::string(kDemoDataHead) + "X 0 - Core\nX 1 - More\nM 1 - \"%InstallTo/Zero\"\n"
         + "F 0 s README.txt @/payload/README.txt\nF 1 s hello.txt @/payload/examples/hello.txt\nE 0 - \"\"\n");
     // Box 900 is the first box made.
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, "381 90") + "click " + kNext
@@ -148,7 +148,7 @@ TEST_F(SetupAppTest, UntickingOptionBoxZeroSkipsTheItemsOfDigitZero)
 TEST_F(SetupAppTest, ALongInstallFolderIsCutInTheMiddleOnThePageAndLoggedWhole)
 {
     std::string folder = "QolmDemo-" + std::string(120, 'a') + "-end";
-    run.MakePackage(std::string(kHead) + "I - - \"%InstallTo/" + folder + "\"\nE 0 - \"\"\n");
+    run.MakePackage(std::string(kDemoDataHead) + "I - - \"%InstallTo/" + folder + "\"\nE 0 - \"\"\n");
     std::string shot = run.tmp.file("options.png");
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + "wait-visible 850\nsnap " + shot + "\n");
     Shot page(shot);
@@ -190,7 +190,7 @@ TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
     for (const auto& c : cases) {
         SetupRun one;
         if (c.password)
-            one.MakePackage(std::string(kHead) + "A - - pass\nM 0 - \"%InstallTo/QolmDemo\"\nE 0 - \"\"\n");
+            one.MakePackage(std::string(kDemoDataHead) + "A - - pass\nM 0 - \"%InstallTo/QolmDemo\"\nE 0 - \"\"\n");
         else
             one.UseDemoPackage();
         SetupResult r = one.Run(c.before + "wait-visible " + std::to_string(c.page) + "\n" + c.press
@@ -207,7 +207,7 @@ TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
 
 TEST_F(SetupAppTest, PasswordPageKeepsWrongAndWrongCaseAndTakesTheRightOne)
 {
-    run.MakePackage(std::string(kHead) + "A - - \"Open Sesame\"\nE 0 - \"\"\n");
+    run.MakePackage(std::string(kDemoDataHead) + "A - - \"Open Sesame\"\nE 0 - \"\"\n");
     std::string clear = "click 500 52\n";
     for (int i = 0; i < 12; ++i)
         clear += "key 8\n";
@@ -243,7 +243,7 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
     };
     for (const auto& c : cases) {
         SetupRun one;
-        one.MakePackage(std::string(kHead) + c.script);
+        one.MakePackage(std::string(kDemoDataHead) + c.script);
         std::string clicks = c.installs ? On(810, kNext) + On(830, kNext) + On(850, kNext) : "";
         SetupResult r = one.Run(clicks + "wait-visible 880 20000\n");
         EXPECT_EQ(r.LastPage(), "failure") << r.out;
@@ -262,7 +262,7 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
 TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
 {
     // The demo package's detail line of a failed run is wider than the page.
-    run.MakePackage(std::string(kHead) + "Q 0 - nothing\nE 0 - \"\"\n");
+    run.MakePackage(std::string(kDemoDataHead) + "Q 0 - nothing\nE 0 - \"\"\n");
     std::string shot = run.tmp.file("failure.png");
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 880 20000\nsnap " + shot + "\n");
@@ -367,7 +367,7 @@ namespace {
 void MakeBigPackage(SetupRun& run, const std::string& src, int count)
 {
     std::filesystem::create_directories(src);
-    std::string list = std::string(kHead) + "M 0 - \"%InstallTo/Big\"\n";
+    std::string list = std::string(kDemoDataHead) + "M 0 - \"%InstallTo/Big\"\n";
     std::string block(1 << 20, '\0');
     for (int i = 0; i < count; ++i) {
         uint32_t x = 2463534242u + i;

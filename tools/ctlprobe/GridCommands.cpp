@@ -20,7 +20,7 @@ CDataGrid2* FindGrid(IMObject* window, unsigned int id)
     return nullptr;
 }
 
-std::wstring Widen(const std::string& utf8)
+std::wstring WidenGridArg(const std::string& utf8)
 {
     std::wstring out;
     for (size_t i = 0; i < utf8.size();) {
@@ -34,7 +34,7 @@ std::wstring Widen(const std::string& utf8)
     return out;
 }
 
-std::string Narrow(const wchar_t* text)
+std::string NarrowGridText(const wchar_t* text)
 {
     std::string out;
     for (; text && *text; ++text) {
@@ -73,7 +73,7 @@ bool Cell(std::istringstream& in, const std::string& line, IMObject* window, std
     CDataGrid2* grid = FindGrid(window, id);
     if (!grid || open == std::string::npos || close == open)
         return Fail(out, line);
-    std::wstring text = Widen(rest.substr(open + 1, close - open - 1));
+    std::wstring text = WidenGridArg(rest.substr(open + 1, close - open - 1));
     MSGS_DG2CellText set { row, col, text.c_str() };
     grid->Msg(DG2_SET_ITEM_TEXT, &set);
     return true;
@@ -90,7 +90,7 @@ bool Cells(std::istringstream& in, const std::string& line, IMObject* window, st
             const DGITEM* cell = grid->Item(r, c);
             const wchar_t* text = cell->Text();
             std::fprintf(out, "%u %u %d,%d,%d,%d 0x%x \"%s\"\n", r, c, cell->left, cell->top, cell->right,
-                cell->bottom, cell->flags, Narrow(text).c_str());
+                cell->bottom, cell->flags, NarrowGridText(text).c_str());
         }
     }
     std::fflush(out);

@@ -17,14 +17,14 @@
 
 namespace {
 
-std::wstring Widen(const std::string& utf8)
+std::wstring WidenListArg(const std::string& utf8)
 {
     std::wstring out(utf8.size(), L'\0');
     out.resize(WideText::Utf8Decode(utf8.data(), utf8.size(), out.data()));
     return out;
 }
 
-std::string Narrow(const wchar_t* text)
+std::string NarrowListText(const wchar_t* text)
 {
     if (!text)
         return {};
@@ -34,7 +34,7 @@ std::string Narrow(const wchar_t* text)
     return out;
 }
 
-IMObject* FindUnder(IMObject* window, uint32_t id)
+IMObject* FindListUnder(IMObject* window, uint32_t id)
 {
     if (!window)
         return nullptr;
@@ -49,14 +49,14 @@ IMObject* FindUnder(IMObject* window, uint32_t id)
 
 IMObject* Find(IMObject* window, uint32_t id)
 {
-    if (IMObject* c = FindUnder(window, id))
+    if (IMObject* c = FindListUnder(window, id))
         return c;
     platform::HeadlessBackend* backend = platform::Headless();
     if (!backend)
         return nullptr;
     std::vector<platform::WindowId> order = backend->ZOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if (IMObject* c = FindUnder(CWindowMac::FromPlatform(*it), id))
+        if (IMObject* c = FindListUnder(CWindowMac::FromPlatform(*it), id))
             return c;
     }
     return nullptr;
@@ -146,7 +146,7 @@ bool Runner::Add(std::istringstream& in, const std::string& line)
         if (!Number(word, level) || !(in >> openWord) || !Number(openWord, open))
             return Fail("bad line: " + line);
     }
-    std::wstring wide = Widen(text);
+    std::wstring wide = WidenListArg(text);
     if (IsList(c)) {
         MSGS_ListAddItem item { wide.c_str(), static_cast<uint32_t>(data) };
         c->Msg(LI_ADD_ITEM, &item);
@@ -178,7 +178,7 @@ bool Runner::Send(std::istringstream& in, const std::string& line)
         std::string utf8;
         if (!Quoted(in, utf8))
             return Fail("bad line: " + line);
-        text = Widen(utf8);
+        text = WidenListArg(utf8);
         param = text.data();
     } else {
         long long value = 0;
@@ -195,7 +195,7 @@ bool Runner::Send(std::istringstream& in, const std::string& line)
     Ref<IMObject> hold = Ref<IMObject>::Retain(c);
     MRESULT answer = c->Msg(static_cast<unsigned int>(msg), param);
     if (AnswersText(static_cast<unsigned int>(msg)) && answer)
-        std::fprintf(m_out, "= \"%s\"\n", Narrow(reinterpret_cast<const wchar_t*>(answer)).c_str());
+        std::fprintf(m_out, "= \"%s\"\n", NarrowListText(reinterpret_cast<const wchar_t*>(answer)).c_str());
     else
         std::fprintf(m_out, "= %lld\n", static_cast<long long>(answer));
     std::fflush(m_out);
@@ -216,7 +216,7 @@ bool Runner::Rows(std::istringstream& in, const std::string& line)
         if (!c->Msg(msg, &row))
             break;
         std::fprintf(m_out, "row %d %d,%d,%d,%d \"%s\" %u\n", row.index, row.rect.left, row.rect.top,
-            row.rect.right, row.rect.bottom, Narrow(row.text).c_str(), unsigned(row.selected));
+            row.rect.right, row.rect.bottom, NarrowListText(row.text).c_str(), unsigned(row.selected));
     }
     std::fflush(m_out);
     return true;

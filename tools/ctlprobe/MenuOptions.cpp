@@ -53,7 +53,7 @@ std::string Field(const wchar_t* text)
     return out + "\"";
 }
 
-std::wstring Widen(const std::string& s)
+std::wstring WidenLatin1(const std::string& s)
 {
     std::wstring out;
     for (unsigned char c : s)
@@ -100,7 +100,7 @@ void PrintMenuFile(const std::string& path)
     std::string first;
     std::getline(in, first);
     const long set = std::strtol(first.c_str(), nullptr, 10);
-    std::wstring name = Widen(path);
+    std::wstring name = WidenLatin1(path);
     MSGS_MenuLoadFile load { name.c_str(), MENU_LOAD_FLAG };
     const MRESULT result = GPSend(GP_MENU_MGR, MENU_LOAD_FILE, &load);
     auto* items = set > 0 && set < long(MENU_SETS)

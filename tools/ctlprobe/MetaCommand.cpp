@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Narrow(const wchar_t* text)
+std::string NarrowMetaText(const wchar_t* text)
 {
     std::string out;
     for (; text && *text; ++text) {
@@ -96,7 +96,7 @@ int RunMeta(int argc, char** argv)
         Ref<IStr> text(MakeStr());
         MSGS_MdmStr save { provider, text.get() };
         GPSend(GP_METADATA_MGR, MDM_SAVE_STR, &save);
-        std::string lines = Narrow(reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr)));
+        std::string lines = NarrowMetaText(reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr)));
         log.Restore();
         std::fputs(lines.c_str(), stdout);
         std::fflush(stdout);

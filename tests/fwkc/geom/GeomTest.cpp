@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr double EPS = 1e-9;
+constexpr double kGeomEps = 1e-9;
 
-void ExpectPt(const GPOINT2D& p, double x, double y, double eps = EPS)
+void ExpectPt(const GPOINT2D& p, double x, double y, double eps = kGeomEps)
 {
     EXPECT_NEAR(p.x, x, eps);
     EXPECT_NEAR(p.y, y, eps);
 }
 
-void ExpectPt(const GPOINT3D& p, double x, double y, double z, double eps = EPS)
+void ExpectPt(const GPOINT3D& p, double x, double y, double z, double eps = kGeomEps)
 {
     EXPECT_NEAR(p.x, x, eps);
     EXPECT_NEAR(p.y, y, eps);
@@ -27,14 +27,14 @@ TEST(GeomLines, DistancesFeetAndParameters)
     GLINE2D l { { 0, 0 }, { 10, 0 } };
     GPOINT2D above { 5, 3 }, below { 5, -3 };
     double side = 0;
-    EXPECT_NEAR(DistPt2Ln2(&l, &above, &side), 3, EPS);
+    EXPECT_NEAR(DistPt2Ln2(&l, &above, &side), 3, kGeomEps);
     EXPECT_EQ(side, -1.0);
-    EXPECT_NEAR(DistPt2Ln2(&l, &below, &side), 3, EPS);
+    EXPECT_NEAR(DistPt2Ln2(&l, &below, &side), 3, kGeomEps);
     EXPECT_EQ(side, 1.0);
     EXPECT_TRUE(IsPtRightSideOfLine2(&l, &below));
     EXPECT_FALSE(IsPtRightSideOfLine2(&l, &above));
     GLINE2D dot { { 1, 1 }, { 1, 1 } };
-    EXPECT_NEAR(DistPt2Ln2(&dot, &above, nullptr), std::sqrt(20.0), EPS);
+    EXPECT_NEAR(DistPt2Ln2(&dot, &above, nullptr), std::sqrt(20.0), kGeomEps);
 
     GPOINT2D foot;
     NPOnL2(&l, &above, &foot);
@@ -47,8 +47,8 @@ TEST(GeomLines, DistancesFeetAndParameters)
     NPOnL2(&diag, &p, &foot);
     ExpectPt(foot, 5, 5);
 
-    EXPECT_NEAR(P2TL2(&l, &above), 0.5, EPS);
-    EXPECT_NEAR(P2TL2(&vert, &above), 0.3, EPS);
+    EXPECT_NEAR(P2TL2(&l, &above), 0.5, kGeomEps);
+    EXPECT_NEAR(P2TL2(&vert, &above), 0.3, kGeomEps);
     EXPECT_EQ(P2TL2(&dot, &above), 0);
     EXPECT_EQ(AskPtOnLine2(&l, &above), 1);
     GPOINT2D past { 11, 0 };
@@ -63,7 +63,7 @@ TEST(GeomLines, DistancesFeetAndParameters)
     ExpectPt(trim.start, 1, 0);
 
     GPOINT2D path[] = { { 0, 0 }, { 3, 4 }, { 3, 10 } };
-    EXPECT_NEAR(LengthPath2(3, path), 11, EPS);
+    EXPECT_NEAR(LengthPath2(3, path), 11, kGeomEps);
     EXPECT_EQ(LengthPath2(1, path), 0);
     EXPECT_EQ(LengthPath2(0, path), 0);
     GPOINT2D q { 4, 7 }, near;
@@ -92,16 +92,16 @@ TEST(GeomLines, ThreeDimensionalFramesMatchVectorProjection)
     GPOINT3D p { 3, 4, 5 }, foot;
     NPOnL3(&down, &p, &foot);
     ExpectPt(foot, 0, 0, 5);
-    EXPECT_NEAR(DistPt3Ln3(&down, &p), 5, EPS);
+    EXPECT_NEAR(DistPt3Ln3(&down, &p), 5, kGeomEps);
 
     GLINE3D a { { 0, 0, 0 }, { 10, 0, 0 } };
     GLINE3D crossing { { 5, -5, 0 }, { 5, 5, 0 } };
     GPOINT3D hit;
-    EXPECT_NEAR(NearP2L3(&a, &crossing), 0.5, EPS);
+    EXPECT_NEAR(NearP2L3(&a, &crossing), 0.5, kGeomEps);
     EXPECT_EQ(IntL3(&a, &crossing, &hit), 1);
     ExpectPt(hit, 5, 0, 0);
     GLINE3D skew { { 7, -5, 1 }, { 7, 5, 1 } };
-    EXPECT_NEAR(NearP2L3(&a, &skew), 0.7, EPS);
+    EXPECT_NEAR(NearP2L3(&a, &skew), 0.7, kGeomEps);
     EXPECT_EQ(IntL3(&a, &skew, &hit), 0);
     GLINE3D parallel { { 0, 1, 0 }, { 5, 1, 0 } };
     EXPECT_EQ(NearP2L3(&a, &parallel), 0);
@@ -119,15 +119,15 @@ TEST(GeomArcs, CirclesAndArcsFromPoints)
     GPOINT2D top { 0, 1 }, right { 1, 0 }, left { -1, 0 };
     GCIR2D c;
     ASSERT_EQ(Calc3PtCir2(&top, &right, &left, &c), 1);
-    EXPECT_NEAR(c.x, 0, EPS);
-    EXPECT_NEAR(c.y, 0, EPS);
-    EXPECT_NEAR(c.radius, 1, EPS);
+    EXPECT_NEAR(c.x, 0, kGeomEps);
+    EXPECT_NEAR(c.y, 0, kGeomEps);
+    EXPECT_NEAR(c.radius, 1, kGeomEps);
     GPOINT2D a { 0, 0 }, b { 1, 1 }, d { 2, 2 };
     EXPECT_EQ(Calc3PtCir2(&a, &b, &d, &c), 0);
 
     GARC2D arc;
     ASSERT_EQ(Calc3PtArc2(&right, &top, &left, &arc), 1);
-    EXPECT_NEAR(arc.start, 0, EPS);
+    EXPECT_NEAR(arc.start, 0, kGeomEps);
     EXPECT_NEAR(arc.included, GEOM_PI, 1e-8);
     // The same arc walked the other way is turned round.
     ASSERT_EQ(Calc3PtArc2(&left, &top, &right, &arc), 1);
@@ -226,13 +226,13 @@ TEST(GeomArcs, EllipsesApplyTheirRotationOnce)
     GPOINT2D centre { 1, 1 }, axisEnd { 1, 5 }, side { 3, 2 };
     GELIP2D made;
     Calc3PtElip2(&centre, &axisEnd, &side, &made);
-    EXPECT_NEAR(made.major, 4, EPS);
-    EXPECT_NEAR(made.ratio, 0.5, EPS);
+    EXPECT_NEAR(made.major, 4, kGeomEps);
+    EXPECT_NEAR(made.ratio, 0.5, kGeomEps);
     EXPECT_NEAR(made.rotation, GEOM_PI / 2, 1e-9);
     GPOINT2D from { 5, 1 }, to { 1, -3 };
     GELA2D ela;
     Calc5PtElA2(&centre, &axisEnd, &side, &from, &to, &ela);
-    EXPECT_NEAR(ela.start, 0, EPS);
+    EXPECT_NEAR(ela.start, 0, kGeomEps);
     EXPECT_NEAR(ela.included, 3 * GEOM_PI / 2, 1e-8);
 }
 
@@ -242,8 +242,8 @@ TEST(Geom3D, VectorsAndPlanes)
     CrossP3(&x, &y, &z);
     ExpectPt(z, 0, 0, 1);
     GPOINT3D v { 3, 0, 4 };
-    EXPECT_NEAR(LenV3(&v), 5, EPS);
-    EXPECT_NEAR(NormV3(&v), 5, EPS);
+    EXPECT_NEAR(LenV3(&v), 5, kGeomEps);
+    EXPECT_NEAR(NormV3(&v), 5, kGeomEps);
     ExpectPt(v, 0.6, 0, 0.8);
     GPOINT3D tiny { 1e-10, 0, 0 };
     EXPECT_EQ(NormV3(&tiny), 0);
@@ -257,11 +257,11 @@ TEST(Geom3D, VectorsAndPlanes)
     ExpectPt(n, 0, 0, 1);
     GPLANE3 pl;
     EXPECT_EQ(CalcGPlane3(&tri[0], &tri[1], &tri[2], &pl), 1);
-    EXPECT_NEAR(pl.c * 2 + pl.d, 0, EPS);
+    EXPECT_NEAR(pl.c * 2 + pl.d, 0, kGeomEps);
     GPOINT3D normal { 0, 0, 5 };
     EXPECT_EQ(CalcGPlane3(&tri[0], &normal, &pl), 1);
-    EXPECT_NEAR(pl.c, 1, EPS);
-    EXPECT_NEAR(pl.d, -2, EPS);
+    EXPECT_NEAR(pl.c, 1, kGeomEps);
+    EXPECT_NEAR(pl.d, -2, kGeomEps);
     GPOINT3D none { 0, 0, 0 };
     EXPECT_EQ(CalcGPlane3(&tri[0], &none, &pl), 0);
 

@@ -9,19 +9,19 @@
 
 namespace {
 
-constexpr double EPS = 1e-9;
+constexpr double kMatEps = 1e-9;
 
-void ExpectPt(const GPOINT3D& p, double x, double y, double z)
+void ExpectNearPoint(const GPOINT3D& p, double x, double y, double z)
 {
-    EXPECT_NEAR(p.x, x, EPS);
-    EXPECT_NEAR(p.y, y, EPS);
-    EXPECT_NEAR(p.z, z, EPS);
+    EXPECT_NEAR(p.x, x, kMatEps);
+    EXPECT_NEAR(p.y, y, kMatEps);
+    EXPECT_NEAR(p.z, z, kMatEps);
 }
 
 void ExpectIdentity(const TMATD& m)
 {
     for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(m.m[i], i % 5 == 0 ? 1.0 : 0.0, EPS) << i;
+        EXPECT_NEAR(m.m[i], i % 5 == 0 ? 1.0 : 0.0, kMatEps) << i;
 }
 
 QROT Unit(double w, double x, double y, double z)
@@ -47,26 +47,26 @@ TEST(TMat, TransformsPointsDirectionsAndSizes)
     TMTran(&m, 1, 2, 3);
     GPOINT3D p { 1, 1, 1 };
     TFormP3(&m, &p);
-    ExpectPt(p, 2, 3, 4);
+    ExpectNearPoint(p, 2, 3, 4);
     GPOINT3D dir { 1, 1, 1 };
     TFormDV3(&m, &dir);
-    ExpectPt(dir, 1, 1, 1); // directions do not move
+    ExpectNearPoint(dir, 1, 1, 1); // directions do not move
 
     TMIdentity(&m);
     TMRotXY(&m, GEOM_PI / 2);
     p = { 1, 0, 0 };
     TFormP3(&m, &p);
-    ExpectPt(p, 0, 1, 0);
+    ExpectNearPoint(p, 0, 1, 0);
     TMIdentity(&m);
     TMRotYZ(&m, GEOM_PI / 2);
     p = { 0, 1, 0 };
     TFormP3(&m, &p);
-    ExpectPt(p, 0, 0, 1);
+    ExpectNearPoint(p, 0, 0, 1);
     TMIdentity(&m);
     TMRotZX(&m, GEOM_PI / 2);
     p = { 0, 0, 1 };
     TFormP3(&m, &p);
-    ExpectPt(p, 1, 0, 0);
+    ExpectNearPoint(p, 1, 0, 0);
 
     // Transforms apply in the order they were added: scale, then move.
     TMIdentity(&m);
@@ -74,27 +74,27 @@ TEST(TMat, TransformsPointsDirectionsAndSizes)
     TMTran(&m, 10, 0, 0);
     p = { 1, 1, 1 };
     TFormP3(&m, &p);
-    ExpectPt(p, 12, 3, 4);
+    ExpectNearPoint(p, 12, 3, 4);
     GPOINT2D q { 1, 1 };
     TFormP2(&m, &q);
-    EXPECT_NEAR(q.x, 12, EPS);
-    EXPECT_NEAR(q.y, 3, EPS);
+    EXPECT_NEAR(q.x, 12, kMatEps);
+    EXPECT_NEAR(q.y, 3, kMatEps);
     TFormP2(nullptr, &q);
-    EXPECT_NEAR(q.x, 12, EPS);
+    EXPECT_NEAR(q.x, 12, kMatEps);
     GSIZE3 s3 { 1, 1, 1 };
     TFormSZ3(&m, &s3);
-    EXPECT_NEAR(s3.width, 2, EPS);
-    EXPECT_NEAR(s3.height, 3, EPS);
-    EXPECT_NEAR(s3.depth, 4, EPS);
+    EXPECT_NEAR(s3.width, 2, kMatEps);
+    EXPECT_NEAR(s3.height, 3, kMatEps);
+    EXPECT_NEAR(s3.depth, 4, kMatEps);
     GSIZE2 s2 { 5, 5 };
     TFormSZ2(&m, &s2);
-    EXPECT_NEAR(s2.height, 15, EPS);
+    EXPECT_NEAR(s2.height, 15, kMatEps);
     double d = 2;
     TFormD(&m, 0, 1, 0, &d);
-    EXPECT_NEAR(d, 6, EPS);
+    EXPECT_NEAR(d, 6, kMatEps);
     double angle = GEOM_PI / 4;
     TFormBA2(&m, &angle);
-    EXPECT_NEAR(angle, std::atan2(3, 2), EPS);
+    EXPECT_NEAR(angle, std::atan2(3, 2), kMatEps);
 
     TMTranspose(&m);
     EXPECT_EQ(m.m[3], 10);
@@ -130,8 +130,8 @@ TEST(TMat, ProductsMayWriteIntoAnInputAndATurnUndoesItsInverse)
     for (const QROT& q : kTurns) {
         QROT inv { q.w, -q.x, -q.y, -q.z }, r;
         QMult(&q, &inv, &r);
-        EXPECT_NEAR(r.w, 1, EPS);
-        EXPECT_NEAR(r.x, 0, EPS);
+        EXPECT_NEAR(r.w, 1, kMatEps);
+        EXPECT_NEAR(r.x, 0, kMatEps);
         TMATD mq, mi;
         QRot2TM(&q, &mq);
         QRot2TM(&inv, &mi);
@@ -148,23 +148,23 @@ TEST(TMat, PerspectiveDivideOnlyWhenSwitchedOn)
     m.m[7] = 1;
     GPOINT3D p { 1, 2, 3 };
     TFormP3(&m, &p);
-    ExpectPt(p, 1, 2, 3);
+    ExpectNearPoint(p, 1, 2, 3);
     m.m[3] = 0;
     m.m[7] = 0;
     m.m[11] = 0.5; // w = 1 + z/2 from the transformed point
     p = { 2, 4, 2 };
     TFormP3(&m, &p);
-    ExpectPt(p, 1, 2, 1);
+    ExpectNearPoint(p, 1, 2, 1);
     m.m[15] = 0;
     m.m[11] = 1;
     p = { 1, 1, 0 }; // w comes out 0: the point stays as the product left it
     TFormP3(&m, &p);
-    ExpectPt(p, 1, 1, 0);
+    ExpectNearPoint(p, 1, 1, 0);
     GPOINT2D q { 1, 1 };
     m.m[3] = 1; // w = x' for the plane form
     TFormP2(&m, &q);
-    EXPECT_NEAR(q.x, 1, EPS);
-    EXPECT_NEAR(q.y, 1, EPS);
+    EXPECT_NEAR(q.x, 1, kMatEps);
+    EXPECT_NEAR(q.y, 1, kMatEps);
 }
 
 TEST(TMat, MirrorAndNonUniformTests)
@@ -188,9 +188,9 @@ TEST(Quat, RotationsTurnCounterClockwiseAndMatchTheirMatrices)
     QRotDV(GEOM_PI / 2, &zAxis, &q);
     GPOINT3D p { 1, 0, 0 };
     QRot(&q, &p);
-    ExpectPt(p, 0, 1, 0);
+    ExpectNearPoint(p, 0, 1, 0);
     QRotI(&q, &p);
-    ExpectPt(p, 1, 0, 0);
+    ExpectNearPoint(p, 1, 0, 0);
 
     const GPOINT3D pts[] = { { 1, 2, 3 }, { -4, 0.5, 2 }, { 0, 0, -1 } };
     for (const QROT& t : kTurns) {
@@ -200,18 +200,18 @@ TEST(Quat, RotationsTurnCounterClockwiseAndMatchTheirMatrices)
             GPOINT3D viaQ = pt, viaM = pt;
             QRot(&t, &viaQ);
             TFormP3(&m, &viaM);
-            ExpectPt(viaQ, viaM.x, viaM.y, viaM.z);
+            ExpectNearPoint(viaQ, viaM.x, viaM.y, viaM.z);
             QRotI(&t, &viaQ);
-            ExpectPt(viaQ, pt.x, pt.y, pt.z);
+            ExpectNearPoint(viaQ, pt.x, pt.y, pt.z);
         }
         // Back from the matrix: the same turn, possibly with every sign flipped.
         QROT back;
         TM2QRot(&m, &back);
         double sign = back.w * t.w + back.x * t.x + back.y * t.y + back.z * t.z > 0 ? 1 : -1;
-        EXPECT_NEAR(sign * back.w, t.w, EPS);
-        EXPECT_NEAR(sign * back.x, t.x, EPS);
-        EXPECT_NEAR(sign * back.y, t.y, EPS);
-        EXPECT_NEAR(sign * back.z, t.z, EPS);
+        EXPECT_NEAR(sign * back.w, t.w, kMatEps);
+        EXPECT_NEAR(sign * back.x, t.x, kMatEps);
+        EXPECT_NEAR(sign * back.y, t.y, kMatEps);
+        EXPECT_NEAR(sign * back.z, t.z, kMatEps);
     }
     TMATD zero {};
     TM2QRot(&zero, &q);
@@ -225,14 +225,14 @@ TEST(Quat, TurnsBetweenVectorsAndPlaneAngles)
     QRotDV2(&from, &to, &q);
     GPOINT3D p = from;
     QRot(&q, &p);
-    ExpectPt(p, 0, 0.6, 0.8);
+    ExpectNearPoint(p, 0, 0.6, 0.8);
     QRotDV2(&from, &from, &q);
-    EXPECT_NEAR(q.w, 1, EPS);
+    EXPECT_NEAR(q.w, 1, kMatEps);
     GPOINT3D back { -1, 0, 0 };
     QRotDV2(&from, &back, &q);
     p = from;
     QRot(&q, &p);
-    ExpectPt(p, -1, 0, 0);
+    ExpectNearPoint(p, -1, 0, 0);
 
     // A quaternion composed with a matrix: first the turn, then the matrix.
     TMATD m;
@@ -243,10 +243,10 @@ TEST(Quat, TurnsBetweenVectorsAndPlaneAngles)
     QTForm(&m, &q);
     p = { 0, 1, 0 }; // x turn: to (0, 0, 1); the XY turn keeps it
     QRot(&q, &p);
-    ExpectPt(p, 0, 0, 1);
+    ExpectNearPoint(p, 0, 0, 1);
     p = { 0, 0, 1 }; // x turn: to (0, -1, 0); XY turn: to (1, 0, 0)
     QRot(&q, &p);
-    ExpectPt(p, 1, 0, 0);
+    ExpectNearPoint(p, 1, 0, 0);
 
     // Plane angles give the same turn as the matrix built from them, and come back.
     const OANG angles[] = { { 0.3, 0, 0 }, { 0, 0.4, 0 }, { 0, 0, 0.5 }, { 0.3, 0.4, 0.5 } };
@@ -260,14 +260,14 @@ TEST(Quat, TurnsBetweenVectorsAndPlaneAngles)
         GPOINT3D viaQ { 1, 2, 3 }, viaM { 1, 2, 3 };
         QRot(&q, &viaQ);
         TFormP3(&r, &viaM);
-        ExpectPt(viaQ, viaM.x, viaM.y, viaM.z);
+        ExpectNearPoint(viaQ, viaM.x, viaM.y, viaM.z);
         OANG round;
         QRot2OAng(&q, &round);
         QROT again;
         OAng2QRot(&round, &again);
         GPOINT3D viaRound { 1, 2, 3 };
         QRot(&again, &viaRound);
-        ExpectPt(viaRound, viaQ.x, viaQ.y, viaQ.z);
+        ExpectNearPoint(viaRound, viaQ.x, viaQ.y, viaQ.z);
     }
 }
 

@@ -54,7 +54,7 @@ IcoEntry Entry8(uint8_t w, uint8_t h, uint32_t value)
     return { w, h, 0, 8, 8, { value }, std::string(row * h, '\0'), std::string(maskRow * h, '\0') };
 }
 
-Ref<IImage> Load(const std::string& bytes)
+Ref<IImage> LoadIcoBytes(const std::string& bytes)
 {
     return Ref<IImage>(LoadIcoMem(bytes.data(), static_cast<unsigned int>(bytes.size())));
 }
@@ -137,7 +137,7 @@ TEST_F(IcoCodec, TheDirectoryPrefersSixteenWideThenDeeper)
             32 },
     };
     for (const Case& c : cases) {
-        Ref<IImage> image = Load(IcoFile(c.entries));
+        Ref<IImage> image = LoadIcoBytes(IcoFile(c.entries));
         ASSERT_TRUE(image) << c.what;
         EXPECT_EQ(Info(image.get())->width, c.width) << c.what;
     }
@@ -168,7 +168,7 @@ TEST_F(IcoCodec, DecodesEachDepthWithItsMask)
             { 0x80112233, 0x01020304 } },
     };
     for (const Case& c : cases) {
-        Ref<IImage> image = Load(IcoFile({ c.entry }));
+        Ref<IImage> image = LoadIcoBytes(IcoFile({ c.entry }));
         ASSERT_TRUE(image) << c.what;
         EXPECT_EQ(PixelsOf(image.get()), c.expected) << c.what;
     }
@@ -178,7 +178,7 @@ TEST_F(IcoCodec, MalformedFilesGiveNoImage)
 {
     IcoEntry good = Entry8(4, 4, 0x00FF0000);
     std::string file = IcoFile({ good });
-    ASSERT_TRUE(Load(file));
+    ASSERT_TRUE(LoadIcoBytes(file));
     auto with = [&](size_t at, const std::string& bytes) { return Patched(file, at, bytes); };
     IcoEntry wide0 = good;
     wide0.width = 0;
@@ -206,7 +206,7 @@ TEST_F(IcoCodec, MalformedFilesGiveNoImage)
         { "16 bits", IcoFile({ deep16 }) },
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(Load(c.file)) << c.what;
+        EXPECT_FALSE(LoadIcoBytes(c.file)) << c.what;
 }
 
 } // namespace

@@ -38,7 +38,7 @@ std::string LibJpeg(
     return out;
 }
 
-Ref<IImage> Load(const std::string& bytes)
+Ref<IImage> LoadJpgBytes(const std::string& bytes)
 {
     return Ref<IImage>(LoadJpgMem(bytes.data(), static_cast<unsigned int>(bytes.size())));
 }
@@ -59,7 +59,7 @@ TEST_F(JpgCodec, GreyFilesGiveEqualChannelsAndOpaquePixels)
     std::string grey(8 * 8, '\0');
     for (int i = 0; i < 64; ++i)
         grey[i] = static_cast<char>(i * 4);
-    Ref<IImage> image = Load(LibJpeg(8, 8, 1, JCS_GRAYSCALE, grey));
+    Ref<IImage> image = LoadJpgBytes(LibJpeg(8, 8, 1, JCS_GRAYSCALE, grey));
     ASSERT_TRUE(image);
     for (uint32_t v : PixelsOf(image.get())) {
         EXPECT_EQ(v >> 24, 0xFFu);
@@ -93,7 +93,7 @@ TEST_F(JpgCodec, TransparentImagesKeepOnlyTheirColour)
     Ref<IImage> image(MakeImage(8, 8));
     for (uint32_t i = 0; i < 64; ++i)
         SetPixel(image.get(), i % 8, i / 8, 0x0000FF00);
-    Ref<IImage> back = Load(Encode(image.get(), IMGFILE_JPEG));
+    Ref<IImage> back = LoadJpgBytes(Encode(image.get(), IMGFILE_JPEG));
     ASSERT_TRUE(back);
     EXPECT_TRUE(Near(PixelAt(back.get(), 4, 4), 0xFF00FF00, 4))
         << std::hex << PixelAt(back.get(), 4, 4);
@@ -107,7 +107,7 @@ TEST_F(JpgCodec, FourComponentFilesAreConvertedToOpaqueRgb)
     for (int i = 0; i < 64; ++i)
         cmyk += std::string("\x00\xFF\xFF\xFF", 4);
     std::string adobe = LibJpeg(8, 8, 4, JCS_CMYK, cmyk);
-    Ref<IImage> image = Load(adobe);
+    Ref<IImage> image = LoadJpgBytes(adobe);
     ASSERT_TRUE(image);
     uint32_t v = PixelAt(image.get(), 2, 2);
     EXPECT_TRUE(Near(v, 0xFF00FFFF, 2)) << std::hex << v;
@@ -116,7 +116,7 @@ TEST_F(JpgCodec, FourComponentFilesAreConvertedToOpaqueRgb)
     ASSERT_NE(app14, std::string::npos);
     std::string plain = adobe;
     plain.erase(app14, 2 + (uint8_t(adobe[app14 + 2]) << 8 | uint8_t(adobe[app14 + 3])));
-    Ref<IImage> black = Load(plain);
+    Ref<IImage> black = LoadJpgBytes(plain);
     ASSERT_TRUE(black);
     EXPECT_TRUE(Near(PixelAt(black.get(), 2, 2), 0xFF000000, 2))
         << std::hex << PixelAt(black.get(), 2, 2);
@@ -126,9 +126,9 @@ TEST_F(JpgCodec, MalformedFilesGiveNoImageAndNeverEndTheProcess)
 {
     Ref<IImage> source = GradientImage(24, 24);
     std::string good = Encode(source.get(), IMGFILE_JPEG);
-    ASSERT_TRUE(Load(good));
+    ASSERT_TRUE(LoadJpgBytes(good));
     for (size_t n = 0; n + 2 < good.size(); n += 7)
-        EXPECT_FALSE(Load(good.substr(0, n))) << n << " of " << good.size() << " bytes";
+        EXPECT_FALSE(LoadJpgBytes(good.substr(0, n))) << n << " of " << good.size() << " bytes";
     // Huge sizes in the frame header: find SOF0 and write 65500 x 65500.
     std::string huge = good;
     size_t sof = huge.find("\xFF\xC0");
@@ -148,7 +148,7 @@ TEST_F(JpgCodec, MalformedFilesGiveNoImageAndNeverEndTheProcess)
         { "start of image only", "\xFF\xD8" },
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(Load(c.file)) << c.what;
+        EXPECT_FALSE(LoadJpgBytes(c.file)) << c.what;
 }
 
 } // namespace

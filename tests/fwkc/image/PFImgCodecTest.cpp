@@ -7,7 +7,7 @@ namespace {
 
 using PFImgCodec = ImageTest;
 
-Ref<IImage> Load(const std::string& bytes)
+Ref<IImage> LoadPFImgBytes(const std::string& bytes)
 {
     return Ref<IImage>(LoadPFImgMem(bytes.data(), static_cast<unsigned int>(bytes.size())));
 }
@@ -73,11 +73,11 @@ TEST_F(PFImgCodec, NoiseThatDoesNotCompressIsStillSaved)
             SetPixel(image.get(), x, y, gen());
     std::string file = Encode(image.get(), IMGFILE_PFIMG);
     EXPECT_GT(file.size(), 64u + 64 * 64 * 4) << "larger than the raw pixels";
-    Ref<IImage> back = Load(file);
+    Ref<IImage> back = LoadPFImgBytes(file);
     ASSERT_TRUE(back);
     EXPECT_EQ(PixelsOf(back.get()), PixelsOf(image.get()));
     Ref<IImage> empty(MakeImage(0, 0));
-    Ref<IImage> emptyBack = Load(Encode(empty.get(), IMGFILE_PFIMG));
+    Ref<IImage> emptyBack = LoadPFImgBytes(Encode(empty.get(), IMGFILE_PFIMG));
     ASSERT_TRUE(emptyBack);
     EXPECT_EQ(Info(emptyBack.get())->size, 0u);
 }
@@ -88,7 +88,7 @@ TEST_F(PFImgCodec, MalformedFilesGiveNoImage)
     std::string stream = Compress(raw);
     uint32_t n = static_cast<uint32_t>(stream.size());
     std::string good = PFFile(2, 2, stream, n);
-    ASSERT_TRUE(Load(good));
+    ASSERT_TRUE(LoadPFImgBytes(good));
     struct Case {
         const char* what;
         std::string file;
@@ -104,11 +104,11 @@ TEST_F(PFImgCodec, MalformedFilesGiveNoImage)
         { "over the size limit", PFFile(40000, 40000, stream, n) },
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(Load(c.file)) << c.what;
+        EXPECT_FALSE(LoadPFImgBytes(c.file)) << c.what;
     for (size_t i = 0; i < 4; ++i) {
         std::string bad = good;
         bad[i] ^= 0x20;
-        EXPECT_FALSE(Load(bad)) << "magic byte " << i;
+        EXPECT_FALSE(LoadPFImgBytes(bad)) << "magic byte " << i;
     }
 }
 

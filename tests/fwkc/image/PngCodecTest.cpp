@@ -37,7 +37,7 @@ std::string PngFile(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType,
         + Chunk("IEND", "");
 }
 
-Ref<IImage> Load(const std::string& bytes)
+Ref<IImage> LoadPngBytes(const std::string& bytes)
 {
     return Ref<IImage>(LoadPngMem(bytes.data(), static_cast<unsigned int>(bytes.size())));
 }
@@ -47,7 +47,7 @@ TEST_F(PngCodec, SavedImagesLoadBackExactlyAlphaIncluded)
     Ref<IImage> image = GradientImage(37, 23);
     for (uint32_t x = 0; x < 37; ++x)
         SetPixel(image.get(), x, 5, (x * 7) << 24 | 0x00345678);
-    Ref<IImage> back = Load(Encode(image.get(), IMGFILE_PNG));
+    Ref<IImage> back = LoadPngBytes(Encode(image.get(), IMGFILE_PNG));
     ASSERT_TRUE(back);
     EXPECT_EQ(PixelsOf(back.get()), PixelsOf(image.get()));
     // A blue fill reads back blue.
@@ -83,7 +83,7 @@ TEST_F(PngCodec, DecodesTheKindsOfPngFiles)
             { 0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404 } },
     };
     for (const Case& c : cases) {
-        Ref<IImage> image = Load(c.file);
+        Ref<IImage> image = LoadPngBytes(c.file);
         ASSERT_TRUE(image) << c.what;
         EXPECT_EQ(PixelsOf(image.get()), c.expected) << c.what;
     }
@@ -95,10 +95,10 @@ TEST_F(PngCodec, MalformedFilesGiveNoImage)
 {
     std::string row = "\0"s + std::string(8, '\x11');
     std::string good = PngFile(2, 2, 8, 6, row + row);
-    ASSERT_TRUE(Load(good));
+    ASSERT_TRUE(LoadPngBytes(good));
     // Every cut-off prefix is refused, none read past its end.
     for (size_t n = 0; n < good.size() - 12; ++n)
-        EXPECT_FALSE(Load(good.substr(0, n))) << n << " bytes";
+        EXPECT_FALSE(LoadPngBytes(good.substr(0, n))) << n << " bytes";
     std::string badCrc = good;
     badCrc[29] ^= 1;
     struct Case {
@@ -115,7 +115,7 @@ TEST_F(PngCodec, MalformedFilesGiveNoImage)
         { "bad filter byte", PngFile(2, 2, 8, 6, std::string(18, '\x09')) },
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(Load(c.file)) << c.what;
+        EXPECT_FALSE(LoadPngBytes(c.file)) << c.what;
 }
 
 } // namespace

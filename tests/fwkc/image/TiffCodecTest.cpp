@@ -6,7 +6,7 @@ namespace {
 
 using TiffCodec = ImageTest;
 
-Ref<IImage> Load(const std::string& bytes)
+Ref<IImage> LoadTiffBytes(const std::string& bytes)
 {
     return Ref<IImage>(LoadTiffMem(bytes.data(), static_cast<unsigned int>(bytes.size())));
 }
@@ -35,14 +35,14 @@ TEST_F(TiffCodec, SavedImagesLoadBackExactlyAndTheSourceStaysUnchanged)
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.substr(0, 4), "II*\0"s);
     EXPECT_EQ(PixelsOf(image.get()), before);
-    Ref<IImage> back = Load(file);
+    Ref<IImage> back = LoadTiffBytes(file);
     ASSERT_TRUE(back);
     EXPECT_EQ(PixelsOf(back.get()), before);
 }
 
 TEST_F(TiffCodec, ReadsAPlainRgbFileTopRowFirst)
 {
-    Ref<IImage> image = Load(RgbTiff(2, 2, "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C"s));
+    Ref<IImage> image = LoadTiffBytes(RgbTiff(2, 2, "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C"s));
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(image.get()), (Pixels { 0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C }));
 }
@@ -51,7 +51,7 @@ TEST_F(TiffCodec, MalformedFilesGiveNoImage)
 {
     std::string samples(12, '\x40');
     std::string good = RgbTiff(2, 2, samples);
-    ASSERT_TRUE(Load(good));
+    ASSERT_TRUE(LoadTiffBytes(good));
     std::string saved = Encode(GradientImage(16, 16).get(), IMGFILE_TIFF);
     struct Case {
         const char* what;
@@ -68,7 +68,7 @@ TEST_F(TiffCodec, MalformedFilesGiveNoImage)
         { "truncated LZW strip", saved.substr(0, saved.size() / 3) },
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(Load(c.file)) << c.what;
+        EXPECT_FALSE(LoadTiffBytes(c.file)) << c.what;
 }
 
 } // namespace

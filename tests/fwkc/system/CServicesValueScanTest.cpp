@@ -27,9 +27,9 @@ struct Outcome {
 constexpr uint32_t kUntouched = 0xDDDD;
 
 // Runs one scanner on a cursor; the delimiter starts as kUntouched.
-using Op = std::function<Outcome(IServices*, const wchar_t**, uint32_t*)>;
+using ValueScanOp = std::function<Outcome(IServices*, const wchar_t**, uint32_t*)>;
 
-Op Int()
+ValueScanOp Int()
 {
     return [](IServices* s, const wchar_t** cursor, uint32_t* delimiter) {
         int32_t v = 777;
@@ -39,7 +39,7 @@ Op Int()
     };
 }
 
-Op Int64()
+ValueScanOp Int64()
 {
     return [](IServices* s, const wchar_t** cursor, uint32_t* delimiter) {
         int64_t v = 777;
@@ -49,7 +49,7 @@ Op Int64()
     };
 }
 
-Op Dbl(unsigned int msg = SVC_SCAN_DBL)
+ValueScanOp Dbl(unsigned int msg = SVC_SCAN_DBL)
 {
     return [=](IServices* s, const wchar_t** cursor, uint32_t* delimiter) {
         double v = 777;
@@ -59,7 +59,7 @@ Op Dbl(unsigned int msg = SVC_SCAN_DBL)
     };
 }
 
-Op UInt(unsigned int msg)
+ValueScanOp UInt(unsigned int msg)
 {
     return [=](IServices* s, const wchar_t** cursor, uint32_t* delimiter) {
         uint32_t v = 777;
@@ -70,7 +70,7 @@ Op UInt(unsigned int msg)
 }
 
 // SVC_SCAN_TOKEN or SVC_SCAN_Q_TEXT into a buffer of capacity characters.
-Op Text(unsigned int msg, uint32_t capacity = 64)
+ValueScanOp Text(unsigned int msg, uint32_t capacity = 64)
 {
     return [=](IServices* s, const wchar_t** cursor, uint32_t* delimiter) {
         std::vector<wchar_t> buffer(capacity + 8, L'#');
@@ -83,7 +83,7 @@ Op Text(unsigned int msg, uint32_t capacity = 64)
     };
 }
 
-Op Keyword(const wchar_t* list)
+ValueScanOp Keyword(const wchar_t* list)
 {
     return [=](IServices* s, const wchar_t** cursor, uint32_t* delimiter) {
         uint32_t v = 777;
@@ -93,7 +93,7 @@ Op Keyword(const wchar_t* list)
     };
 }
 
-Op Point(int n)
+ValueScanOp Point(int n)
 {
     return [=](IServices* s, const wchar_t** cursor, uint32_t* delimiter) {
         double p[3] = { 777, 777, 777 };
@@ -103,7 +103,7 @@ Op Point(int n)
     };
 }
 
-Op FileName()
+ValueScanOp FileName()
 {
     return [](IServices* s, const wchar_t** cursor, uint32_t* delimiter) {
         wchar_t out[FWK_MAX_PATH] = L"junk";
@@ -113,10 +113,10 @@ Op FileName()
     };
 }
 
-struct Case {
+struct ValueScanCase {
     const char* what;
     std::wstring text;
-    Op op;
+    ValueScanOp op;
     MRESULT result;
     std::wstring value;
     size_t moved; // characters the cursor moved
@@ -126,7 +126,7 @@ struct Case {
 const std::wstring kLongName = L"\"" + std::wstring(300, L'a') + L"\"";
 
 // clang-format off
-const Case kCases[] = {
+const ValueScanCase kValueScanCases[] = {
     // Integers: the character after the number is the delimiter and is passed over.
     {"int", L"  -12,5", Int(), 1, L"-12", 6, L','},
     {"int hex", L"0x1F", Int(), 1, L"31", 4, 0},
@@ -206,7 +206,7 @@ const Case kCases[] = {
 
 TEST_F(ServicesTest, ValueScanners)
 {
-    for (const Case& c : kCases) {
+    for (const ValueScanCase& c : kValueScanCases) {
         const wchar_t* cursor = c.text.c_str();
         uint32_t delimiter = kUntouched;
         Outcome got = c.op(services.get(), &cursor, &delimiter);

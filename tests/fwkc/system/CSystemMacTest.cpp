@@ -67,18 +67,18 @@ TEST_F(CSystemMacCore, MemoryBlocksResizeKeepingContentsAndSizeZeroKeepsABlock)
     EXPECT_EQ(Send(SYSTEM_MEM_FREE, block), 0);
 }
 
-struct ZoneCase {
+struct MacZoneCase {
     const char* tz;
     int64_t delta; // UTC minus local time now
 };
 
 // The case as test output names it.
-void PrintTo(const ZoneCase& c, std::ostream* os)
+void PrintTo(const MacZoneCase& c, std::ostream* os)
 {
     *os << c.tz;
 }
 
-class CSystemMacClock : public SystemTest, public ::testing::WithParamInterface<ZoneCase> {
+class CSystemMacClock : public SystemTest, public ::testing::WithParamInterface<MacZoneCase> {
 protected:
     // The zone the test set is gone by now; later tests see the process's own zone again.
     void TearDown() override
@@ -108,8 +108,8 @@ TEST_P(CSystemMacClock, LocalTimeAndDeltaUseTheCurrentOffsetWithItsSign)
 
 // The last zone keeps daylight saving all year, so its current offset is the summer one.
 INSTANTIATE_TEST_SUITE_P(Zones, CSystemMacClock,
-    ::testing::Values(ZoneCase { "UTC0", 0 }, ZoneCase { "EST5", 5 * HOUR },
-        ZoneCase { "JST-9", -9 * HOUR }, ZoneCase { "AAA0BBB-3,0/0,J365/27", -3 * HOUR }));
+    ::testing::Values(MacZoneCase { "UTC0", 0 }, MacZoneCase { "EST5", 5 * HOUR },
+        MacZoneCase { "JST-9", -9 * HOUR }, MacZoneCase { "AAA0BBB-3,0/0,J365/27", -3 * HOUR }));
 
 TEST_F(CSystemMacCore, EnvironmentValuesComeBackAsUtf8DecodedStrings)
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr unsigned int MSG_FIRED = MSG_APP_BASE + 1;
+constexpr unsigned int MSG_TIMER_FIRED = MSG_APP_BASE + 1;
 
 class CTimeMgrTick : public FakeLoopTest {
 protected:
@@ -33,7 +33,7 @@ protected:
 
     uint32_t Add(IMObject* target, uint32_t period, uint32_t id = 0)
     {
-        MSGS_TimeMgrAddTimer rec { target, MSG_FIRED, period, id };
+        MSGS_TimeMgrAddTimer rec { target, MSG_TIMER_FIRED, period, id };
         return static_cast<uint32_t>(timeMgr->Msg(TIMEMGR_ADD_TIMER, &rec));
     }
     void Send(unsigned int msg, uintptr_t value) { timeMgr->Msg(msg, MsgParam(value)); }
@@ -53,7 +53,7 @@ protected:
     FnTarget Recorder(MRESULT answer = 1)
     {
         return FnTarget([this, answer](unsigned int msg, void* param) {
-            if (msg == MSG_FIRED)
+            if (msg == MSG_TIMER_FIRED)
                 fired[static_cast<uint32_t>(ParamValue(param))].push_back(tick);
             return answer;
         });
@@ -166,7 +166,7 @@ TEST_F(CTimeMgrTick, EnumerationReportsEveryTimerWithItsFields)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].id, a);
     EXPECT_EQ(items[0].target, &target);
-    EXPECT_EQ(items[0].msg, MSG_FIRED);
+    EXPECT_EQ(items[0].msg, MSG_TIMER_FIRED);
     EXPECT_EQ(items[0].period, 100u);
     EXPECT_EQ(items[0].stopped, 0u);
     EXPECT_EQ(items[1].id, b);
@@ -182,7 +182,7 @@ TEST_F(CTimeMgrTick, TargetsMayChangeTheTableDuringTheirCall)
     FnTarget changer([&](unsigned int msg, void* param) {
         uint32_t id = static_cast<uint32_t>(ParamValue(param));
         fired[id].push_back(tick);
-        if (msg == MSG_FIRED && tick == 1) {
+        if (msg == MSG_TIMER_FIRED && tick == 1) {
             Send(TIMEMGR_RMV_TIMER, removed); // due later in this same tick
             added = Add(&plain, 0);           // checked from the next tick on
             Add(&plain, 10, replaced);        // replaced while it waits in this tick
@@ -217,7 +217,7 @@ TEST_F(CTimeMgrTick, TheDeferredTickGoesThroughTheMainQueueAndReleaseDropsQueued
     std::exchange(timeMgr, nullptr)->Release(); // its queued tick must not reach it
     int others = 0;
     FnTarget other([&](unsigned int, void*) { return ++others; });
-    PostTo(mainQueue, &other, MSG_FIRED);
+    PostTo(mainQueue, &other, MSG_TIMER_FIRED);
     mainQueue->Msg(MSGQUEUE_DISPATCH, nullptr);
     EXPECT_EQ(others, 1);
     EXPECT_EQ(fired[id].size(), 1u);

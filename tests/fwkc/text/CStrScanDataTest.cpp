@@ -43,7 +43,7 @@ struct DataCase {
 };
 
 // clang-format off
-const DataCase kCases[] = {
+const DataCase kDataCases[] = {
     {"u32", 2, L"42", nullptr, 0, 1, BytesOf(uint32_t(42))},
     {"u32 hex", 16, L" x10", nullptr, 0, 1, BytesOf(uint32_t(16))},
     {"i8 is one byte", 11, L"-1", nullptr, 0, 1, BytesOf(int8_t(-1))},
@@ -84,7 +84,7 @@ const DataCase kCases[] = {
 
 TEST_F(StrScanTest, TypedDataFromText)
 {
-    for (const DataCase& c : kCases) {
+    for (const DataCase& c : kDataCases) {
         StrRef s = Str(c.text);
         s->Msg(STR_SET_SKIP_EOL, MsgParam(1));
         Bytes buffer(160, 0xAA);

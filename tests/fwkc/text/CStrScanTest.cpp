@@ -13,9 +13,9 @@ struct Outcome {
     std::wstring value;
 };
 
-using Op = std::function<Outcome(IStr*)>;
+using ScanOp = std::function<Outcome(IStr*)>;
 
-template <class T> Op Number(unsigned int msg)
+template <class T> ScanOp Number(unsigned int msg)
 {
     return [=](IStr* s) {
         T v = 777;
@@ -24,7 +24,7 @@ template <class T> Op Number(unsigned int msg)
     };
 }
 
-Op Ip()
+ScanOp Ip()
 {
     return [](IStr* s) {
         uint32_t v = 777;
@@ -37,7 +37,7 @@ Op Ip()
     };
 }
 
-Op Dbl(unsigned int msg = STR_SCAN_DBL)
+ScanOp Dbl(unsigned int msg = STR_SCAN_DBL)
 {
     return [=](IStr* s) {
         double v = 777;
@@ -46,7 +46,7 @@ Op Dbl(unsigned int msg = STR_SCAN_DBL)
     };
 }
 
-Op Point(int n)
+ScanOp Point(int n)
 {
     return [=](IStr* s) {
         double p[3] = { 777, 777, 777 };
@@ -56,7 +56,7 @@ Op Point(int n)
 }
 
 // A scanner that fills a string given in an MSGS_StrScanOut record.
-Op Out(unsigned int msg)
+ScanOp Out(unsigned int msg)
 {
     return [=](IStr* s) {
         StrRef out = Str(L"junk");
@@ -67,7 +67,7 @@ Op Out(unsigned int msg)
 }
 
 // A scanner that fills a string given directly.
-Op Into(unsigned int msg)
+ScanOp Into(unsigned int msg)
 {
     return [=](IStr* s) {
         StrRef out = Str(L"junk");
@@ -76,17 +76,17 @@ Op Into(unsigned int msg)
     };
 }
 
-Op Plain(unsigned int msg, uintptr_t value = 0)
+ScanOp PlainScan(unsigned int msg, uintptr_t value = 0)
 {
     return [=](IStr* s) { return Outcome { s->Msg(msg, MsgParam(value)), L"" }; };
 }
 
-Op Word(unsigned int msg, const wchar_t* word)
+ScanOp Word(unsigned int msg, const wchar_t* word)
 {
-    return Plain(msg, reinterpret_cast<uintptr_t>(word));
+    return PlainScan(msg, reinterpret_cast<uintptr_t>(word));
 }
 
-Op Bool()
+ScanOp Bool()
 {
     return [](IStr* s) {
         uint8_t v = 7;
@@ -97,7 +97,7 @@ Op Bool()
 
 // A comma-separated field into a buffer of capacity characters; "<overrun>" when anything past
 // the capacity was written.
-Op Csv(uint32_t capacity)
+ScanOp Csv(uint32_t capacity)
 {
     return [=](IStr* s) {
         std::vector<wchar_t> buffer(capacity + 8, L'#');
@@ -110,7 +110,7 @@ Op Csv(uint32_t capacity)
     };
 }
 
-Op Until(const wchar_t* find)
+ScanOp Until(const wchar_t* find)
 {
     return [=](IStr* s) {
         StrRef out = Str(L"junk");
@@ -121,7 +121,7 @@ Op Until(const wchar_t* find)
     };
 }
 
-Op Named(const wchar_t* name)
+ScanOp Named(const wchar_t* name)
 {
     return [=](IStr* s) {
         StrRef out = Str(L"junk");
@@ -132,11 +132,11 @@ Op Named(const wchar_t* name)
     };
 }
 
-struct Case {
+struct ScanCase {
     const char* what;
     std::wstring text;
     bool skipEol;
-    Op op;
+    ScanOp op;
     MRESULT result;
     std::wstring value;
     uint32_t pos;
@@ -145,7 +145,7 @@ struct Case {
 const std::wstring kLongQuotedName = L"\"" + std::wstring(300, L'a') + L"\"";
 
 // clang-format off
-const Case kCases[] = {
+const ScanCase kScanCases[] = {
     // Integers: base 10, an x anywhere switches to 16; a consumed sign or x stays consumed.
     {"int hex negative", L"  -0x1f;", false, Number<int32_t>(STR_SCAN_INT), 1, L"-31", 7},
     {"int lone sign", L"-", false, Number<int32_t>(STR_SCAN_INT), 0, L"0", 1},
@@ -247,21 +247,21 @@ const Case kCases[] = {
     {"named item absent", L"a\nb", false, Named(L"name="), 0, L"", 0},
     {"skip until", L"abcabc", false, Word(STR_SKIP_UNTIL, L"ca"), 1, L"", 4},
     {"skip until is case-sensitive", L"abc", false, Word(STR_SKIP_UNTIL, L"B"), 0, L"", 0},
-    {"skip to line start", L"ab\r\ncd", false, Plain(STR_SKIP_TO_SOL), 0, L"", 4},
-    {"skip to line start, no line end", L"ab", false, Plain(STR_SKIP_TO_SOL), 0, L"", 2},
+    {"skip to line start", L"ab\r\ncd", false, PlainScan(STR_SKIP_TO_SOL), 0, L"", 4},
+    {"skip to line start, no line end", L"ab", false, PlainScan(STR_SKIP_TO_SOL), 0, L"", 2},
     {"match folds case", L"  KEY=1", false, Word(STR_SCAN_MATCH, L"key"), 1, L"", 5},
     {"match keeps the blanks skipped", L"  abc", false, Word(STR_SCAN_MATCH, L"x"), 0, L"", 2},
     {"match empty word", L" a", false, Word(STR_SCAN_MATCH, L""), 1, L"", 1},
     {"match longer than the text", L"ke", false, Word(STR_SCAN_MATCH, L"key"), 0, L"", 0},
-    {"match char", L"ab", false, Plain(STR_SCAN_MATCH_CHR, L'a'), 1, L"", 1},
-    {"match char skips nothing", L" a", false, Plain(STR_SCAN_MATCH_CHR, L'a'), 0, L"", 0},
-    {"match char 0 at the end", L"", false, Plain(STR_SCAN_MATCH_CHR, 0), 0, L"", 0},
-    {"scan char", L"ab", false, Plain(STR_SCAN_CHR), L'a', L"", 1},
-    {"scan char at the end", L"", false, Plain(STR_SCAN_CHR), 0, L"", 0},
-    {"peek char", L"ab", false, Plain(STR_PEEK_CHR), L'a', L"", 0},
-    {"at end past blanks and CR LF", L"  \r\n", false, Plain(STR_SCAN_AT_EOS, 1), 1, L"", 0},
-    {"not at end", L"  \r\nx", false, Plain(STR_SCAN_AT_EOS, 1), 0, L"", 0},
-    {"at end, flag 0", L" ", false, Plain(STR_SCAN_AT_EOS, 0), 0, L"", 0},
+    {"match char", L"ab", false, PlainScan(STR_SCAN_MATCH_CHR, L'a'), 1, L"", 1},
+    {"match char skips nothing", L" a", false, PlainScan(STR_SCAN_MATCH_CHR, L'a'), 0, L"", 0},
+    {"match char 0 at the end", L"", false, PlainScan(STR_SCAN_MATCH_CHR, 0), 0, L"", 0},
+    {"scan char", L"ab", false, PlainScan(STR_SCAN_CHR), L'a', L"", 1},
+    {"scan char at the end", L"", false, PlainScan(STR_SCAN_CHR), 0, L"", 0},
+    {"peek char", L"ab", false, PlainScan(STR_PEEK_CHR), L'a', L"", 0},
+    {"at end past blanks and CR LF", L"  \r\n", false, PlainScan(STR_SCAN_AT_EOS, 1), 1, L"", 0},
+    {"not at end", L"  \r\nx", false, PlainScan(STR_SCAN_AT_EOS, 1), 0, L"", 0},
+    {"at end, flag 0", L" ", false, PlainScan(STR_SCAN_AT_EOS, 0), 0, L"", 0},
     {"time: nothing recognised", L"2024-01-01", false, Number<int64_t>(STR_SCAN_TIME), 0, L"777", 0},
 };
 // clang-format on
@@ -270,7 +270,7 @@ const Case kCases[] = {
 
 TEST_F(StrScanTest, Scanners)
 {
-    for (const Case& c : kCases) {
+    for (const ScanCase& c : kScanCases) {
         StrRef s = Str(c.text.c_str());
         s->Msg(STR_SET_SKIP_EOL, MsgParam(c.skipEol));
         Outcome got = c.op(s.get());

@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::wstring kDeg(1, wchar_t(176));
-constexpr double kHalfPi = 1.5707963267948966;
+const std::wstring kDegreeSign(1, wchar_t(176));
+constexpr double kRightAngle = 1.5707963267948966;
 // 2000-02-29 12:00:00 UTC in ticks since 1601.
 constexpr int64_t kLeapNoon = 951825600LL * 10000000 + 116444736000000000LL;
 
@@ -60,8 +60,8 @@ TEST_F(StrFormatTest, EachLetterFormatsItsArgument)
     StrRef r = Str(L"from a string");
     const char narrow[] = "h\xe9!";
 
-    EXPECT_EQ(Format(L"a", L"%1", kHalfPi), L"90" + kDeg);
-    EXPECT_EQ(Format(L"b6.1", L"%1", kHalfPi), L"  90.0" + kDeg);
+    EXPECT_EQ(Format(L"a", L"%1", kRightAngle), L"90" + kDegreeSign);
+    EXPECT_EQ(Format(L"b6.1", L"%1", kRightAngle), L"  90.0" + kDegreeSign);
     EXPECT_EQ(Format(L"c", L"%1", narrow), std::wstring(L"h") + wchar_t(0xe9) + L"!");
     EXPECT_EQ(Format(L"c", L"[%1]", ""), L"[]");
     EXPECT_EQ(Format(L"d", L"%1", 2.5), L"2.5");

@@ -107,7 +107,7 @@ protected:
     GridLog glog;
 };
 
-using Log = std::vector<GridLog::Entry>;
+using GridEntries = std::vector<GridLog::Entry>;
 
 TEST_F(CDataGrid2Test, ANewGridHasCellsOfWidth80WithEmptyTexts)
 {
@@ -309,9 +309,9 @@ TEST_F(CDataGrid2Test, ReturnAfterTypingReportsTheCellOnceAndReturnAloneNothing)
     CDataGrid2* grid = Grid(6, 4);
     ASSERT_NE(grid, nullptr);
     Play("click " + At(grid, 2, 2) + "\nkey 13\n");
-    EXPECT_EQ(glog.entries, Log {});
+    EXPECT_EQ(glog.entries, GridEntries {});
     Play("click " + At(grid, 2, 2) + "\ntext xy\nkey 13\n");
-    EXPECT_EQ(glog.entries, (Log { { DG2_CHANGED, 2, 2 } }));
+    EXPECT_EQ(glog.entries, (GridEntries { { DG2_CHANGED, 2, 2 } }));
     EXPECT_EQ(Text(grid, 2, 2), L"2,2xy");
     EXPECT_FALSE(grid->Item(2, 2)->flags & DG2F_EDITING);
 }
@@ -361,7 +361,7 @@ TEST_F(CDataGrid2Test, AnOwnerMayReleaseTheGridWhileHearingOfAnEdit)
     };
     Play("click " + At(grid, 1, 1) + "\ntext z\nkey 13\n");
     EXPECT_TRUE(released);
-    EXPECT_EQ(glog.entries, (Log { { DG2_CHANGED, 1, 1 } }));
+    EXPECT_EQ(glog.entries, (GridEntries { { DG2_CHANGED, 1, 1 } }));
 }
 
 TEST_F(CDataGrid2Test, EmptyingAGridBeingEditedReleasesTheTool)

@@ -3,6 +3,7 @@
 // back from a snapshot, and BTN_SET_IMAGE's copy and its null.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
+#include "tests/support/SolidImage.h"
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IImage.h"
@@ -14,18 +15,8 @@ namespace {
 
 using Entry = NotifyLog::Entry;
 using Log = std::vector<Entry>;
-constexpr unsigned int SEL = BTN_SELECT_CHANGE;
+constexpr unsigned int ICON_SEL = BTN_SELECT_CHANGE;
 constexpr uint32_t RED = 0xFFFF0000;
-
-// A w x h image of one colour.
-Ref<IImage> Solid(uint32_t w, uint32_t h, uint32_t colour)
-{
-    Ref<IImage> image(MakeImage(w, h));
-    auto* info = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
-    auto* p = reinterpret_cast<uint32_t*>(info->pixels);
-    std::fill(p, p + size_t(w) * h, colour);
-    return image;
-}
 
 class CIconCtlTest : public CtlTest {
 protected:
@@ -63,16 +54,16 @@ TEST_F(CIconCtlTest, NotificationsOfPushAndSwitchIcons)
     };
     const Case cases[] = {
         { "switch toggles at each press", L"SWITCH", "click 26 26\nclick 26 26\nclick 26 26\n",
-            { { 10, SEL, 1 }, { 10, SEL, 0 }, { 10, SEL, 1 } } },
-        { "switch turns on at the press", L"SWITCH", "down 26 26\n", { { 10, SEL, 1 } } },
+            { { 10, ICON_SEL, 1 }, { 10, ICON_SEL, 0 }, { 10, ICON_SEL, 1 } } },
+        { "switch turns on at the press", L"SWITCH", "down 26 26\n", { { 10, ICON_SEL, 1 } } },
         { "switch ignores moves and leaving while on", L"SWITCH", "click 26 26\nmove 30 30\nmove 150 80\nup 26 26\n",
-            { { 10, SEL, 1 } } },
+            { { 10, ICON_SEL, 1 } } },
         { "push notifies once per click", L"NONE", "click 26 26\nclick 26 26\nclick 26 26\n",
-            { { 10, SEL, 1 }, { 10, SEL, 1 }, { 10, SEL, 1 } } },
+            { { 10, ICON_SEL, 1 }, { 10, ICON_SEL, 1 }, { 10, ICON_SEL, 1 } } },
         { "push notifies at the release", L"NONE", "down 26 26\n", {} },
         { "push released after a press elsewhere", L"NONE", "down 150 80\nmove 26 26\nup 26 26\n", {} },
         { "push pressed, led away and back", L"NONE", "down 26 26\nmove 150 80\nmove 26 26\nup 26 26\n", {} },
-        { "push released twice after one press", L"NONE", "down 26 26\nup 26 26\nup 26 26\n", { { 10, SEL, 1 } } },
+        { "push released twice after one press", L"NONE", "down 26 26\nup 26 26\nup 26 26\n", { { 10, ICON_SEL, 1 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +84,7 @@ TEST_F(CIconCtlTest, APictureSitsInTheMiddleOfTheFace)
     IMObject* icon = Find(w, 10);
     ASSERT_EQ(Rect(icon), (RECT { 10, 10, 42, 42 }));
     {
-        Ref<IImage> red = Solid(16, 16, RED);
+        Ref<IImage> red = SolidImage(16, 16, RED);
         icon->Msg(BTN_SET_IMAGE, red.get());
     }
     backend->PumpUntilIdle();
@@ -105,7 +96,7 @@ TEST_F(CIconCtlTest, APictureSitsInTheMiddleOfTheFace)
     EXPECT_NE(Snapped(34, 33), RED);
     EXPECT_NE(Snapped(33, 34), RED);
     // Odd sizes round toward the top-left: 15 x 15 starts (32 - 15 + 1) / 2 = 9 in.
-    icon->Msg(BTN_SET_IMAGE, Solid(15, 15, 0xFF00FF00).get());
+    icon->Msg(BTN_SET_IMAGE, SolidImage(15, 15, 0xFF00FF00).get());
     backend->PumpUntilIdle();
     EXPECT_EQ(Snapped(19, 19) & 0xFFFFFF, 0x00FF00u);
     EXPECT_NE(Snapped(18, 19) & 0xFFFFFF, 0x00FF00u);
@@ -118,7 +109,7 @@ TEST_F(CIconCtlTest, SetImageKeepsACopyAndNullRemovesIt)
     CWindowMac* w = Window(L"NONE");
     ASSERT_NE(w, nullptr);
     IMObject* icon = Find(w, 10);
-    Ref<IImage> red = Solid(16, 16, RED);
+    Ref<IImage> red = SolidImage(16, 16, RED);
     icon->Msg(BTN_SET_IMAGE, red.get());
     // The caller's image changes and goes away; the icon still shows what it was given.
     auto* info = reinterpret_cast<const IMGINFO*>(red->Msg(IMG_GET_INFO, nullptr));

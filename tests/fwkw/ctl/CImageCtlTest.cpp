@@ -3,6 +3,7 @@
 // BTN_SET_IMAGE's copy and its null, which gives the background back.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
+#include "tests/support/SolidImage.h"
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IImage.h"
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr uint32_t BLUE = 0xFF0000FF;
-
-Ref<IImage> Solid(uint32_t w, uint32_t h, uint32_t colour)
-{
-    Ref<IImage> image(MakeImage(w, h));
-    auto* info = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
-    auto* p = reinterpret_cast<uint32_t*>(info->pixels);
-    std::fill(p, p + size_t(w) * h, colour);
-    return image;
-}
 
 class CImageCtlTest : public CtlTest {
 protected:
@@ -53,14 +45,14 @@ TEST_F(CImageCtlTest, DrawsAtTheTopLeftCornerAndWholeWhenLarger)
     const uint32_t background = Pixel(15, 15);
     // No file name: no picture, nothing drawn.
     EXPECT_NE(background, BLUE);
-    image->Msg(BTN_SET_IMAGE, Solid(20, 10, BLUE).get());
+    image->Msg(BTN_SET_IMAGE, SolidImage(20, 10, BLUE).get());
     backend->PumpUntilIdle();
     EXPECT_EQ(Pixel(10, 10), BLUE);
     EXPECT_EQ(Pixel(29, 19), BLUE);
     EXPECT_EQ(Pixel(30, 19), background);
     EXPECT_EQ(Pixel(29, 20), background);
     // 80 x 50 in a 60 x 40 control: nothing clips it.
-    image->Msg(BTN_SET_IMAGE, Solid(80, 50, BLUE).get());
+    image->Msg(BTN_SET_IMAGE, SolidImage(80, 50, BLUE).get());
     backend->PumpUntilIdle();
     EXPECT_EQ(Pixel(89, 59), BLUE);
 }
@@ -70,11 +62,11 @@ TEST_F(CImageCtlTest, NullTakesThePictureAwayAndTheBackgroundComesBack)
     ASSERT_NE(Window(L"", L"NONE"), nullptr);
     IMObject* image = Find(window, 20);
     const uint32_t background = Pixel(15, 15);
-    image->Msg(BTN_SET_IMAGE, Solid(20, 10, BLUE).get());
+    image->Msg(BTN_SET_IMAGE, SolidImage(20, 10, BLUE).get());
     backend->PumpUntilIdle();
     ASSERT_EQ(Pixel(15, 15), BLUE);
     // A smaller picture leaves nothing of the larger one.
-    image->Msg(BTN_SET_IMAGE, Solid(4, 4, BLUE).get());
+    image->Msg(BTN_SET_IMAGE, SolidImage(4, 4, BLUE).get());
     backend->PumpUntilIdle();
     EXPECT_EQ(Pixel(15, 15), background);
     image->Msg(BTN_SET_IMAGE, nullptr);
@@ -88,7 +80,7 @@ TEST_F(CImageCtlTest, TheFrameGoesAroundThePictureNotTheControl)
         SCOPED_TRACE(std::string(flags, flags + std::wcslen(flags)));
         ASSERT_NE(Window(L"", flags), nullptr);
         const uint32_t background = Pixel(35, 35);
-        Find(window, 20)->Msg(BTN_SET_IMAGE, Solid(20, 10, BLUE).get());
+        Find(window, 20)->Msg(BTN_SET_IMAGE, SolidImage(20, 10, BLUE).get());
         backend->PumpUntilIdle();
         // The picture's own edge pixels carry the frame; its middle and the control beyond it
         // do not.
@@ -103,7 +95,7 @@ TEST_F(CImageCtlTest, TheFrameGoesAroundThePictureNotTheControl)
 
 TEST_F(CImageCtlTest, LoadsItsPictureByFileName)
 {
-    ASSERT_EQ(SaveImgFile(tmp.wfile("blue.png").c_str(), Solid(8, 8, BLUE).get()), 1);
+    ASSERT_EQ(SaveImgFile(tmp.wfile("blue.png").c_str(), SolidImage(8, 8, BLUE).get()), 1);
     ASSERT_NE(Window(tmp.wfile("blue.png"), L"NONE"), nullptr);
     EXPECT_EQ(Pixel(17, 17), BLUE);
     EXPECT_NE(Pixel(18, 18), BLUE);

@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& o, const SliderLog::Entry& e)
     return o << "(" << e.id << ", 0x" << std::hex << e.msg << std::dec << ", " << e.position << ")";
 }
 
-using Log = std::vector<SliderLog::Entry>;
+using SliderEntries = std::vector<SliderLog::Entry>;
 
 class CSliderTest : public CtlTest {
 protected:
@@ -107,12 +107,12 @@ TEST_F(CSliderTest, DraggingAVerticalThumbToBothEndsNotifiesEachStep)
     At("move", l + 13, t + 165);
     EXPECT_EQ(Pos(v), 0);
     At("up", l + 13, t + 165);
-    EXPECT_EQ(sliders.entries, (Log { { 709, SL_TRACK, 128 }, { 709, SL_TRACK, 255 }, { 709, SL_TRACK, 0 },
+    EXPECT_EQ(sliders.entries, (SliderEntries { { 709, SL_TRACK, 128 }, { 709, SL_TRACK, 255 }, { 709, SL_TRACK, 0 },
                                    { 709, SL_RELEASE, 0 } }));
     sliders.entries.clear();
     MOUSEPKT right { MOUSE_RIGHT_DOWN, l + 13, t + 87, 0, nullptr, window, 0, 0, 0 };
     v->Msg(CTL_MOUSE_EVENT, &right);
-    EXPECT_EQ(sliders.entries, (Log { { 709, SL_RELEASE, 0 } }));
+    EXPECT_EQ(sliders.entries, (SliderEntries { { 709, SL_RELEASE, 0 } }));
 }
 
 TEST_F(CSliderTest, AHorizontalSliderGrowsLeftward)
@@ -136,7 +136,7 @@ TEST_F(CSliderTest, AClickOnTheThumbKeepsThePosition)
     const RECT thumb = v->ThumbRect();
     At("click", (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
     EXPECT_EQ(Pos(v), 129);
-    EXPECT_EQ(sliders.entries, (Log { { 709, SL_TRACK, 129 }, { 709, SL_RELEASE, 129 } }));
+    EXPECT_EQ(sliders.entries, (SliderEntries { { 709, SL_TRACK, 129 }, { 709, SL_RELEASE, 129 } }));
 }
 
 TEST_F(CSliderTest, APressBesideTheThumbAndItsReleaseChangeNothing)

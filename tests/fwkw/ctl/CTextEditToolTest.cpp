@@ -38,7 +38,7 @@ public:
     std::wstring heard;
 };
 
-std::wstring Str(IMObject* s)
+std::wstring ToolText(IMObject* s)
 {
     return reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr));
 }
@@ -97,7 +97,7 @@ protected:
     std::wstring Clip()
     {
         Ref<IMObject> s(reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)));
-        return s ? Str(s.get()) : L"(none)";
+        return s ? ToolText(s.get()) : L"(none)";
     }
     uint32_t Pixel(int32_t x, int32_t y)
     {
@@ -137,7 +137,7 @@ TEST_F(TextEditToolTest, KeysEditTheOwnersStringInPlace)
         Make(c.initial);
         for (uint32_t k : c.keys)
             tool->Msg(CTL_KEY, MsgParam(k));
-        EXPECT_EQ(Str(text), c.result) << c.initial << " " << c.keys.size();
+        EXPECT_EQ(ToolText(text), c.result) << c.initial << " " << c.keys.size();
     }
 }
 
@@ -152,21 +152,21 @@ TEST_F(TextEditToolTest, NotifiesEditsThenRepaintsAndHandsTabAndReturnToTheOwner
     owner.heard.clear();
     Keys({ platform::KEY_TAB, platform::KEY_RETURN });
     EXPECT_EQ(owner.heard, L"end9end13");
-    EXPECT_EQ(Str(text), L"xabc");
+    EXPECT_EQ(ToolText(text), L"xabc");
 }
 
 TEST_F(TextEditToolTest, EscapeRestoresTheInitialTextAndTheCaretIsLimitedToIt)
 {
     Make(L"ab");
     Keys({ END, 'c', 'd', 'e', platform::KEY_ESCAPE });
-    EXPECT_EQ(Str(text), L"ab");
+    EXPECT_EQ(ToolText(text), L"ab");
     // The caret was at 5; the next key uses it limited to the restored text.
     Keys({ 'z' });
-    EXPECT_EQ(Str(text), L"abz");
+    EXPECT_EQ(ToolText(text), L"abz");
     // The owner shortens the string under the tool: no index passes its end.
     text->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(L"q"));
     Keys({ DEL, BS, platform::KEY_RIGHT, 'r' });
-    EXPECT_EQ(Str(text), L"r");
+    EXPECT_EQ(ToolText(text), L"r");
     tool->Msg(CTL_DRAW, nullptr);
 }
 
@@ -177,20 +177,20 @@ TEST_F(TextEditToolTest, ClipboardCutCopyAndPaste)
     Keys({ 3 }); // copy with nothing selected
     EXPECT_EQ(Clip(), L"keep");
     Keys({ 24 }); // cut with nothing selected
-    EXPECT_EQ(Str(text), L"hello world");
+    EXPECT_EQ(ToolText(text), L"hello world");
     EXPECT_EQ(owner.heard, L"cc");
 
     tool->Msg(CTL_TOOL_SEL_ALL, nullptr);
     Keys({ 24 });
     EXPECT_EQ(Clip(), L"hello world");
-    EXPECT_EQ(Str(text), L"");
+    EXPECT_EQ(ToolText(text), L"");
     Keys({ 22, 22 });
-    EXPECT_EQ(Str(text), L"hello worldhello world");
+    EXPECT_EQ(ToolText(text), L"hello worldhello world");
 
     // Line ends come in as they are.
     SetClip(L"a\r\nb");
     Keys({ HOME, 22 });
-    EXPECT_EQ(Str(text).substr(0, 5), L"a\r\nbh");
+    EXPECT_EQ(ToolText(text).substr(0, 5), L"a\r\nbh");
 }
 
 TEST_F(TextEditToolTest, PasteWithoutClipboardTextChangesNothing)
@@ -199,7 +199,7 @@ TEST_F(TextEditToolTest, PasteWithoutClipboardTextChangesNothing)
     Make(L"abc");
     tool->Msg(CTL_TOOL_SEL_ALL, nullptr);
     Keys({ 22, 'x' });
-    EXPECT_EQ(Str(text), L"x"); // the selection survived the paste
+    EXPECT_EQ(ToolText(text), L"x"); // the selection survived the paste
 }
 
 TEST_F(TextEditToolTest, MouseClickDragAndDoubleClick)
@@ -207,15 +207,15 @@ TEST_F(TextEditToolTest, MouseClickDragAndDoubleClick)
     Make(L"abcdef");
     Mouse(MOUSE_LEFT_DOWN, 299); // right of the text: the end
     Keys({ 'x' });
-    EXPECT_EQ(Str(text), L"abcdefx");
+    EXPECT_EQ(ToolText(text), L"abcdefx");
     Mouse(MOUSE_LEFT_DOWN, 0); // left of the text: the start
     Mouse(MOUSE_LEFT_DRAG, 299);
     Keys({ 'y' });
-    EXPECT_EQ(Str(text), L"y");
+    EXPECT_EQ(ToolText(text), L"y");
     Make(L"pq");
     Mouse(MOUSE_LEFT_DOUBLE, 12);
     Keys({ BS });
-    EXPECT_EQ(Str(text), L"");
+    EXPECT_EQ(ToolText(text), L"");
     owner.heard.clear();
     Mouse(MOUSE_RIGHT_DOWN, 12);
     EXPECT_EQ(owner.heard, L"");
@@ -229,7 +229,7 @@ TEST_F(TextEditToolTest, LongTextIsMeasuredPaintedAndEditedWhole)
     Keys({ END, BS, 'k' });
     tool->Msg(CTL_DRAW, nullptr);
     std::wstring expect = longText.substr(0, 2999) + L"k";
-    EXPECT_EQ(Str(text), expect);
+    EXPECT_EQ(ToolText(text), expect);
     // Select the whole text and paint it: the run past 1,024 characters is drawn and clipped.
     tool->Msg(CTL_TOOL_SEL_ALL, nullptr);
     tool->Msg(CTL_DRAW, nullptr);
@@ -243,8 +243,8 @@ TEST_F(TextEditToolTest, LongTextIsMeasuredPaintedAndEditedWhole)
     // A click far right of the visible part puts the caret at the very end.
     Mouse(MOUSE_LEFT_DOWN, 100000);
     Keys({ '!' });
-    EXPECT_EQ(Str(text).size(), 3001u);
-    EXPECT_EQ(Str(text).back(), L'!');
+    EXPECT_EQ(ToolText(text).size(), 3001u);
+    EXPECT_EQ(ToolText(text).back(), L'!');
 }
 
 TEST_F(TextEditToolTest, CaretShowsOnlyWithFocus)

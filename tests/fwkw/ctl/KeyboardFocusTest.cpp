@@ -12,7 +12,7 @@ namespace {
 
 using Entry = NotifyLog::Entry;
 using Log = std::vector<Entry>;
-constexpr unsigned int SEL = BTN_SELECT_CHANGE;
+constexpr unsigned int FOCUS_SEL = BTN_SELECT_CHANGE;
 
 class KeyboardFocusTest : public CtlTest {
 protected:
@@ -119,7 +119,7 @@ TEST_F(KeyboardFocusTest, SpaceClicksTheFocusedButtonAndTabNeverClicks)
     GPSend(GP_WINMGR, WINMGR_SET_FOCUS, Find(w, 12));
     Space();
     Space();
-    EXPECT_EQ(log.entries, (Log { { 12, SEL, 1 }, { 12, SEL, 0 } }));
+    EXPECT_EQ(log.entries, (Log { { 12, FOCUS_SEL, 1 }, { 12, FOCUS_SEL, 0 } }));
     EXPECT_EQ(Find(w, 12)->Msg(BTN_GET_STATE, nullptr), 0);
     log.entries.clear();
     // From the check box to the text and on to the key-click button, whose Tab moves on.
@@ -130,14 +130,14 @@ TEST_F(KeyboardFocusTest, SpaceClicksTheFocusedButtonAndTabNeverClicks)
     EXPECT_EQ(FocusId(), 16u);
     Key(platform::KEY_RETURN);
     Space();
-    EXPECT_EQ(log.entries, (Log { { 16, SEL, 1 }, { 16, SEL, 0 }, { 16, SEL, 1 }, { 16, SEL, 0 } }));
+    EXPECT_EQ(log.entries, (Log { { 16, FOCUS_SEL, 1 }, { 16, FOCUS_SEL, 0 }, { 16, FOCUS_SEL, 1 }, { 16, FOCUS_SEL, 0 } }));
     // A button without key click takes Space only while it has the focus.
     log.entries.clear();
     Find(w, 16)->Msg(BTN_SET_KEY_CLICK, nullptr);
     Key(platform::KEY_RETURN);
     EXPECT_TRUE(log.entries.empty());
     Space();
-    EXPECT_EQ(log.entries, (Log { { 16, SEL, 1 }, { 16, SEL, 0 } }));
+    EXPECT_EQ(log.entries, (Log { { 16, FOCUS_SEL, 1 }, { 16, FOCUS_SEL, 0 } }));
     log.entries.clear();
     EXPECT_EQ(Find(w, 12)->Msg(CTL_KEY, MsgParam(' ')), 0);
     EXPECT_TRUE(log.entries.empty());
@@ -190,7 +190,7 @@ TEST_F(KeyboardFocusTest, StyledButtonsAreReachedWithTabAndClickedWithSpace)
         Space();
         Key(platform::KEY_TAB);
     }
-    EXPECT_EQ(log.entries, (Log { { 30, SEL, 1 }, { 30, SEL, 1 }, { 31, SEL, 1 }, { 31, SEL, 0 }, { 32, SEL, 1 }, { 32, SEL, 0 } }));
+    EXPECT_EQ(log.entries, (Log { { 30, FOCUS_SEL, 1 }, { 30, FOCUS_SEL, 1 }, { 31, FOCUS_SEL, 1 }, { 31, FOCUS_SEL, 0 }, { 32, FOCUS_SEL, 1 }, { 32, FOCUS_SEL, 0 } }));
     EXPECT_EQ(choice, 7);
     Walk(1, false);
     ASSERT_EQ(FocusId(), 31u);

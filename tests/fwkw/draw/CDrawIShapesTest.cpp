@@ -5,11 +5,11 @@
 
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
+using PixelSet = std::set<std::pair<int, int>>;
 
-Pixels Written(const Canvas& c, uint32_t bg = 0xFF000000u)
+PixelSet Written(const Canvas& c, uint32_t bg = 0xFF000000u)
 {
-    Pixels out;
+    PixelSet out;
     for (int32_t y = 0; y < int32_t(c.img.info.height); ++y)
         for (int32_t x = 0; x < int32_t(c.img.info.width); ++x)
             if (c.img.Pixel(x, y) != bg)
@@ -25,12 +25,12 @@ TEST_F(DrawTest, StraightLinesLeaveOutTheirEndPointAndSlantedOnesKeepIt)
     c(DRAW_L_COLOR, 0xFFFFFFFFu);
     MSGS_DrawLine flat { 0, 0, 5, 0 };
     c(DRAW_D_LINE_P, &flat);
-    EXPECT_EQ(Written(c), (Pixels { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 } }));
+    EXPECT_EQ(Written(c), (PixelSet { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 } }));
     Canvas s(8, 4);
     s(DRAW_L_COLOR, 0xFFFFFFFFu);
     MSGS_DrawLine slant { 0, 0, 5, 2 };
     s(DRAW_D_LINE_P, &slant);
-    EXPECT_EQ(Written(s), (Pixels { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 2 } }));
+    EXPECT_EQ(Written(s), (PixelSet { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 2 } }));
 }
 
 // From the centre of a 17 x 17 image to 16 points at distance 6. The half-slope lines follow one
@@ -50,7 +50,7 @@ TEST_F(DrawTest, LinesToSixteenCompassPoints)
         c(DRAW_L_COLOR, 0xFFFFFFFFu);
         MSGS_DrawLine line { 8, 8, 8 + d.dx, 8 + d.dy };
         c(DRAW_D_LINE_P, &line);
-        Pixels expect;
+        PixelSet expect;
         int sx = d.dx < 0 ? -1 : d.dx > 0 ? 1 : 0, sy = d.dy < 0 ? -1 : d.dy > 0 ? 1 : 0;
         if (d.dx == 0 || d.dy == 0 || std::abs(d.dx) == std::abs(d.dy)) {
             for (int i = 0; i < 6; ++i)
@@ -250,7 +250,7 @@ TEST_F(DrawTest, FullArcIsTheCircleAndQuarterArcsStayInTheirQuarter)
     q(DRAW_L_COLOR, 0xFFFFFFFFu);
     MSGS_DrawArc first { 10, 10, 7, 0, 900 };
     q(DRAW_D_ARC, &first);
-    Pixels got = Written(q);
+    PixelSet got = Written(q);
     EXPECT_GT(got.size(), 8u);
     for (auto [x, y] : got)
         EXPECT_TRUE(x >= 10 && y <= 10) << x << "," << y;

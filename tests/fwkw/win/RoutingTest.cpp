@@ -14,7 +14,7 @@ namespace {
 
 using platform::EventKind;
 
-platform::Event Mouse(EventKind kind, int32_t x, int32_t y, int32_t button = 0)
+platform::Event RoutedMouse(EventKind kind, int32_t x, int32_t y, int32_t button = 0)
 {
     platform::Event e = platform::MakeEvent(kind, 0);
     e.x = x;
@@ -57,29 +57,29 @@ protected:
 
 TEST_F(RoutingTest, AMoveFromOneControlToAnotherSendsTheFirstItsLeavePacketOnly)
 {
-    Inject(w, Mouse(EventKind::MouseMove, 20, 20));
-    Inject(w, Mouse(EventKind::MouseMove, 120, 20));
+    Inject(w, RoutedMouse(EventKind::MouseMove, 20, 20));
+    Inject(w, RoutedMouse(EventKind::MouseMove, 120, 20));
     EXPECT_EQ(Kinds(a), (std::vector<uint32_t> { MOUSE_MOVE, MOUSE_LEAVE }));
     EXPECT_EQ(a->packets[1].target, static_cast<IMObject*>(a));
     EXPECT_TRUE(b->packets.empty());  // the first move only tells A
-    Inject(w, Mouse(EventKind::MouseMove, 121, 21));
+    Inject(w, RoutedMouse(EventKind::MouseMove, 121, 21));
     EXPECT_EQ(Kinds(b), (std::vector<uint32_t> { MOUSE_MOVE }));
     // A click into a new control is not swallowed by the change of hover.
-    Inject(w, Mouse(EventKind::MouseDown, 20, 20, 1));
+    Inject(w, RoutedMouse(EventKind::MouseDown, 20, 20, 1));
     EXPECT_EQ(Kinds(b), (std::vector<uint32_t> { MOUSE_MOVE, MOUSE_LEAVE }));
     EXPECT_EQ(Kinds(a).back(), uint32_t(MOUSE_LEFT_DOWN));
-    Inject(w, Mouse(EventKind::MouseUp, 20, 20, 1));
+    Inject(w, RoutedMouse(EventKind::MouseUp, 20, 20, 1));
 }
 
 TEST_F(RoutingTest, AnIgnoredClickSwallowsExactlyOnePress)
 {
     WinMgr(WINMGR_IGNORE_NEXT_CLICK);
-    Inject(w, Mouse(EventKind::MouseDown, 20, 20, 1));
-    Inject(w, Mouse(EventKind::MouseUp, 20, 20, 1));
+    Inject(w, RoutedMouse(EventKind::MouseDown, 20, 20, 1));
+    Inject(w, RoutedMouse(EventKind::MouseUp, 20, 20, 1));
     EXPECT_TRUE(a->packets.empty());
-    Inject(w, Mouse(EventKind::MouseDown, 20, 20, 1));
+    Inject(w, RoutedMouse(EventKind::MouseDown, 20, 20, 1));
     EXPECT_EQ(Kinds(a), (std::vector<uint32_t> { MOUSE_LEFT_DOWN }));
-    Inject(w, Mouse(EventKind::MouseUp, 20, 20, 1));
+    Inject(w, RoutedMouse(EventKind::MouseUp, 20, 20, 1));
 }
 
 TEST_F(RoutingTest, AMiddleButtonUpOrALeftDragDoesNotEndTheIgnoredClick)
@@ -100,20 +100,20 @@ TEST_F(RoutingTest, AMiddleButtonUpOrALeftDragDoesNotEndTheIgnoredClick)
 TEST_F(RoutingTest, ACapturedControlGetsMovesOutsideItself)
 {
     WinMgr(WINMGR_MOUSE_GRAB, a);
-    Inject(w, Mouse(EventKind::MouseMove, 150, 50));
+    Inject(w, RoutedMouse(EventKind::MouseMove, 150, 50));
     ASSERT_EQ(Kinds(a), (std::vector<uint32_t> { MOUSE_MOVE }));
     EXPECT_EQ(a->packets[0].x, 150);
     EXPECT_EQ(a->packets[0].target, static_cast<IMObject*>(a));
     EXPECT_TRUE(b->packets.empty());
     WinMgr(WINMGR_MOUSE_GRAB, nullptr);
-    Inject(w, Mouse(EventKind::MouseMove, 150, 50));
+    Inject(w, RoutedMouse(EventKind::MouseMove, 150, 50));
     EXPECT_EQ(Kinds(a), (std::vector<uint32_t> { MOUSE_MOVE, MOUSE_LEAVE }));
 }
 
 TEST_F(RoutingTest, WheelPacketsGoToTheLastTargetAndChangeNoHover)
 {
-    Inject(w, Mouse(EventKind::MouseMove, 20, 20));
-    platform::Event wheel = Mouse(EventKind::Wheel, 150, 50);
+    Inject(w, RoutedMouse(EventKind::MouseMove, 20, 20));
+    platform::Event wheel = RoutedMouse(EventKind::Wheel, 150, 50);
     wheel.wheel = 1;
     Inject(w, wheel);
     EXPECT_EQ(Kinds(a), (std::vector<uint32_t> { MOUSE_MOVE, MOUSE_WHEEL }));
@@ -276,7 +276,7 @@ TEST_F(RoutingTest, OpeningAPopupClosesTheOtherButNotItself)
 
 TEST_F(RoutingTest, ShiftControlWSavesTheCurrentWindowAsScreenPng)
 {
-    Inject(w, Mouse(EventKind::MouseMove, 20, 20));  // makes it the current window
+    Inject(w, RoutedMouse(EventKind::MouseMove, 20, 20));  // makes it the current window
     wchar_t full[FWK_MAX_PATH] = {};
     MSGS_SvcFullFileName expand { full, L"%Documents/screen.png" };
     GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &expand);

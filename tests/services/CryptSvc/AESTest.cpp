@@ -4,20 +4,14 @@
 #include "services/CryptSvc/AES.h"
 #include "services/CryptSvc/AESTables.h"
 
+#include "tests/support/HexBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<unsigned char> Hex(const std::string& hex)
-{
-    std::vector<unsigned char> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
 
 std::string ToHex(const unsigned char* p, size_t n)
 {

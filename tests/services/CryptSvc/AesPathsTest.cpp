@@ -4,6 +4,8 @@
 
 #include "services/CryptSvc/AES.h"
 
+#include "tests/support/HexBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,14 +16,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-Bytes Hex(const std::string& hex)
-{
-    Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
 
 // Runs the body once on the tables and once on the instructions (when the processor has them),
 // and puts the process-wide switch back.

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Bytes(IArray* a)
+std::string ArrayBytes(IArray* a)
 {
     if (!a)
         return "<null>";
@@ -98,13 +98,13 @@ TEST_F(CryptSvcTest, PaddingLengthsRoundTripsAndTheCallersArrayStaysAsItWas)
         uint32_t capacity = static_cast<uint32_t>(data->Msg(ARY_CAPACITY, nullptr));
         Ref<IArray> enc = Encrypt(data.get());
         ASSERT_TRUE(enc);
-        EXPECT_EQ(Bytes(enc.get()).size(), (n / 16 + 1) * 16);
-        EXPECT_EQ(Bytes(data.get()), plain) << "the data keeps its bytes and length";
+        EXPECT_EQ(ArrayBytes(enc.get()).size(), (n / 16 + 1) * 16);
+        EXPECT_EQ(ArrayBytes(data.get()), plain) << "the data keeps its bytes and length";
         EXPECT_EQ(static_cast<uint32_t>(data->Msg(ARY_CAPACITY, nullptr)), capacity)
             << "no padding was appended to the caller's array";
         Ref<IArray> dec = Decrypt(enc.get());
         ASSERT_TRUE(dec);
-        EXPECT_EQ(Bytes(dec.get()), plain);
+        EXPECT_EQ(ArrayBytes(dec.get()), plain);
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(CryptSvcTest, DecryptionRefusesWrongLengthsKeysAndDamagedData)
     Ref<IArray> data(ArrayOf("attack at dawn, bring snacks"));
     Ref<IArray> enc = Encrypt(data.get());
     ASSERT_TRUE(enc);
-    const std::string good = Bytes(enc.get());
+    const std::string good = ArrayBytes(enc.get());
 
     Ref<IArray> seventeen(ArrayOf(good + "x"));
     EXPECT_FALSE(Decrypt(seventeen.get()));
@@ -157,7 +157,7 @@ TEST_F(CryptSvcTest, FilesEqualOpensslEncAndItsOutputDecryptsBack)
     std::wstring theirs = tmp.wfile("theirs.bin");
     MSGS_CryptLoad load { key.get(), theirs.c_str() };
     Ref<IArray> back(reinterpret_cast<IArray*>(svc->Msg(CRYPTSVC_AES_LOAD_DECRYPT, &load)));
-    EXPECT_EQ(Bytes(back.get()), plain);
+    EXPECT_EQ(ArrayBytes(back.get()), plain);
 
     std::wstring missing = tmp.wfile("missing.bin");
     MSGS_CryptLoad none { key.get(), missing.c_str() };
@@ -189,10 +189,10 @@ TEST_F(CryptSvcTest, FilesAroundTheChunkEdgeEqualTheArrayFormOnBothPathsAndLoadB
             MSGS_CryptSave save { key.get(), data.get(), name.c_str() };
             ASSERT_EQ(svc->Msg(CRYPTSVC_AES_ENCRYPT_SAVE, &save), 1);
             files[hardware] = ReadFileBytes(tmp.file("out/data.bin"));
-            EXPECT_EQ(files[hardware], Bytes(Encrypt(data.get()).get()));
+            EXPECT_EQ(files[hardware], ArrayBytes(Encrypt(data.get()).get()));
             MSGS_CryptLoad load { key.get(), name.c_str() };
             Ref<IArray> back(reinterpret_cast<IArray*>(svc->Msg(CRYPTSVC_AES_LOAD_DECRYPT, &load)));
-            EXPECT_TRUE(Bytes(back.get()) == plain);
+            EXPECT_TRUE(ArrayBytes(back.get()) == plain);
         }
         AES::SetHardwareAllowed(true);
         if (AES::HardwareAvailable()) {
@@ -209,9 +209,9 @@ TEST_F(CryptSvcTest, KeysAreThirtyTwoBytesFromTheSystemAndDiffer)
     Ref<IArray> a(reinterpret_cast<IArray*>(svc->Msg(CRYPTSVC_AES_GEN_KEY, nullptr)));
     Ref<IArray> b(reinterpret_cast<IArray*>(svc->Msg(CRYPTSVC_AES_GEN_KEY, nullptr)));
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(Bytes(a.get()).size(), 32u);
-    EXPECT_NE(Bytes(a.get()), Bytes(b.get()));
-    EXPECT_NE(Bytes(a.get()).substr(16), std::string(16, '\0')) << "all 32 bytes are drawn";
+    EXPECT_EQ(ArrayBytes(a.get()).size(), 32u);
+    EXPECT_NE(ArrayBytes(a.get()), ArrayBytes(b.get()));
+    EXPECT_NE(ArrayBytes(a.get()).substr(16), std::string(16, '\0')) << "all 32 bytes are drawn";
 }
 
 TEST_F(CryptSvcTest, ReseedsRepeatIgnoreHighNibblesAndNeverStickAtZero)
@@ -248,7 +248,7 @@ TEST_F(CryptSvcTest, TwoThreadsEncryptAndDrawAtOnce)
         for (int i = 0; i < 50; ++i) {
             Ref<IArray> enc = Encrypt(data.get());
             Ref<IArray> dec = enc ? Decrypt(enc.get()) : Ref<IArray>();
-            *result = Bytes(dec.get());
+            *result = ArrayBytes(dec.get());
             if (*result != std::string(4000, fill))
                 return;
             RandomUInt();

@@ -1,0 +1,21 @@
+#pragma once
+// Building the items of a test pack.
+
+#include "tools/packwriter/PackWriter.h"
+
+#include <string>
+#include <utility>
+
+// A pack item of the given command letter and name, option '0', with the data stored or
+// deflated.
+inline packw::Item Cmd(
+    char letter, const std::string& name, std::string data = "", bool deflate = false)
+{
+    packw::Item item;
+    item.command = static_cast<uint8_t>(letter);
+    item.option = '0';
+    item.name = name;
+    item.data = std::move(data);
+    item.deflate = deflate;
+    return item;
+}
