@@ -26,6 +26,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -189,6 +190,9 @@ int main(int argc, char** argv)
         fs::remove_all(work);
         return 1;
     }
+    // What was just written is still being written back to the disk: timing starts once it is
+    // there, so no round pays for it.
+    sync();
     // Welcome, agreement, options, then the finished page's button ends the program.
     const std::string script = (work / "walk.txt").string();
     std::ofstream(script) << "wait-visible 810\nclick 520 440\nwait-visible 830\nclick 520 440\n"

@@ -25,6 +25,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -175,6 +176,9 @@ int main(int argc, char** argv)
         }
         apps.push_back((app / "setup").string());
     }
+    // The packages just written are still being written back to the disk: that would slow
+    // whichever runs came first. Timing starts once they are on the disk.
+    sync();
     const std::string home = "HOME=" + (work / "home").string();
     const std::vector<std::string> headless { home, "FWK_BACKEND=headless", "FWK_EVENT_SCRIPT=" + script };
     const std::vector<std::string> bareDummy { "SDL_VIDEODRIVER=dummy" };
