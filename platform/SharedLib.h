@@ -32,7 +32,6 @@ public:
         return fn != nullptr;
     }
     const std::string& Error() const { return m_error; }
-    const std::string& Name() const { return m_soname; }
 
 private:
     void* Symbol(const char* name);
