@@ -50,6 +50,22 @@ protected:
         return { wh[0], wh[1] };
     }
     static int Width(IMObject* font, const wchar_t* text) { return Size(font, text).first; }
+    // Draws each start of text (from none of it to all n characters) from the pen at (0, 16)
+    // and expects the pen to end where the position table puts the next character.
+    static void ExpectPenAtTable(IMObject* font, const wchar_t* text, uint32_t n, const int32_t* table,
+        GlyphCanvas& canvas)
+    {
+        for (uint32_t i = 0; i <= n; ++i) {
+            MSGS_FtPoint start { 0, 16 };
+            font->Msg(FTFONT_SET_TEXT_POS, &start);
+            std::wstring prefix(text, i);
+            MSGS_FtDrawText draw { &canvas, prefix.c_str() };
+            font->Msg(FTFONT_DRAW_TEXT, &draw);
+            MSGS_FtPoint pen {};
+            font->Msg(FTFONT_GET_TEXT_POS, &pen);
+            EXPECT_EQ(table[i], pen.x) << i;
+        }
+    }
 };
 
 } // namespace
@@ -149,16 +165,7 @@ TEST_F(FTFontTest, ThePositionTableIsWhereDrawingPutsEachGlyph)
     MSGS_FtTxTable k { text, n, 0, kerned.data() };
     font->Msg(FTFONT_GET_TX_TABLE, &k);
     GlyphCanvas canvas(200, 20);
-    for (uint32_t i = 0; i <= n; ++i) {
-        MSGS_FtPoint start { 0, 16 };
-        font->Msg(FTFONT_SET_TEXT_POS, &start);
-        std::wstring prefix(text, i);
-        MSGS_FtDrawText draw { &canvas, prefix.c_str() };
-        font->Msg(FTFONT_DRAW_TEXT, &draw);
-        MSGS_FtPoint pen {};
-        font->Msg(FTFONT_GET_TEXT_POS, &pen);
-        EXPECT_EQ(kerned[i], pen.x) << i;
-    }
+    ExpectPenAtTable(font, text, n, kerned.data(), canvas);
 }
 
 TEST_F(FTFontTest, ThePositionTableOfATurnedFontIsWhereDrawingPutsEachGlyph)
@@ -173,16 +180,7 @@ TEST_F(FTFontTest, ThePositionTableOfATurnedFontIsWhereDrawingPutsEachGlyph)
         font->Msg(FTFONT_GET_TX_TABLE, &rec);
         EXPECT_NE(table[n], table[0]);
         GlyphCanvas canvas(60, 60);
-        for (uint32_t i = 0; i <= n; ++i) {
-            MSGS_FtPoint start { 0, 16 };
-            font->Msg(FTFONT_SET_TEXT_POS, &start);
-            std::wstring prefix(text, i);
-            MSGS_FtDrawText draw { &canvas, prefix.c_str() };
-            font->Msg(FTFONT_DRAW_TEXT, &draw);
-            MSGS_FtPoint pen {};
-            font->Msg(FTFONT_GET_TEXT_POS, &pen);
-            EXPECT_EQ(table[i], pen.x) << i;
-        }
+        ExpectPenAtTable(font, text, n, table.data(), canvas);
     }
 }
 
