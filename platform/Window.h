@@ -119,6 +119,10 @@ struct Monitor {
 struct ImageView {
     const uint8_t* pixels = nullptr;
     int32_t width = 0, height = 0, stride = 0;
+
+    // Row y counted from the top: rows are stored bottom-up, so it lies at stored row
+    // height - 1 - y.
+    const uint8_t* Row(int32_t y) const { return pixels + static_cast<size_t>(height - 1 - y) * stride; }
 };
 
 class WindowBackend {

@@ -231,8 +231,7 @@ void HeadlessBackend::Present(WindowId id, const ImageView& image, const Rect& r
     int32_t x1 = std::min({ region.x + region.w, image.width, b.w });
     int32_t y1 = std::min({ region.y + region.h, image.height, b.h });
     for (int32_t y = y0; y < y1; ++y) {
-        // Rows are stored bottom-up: the image's row y lies at stored row height - 1 - y.
-        const uint8_t* row = image.pixels + static_cast<size_t>(image.height - 1 - y) * image.stride;
+        const uint8_t* row = image.Row(y);
         uint32_t* out = &w->surface[static_cast<size_t>(y) * b.w];
         if constexpr (std::endian::native == std::endian::little) {
             // Bytes B, G, R, A are the pixel 0xAARRGGBB as this machine stores it.

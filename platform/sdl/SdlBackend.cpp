@@ -317,7 +317,7 @@ public:
             if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
                 return;
             for (int32_t y = y0; y < y1; ++y) {
-                const uint8_t* row = image.pixels + static_cast<size_t>(image.height - 1 - y) * image.stride;
+                const uint8_t* row = image.Row(y);
                 auto* out = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch;
                 std::memcpy(out + static_cast<size_t>(x0) * 4, row + static_cast<size_t>(x0) * 4,
                     static_cast<size_t>(width) * 4);
@@ -330,7 +330,7 @@ public:
         // The region top row first, as SDL's surfaces are stored.
         m_scratch.resize(static_cast<size_t>(width) * height);
         for (int32_t y = 0; y < height; ++y) {
-            const uint8_t* row = image.pixels + static_cast<size_t>(image.height - 1 - (y0 + y)) * image.stride;
+            const uint8_t* row = image.Row(y0 + y);
             std::copy_n(reinterpret_cast<const uint32_t*>(row) + x0, width, &m_scratch[static_cast<size_t>(y) * width]);
         }
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
