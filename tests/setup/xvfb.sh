@@ -85,13 +85,10 @@ walk cancel "$big/setup.dat" --cancel
 [ "$status" = 1 ] || fail "the cancelled walk ended with status $status"
 shots "$dir/cancel/out" page-5-installing page-7-failure
 [ -e "$dir/cancel/out/bar-running.txt" ] || fail "the install ended before the bar was read twice"
-# The bar's filled part: the pixels of its fill colour along its middle row, from its left end.
-filled() {
-  convert "$1" -crop 430x1+0+10 +repage -fill white -opaque '#306EBF' -fill black +opaque white \
-    -format '%[fx:int(mean*w+0.5)]' info:
-}
-fill1=$(filled "$dir/cancel/out/bar-1.png")
-fill2=$(filled "$dir/cancel/out/bar-2.png")
+# The bar's filled width in each shot, as the walk measured it: the pixels of its fill colour
+# along its middle row.
+fill1=$(cat "$dir/cancel/out/bar-1.txt" 2> /dev/null || echo 0)
+fill2=$(cat "$dir/cancel/out/bar-2.txt" 2> /dev/null || echo 0)
 [ "$fill1" -gt 0 ] || fail "the progress bar shows no fill on the screen"
 [ "$fill2" -gt "$fill1" ] || fail "the progress bar's fill did not grow on the screen ($fill1, then $fill2 pixels)"
 grep -q '^Setup: the install was cancelled$' "$log" || fail "Escape did not cancel the install"
