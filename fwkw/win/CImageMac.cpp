@@ -4,7 +4,6 @@
 #include "fwkc/object/Ref.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/PlatformHandle.h"
-#include "platform/PagePrefault.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,7 +92,7 @@ CImageMac::~CImageMac()
 
 void CImageMac::FreePixels()
 {
-    std::free(m_info.pixels);
+    m_pixels.Reset();
     m_info.pixels = m_info.end = nullptr;
     m_info.size = m_info.stride = m_info.width = m_info.height = 0;
     m_info.rect = {};
@@ -114,15 +113,10 @@ bool CImageMac::Resize(const RECT& r)
     if (!same)
         FreePixels();
     m_given.rect = m_work.rect = r;
-    // Cleared, so that a window never shows what the memory held before. calloc clears a block
-    // that it takes from the heap's reused memory and leaves fresh pages as the system gives
-    // them (already zero): a large window that is never drawn in full, or is drawn part by part,
-    // does not write its whole block (a maximised window's 8 MB) just to clear it.
-    auto* block = same ? m_info.pixels : static_cast<uint8_t*>(std::calloc(size, 1));
+    // Cleared, so that a window never shows what the memory held before; a window is drawn
+    // whole before it first shows, so the block comes with its pages mapped.
+    auto* block = same ? m_info.pixels : (m_pixels.Allocate(size) ? m_pixels.Data() : nullptr);
     if (block && !same) {
-        // A window is drawn whole before it first shows: its pages are mapped in one call
-        // rather than one fault at a time.
-        platform::PrefaultPages(block, size);
         m_info.pixels = block;
         m_info.end = block + size;
         m_info.size = size;

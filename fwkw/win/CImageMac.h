@@ -1,11 +1,12 @@
 #pragma once
-// CImageMac: a window's offscreen image. Its pixels lie in one cleared block of the platform
-// heap (calloc; the block never leaves the image, so it need not come from the system object);
-// the drawing engine writes them through the info block, and the image shows them in its
+// CImageMac: a window's offscreen image. Its pixels lie in one cleared block of its own
+// (platform/PixelBlock.h; the block never leaves the image, so it need not come from the system
+// object); the drawing engine writes them through the info block, and the image shows them in its
 // window through the platform layer (IMG_REFRESH asks for a draw, IMG_REFRESH2 presents).
 
 #include "fwkc/sdk/IImage.h"
 #include "fwkw/sdk/IBkImage.h"
+#include "platform/PixelBlock.h"
 
 class CImageMac : public IImage {
 public:
@@ -38,6 +39,7 @@ private:
     DEVICE m_given;
     DEVICE m_work;
     IMGINFO m_info {};
+    platform::PixelBlock m_pixels; // what m_info.pixels points into
     IMObject* m_link = nullptr;
     int32_t m_lock = 0;
 

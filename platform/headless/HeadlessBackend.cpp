@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include "platform/PagePrefault.h"
+#include "platform/PixelBlock.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,20 +8,6 @@
 #include <cstring>
 
 namespace platform {
-
-namespace {
-
-// A surface of the bounds' size, all black and transparent until a present.
-void ClearSurface(std::vector<uint32_t>& surface, const Rect& bounds)
-{
-    size_t pixels = static_cast<size_t>(bounds.w) * bounds.h;
-    std::vector<uint32_t>().swap(surface);
-    surface.reserve(pixels);
-    PrefaultPages(surface.data(), pixels * sizeof(uint32_t));
-    surface.assign(pixels, 0);
-}
-
-} // namespace
 
 // Delivers the backend's events when the loop is about to sleep; otherwise sleeps as the run
 // loop's own waiter does.
@@ -162,7 +148,7 @@ void HeadlessBackend::SetBounds(WindowId id, const Rect& bounds)
     bool resized = b.w != w->desc.bounds.w || b.h != w->desc.bounds.h;
     w->desc.bounds = b;
     if (resized) {
-        w->surface.clear();
+        w->surface.Reset();
         w->dirty = w->visible;
     }
     Event changed = MakeEvent(EventKind::BoundsChanged, id);
@@ -224,15 +210,16 @@ void HeadlessBackend::Present(WindowId id, const ImageView& image, const Rect& r
     if (!w || !image.pixels || image.width <= 0 || image.height <= 0 || image.stride < image.width * 4)
         return;
     const Rect& b = w->desc.bounds;
-    if (w->surface.empty())
-        ClearSurface(w->surface, b);
+    // The surface is made at the first present, all black and transparent.
+    if (w->surface.Empty() && !w->surface.Allocate(static_cast<size_t>(b.w) * b.h * sizeof(uint32_t)))
+        return;
     int32_t x0 = std::max(region.x, 0);
     int32_t y0 = std::max(region.y, 0);
     int32_t x1 = std::min({ region.x + region.w, image.width, b.w });
     int32_t y1 = std::min({ region.y + region.h, image.height, b.h });
     for (int32_t y = y0; y < y1; ++y) {
         const uint8_t* row = image.Row(y);
-        uint32_t* out = &w->surface[static_cast<size_t>(y) * b.w];
+        uint32_t* out = reinterpret_cast<uint32_t*>(w->surface.Data()) + static_cast<size_t>(y) * b.w;
         if constexpr (std::endian::native == std::endian::little) {
             // Bytes B, G, R, A are the pixel 0xAARRGGBB as this machine stores it.
             if (x1 > x0)
@@ -359,10 +346,13 @@ bool HeadlessBackend::Surface(WindowId id, std::vector<uint32_t>& pixels, int32_
     const Win* w = Find(id);
     if (!w)
         return false;
-    if (w->surface.empty())
-        pixels.assign(static_cast<size_t>(w->desc.bounds.w) * w->desc.bounds.h, 0);
-    else
-        pixels = w->surface;
+    const size_t count = static_cast<size_t>(w->desc.bounds.w) * w->desc.bounds.h;
+    if (w->surface.Empty()) {
+        pixels.assign(count, 0);
+    } else {
+        const auto* first = reinterpret_cast<const uint32_t*>(w->surface.Data());
+        pixels.assign(first, first + count);
+    }
     width = w->desc.bounds.w;
     height = w->desc.bounds.h;
     return true;

@@ -5,6 +5,7 @@
 // them as PNG. Injected events and posted events wait in one queue and are delivered on the
 // loop's thread, in order, when the loop is about to wait or when the driver pumps.
 
+#include "platform/PixelBlock.h"
 #include "platform/Window.h"
 
 #include <deque>
@@ -84,7 +85,7 @@ private:
         // Top row first. Made (cleared) at the first present after the window is made or
         // resized, and read as cleared until then: a window that is made and closed without
         // being drawn writes no surface.
-        std::vector<uint32_t> surface;
+        PixelBlock surface;
     };
 
     Win* Find(WindowId id);
