@@ -221,10 +221,7 @@ MRESULT CServices::OnSaveTextFile(void* param)
     // The 8-bit form is written as UTF-8, the form every 8-bit text reader here decodes, so
     // that a text such as "Ã©" comes back as itself and not as "é".
     bool wide = rec->text->Msg(STR_NEED_UNICODE, nullptr) != 0;
-    std::string bytes;
-    if (wide)
-        bytes.append("\xFF\xFE\0\0", 4);
-    WideText::AppendTextFileBytes(bytes, text, n, wide);
+    std::string bytes = WideText::TextFileBytes(text, n, wide);
     if (bytes.size() > UINT32_MAX)
         return 0;
     MSGS_SvcSaveFile save { rec->name, bytes.data(), static_cast<uint32_t>(bytes.size()) };

@@ -53,6 +53,7 @@ private:
     void UpdSettingsHeader();
     void SetValue(const wchar_t* section, const wchar_t* name, const wchar_t* value);
     void Write();
+    bool FileHolds(const wchar_t* file, IStr* text) const;
     bool MakeFolderOf(const wchar_t* file) const;
 
     MRESULT OnUpdHeader();

@@ -5,11 +5,14 @@
 
 #include "fwkc/system/CSettingsMgr.h"
 
+#include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/text/StrFormat.h"
+#include "fwkc/text/WideText.h"
 
+#include <cstring>
 #include <string>
 
 void CSettingsMgr::UpdSettingsHeader()
@@ -52,6 +55,25 @@ bool CSettingsMgr::MakeFolderOf(const wchar_t* file) const
     return true;
 }
 
+// Whether the file already holds the bytes that a save of the text would write. Such a file is
+// left alone: no new file, and no wait for the disk, at the end of every run that changed nothing.
+bool CSettingsMgr::FileHolds(const wchar_t* file, IStr* text) const
+{
+    auto* chars = reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr));
+    if (!chars)
+        return false;
+    std::string bytes = WideText::TextFileBytes(chars, static_cast<size_t>(text->Msg(STR_GET_COUNT, nullptr)),
+        text->Msg(STR_NEED_UNICODE, nullptr) != 0);
+    unsigned char* held = nullptr;
+    uint32_t size = 0;
+    MSGS_SvcLoadFile load { file, &held, &size };
+    if (!GPSend(GP_SERVICES, SVC_LOAD_FILE, &load))
+        return false;
+    bool same = size == bytes.size() && std::memcmp(held, bytes.data(), size) == 0;
+    SysMemFree(held);
+    return same;
+}
+
 void CSettingsMgr::Write()
 {
     UpdSettingsHeader();
@@ -69,6 +91,8 @@ void CSettingsMgr::Write()
         e = Entry {};
     }
     text->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_NATIVE));
+    if (FileHolds(file, text.get()))
+        return;
     // A save that fails is not reported; the old file then stays as it was.
     MakeFolderOf(file);
     MSGS_SvcSaveTextFile save { file, text.get() };

@@ -234,6 +234,15 @@ void AppendTextFileBytes(std::string& out, const wchar_t* text, size_t n, bool w
     out.resize(at + Utf8Encode(text, n, out.data() + at, out.size() - at));
 }
 
+std::string TextFileBytes(const wchar_t* text, size_t n, bool wide)
+{
+    std::string bytes;
+    if (wide)
+        bytes.append("\xFF\xFE\0\0", 4);
+    AppendTextFileBytes(bytes, text, n, wide);
+    return bytes;
+}
+
 size_t Utf8Encode(const wchar_t* text, size_t n, char* out, size_t capacity)
 {
     if (capacity == 0)

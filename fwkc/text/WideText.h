@@ -56,6 +56,9 @@ size_t Utf8EncodeOs(const wchar_t* text, size_t n, char* out, size_t capacity);
 // little-endian characters (wide true, the form after the FF FE 00 00 mark). Text is written
 // 32-bit exactly when a character is above U+00FF.
 void AppendTextFileBytes(std::string& out, const wchar_t* text, size_t n, bool wide);
+// The whole file that holds n characters: 8-bit when wide is false, else the mark and 32-bit
+// characters (wide: some character is above U+00FF).
+std::string TextFileBytes(const wchar_t* text, size_t n, bool wide);
 
 // Decodes n UTF-16 units into out (room for n characters, no terminator written); a high
 // surrogate followed by a low one gives one character, any other unit is zero-extended.

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,10 +95,16 @@ TEST_F(SettingsTest, ARoundTripKeepsEveryEntryAndShutdownAddsTheApplicationStamp
                                  "[Application]\nName=QoSetup\nVersion=1.0.2\nDate=Dec 12 2024\n";
     EXPECT_EQ(ReadFileBytes(userSettings), expected);
 
-    // Read and written once more, without an application: the file stays as it is.
+    // Read and written once more, without an application: the file stays as it is, and is
+    // not even replaced by a copy of itself.
+    struct stat before {};
+    ASSERT_EQ(stat(userSettings.c_str(), &before), 0);
     StartSystem({ "prog" });
     StopSystem();
     EXPECT_EQ(ReadFileBytes(userSettings), expected);
+    struct stat after {};
+    ASSERT_EQ(stat(userSettings.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(SettingsTest, TheStampHoldsOnlyWhatTheApplicationAnswers)
