@@ -14,16 +14,18 @@ uint8_t RotL8(uint8_t b, int n)
 
 void Build(AesTables& t)
 {
-    // Inverses by trying every candidate: a quarter of a million products, once per process.
+    // Inverses through the powers of 3, which run through every non-zero element: with
+    // a = 3^k, the inverse is 3^(255 - k). 255 products instead of trying every candidate.
+    uint8_t power[255];
+    uint8_t exponent[256] = {};
+    power[0] = 1;
+    for (int k = 1; k < 255; ++k)
+        power[k] = GfMul(power[k - 1], 3);
+    for (int k = 0; k < 255; ++k)
+        exponent[power[k]] = static_cast<uint8_t>(k);
     t.gf2_8_inv[0] = 0;
-    for (int a = 1; a < 256; ++a) {
-        for (int b = 1; b < 256; ++b) {
-            if (GfMul(static_cast<uint8_t>(a), static_cast<uint8_t>(b)) == 1) {
-                t.gf2_8_inv[a] = static_cast<uint8_t>(b);
-                break;
-            }
-        }
-    }
+    for (int a = 1; a < 256; ++a)
+        t.gf2_8_inv[a] = power[(255 - exponent[a]) % 255];
     for (int x = 0; x < 256; ++x) {
         uint8_t b = t.gf2_8_inv[x];
         t.byte_sub[x] = static_cast<uint8_t>(
