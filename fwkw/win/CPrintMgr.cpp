@@ -32,10 +32,7 @@ MRESULT MakeDlgPrint(IMObject* target, IMObject* doc)
     return 0;
 }
 
-CPrintMgr::CPrintMgr()
-    : m_paper(platform::DefaultPaper())
-{
-}
+CPrintMgr::CPrintMgr() = default;
 
 CPrintMgr::~CPrintMgr()
 {
@@ -93,6 +90,8 @@ MRESULT CPrintMgr::OnStartJob()
         SysLogW(L"Print: a print job is already open", L"");
         return 0;
     }
+    // The paper is looked up when a job begins, not at start: most runs print nothing.
+    m_paper = platform::DefaultPaper();
     bool replace = false;
     m_jobFile = JobFile(replace);
     if (m_jobFile.empty() || !m_pdf.Begin(m_jobFile, m_paper)) {

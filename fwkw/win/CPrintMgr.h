@@ -49,7 +49,7 @@ private:
     uint32_t m_linesPerPage = 0;
     RECT m_printable {};
     int32_t m_margins[4] = {};  // left, top, right, bottom
-    platform::PaperSize m_paper;
+    platform::PaperSize m_paper; // the system's paper, read as each job begins
     platform::PdfWriter m_pdf;
     wchar_t m_dlgPath[FWK_MAX_PATH] = {};
     std::wstring m_chosen;  // the print dialog's file for the next job
