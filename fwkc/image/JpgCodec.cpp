@@ -5,18 +5,18 @@
 //
 // The library's errors end in a longjmp back to the codec, so a corrupt file gives no image
 // instead of ending the process; a file that ends early is refused rather than padded. Every
-// setjmp sits in a function that holds no object with a destructor.
+// setjmp sits in a function that holds no object with a destructor. libjpeg is loaded when the
+// first JPEG is read or written (fwkc/image/JpegLib.h) and called through its table.
 
 #include "fwkc/image/ImgCodecs.h"
 #include "fwkc/image/ImgLayout.h"
+#include "fwkc/image/JpegLib.h"
 #include "fwkc/object/SysMem.h"
 
 #include <csetjmp>
-#include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <cstring>
-#include <jerror.h> // after jpeglib.h: the message codes
-#include <jpeglib.h>
+#include <jerror.h> // after jpeglib.h (JpegLib.h): the message codes
 
 namespace {
 
@@ -40,9 +40,9 @@ void OnJpegMessage(j_common_ptr cinfo, int level)
         err->truncated = true;
 }
 
-void InitErrors(ErrorMgr& err)
+void InitErrors(const JpegLib& t, ErrorMgr& err)
 {
-    jpeg_std_error(&err.pub);
+    t.jpeg_std_error(&err.pub);
     err.pub.error_exit = OnJpegError;
     err.pub.emit_message = OnJpegMessage;
 }
@@ -92,13 +92,13 @@ bool DataCanHoldBlocks(const jpeg_decompress_struct& cinfo, unsigned int size)
     return blocks <= uint64_t(size) * 8;
 }
 
-bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
+bool DecodeInto(const JpegLib& t, ReadState* s, const unsigned char* data, unsigned int size)
 {
     if (setjmp(s->err.jump))
         return false;
-    jpeg_create_decompress(&s->cinfo);
-    jpeg_mem_src(&s->cinfo, data, size);
-    if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK)
+    t.jpeg_CreateDecompress(&s->cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+    t.jpeg_mem_src(&s->cinfo, data, size);
+    if (t.jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
     uint32_t bytes = 0;
     if (!ImgPixelBytes(s->cinfo.image_width, s->cinfo.image_height, bytes)
@@ -106,7 +106,7 @@ bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
         return false;
     bool cmyk = s->cinfo.num_components == 4;
     s->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    jpeg_start_decompress(&s->cinfo);
+    t.jpeg_start_decompress(&s->cinfo);
     if (s->err.truncated)
         return false; // a progressive file is read whole here: no picture for a damaged one
     const uint32_t width = s->cinfo.output_width;
@@ -117,7 +117,7 @@ bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
     if (!s->row)
         return false;
     JSAMPROW first = s->row;
-    if (jpeg_read_scanlines(&s->cinfo, &first, 1) != 1 || s->err.truncated)
+    if (t.jpeg_read_scanlines(&s->cinfo, &first, 1) != 1 || s->err.truncated)
         return false;
     s->image = MakeImageToFill(width, height);
     if (!s->image)
@@ -130,12 +130,12 @@ bool DecodeInto(ReadState* s, const unsigned char* data, unsigned int size)
     while (s->cinfo.output_scanline < height) {
         unsigned char* row = ImgRowTop(info, s->cinfo.output_scanline);
         JSAMPROW target = cmyk ? s->row : row;
-        if (jpeg_read_scanlines(&s->cinfo, &target, 1) != 1 || s->err.truncated)
+        if (t.jpeg_read_scanlines(&s->cinfo, &target, 1) != 1 || s->err.truncated)
             return false;
         if (cmyk)
             CmykToBgra(s->row, row, width, s->cinfo.saw_Adobe_marker);
     }
-    jpeg_finish_decompress(&s->cinfo);
+    t.jpeg_finish_decompress(&s->cinfo);
     return !s->err.truncated;
 }
 
@@ -146,23 +146,23 @@ struct WriteState {
     unsigned long size = 0;
 };
 
-bool EncodeFrom(WriteState* s, const IMGINFO* info)
+bool EncodeFrom(const JpegLib& t, WriteState* s, const IMGINFO* info)
 {
     if (setjmp(s->err.jump))
         return false;
-    jpeg_create_compress(&s->cinfo);
-    jpeg_mem_dest(&s->cinfo, &s->buffer, &s->size);
+    t.jpeg_CreateCompress(&s->cinfo, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
+    t.jpeg_mem_dest(&s->cinfo, &s->buffer, &s->size);
     s->cinfo.image_width = info->width;
     s->cinfo.image_height = info->height;
     s->cinfo.input_components = 4;
     s->cinfo.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&s->cinfo);
-    jpeg_start_compress(&s->cinfo, TRUE);
+    t.jpeg_set_defaults(&s->cinfo);
+    t.jpeg_start_compress(&s->cinfo, TRUE);
     while (s->cinfo.next_scanline < info->height) {
         JSAMPROW row = ImgRowTop(info, s->cinfo.next_scanline);
-        jpeg_write_scanlines(&s->cinfo, &row, 1);
+        t.jpeg_write_scanlines(&s->cinfo, &row, 1);
     }
-    jpeg_finish_compress(&s->cinfo);
+    t.jpeg_finish_compress(&s->cinfo);
     return true;
 }
 
@@ -172,11 +172,15 @@ IImage* LoadJpgMem(const void* data, unsigned int size)
 {
     if (!data || size == 0)
         return nullptr;
+    const JpegLib* lib = LoadJpeg();
+    if (!lib)
+        return nullptr;
+    const JpegLib& t = *lib;
     auto* s = new ReadState {};
     s->cinfo.err = &s->err.pub;
-    InitErrors(s->err);
-    bool ok = DecodeInto(s, static_cast<const unsigned char*>(data), size);
-    jpeg_destroy_decompress(&s->cinfo);
+    InitErrors(t, s->err);
+    bool ok = DecodeInto(t, s, static_cast<const unsigned char*>(data), size);
+    t.jpeg_destroy_decompress(&s->cinfo);
     std::free(s->row);
     IImage* image = s->image;
     delete s;
@@ -190,13 +194,15 @@ IImage* LoadJpgMem(const void* data, unsigned int size)
 unsigned int SaveJpgMem(IImage* image, void** out)
 {
     const IMGINFO* info = ImgInfoOf(image);
-    if (!out || !ImgInfoUsable(info) || info->width == 0 || info->height == 0)
+    const JpegLib* lib = LoadJpeg();
+    if (!out || !ImgInfoUsable(info) || info->width == 0 || info->height == 0 || !lib)
         return 0;
+    const JpegLib& t = *lib;
     auto* s = new WriteState {};
     s->cinfo.err = &s->err.pub;
-    InitErrors(s->err);
-    bool ok = EncodeFrom(s, info);
-    jpeg_destroy_compress(&s->cinfo);
+    InitErrors(t, s->err);
+    bool ok = EncodeFrom(t, s, info);
+    t.jpeg_destroy_compress(&s->cinfo);
     unsigned int count = 0;
     if (ok && s->buffer && s->size && s->size <= UINT32_MAX) {
         if (void* block = SysMemAlloc(s->size)) {

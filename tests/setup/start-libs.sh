@@ -17,7 +17,7 @@ HOME=$dir/home FWK_BACKEND=headless FWK_EVENT_SCRIPT=$dir/script.txt LD_DEBUG=li
 fail() { echo "FAILED: $*"; exit 1; }
 grep -q "Setup page: welcome" "$dir/out" || { cat "$dir/out"; fail "the welcome page did not show"; }
 grep -q "calling init: .*libpng16" "$dir/out" || fail "no loader account (LD_DEBUG) in the output"
-if grep -E "calling init: .*(libtiff|libcairo)" "$dir/out"; then
-  fail "libtiff or cairo was loaded at start"
+if grep -E "calling init: .*(libtiff|libcairo|libjpeg)" "$dir/out"; then
+  fail "a library that is opened only when used (above) was loaded at start"
 fi
 echo "the installer starts without libtiff and cairo"
