@@ -6,9 +6,8 @@
 
 #include "platform/Window.h"
 #include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlLib.h"
 #include "platform/sdl/SdlPointer.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -146,24 +145,25 @@ std::u32string DecodeUtf8(const char* s)
 
 class SdlBackend final : public WindowBackend {
 public:
-    SdlBackend(uint32_t firstEvent)
-        : m_postEvent(firstEvent)
+    SdlBackend(const SdlLib& sdl, uint32_t firstEvent)
+        : m_sdl(sdl)
+        , m_postEvent(firstEvent)
         , m_waiter(*this)
         , m_loop(SystemClock(), &m_waiter)
     {
-        SDL_StartTextInput();
-        SetClipboardMirror(&SdlClipboardMirror());
+        m_sdl.SDL_StartTextInput();
+        SetClipboardMirror(&SdlClipboardMirror(m_sdl));
     }
     ~SdlBackend() override
     {
         for (auto& [id, w] : m_windows)
-            SDL_DestroyWindow(w.sdl);
+            m_sdl.SDL_DestroyWindow(w.sdl);
         for (SDL_Cursor* c : m_cursors) {
             if (c)
-                SDL_FreeCursor(c);
+                m_sdl.SDL_FreeCursor(c);
         }
         SetClipboardMirror(nullptr);
-        SDL_Quit();
+        m_sdl.SDL_Quit();
     }
 
     const char* Name() const override { return "sdl"; }
@@ -180,14 +180,14 @@ public:
         else if (desc.cls == WindowClass::Help)
             flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
         const Rect& b = desc.bounds;
-        SDL_Window* sdl = SDL_CreateWindow(desc.title.c_str(), b.x, b.y, std::max(b.w, 1), std::max(b.h, 1), flags);
+        SDL_Window* sdl = m_sdl.SDL_CreateWindow(desc.title.c_str(), b.x, b.y, std::max(b.w, 1), std::max(b.h, 1), flags);
         if (!sdl) {
-            std::fprintf(stderr, "SDL: cannot create a window: %s\n", SDL_GetError());
+            std::fprintf(stderr, "SDL: cannot create a window: %s\n", m_sdl.SDL_GetError());
             return 0;
         }
         WindowId id = m_nextId++;
         m_windows[id].sdl = sdl;
-        m_bySdl[SDL_GetWindowID(sdl)] = id;
+        m_bySdl[m_sdl.SDL_GetWindowID(sdl)] = id;
         m_z.insert(m_z.begin(), id);
         return id;
     }
@@ -197,8 +197,8 @@ public:
         auto it = m_windows.find(id);
         if (it == m_windows.end())
             return;
-        m_bySdl.erase(SDL_GetWindowID(it->second.sdl));
-        SDL_DestroyWindow(it->second.sdl);
+        m_bySdl.erase(m_sdl.SDL_GetWindowID(it->second.sdl));
+        m_sdl.SDL_DestroyWindow(it->second.sdl);
         m_windows.erase(it);
         std::erase(m_z, id);
     }
@@ -215,16 +215,16 @@ public:
         if (!w)
             return;
         if (show)
-            SDL_ShowWindow(w->sdl);
+            m_sdl.SDL_ShowWindow(w->sdl);
         else
-            SDL_HideWindow(w->sdl);
+            m_sdl.SDL_HideWindow(w->sdl);
         w->dirty = show;
     }
 
     bool IsVisible(WindowId id) const override
     {
         const Win* w = Find(id);
-        return w && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN);
+        return w && (m_sdl.SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN);
     }
 
     void Select(WindowId id) override
@@ -232,7 +232,7 @@ public:
         Win* w = Find(id);
         if (!w)
             return;
-        SDL_RaiseWindow(w->sdl);
+        m_sdl.SDL_RaiseWindow(w->sdl);
         std::erase(m_z, id);
         m_z.insert(m_z.begin(), id);
     }
@@ -253,8 +253,8 @@ public:
         Win* w = Find(id);
         if (!w)
             return;
-        SDL_SetWindowPosition(w->sdl, r.x, r.y);
-        SDL_SetWindowSize(w->sdl, std::max(r.w, 1), std::max(r.h, 1));
+        m_sdl.SDL_SetWindowPosition(w->sdl, r.x, r.y);
+        m_sdl.SDL_SetWindowSize(w->sdl, std::max(r.w, 1), std::max(r.h, 1));
         w->dirty = true;
     }
 
@@ -264,29 +264,29 @@ public:
         if (!w)
             return {};
         Rect r;
-        SDL_GetWindowPosition(w->sdl, &r.x, &r.y);
-        SDL_GetWindowSize(w->sdl, &r.w, &r.h);
+        m_sdl.SDL_GetWindowPosition(w->sdl, &r.x, &r.y);
+        m_sdl.SDL_GetWindowSize(w->sdl, &r.w, &r.h);
         return r;
     }
 
     void SetTitle(WindowId id, const std::string& utf8) override
     {
         if (Win* w = Find(id))
-            SDL_SetWindowTitle(w->sdl, utf8.c_str());
+            m_sdl.SDL_SetWindowTitle(w->sdl, utf8.c_str());
     }
 
     void SetOpacity(WindowId id, float alpha) override
     {
         // Refused where the desktop cannot blend windows; the window stays opaque then.
         if (Win* w = Find(id))
-            SDL_SetWindowOpacity(w->sdl, std::clamp(alpha, 0.0f, 1.0f));
+            m_sdl.SDL_SetWindowOpacity(w->sdl, std::clamp(alpha, 0.0f, 1.0f));
     }
 
     void SetResizable(WindowId id, bool resizable) override
     {
         // Under X11 SDL gives a fixed window equal smallest and largest size hints.
         if (Win* w = Find(id))
-            SDL_SetWindowResizable(w->sdl, resizable ? SDL_TRUE : SDL_FALSE);
+            m_sdl.SDL_SetWindowResizable(w->sdl, resizable ? SDL_TRUE : SDL_FALSE);
     }
 
     void Invalidate(WindowId id) override
@@ -300,7 +300,7 @@ public:
         Win* w = Find(id);
         if (!w || !image.pixels || image.width <= 0 || image.height <= 0 || image.stride < image.width * 4)
             return;
-        SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
+        SDL_Surface* target = m_sdl.SDL_GetWindowSurface(w->sdl);
         if (!target)
             return;
         int32_t x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
@@ -314,7 +314,7 @@ public:
         if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
             // The window's own pixels are laid out as the image's (the X byte of RGB888 is not
             // shown): the rows go straight in, top row first, with no copy in between.
-            if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+            if (SDL_MUSTLOCK(target) && m_sdl.SDL_LockSurface(target) != 0)
                 return;
             for (int32_t y = y0; y < y1; ++y) {
                 const uint8_t* row = image.Row(y);
@@ -323,8 +323,8 @@ public:
                     static_cast<size_t>(width) * 4);
             }
             if (SDL_MUSTLOCK(target))
-                SDL_UnlockSurface(target);
-            SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
+                m_sdl.SDL_UnlockSurface(target);
+            m_sdl.SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
             return;
         }
         // The region top row first, as SDL's surfaces are stored.
@@ -333,15 +333,15 @@ public:
             const uint8_t* row = image.Row(y0 + y);
             std::copy_n(reinterpret_cast<const uint32_t*>(row) + x0, width, &m_scratch[static_cast<size_t>(y) * width]);
         }
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+        SDL_Surface* src = m_sdl.SDL_CreateRGBSurfaceWithFormatFrom(
             m_scratch.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!src)
             return;
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        m_sdl.SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
         SDL_Rect dst { x0, y0, width, height };
-        SDL_BlitSurface(src, nullptr, target, &dst);
-        SDL_FreeSurface(src);
-        SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
+        m_sdl.SDL_UpperBlit(src, nullptr, target, &dst);
+        m_sdl.SDL_FreeSurface(src);
+        m_sdl.SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
     }
 
     void SetCursor(Cursor cursor) override
@@ -353,20 +353,20 @@ public:
         if (i >= std::size(shapes))
             return;
         if (!m_cursors[i])
-            m_cursors[i] = SDL_CreateSystemCursor(shapes[i]);
+            m_cursors[i] = m_sdl.SDL_CreateSystemCursor(shapes[i]);
         if (m_cursors[i])
-            SDL_SetCursor(m_cursors[i]);
+            m_sdl.SDL_SetCursor(m_cursors[i]);
     }
 
     std::vector<Monitor> Monitors() const override
     {
         std::vector<Monitor> out;
-        int n = SDL_GetNumVideoDisplays();
+        int n = m_sdl.SDL_GetNumVideoDisplays();
         for (int i = 0; i < n; ++i) {
             SDL_Rect b, u;
-            if (SDL_GetDisplayBounds(i, &b) != 0)
+            if (m_sdl.SDL_GetDisplayBounds(i, &b) != 0)
                 continue;
-            if (SDL_GetDisplayUsableBounds(i, &u) != 0)
+            if (m_sdl.SDL_GetDisplayUsableBounds(i, &u) != 0)
                 u = b;
             out.push_back({ { b.x, b.y, b.w, b.h }, { u.x, u.y, u.w, u.h } });
         }
@@ -381,7 +381,7 @@ public:
         e.type = m_postEvent;
         e.user.code = static_cast<int32_t>(code);
         e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-        SDL_PushEvent(&e);
+        m_sdl.SDL_PushEvent(&e);
         m_waiter.Wake();
     }
 
@@ -390,7 +390,7 @@ public:
     {
         bool any = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (m_sdl.SDL_PollEvent(&e))
             any |= Handle(e);
         return DeliverDraws() || any;
     }
@@ -403,7 +403,7 @@ protected:
         Win* w = Find(id);
         return w ? &w->handler : nullptr;
     }
-    void CaptureMouse(WindowId, bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+    void CaptureMouse(WindowId, bool on) override { m_sdl.SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
 private:
     struct Win {
@@ -441,7 +441,7 @@ private:
         Rect b = Bounds(id);
         ev.screenX = b.x + x;
         ev.screenY = b.y + y;
-        ev.modifiers = ModifiersOf(static_cast<uint16_t>(SDL_GetModState()));
+        ev.modifiers = ModifiersOf(static_cast<uint16_t>(m_sdl.SDL_GetModState()));
         ev.time = Now();
         return ev;
     }
@@ -467,6 +467,7 @@ private:
         return any;
     }
 
+    const SdlLib& m_sdl;
     uint32_t m_postEvent;
     SdlWaiter m_waiter;
     RunLoop m_loop;
@@ -558,7 +559,7 @@ bool SdlBackend::Handle(const SDL_Event& e)
             // A drag may be moving this very window: the event's point is relative to where
             // the window was when the server sent it, so the screen point is asked for now.
             if (const Win* w = Find(id))
-                PointerOnScreen(w->sdl, &ev.screenX, &ev.screenY);
+                PointerOnScreen(m_sdl, w->sdl, &ev.screenX, &ev.screenY);
         }
         Deliver(ev);
         return true;
@@ -568,7 +569,7 @@ bool SdlBackend::Handle(const SDL_Event& e)
         if (!id)
             return false;
         int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
+        m_sdl.SDL_GetMouseState(&x, &y);
         Event ev = Make(EventKind::Wheel, id, x, y);
         ev.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         Deliver(ev);
@@ -594,11 +595,11 @@ bool SdlBackend::Handle(const SDL_Event& e)
         // SDL gives no drop point: the pointer's place in the window stands for it.
         WindowId id = IdOf(e.drop.windowID);
         int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
+        m_sdl.SDL_GetMouseState(&x, &y);
         Event ev = Make(EventKind::Drop, id, x, y);
         ev.code = e.type == SDL_DROPFILE ? DROP_FILE : DROP_TEXT;
         ev.text = DecodeUtf8(e.drop.file ? e.drop.file : "");
-        SDL_free(e.drop.file);
+        m_sdl.SDL_free(e.drop.file);
         if (!id)
             return false;
         Deliver(ev);
@@ -639,38 +640,42 @@ void SdlWaiter::Wait(Clock& clock, std::optional<TimePoint> deadline)
 
 std::unique_ptr<WindowBackend> MakeSdlBackend()
 {
+    // SDL2 is loaded only now: a headless run never maps it and the libraries it brings.
+    const SdlLib* sdl = LoadSdl();
+    if (!sdl)
+        return nullptr; // LoadSdl has said why on standard error
     // The framework handles its own signals, and a click on an inactive window must still
     // reach the control under it.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl->SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl->SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Windows show their image through the display's own framebuffer. An accelerated one
     // (a renderer texture) makes SDL destroy and remake each window, already shown and still
     // untitled, at its first present: a flash on the screen at every start.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL: cannot open the display: %s\n", SDL_GetError());
+    sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (sdl->SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL: cannot open the display: %s\n", sdl->SDL_GetError());
         return nullptr;
     }
     // When no display answers, SDL falls back on drivers that show nothing ("offscreen",
     // "dummy"): the program would then run with no window anyone can see or close. Those are
     // taken only when asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl->SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && !(asked && std::strcmp(asked, driver) == 0)) {
         std::fprintf(stderr, "SDL: cannot open the display (DISPLAY \"%s\", WAYLAND_DISPLAY \"%s\")\n",
                      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "",
                      std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
-        SDL_Quit();
+        sdl->SDL_Quit();
         return nullptr;
     }
-    uint32_t first = SDL_RegisterEvents(1);
+    uint32_t first = sdl->SDL_RegisterEvents(1);
     if (first == static_cast<uint32_t>(-1)) {
-        SDL_Quit();
+        sdl->SDL_Quit();
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(first);
+    return std::make_unique<SdlBackend>(*sdl, first);
 }
 
 } // namespace platform

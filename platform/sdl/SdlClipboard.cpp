@@ -1,32 +1,37 @@
 #include "platform/sdl/SdlClipboard.h"
 
-#include <SDL.h>
-
 namespace platform {
 
 namespace {
 
 class SdlMirror final : public ClipboardMirror {
 public:
-    void PutText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    explicit SdlMirror(const SdlLib& sdl)
+        : m_sdl(sdl)
+    {
+    }
+    void PutText(const std::string& utf8) override { m_sdl.SDL_SetClipboardText(utf8.c_str()); }
     bool GetText(std::string& utf8) override
     {
-        if (!SDL_HasClipboardText())
+        if (!m_sdl.SDL_HasClipboardText())
             return false;
-        char* text = SDL_GetClipboardText();
+        char* text = m_sdl.SDL_GetClipboardText();
         if (!text)
             return false;
         utf8 = text;
-        SDL_free(text);
+        m_sdl.SDL_free(text);
         return true;
     }
+
+private:
+    const SdlLib& m_sdl;
 };
 
 } // namespace
 
-ClipboardMirror& SdlClipboardMirror()
+ClipboardMirror& SdlClipboardMirror(const SdlLib& sdl)
 {
-    static SdlMirror mirror;
+    static SdlMirror mirror(sdl);
     return mirror;
 }
 

@@ -3,9 +3,11 @@
 // clipboard's mirror while it runs.
 
 #include "platform/Clipboard.h"
+#include "platform/sdl/SdlLib.h"
 
 namespace platform {
 
-ClipboardMirror& SdlClipboardMirror();
+// The mirror; it calls SDL through SDL, the program's one table of SDL's functions.
+ClipboardMirror& SdlClipboardMirror(const SdlLib& sdl);
 
 } // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/sdl/SdlLib.h"
+
+#include "platform/SharedLib.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+bool Bind(SharedLib& lib, SdlLib& table)
+{
+    bool ok = true;
+#define FWK_SDL_BIND(name) ok = ok && lib.Bind(table.name, #name);
+    FWK_SDL_FUNCTIONS(FWK_SDL_BIND)
+#undef FWK_SDL_BIND
+    return ok;
+}
+
+void Report(const std::string& reason)
+{
+    std::fprintf(stderr, "SDL: cannot load %s: %s\n", FWK_SDL_SONAME, reason.c_str());
+}
+
+} // namespace
+
+const SdlLib* LoadSdl()
+{
+    return LoadFunctions<SdlLib>(FWK_SDL_SONAME, Bind, Report);
+}
+
+} // namespace platform
