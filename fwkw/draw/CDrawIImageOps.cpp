@@ -1,9 +1,10 @@
 // CDrawI: image operations. Images are copied, centred, fitted, stretched, rotated, expanded
 // by repeating a middle row and column, and tiled; corner masks of the built-in resources trim
 // windows and rectangles to rounded shapes and paint rounded frames. Every pixel of a drawn
-// image goes through the kernel with the source pointer on the source pixel, so clipping,
-// dashing and the compositing mode apply as for any drawing. Source coordinates never leave
-// the source image.
+// image goes through the kernel with the source pointer on the source pixel (or, for a row
+// that nothing clips, through the row kernels with the same result), so clipping, dashing and
+// the compositing mode apply as for any drawing. Source coordinates never leave the source
+// image.
 
 #include "fwkw/draw/CDrawI.h"
 
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -113,10 +116,33 @@ void CDrawI::StretchImage(IMObject* image, const RECT* dest, const RECT* sourceP
     // The destination is cut to the drawing area; the mapping keeps the whole rectangle.
     const int32_t x0 = std::max(d.left, 0), x1 = std::min(d.right, Width() - 1);
     const int32_t y0 = std::max(d.top, 0), y1 = std::min(d.bottom, Height() - 1);
+    auto sourceX = [&](int32_t x) { return int32_t(part.left + (x - d.left) * sw / W); };
+    // A row that the clip lets through whole goes to the row kernels, with the same result as
+    // pixel by pixel. Not when the image is drawn onto itself: the row would be read as it is
+    // being written. Its source pixels are the source row itself when the width is kept, else
+    // gathered into one run.
+    const bool rows = !dim && !m_dashPeriod && x0 <= x1 && src.info->pixels != m_info.pixels;
+    std::vector<uint32_t> gathered;
+    if (rows && sw != W)
+        gathered.resize(size_t(x1 - x0 + 1));
     for (int32_t y = y0; y <= y1; ++y) {
         auto sy = int32_t(part.top + (y - d.top) * sh / H);
+        if (rows && m_clip->IsSpanInside(y, x0, x1)) {
+            const uint8_t* run = src.At(sourceX(x0), sy);
+            if (!gathered.empty()) {
+                for (int32_t x = x0; x <= x1; ++x)
+                    std::memcpy(&gathered[size_t(x - x0)], src.At(sourceX(x), sy), 4);
+                run = reinterpret_cast<const uint8_t*>(gathered.data());
+            }
+            BlendRun(PixelAddress(x0, y), x1 - x0 + 1, run, 4);
+            // Left as the pixel-by-pixel path leaves them: on the last pixel and its source.
+            m_src = src.At(sourceX(x1), sy);
+            m_curX = x1;
+            m_curY = y;
+            continue;
+        }
         for (int32_t x = x0; x <= x1; ++x)
-            PutSourcePixel(src.At(int32_t(part.left + (x - d.left) * sw / W), sy), dim, x, y);
+            PutSourcePixel(src.At(sourceX(x), sy), dim, x, y);
     }
 }
 

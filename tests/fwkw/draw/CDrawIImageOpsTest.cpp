@@ -107,6 +107,46 @@ TEST_F(ImageOpsTest, StretchingTwiceGivesTwoByTwoBlocksAndKeepsItsSourceInside)
     ExpectEach([](int x, int) { return Coord(1 + x / 3, 1); });
 }
 
+// A stretched row that nothing clips is written by the row kernels; one that the clip cuts,
+// pixel by pixel. Both give the same pixels, in every compositing mode, from translucent
+// sources, at kept and changed widths.
+TEST_F(ImageOpsTest, StretchedRowsComeOutAsPixelByPixelWhateverTheMode)
+{
+    Ref<IImage> src(MakeImage(3, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            SetPixel(src.get(), x, y, uint32_t(40 + 70 * x + 20 * y) << 24 | 0x00C08040u | uint32_t(x << 8 | y));
+    const RECT dests[] = { { 1, 1, 7, 5 }, { 2, 0, 4, 4 }, { -2, 1, 8, 3 } };
+    for (uint32_t mode : { 0u, 1u, 2u, 3u, 4u, 5u }) {
+        for (const RECT& dest : dests) {
+            MSGS_DrawStretch stretch { src.get(), const_cast<RECT*>(&dest), nullptr };
+            auto draw = [&](bool cutEveryRow) {
+                Target(9, 7);
+                for (int y = 0; y < 7; ++y)
+                    for (int x = 0; x < 9; ++x)
+                        SetPixel(target.get(), x, y, 0x80000000u | uint32_t(x * 25) << 16 | uint32_t(y * 30));
+                dc->Msg(DRAW_SET_MODE, MsgParam(mode));
+                if (cutEveryRow) {
+                    RECT column { 3, 0, 3, 6 };
+                    dc->Msg(CLIP_RMV_RECT, &column);
+                }
+                dc->Msg(DRAW_STRETCH, &stretch);
+                std::vector<uint32_t> pixels;
+                for (int y = 0; y < 7; ++y)
+                    for (int x = 0; x < 9; ++x)
+                        pixels.push_back(At(x, y));
+                return pixels;
+            };
+            std::vector<uint32_t> rows = draw(false), pixels = draw(true);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (i % 9 != 3) {
+                    ASSERT_EQ(rows[i], pixels[i]) << "mode " << mode << ", pixel " << i % 9 << "," << i / 9;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ImageOpsTest, ExpandRepeatsTheMiddleColumnAndRowOrCutsAtTheRight)
 {
     Ref<IImage> src = CoordImage(5, 3);
