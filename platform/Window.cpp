@@ -98,7 +98,7 @@ void WindowBackend::EndTracking()
     Loop().Quit();
 }
 
-WindowBackend* StartWindows()
+WindowBackend* StartWindows(DisplayWait wait)
 {
     const char* chosen = std::getenv("FWK_BACKEND");
     bool wantSdl = chosen && *chosen ? std::strcmp(chosen, "sdl") == 0 : HasDisplay();
@@ -106,7 +106,7 @@ WindowBackend* StartWindows()
         std::fprintf(stderr, "FWK_BACKEND: unknown backend \"%s\" (sdl or headless)\n", chosen);
         return nullptr;
     }
-    std::unique_ptr<WindowBackend> backend = wantSdl ? MakeSdlBackend() : MakeHeadlessBackend();
+    std::unique_ptr<WindowBackend> backend = wantSdl ? MakeSdlBackend(wait) : MakeHeadlessBackend();
     if (!backend)
         return nullptr;
     InstallWindows(std::move(backend));

@@ -130,6 +130,9 @@ public:
     virtual ~WindowBackend() = default;
 
     virtual const char* Name() const = 0;
+    // Whether the backend can show windows, waiting for its display when that is still being
+    // opened (DisplayWait::Later). False when it could not be opened: no window is then made.
+    virtual bool DisplayOpen() { return true; }
     // The loop that must be the main run loop while the backend runs.
     virtual RunLoop& Loop() = 0;
 
@@ -194,15 +197,22 @@ private:
 // The headless backend: windows are memory surfaces, one 1920x1080 monitor, the program is
 // active from the start. Clock: the loop's clock (a test passes a FakeClock).
 std::unique_ptr<WindowBackend> MakeHeadlessBackend(Clock& clock = SystemClock());
-// The SDL2 backend; null when SDL2 cannot open the display.
-std::unique_ptr<WindowBackend> MakeSdlBackend();
+// When the SDL2 backend opens its display. Now: before it is made. Later: on a thread of its
+// own while the program goes on starting (loading SDL2 and its forty libraries and the X
+// server's answers take some 20 ms, which the program's own start need not wait for); the
+// first call that needs the display waits for it, and DisplayOpen() says whether it opened.
+enum class DisplayWait { Now, Later };
+
+// The SDL2 backend; null when SDL2 cannot open the display (DisplayWait::Now).
+std::unique_ptr<WindowBackend> MakeSdlBackend(DisplayWait wait = DisplayWait::Now);
 
 // The backend of the process. StartWindows picks one (FWK_BACKEND "sdl" or "headless"; when
 // unset, sdl with a display (DISPLAY or WAYLAND_DISPLAY), headless without), makes its loop the
-// main run loop and answers it; null when the chosen backend cannot start. Installing a backend
+// main run loop and answers it; null when the chosen backend cannot start (with
+// DisplayWait::Later, a display that cannot be opened shows later, in DisplayOpen()). Installing a backend
 // (a test's own) does the same with that one; null goes back to none and restores the
 // process's own main loop.
-WindowBackend* StartWindows();
+WindowBackend* StartWindows(DisplayWait wait = DisplayWait::Now);
 void InstallWindows(std::unique_ptr<WindowBackend> backend);
 // The running backend, or null.
 WindowBackend* Windows();

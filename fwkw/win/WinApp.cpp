@@ -8,6 +8,7 @@
 #include "fwkw/win/EventScript.h"
 #include "fwkw/win/OpenDocuments.h"
 #include "platform/FileChooser.h"
+#include "platform/Window.h"
 
 #include <cstdio>
 
@@ -23,7 +24,9 @@ unsigned int InitWinApp(int argc, char** argv, wchar_t*)
 {
     GetGPAdr();
     // The loop of the backend must be the main loop before the system object makes its timers.
-    if (!platform::Windows() && !platform::StartWindows()) {
+    // The display opens meanwhile: the program's objects, resources and first window are made
+    // while SDL2 loads and the display answers (RunWinApp checks that it opened).
+    if (!platform::Windows() && !platform::StartWindows(platform::DisplayWait::Later)) {
         std::fprintf(stderr, "No window backend could start.\n");
         return ERROR_NO_WINDOWS;
     }
@@ -37,6 +40,10 @@ unsigned int InitWinApp(int argc, char** argv, wchar_t*)
 unsigned int RunWinApp()
 {
     auto error = static_cast<unsigned int>(GPSend(GP_SYSTEM, SYSTEM_GET_ERROR));
+    if (!error && platform::Windows() && !platform::Windows()->DisplayOpen()) {
+        std::fprintf(stderr, "No window backend could start.\n");
+        error = ERROR_NO_WINDOWS;
+    }
     if (!error && GPObj(GP_WINMGR)) {
         OpenDocuments::StartFromArguments();
         EventScript::StartFromEnvironment();

@@ -3,9 +3,12 @@
 // signal; they post to windows through SDL's thread-safe event push. Windows show
 // their image through SDL's window surface (software, so it works on any display, Xvfb
 // included). Per-pixel translucency is not available this way: windows are shown opaque.
+// The display may be opened on a thread of its own (DisplayWait::Later): whatever needs it
+// waits in DisplayOpen(), and a cursor asked for meanwhile is set once it is open.
 
 #include "platform/Window.h"
 #include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlLib.h"
 #include "platform/sdl/SdlPointer.h"
 
@@ -16,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -145,32 +150,34 @@ std::u32string DecodeUtf8(const char* s)
 
 class SdlBackend final : public WindowBackend {
 public:
-    SdlBackend(const SdlLib& sdl, uint32_t firstEvent)
-        : m_sdl(sdl)
-        , m_postEvent(firstEvent)
+    explicit SdlBackend(std::shared_future<SdlDisplay> opening)
+        : m_opening(std::move(opening))
         , m_waiter(*this)
         , m_loop(SystemClock(), &m_waiter)
     {
-        m_sdl.SDL_StartTextInput();
-        SetClipboardMirror(&SdlClipboardMirror(m_sdl));
     }
     ~SdlBackend() override
     {
+        if (!DisplayOpen())
+            return;
         for (auto& [id, w] : m_windows)
-            m_sdl.SDL_DestroyWindow(w.sdl);
+            m_sdl->SDL_DestroyWindow(w.sdl);
         for (SDL_Cursor* c : m_cursors) {
             if (c)
-                m_sdl.SDL_FreeCursor(c);
+                m_sdl->SDL_FreeCursor(c);
         }
         SetClipboardMirror(nullptr);
-        m_sdl.SDL_Quit();
+        m_sdl->SDL_Quit();
     }
 
     const char* Name() const override { return "sdl"; }
+    bool DisplayOpen() override;
     RunLoop& Loop() override { return m_loop; }
 
     WindowId CreateWindow(const WindowDesc& desc) override
     {
+        if (!DisplayOpen())
+            return 0;
         uint32_t flags = SDL_WINDOW_HIDDEN;
         flags |= desc.framed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
         if (desc.cls == WindowClass::Floating)
@@ -180,14 +187,14 @@ public:
         else if (desc.cls == WindowClass::Help)
             flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
         const Rect& b = desc.bounds;
-        SDL_Window* sdl = m_sdl.SDL_CreateWindow(desc.title.c_str(), b.x, b.y, std::max(b.w, 1), std::max(b.h, 1), flags);
+        SDL_Window* sdl = m_sdl->SDL_CreateWindow(desc.title.c_str(), b.x, b.y, std::max(b.w, 1), std::max(b.h, 1), flags);
         if (!sdl) {
-            std::fprintf(stderr, "SDL: cannot create a window: %s\n", m_sdl.SDL_GetError());
+            std::fprintf(stderr, "SDL: cannot create a window: %s\n", m_sdl->SDL_GetError());
             return 0;
         }
         WindowId id = m_nextId++;
         m_windows[id].sdl = sdl;
-        m_bySdl[m_sdl.SDL_GetWindowID(sdl)] = id;
+        m_bySdl[m_sdl->SDL_GetWindowID(sdl)] = id;
         m_z.insert(m_z.begin(), id);
         return id;
     }
@@ -197,8 +204,8 @@ public:
         auto it = m_windows.find(id);
         if (it == m_windows.end())
             return;
-        m_bySdl.erase(m_sdl.SDL_GetWindowID(it->second.sdl));
-        m_sdl.SDL_DestroyWindow(it->second.sdl);
+        m_bySdl.erase(m_sdl->SDL_GetWindowID(it->second.sdl));
+        m_sdl->SDL_DestroyWindow(it->second.sdl);
         m_windows.erase(it);
         std::erase(m_z, id);
     }
@@ -215,16 +222,16 @@ public:
         if (!w)
             return;
         if (show)
-            m_sdl.SDL_ShowWindow(w->sdl);
+            m_sdl->SDL_ShowWindow(w->sdl);
         else
-            m_sdl.SDL_HideWindow(w->sdl);
+            m_sdl->SDL_HideWindow(w->sdl);
         w->dirty = show;
     }
 
     bool IsVisible(WindowId id) const override
     {
         const Win* w = Find(id);
-        return w && (m_sdl.SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN);
+        return w && (m_sdl->SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN);
     }
 
     void Select(WindowId id) override
@@ -232,7 +239,7 @@ public:
         Win* w = Find(id);
         if (!w)
             return;
-        m_sdl.SDL_RaiseWindow(w->sdl);
+        m_sdl->SDL_RaiseWindow(w->sdl);
         std::erase(m_z, id);
         m_z.insert(m_z.begin(), id);
     }
@@ -253,8 +260,8 @@ public:
         Win* w = Find(id);
         if (!w)
             return;
-        m_sdl.SDL_SetWindowPosition(w->sdl, r.x, r.y);
-        m_sdl.SDL_SetWindowSize(w->sdl, std::max(r.w, 1), std::max(r.h, 1));
+        m_sdl->SDL_SetWindowPosition(w->sdl, r.x, r.y);
+        m_sdl->SDL_SetWindowSize(w->sdl, std::max(r.w, 1), std::max(r.h, 1));
         w->dirty = true;
     }
 
@@ -264,29 +271,29 @@ public:
         if (!w)
             return {};
         Rect r;
-        m_sdl.SDL_GetWindowPosition(w->sdl, &r.x, &r.y);
-        m_sdl.SDL_GetWindowSize(w->sdl, &r.w, &r.h);
+        m_sdl->SDL_GetWindowPosition(w->sdl, &r.x, &r.y);
+        m_sdl->SDL_GetWindowSize(w->sdl, &r.w, &r.h);
         return r;
     }
 
     void SetTitle(WindowId id, const std::string& utf8) override
     {
         if (Win* w = Find(id))
-            m_sdl.SDL_SetWindowTitle(w->sdl, utf8.c_str());
+            m_sdl->SDL_SetWindowTitle(w->sdl, utf8.c_str());
     }
 
     void SetOpacity(WindowId id, float alpha) override
     {
         // Refused where the desktop cannot blend windows; the window stays opaque then.
         if (Win* w = Find(id))
-            m_sdl.SDL_SetWindowOpacity(w->sdl, std::clamp(alpha, 0.0f, 1.0f));
+            m_sdl->SDL_SetWindowOpacity(w->sdl, std::clamp(alpha, 0.0f, 1.0f));
     }
 
     void SetResizable(WindowId id, bool resizable) override
     {
         // Under X11 SDL gives a fixed window equal smallest and largest size hints.
         if (Win* w = Find(id))
-            m_sdl.SDL_SetWindowResizable(w->sdl, resizable ? SDL_TRUE : SDL_FALSE);
+            m_sdl->SDL_SetWindowResizable(w->sdl, resizable ? SDL_TRUE : SDL_FALSE);
     }
 
     void Invalidate(WindowId id) override
@@ -300,7 +307,7 @@ public:
         Win* w = Find(id);
         if (!w || !image.pixels || image.width <= 0 || image.height <= 0 || image.stride < image.width * 4)
             return;
-        SDL_Surface* target = m_sdl.SDL_GetWindowSurface(w->sdl);
+        SDL_Surface* target = m_sdl->SDL_GetWindowSurface(w->sdl);
         if (!target)
             return;
         int32_t x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
@@ -314,7 +321,7 @@ public:
         if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
             // The window's own pixels are laid out as the image's (the X byte of RGB888 is not
             // shown): the rows go straight in, top row first, with no copy in between.
-            if (SDL_MUSTLOCK(target) && m_sdl.SDL_LockSurface(target) != 0)
+            if (SDL_MUSTLOCK(target) && m_sdl->SDL_LockSurface(target) != 0)
                 return;
             for (int32_t y = y0; y < y1; ++y) {
                 const uint8_t* row = image.Row(y);
@@ -323,8 +330,8 @@ public:
                     static_cast<size_t>(width) * 4);
             }
             if (SDL_MUSTLOCK(target))
-                m_sdl.SDL_UnlockSurface(target);
-            m_sdl.SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
+                m_sdl->SDL_UnlockSurface(target);
+            m_sdl->SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
             return;
         }
         // The region top row first, as SDL's surfaces are stored.
@@ -333,40 +340,40 @@ public:
             const uint8_t* row = image.Row(y0 + y);
             std::copy_n(reinterpret_cast<const uint32_t*>(row) + x0, width, &m_scratch[static_cast<size_t>(y) * width]);
         }
-        SDL_Surface* src = m_sdl.SDL_CreateRGBSurfaceWithFormatFrom(
+        SDL_Surface* src = m_sdl->SDL_CreateRGBSurfaceWithFormatFrom(
             m_scratch.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!src)
             return;
-        m_sdl.SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        m_sdl->SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
         SDL_Rect dst { x0, y0, width, height };
-        m_sdl.SDL_UpperBlit(src, nullptr, target, &dst);
-        m_sdl.SDL_FreeSurface(src);
-        m_sdl.SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
+        m_sdl->SDL_UpperBlit(src, nullptr, target, &dst);
+        m_sdl->SDL_FreeSurface(src);
+        m_sdl->SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
     }
 
     void SetCursor(Cursor cursor) override
     {
-        static constexpr SDL_SystemCursor shapes[] = { SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM,
-            SDL_SYSTEM_CURSOR_WAIT, SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_NO, SDL_SYSTEM_CURSOR_HAND,
-            SDL_SYSTEM_CURSOR_SIZENS, SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZEALL };
-        auto i = static_cast<size_t>(cursor);
-        if (i >= std::size(shapes))
-            return;
-        if (!m_cursors[i])
-            m_cursors[i] = m_sdl.SDL_CreateSystemCursor(shapes[i]);
-        if (m_cursors[i])
-            m_sdl.SDL_SetCursor(m_cursors[i]);
+        // A cursor asked for before the display is open is set once it is: the first one is
+        // asked for as the program starts, and waiting for the display then would hold the
+        // start up.
+        m_cursor = cursor;
+        m_cursorAsked = true;
+        if (m_sdl)
+            ShowCursor();
     }
 
     std::vector<Monitor> Monitors() const override
     {
         std::vector<Monitor> out;
-        int n = m_sdl.SDL_GetNumVideoDisplays();
+        // The display may still be opening: waiting for it changes nothing a caller sees.
+        if (!const_cast<SdlBackend*>(this)->DisplayOpen())
+            return out;
+        int n = m_sdl->SDL_GetNumVideoDisplays();
         for (int i = 0; i < n; ++i) {
             SDL_Rect b, u;
-            if (m_sdl.SDL_GetDisplayBounds(i, &b) != 0)
+            if (m_sdl->SDL_GetDisplayBounds(i, &b) != 0)
                 continue;
-            if (m_sdl.SDL_GetDisplayUsableBounds(i, &u) != 0)
+            if (m_sdl->SDL_GetDisplayUsableBounds(i, &u) != 0)
                 u = b;
             out.push_back({ { b.x, b.y, b.w, b.h }, { u.x, u.y, u.w, u.h } });
         }
@@ -377,20 +384,27 @@ public:
 
     void PostEvent(WindowId id, uint32_t code) override
     {
+        // Any thread may post: the display as opened is read from the opening itself, which
+        // all threads may wait for.
+        const SdlDisplay& display = m_opening.get();
+        if (!display.sdl)
+            return;
         SDL_Event e {};
-        e.type = m_postEvent;
+        e.type = display.postEvent;
         e.user.code = static_cast<int32_t>(code);
         e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-        m_sdl.SDL_PushEvent(&e);
+        display.sdl->SDL_PushEvent(&e);
         m_waiter.Wake();
     }
 
     // Delivers every event SDL holds, then the draws asked for. True when anything was delivered.
     bool DeliverPending()
     {
+        if (!DisplayOpen())
+            return false;
         bool any = false;
         SDL_Event e;
-        while (m_sdl.SDL_PollEvent(&e))
+        while (m_sdl->SDL_PollEvent(&e))
             any |= Handle(e);
         return DeliverDraws() || any;
     }
@@ -403,7 +417,11 @@ protected:
         Win* w = Find(id);
         return w ? &w->handler : nullptr;
     }
-    void CaptureMouse(WindowId, bool on) override { m_sdl.SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+    void CaptureMouse(WindowId, bool on) override
+    {
+        if (m_sdl)
+            m_sdl->SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    }
 
 private:
     struct Win {
@@ -441,7 +459,7 @@ private:
         Rect b = Bounds(id);
         ev.screenX = b.x + x;
         ev.screenY = b.y + y;
-        ev.modifiers = ModifiersOf(static_cast<uint16_t>(m_sdl.SDL_GetModState()));
+        ev.modifiers = ModifiersOf(static_cast<uint16_t>(m_sdl->SDL_GetModState()));
         ev.time = Now();
         return ev;
     }
@@ -467,8 +485,14 @@ private:
         return any;
     }
 
-    const SdlLib& m_sdl;
-    uint32_t m_postEvent;
+    void ShowCursor();
+
+    std::shared_future<SdlDisplay> m_opening;
+    bool m_waited = false;         // DisplayOpen has taken the opening's result
+    const SdlLib* m_sdl = nullptr; // set once the display is open
+    uint32_t m_postEvent = 0;
+    Cursor m_cursor = Cursor::Arrow; // the last one asked for
+    bool m_cursorAsked = false;
     SdlWaiter m_waiter;
     RunLoop m_loop;
     std::map<WindowId, Win> m_windows;
@@ -479,6 +503,38 @@ private:
     WindowId m_nextId = 1;
     bool m_active = true;
 };
+
+// The first call waits for the thread that opens the display; the main thread alone calls it.
+bool SdlBackend::DisplayOpen()
+{
+    if (!m_waited) {
+        m_waited = true;
+        const SdlDisplay& display = m_opening.get();
+        m_sdl = display.sdl;
+        m_postEvent = display.postEvent;
+        if (m_sdl) {
+            m_sdl->SDL_StartTextInput();
+            SetClipboardMirror(&SdlClipboardMirror(*m_sdl));
+            if (m_cursorAsked)
+                ShowCursor();
+        }
+    }
+    return m_sdl != nullptr;
+}
+
+void SdlBackend::ShowCursor()
+{
+    static constexpr SDL_SystemCursor shapes[] = { SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM,
+        SDL_SYSTEM_CURSOR_WAIT, SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_NO, SDL_SYSTEM_CURSOR_HAND,
+        SDL_SYSTEM_CURSOR_SIZENS, SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZEALL };
+    auto i = static_cast<size_t>(m_cursor);
+    if (i >= std::size(shapes))
+        return;
+    if (!m_cursors[i])
+        m_cursors[i] = m_sdl->SDL_CreateSystemCursor(shapes[i]);
+    if (m_cursors[i])
+        m_sdl->SDL_SetCursor(m_cursors[i]);
+}
 
 bool SdlBackend::HandleWindowEvent(const SDL_WindowEvent& we)
 {
@@ -559,7 +615,7 @@ bool SdlBackend::Handle(const SDL_Event& e)
             // A drag may be moving this very window: the event's point is relative to where
             // the window was when the server sent it, so the screen point is asked for now.
             if (const Win* w = Find(id))
-                PointerOnScreen(m_sdl, w->sdl, &ev.screenX, &ev.screenY);
+                PointerOnScreen(*m_sdl, w->sdl, &ev.screenX, &ev.screenY);
         }
         Deliver(ev);
         return true;
@@ -569,7 +625,7 @@ bool SdlBackend::Handle(const SDL_Event& e)
         if (!id)
             return false;
         int x = 0, y = 0;
-        m_sdl.SDL_GetMouseState(&x, &y);
+        m_sdl->SDL_GetMouseState(&x, &y);
         Event ev = Make(EventKind::Wheel, id, x, y);
         ev.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         Deliver(ev);
@@ -595,11 +651,11 @@ bool SdlBackend::Handle(const SDL_Event& e)
         // SDL gives no drop point: the pointer's place in the window stands for it.
         WindowId id = IdOf(e.drop.windowID);
         int x = 0, y = 0;
-        m_sdl.SDL_GetMouseState(&x, &y);
+        m_sdl->SDL_GetMouseState(&x, &y);
         Event ev = Make(EventKind::Drop, id, x, y);
         ev.code = e.type == SDL_DROPFILE ? DROP_FILE : DROP_TEXT;
         ev.text = DecodeUtf8(e.drop.file ? e.drop.file : "");
-        m_sdl.SDL_free(e.drop.file);
+        m_sdl->SDL_free(e.drop.file);
         if (!id)
             return false;
         Deliver(ev);
@@ -638,44 +694,18 @@ void SdlWaiter::Wait(Clock& clock, std::optional<TimePoint> deadline)
 
 } // namespace
 
-std::unique_ptr<WindowBackend> MakeSdlBackend()
+std::unique_ptr<WindowBackend> MakeSdlBackend(DisplayWait wait)
 {
-    // SDL2 is loaded only now: a headless run never maps it and the libraries it brings.
+    // SDL2 is loaded only now: a headless run never maps it and the libraries it brings. It is
+    // loaded here, not on the thread below: mapping forty libraries beside a start that maps
+    // its own memory slows both.
     const SdlLib* sdl = LoadSdl();
     if (!sdl)
         return nullptr; // LoadSdl has said why on standard error
-    // The framework handles its own signals, and a click on an inactive window must still
-    // reach the control under it.
-    sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    sdl->SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    sdl->SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Windows show their image through the display's own framebuffer. An accelerated one
-    // (a renderer texture) makes SDL destroy and remake each window, already shown and still
-    // untitled, at its first present: a flash on the screen at every start.
-    sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (sdl->SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL: cannot open the display: %s\n", sdl->SDL_GetError());
+    auto backend = std::make_unique<SdlBackend>(std::async(std::launch::async, OpenSdlDisplay, std::cref(*sdl)).share());
+    if (wait == DisplayWait::Now && !backend->DisplayOpen())
         return nullptr;
-    }
-    // When no display answers, SDL falls back on drivers that show nothing ("offscreen",
-    // "dummy"): the program would then run with no window anyone can see or close. Those are
-    // taken only when asked for by name.
-    const char* driver = sdl->SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (invisible && !(asked && std::strcmp(asked, driver) == 0)) {
-        std::fprintf(stderr, "SDL: cannot open the display (DISPLAY \"%s\", WAYLAND_DISPLAY \"%s\")\n",
-                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "",
-                     std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
-        sdl->SDL_Quit();
-        return nullptr;
-    }
-    uint32_t first = sdl->SDL_RegisterEvents(1);
-    if (first == static_cast<uint32_t>(-1)) {
-        sdl->SDL_Quit();
-        return nullptr;
-    }
-    return std::make_unique<SdlBackend>(*sdl, first);
+    return backend;
 }
 
 } // namespace platform

@@ -307,15 +307,40 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-TEST(WindowsChoice, SdlWithNoReachableDisplayFailsInsteadOfRunningInvisible)
+// The SDL2 backend chosen, with displays that do not answer.
+void SetUnreachableDisplay(ScopedEnv& env)
 {
-    // SDL would fall back on its offscreen driver: a program nobody could see or close.
-    ScopedEnv env;
     env.Set("FWK_BACKEND", "sdl");
     env.Set("SDL_VIDEODRIVER", nullptr);
     env.Set("DISPLAY", ":65001");
     env.Set("WAYLAND_DISPLAY", "/nonexistent/wayland-socket");
+}
+
+TEST(WindowsChoice, SdlWithNoReachableDisplayFailsInsteadOfRunningInvisible)
+{
+    // SDL would fall back on its offscreen driver: a program nobody could see or close.
+    ScopedEnv env;
+    SetUnreachableDisplay(env);
     EXPECT_EQ(StartWindows(), nullptr);
+    EXPECT_EQ(Windows(), nullptr);
+}
+
+TEST(WindowsChoice, ADisplayOpenedMeanwhileThatCannotOpenMakesNoWindows)
+{
+    // The program goes on starting while the display opens; what needs the display waits for
+    // it, and finds none.
+    ScopedEnv env;
+    SetUnreachableDisplay(env);
+    WindowBackend* backend = StartWindows(DisplayWait::Later);
+    ASSERT_NE(backend, nullptr);
+    backend->SetCursor(Cursor::Hand); // kept for the display, which never comes
+    WindowDesc desc;
+    desc.bounds = { 10, 10, 120, 80 };
+    EXPECT_EQ(backend->CreateWindow(desc), 0u);
+    EXPECT_FALSE(backend->DisplayOpen());
+    EXPECT_TRUE(backend->Monitors().empty());
+    backend->PostEvent(1, 7); // nowhere to go: nothing happens
+    InstallWindows(nullptr);
     EXPECT_EQ(Windows(), nullptr);
 }
 

@@ -5,11 +5,7 @@
 # Usage: start-libs.sh SETUP
 set -euo pipefail
 setup=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-mkdir -p "$dir/home"
-cp "$setup" "$dir/setup"
-cp "$(dirname "$setup")/setup.dat" "$dir/setup.dat"
+source "$(dirname "$0")/installed-copy.sh"
 echo "wait-visible 810" > "$dir/script.txt"
 HOME=$dir/home FWK_BACKEND=headless FWK_EVENT_SCRIPT=$dir/script.txt LD_DEBUG=libs \
   "$dir/setup" > "$dir/out" 2>&1 || true
