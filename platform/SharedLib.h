@@ -1,8 +1,8 @@
 #pragma once
 // A system library opened when first needed (dlopen) instead of at program start. libtiff and
-// cairo bring about ten more libraries each into a process, and every one costs the loader
-// time before main: the installer reads no TIFF and prints nothing on most runs, so it loads
-// them only on the run that does.
+// cairo bring about ten more libraries each into a process, SDL2 some forty, and every one
+// costs the loader time before main: the installer reads no TIFF or JPEG and prints nothing on
+// most runs, and a headless run shows no window, so it loads them only on the run that does.
 //
 // Use: list the functions once, bind them into a table of pointers typed from the library's
 // own header, and call through the table:
