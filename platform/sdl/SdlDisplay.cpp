@@ -6,7 +6,9 @@
 
 namespace platform {
 
-SdlDisplay OpenSdlDisplay(const SdlLib& lib)
+namespace {
+
+SdlDisplay Open(const SdlLib& lib)
 {
     const SdlLib* sdl = &lib;
     // The framework handles its own signals, and a click on an inactive window must still
@@ -41,6 +43,18 @@ SdlDisplay OpenSdlDisplay(const SdlLib& lib)
         return {};
     }
     return { sdl, first };
+}
+
+} // namespace
+
+SdlDisplay OpenSdlDisplay(const SdlLib& sdl)
+{
+    SdlDisplay display = Open(sdl);
+    // SDL keeps data of its own for each thread that calls it (its error text, for one), which
+    // it frees by itself only for threads that it made. The thread that opens the display ends
+    // with the opening.
+    sdl.SDL_TLSCleanup();
+    return display;
 }
 
 } // namespace platform

@@ -51,6 +51,7 @@
     X(SDL_SetWindowTitle)                                                                          \
     X(SDL_ShowWindow)                                                                              \
     X(SDL_StartTextInput)                                                                          \
+    X(SDL_TLSCleanup)                                                                              \
     X(SDL_UnlockSurface)                                                                           \
     X(SDL_UpdateWindowSurfaceRects)                                                                \
     X(SDL_UpperBlit)                                                                               \
