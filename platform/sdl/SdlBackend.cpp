@@ -4,7 +4,7 @@
 // their image through SDL's window surface (software, so it works on any display, Xvfb
 // included). Per-pixel translucency is not available this way: windows are shown opaque.
 // The display may be opened on a thread of its own (DisplayWait::Later): whatever needs it
-// waits in DisplayOpen(), and a cursor asked for meanwhile is set once it is open.
+// waits in DisplayOpen(). A cursor asked for before the first window shows is set after that.
 
 #include "platform/Window.h"
 #include "platform/sdl/SdlClipboard.h"
@@ -332,6 +332,7 @@ public:
             if (SDL_MUSTLOCK(target))
                 m_sdl->SDL_UnlockSurface(target);
             m_sdl->SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
+            Presented();
             return;
         }
         // The region top row first, as SDL's surfaces are stored.
@@ -349,16 +350,17 @@ public:
         m_sdl->SDL_UpperBlit(src, nullptr, target, &dst);
         m_sdl->SDL_FreeSurface(src);
         m_sdl->SDL_UpdateWindowSurfaceRects(w->sdl, &shown, 1);
+        Presented();
     }
 
     void SetCursor(Cursor cursor) override
     {
-        // A cursor asked for before the display is open is set once it is: the first one is
-        // asked for as the program starts, and waiting for the display then would hold the
-        // start up.
+        // A cursor asked for before the first window shows is set once it has: the first one
+        // is asked for as the program starts, and making it (SDL reads the cursor theme) would
+        // hold up the first frame.
         m_cursor = cursor;
         m_cursorAsked = true;
-        if (m_sdl)
+        if (m_presented)
             ShowCursor();
     }
 
@@ -486,6 +488,15 @@ private:
     }
 
     void ShowCursor();
+    // After each present: the first one sets the cursor asked for meanwhile.
+    void Presented()
+    {
+        if (!m_presented) {
+            m_presented = true;
+            if (m_cursorAsked)
+                ShowCursor();
+        }
+    }
 
     std::shared_future<SdlDisplay> m_opening;
     bool m_waited = false;         // DisplayOpen has taken the opening's result
@@ -493,6 +504,7 @@ private:
     uint32_t m_postEvent = 0;
     Cursor m_cursor = Cursor::Arrow; // the last one asked for
     bool m_cursorAsked = false;
+    bool m_presented = false; // a window has shown its image
     SdlWaiter m_waiter;
     RunLoop m_loop;
     std::map<WindowId, Win> m_windows;
@@ -515,8 +527,6 @@ bool SdlBackend::DisplayOpen()
         if (m_sdl) {
             m_sdl->SDL_StartTextInput();
             SetClipboardMirror(&SdlClipboardMirror(*m_sdl));
-            if (m_cursorAsked)
-                ShowCursor();
         }
     }
     return m_sdl != nullptr;
