@@ -7,7 +7,7 @@
 
 namespace {
 
-bool Bind(platform::SharedLib& lib, JpegLib& table)
+bool BindJpeg(platform::SharedLib& lib, JpegLib& table)
 {
     bool ok = true;
 #define FWK_JPEG_BIND(name) ok = ok && lib.Bind(table.name, #name);
@@ -16,7 +16,7 @@ bool Bind(platform::SharedLib& lib, JpegLib& table)
     return ok;
 }
 
-void Report(const std::string& reason)
+void ReportJpeg(const std::string& reason)
 {
     std::wstring text;
     for (unsigned char c : reason) // the loader's words: ASCII, but for a file name
@@ -28,5 +28,5 @@ void Report(const std::string& reason)
 
 const JpegLib* LoadJpeg()
 {
-    return platform::LoadFunctions<JpegLib>(FWK_JPEG_SONAME, Bind, Report);
+    return platform::LoadFunctions<JpegLib>(FWK_JPEG_SONAME, BindJpeg, ReportJpeg);
 }

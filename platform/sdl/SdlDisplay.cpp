@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-SdlDisplay Open(const SdlLib& lib)
+SdlDisplay OpenOnThisThread(const SdlLib& lib)
 {
     const SdlLib* sdl = &lib;
     // The framework handles its own signals, and a click on an inactive window must still
@@ -49,7 +49,7 @@ SdlDisplay Open(const SdlLib& lib)
 
 SdlDisplay OpenSdlDisplay(const SdlLib& sdl)
 {
-    SdlDisplay display = Open(sdl);
+    SdlDisplay display = OpenOnThisThread(sdl);
     // SDL keeps data of its own for each thread that calls it (its error text, for one), which
     // it frees by itself only for threads that it made. The thread that opens the display ends
     // with the opening.

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-bool Bind(SharedLib& lib, SdlLib& table)
+bool BindSdl(SharedLib& lib, SdlLib& table)
 {
     bool ok = true;
 #define FWK_SDL_BIND(name) ok = ok && lib.Bind(table.name, #name);
@@ -17,7 +17,7 @@ bool Bind(SharedLib& lib, SdlLib& table)
     return ok;
 }
 
-void Report(const std::string& reason)
+void ReportSdl(const std::string& reason)
 {
     std::fprintf(stderr, "SDL: cannot load %s: %s\n", FWK_SDL_SONAME, reason.c_str());
 }
@@ -26,7 +26,7 @@ void Report(const std::string& reason)
 
 const SdlLib* LoadSdl()
 {
-    return LoadFunctions<SdlLib>(FWK_SDL_SONAME, Bind, Report);
+    return LoadFunctions<SdlLib>(FWK_SDL_SONAME, BindSdl, ReportSdl);
 }
 
 } // namespace platform

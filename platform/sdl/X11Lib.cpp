@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-bool Bind(SharedLib& lib, X11Lib& table)
+bool BindX11(SharedLib& lib, X11Lib& table)
 {
     bool ok = true;
 #define FWK_X11_BIND(name) ok = ok && lib.Bind(table.name, #name);
@@ -17,7 +17,7 @@ bool Bind(SharedLib& lib, X11Lib& table)
     return ok;
 }
 
-void Report(const std::string& reason)
+void ReportX11(const std::string& reason)
 {
     std::fprintf(stderr, "X11: cannot load %s: %s\n", FWK_X11_SONAME, reason.c_str());
 }
@@ -26,7 +26,7 @@ void Report(const std::string& reason)
 
 const X11Lib* LoadX11()
 {
-    return LoadFunctions<X11Lib>(FWK_X11_SONAME, Bind, Report);
+    return LoadFunctions<X11Lib>(FWK_X11_SONAME, BindX11, ReportX11);
 }
 
 } // namespace platform
