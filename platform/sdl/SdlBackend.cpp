@@ -6,6 +6,7 @@
 // The display may be opened on a thread of its own (DisplayWait::Later): whatever needs it
 // waits in DisplayOpen(). A cursor asked for before the first window shows is set after that.
 
+#include "platform/PagePrefault.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlDisplay.h"
@@ -310,6 +311,13 @@ public:
         SDL_Surface* target = m_sdl->SDL_GetWindowSurface(w->sdl);
         if (!target)
             return;
+        if (target != w->surface) {
+            // A new surface (the first present, or one after a resize) is written whole: its
+            // pages are mapped in one call rather than one fault at a time.
+            w->surface = target;
+            if (target->pixels)
+                PrefaultPages(target->pixels, static_cast<size_t>(target->pitch) * target->h);
+        }
         int32_t x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
         int32_t x1 = std::min({ region.x + region.w, image.width, target->w });
         int32_t y1 = std::min({ region.y + region.h, image.height, target->h });
@@ -428,6 +436,7 @@ protected:
 private:
     struct Win {
         SDL_Window* sdl = nullptr;
+        SDL_Surface* surface = nullptr; // the window surface last written
         EventHandler handler;
         bool dirty = false;
     };
