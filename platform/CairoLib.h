@@ -2,6 +2,8 @@
 // The cairo functions that print jobs call (platform/PdfWriter.h), loaded with the library when
 // the first job begins (platform/SharedLib.h says why), typed from cairo's own headers.
 
+#include "platform/SharedLib.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -27,9 +29,7 @@
 namespace platform {
 
 struct CairoLib {
-#define FWK_CAIRO_POINTER(name) decltype(&::name) name = nullptr;
-    FWK_CAIRO_FUNCTIONS(FWK_CAIRO_POINTER)
-#undef FWK_CAIRO_POINTER
+    FWK_CAIRO_FUNCTIONS(FWK_LIB_POINTER)
 };
 
 // The table, loaded on the first call (from any thread); null when cairo or one of its

@@ -5,7 +5,8 @@
 // most runs, and a headless run shows no window, so it loads them only on the run that does.
 //
 // Use: list the functions once, bind them into a table of pointers typed from the library's
-// own header, and call through the table:
+// own header, and call through the table (FWK_LIB_POINTER and FWK_LIB_BINDER below make the
+// table and its binding from the list; one pointer by hand:)
 //     SharedLib lib("libtiff.so.6");
 //     decltype(&::TIFFClose) close = nullptr;
 //     if (lib.Open() && lib.Bind(close, "TIFFClose")) close(tif);
@@ -40,6 +41,21 @@ private:
     void* m_handle = nullptr;
     std::string m_error;
 };
+
+// A library's function table from its list of function names, an X-macro such as
+//     #define FWK_SDL_FUNCTIONS(X) X(SDL_Init) X(SDL_Quit)
+// Its members, each typed from the library's own declaration:
+//     struct SdlLib { FWK_SDL_FUNCTIONS(FWK_LIB_POINTER) };
+// and the function that binds them all for LoadFunctions, which stops at the first one missing:
+//     LoadFunctions<SdlLib>(soname, FWK_LIB_BINDER(SdlLib, FWK_SDL_FUNCTIONS), report)
+#define FWK_LIB_POINTER(name) decltype(&::name) name = nullptr;
+#define FWK_LIB_BIND_ONE(name) ok = ok && lib.Bind(table.name, #name);
+#define FWK_LIB_BINDER(Table, FUNCTIONS)                                                           \
+    [](::platform::SharedLib& lib, Table& table) {                                                 \
+        bool ok = true;                                                                            \
+        FUNCTIONS(FWK_LIB_BIND_ONE)                                                                \
+        return ok;                                                                                 \
+    }
 
 // The table of a library's functions, made on the first call from any thread: the library is
 // opened and bind(lib, table) points every entry at its function, answering false when one is

@@ -4,6 +4,8 @@
 // jpeg_create_compress and jpeg_create_decompress are macros over jpeg_CreateCompress and
 // jpeg_CreateDecompress, which take the header's version and struct size: those are bound.
 
+#include "platform/SharedLib.h"
+
 #include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
 
@@ -25,9 +27,7 @@
     X(jpeg_write_scanlines)
 
 struct JpegLib {
-#define FWK_JPEG_POINTER(name) decltype(&::name) name = nullptr;
-    FWK_JPEG_FUNCTIONS(FWK_JPEG_POINTER)
-#undef FWK_JPEG_POINTER
+    FWK_JPEG_FUNCTIONS(FWK_LIB_POINTER)
 };
 
 // The table, loaded on the first call (from any thread); null when libjpeg or one of its

@@ -2,6 +2,8 @@
 // The libtiff functions that the TIFF codec calls, loaded with the library when the first TIFF
 // is read or written (platform/SharedLib.h says why), typed from libtiff's own header.
 
+#include "platform/SharedLib.h"
+
 #include <tiffio.h>
 
 #define FWK_TIFF_FUNCTIONS(X)                                                                      \
@@ -27,9 +29,7 @@
     X(TIFFWriteEncodedStrip)
 
 struct TiffLib {
-#define FWK_TIFF_POINTER(name) decltype(&::name) name = nullptr;
-    FWK_TIFF_FUNCTIONS(FWK_TIFF_POINTER)
-#undef FWK_TIFF_POINTER
+    FWK_TIFF_FUNCTIONS(FWK_LIB_POINTER)
 };
 
 // The table, loaded on the first call (from any thread); null when libtiff or one of its

@@ -1,32 +1,33 @@
-#include "platform/sdl/SdlLib.h"
+// The libraries that the SDL backend loads when it is chosen: SDL2 (SdlLib.h), and libX11 the
+// first time a drag asks the X server where the pointer is (X11Lib.h).
 
-#include "platform/SharedLib.h"
+#include "platform/sdl/SdlLib.h"
+#include "platform/sdl/X11Lib.h"
 
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
 namespace {
 
-bool BindSdl(SharedLib& lib, SdlLib& table)
+void SayCannotLoad(const char* who, const char* soname, const std::string& reason)
 {
-    bool ok = true;
-#define FWK_SDL_BIND(name) ok = ok && lib.Bind(table.name, #name);
-    FWK_SDL_FUNCTIONS(FWK_SDL_BIND)
-#undef FWK_SDL_BIND
-    return ok;
-}
-
-void ReportSdl(const std::string& reason)
-{
-    std::fprintf(stderr, "SDL: cannot load %s: %s\n", FWK_SDL_SONAME, reason.c_str());
+    std::fprintf(stderr, "%s: cannot load %s: %s\n", who, soname, reason.c_str());
 }
 
 } // namespace
 
 const SdlLib* LoadSdl()
 {
-    return LoadFunctions<SdlLib>(FWK_SDL_SONAME, BindSdl, ReportSdl);
+    return LoadFunctions<SdlLib>(FWK_SDL_SONAME, FWK_LIB_BINDER(SdlLib, FWK_SDL_FUNCTIONS),
+        [](const std::string& reason) { SayCannotLoad("SDL", FWK_SDL_SONAME, reason); });
+}
+
+const X11Lib* LoadX11()
+{
+    return LoadFunctions<X11Lib>(FWK_X11_SONAME, FWK_LIB_BINDER(X11Lib, FWK_X11_FUNCTIONS),
+        [](const std::string& reason) { SayCannotLoad("X11", FWK_X11_SONAME, reason); });
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 // Wayland, D-Bus...) into a process, which a headless run never uses. Typed from SDL's own
 // headers.
 
+#include "platform/SharedLib.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -60,9 +62,7 @@
 namespace platform {
 
 struct SdlLib {
-#define FWK_SDL_POINTER(name) decltype(&::name) name = nullptr;
-    FWK_SDL_FUNCTIONS(FWK_SDL_POINTER)
-#undef FWK_SDL_POINTER
+    FWK_SDL_FUNCTIONS(FWK_LIB_POINTER)
 };
 
 // The table, loaded on the first call (from any thread); null when SDL2 or one of its functions

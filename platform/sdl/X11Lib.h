@@ -3,6 +3,8 @@
 // loaded with libX11 the first time it is asked (platform/SharedLib.h says why), typed from
 // Xlib's own header.
 
+#include "platform/SharedLib.h"
+
 #include <X11/Xlib.h>
 
 #define FWK_X11_FUNCTIONS(X) X(XQueryPointer)
@@ -10,9 +12,7 @@
 namespace platform {
 
 struct X11Lib {
-#define FWK_X11_POINTER(name) decltype(&::name) name = nullptr;
-    FWK_X11_FUNCTIONS(FWK_X11_POINTER)
-#undef FWK_X11_POINTER
+    FWK_X11_FUNCTIONS(FWK_LIB_POINTER)
 };
 
 // The table, loaded on the first call (from any thread); null when libX11 or its function
