@@ -173,6 +173,20 @@ void BlendPixelsRule(uint32_t* dst, const uint32_t* src, size_t n)
 {
     const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
     size_t i = 0;
+    // Eight pixels a turn, the two quads' blends independent of each other; eight opaque
+    // sources are a plain copy.
+    for (; i + 8 <= n; i += 8) {
+        __m128i s0 = LoadQuad(src + i), s1 = LoadQuad(src + i + 4);
+        __m128i alphas = _mm_and_si128(_mm_and_si128(s0, s1), alphaByte);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaByte)) == 0xFFFF) {
+            StoreQuad(dst + i, s0);
+            StoreQuad(dst + i + 4, s1);
+            continue;
+        }
+        __m128i d0 = LoadQuad(dst + i), d1 = LoadQuad(dst + i + 4);
+        StoreQuad(dst + i, BlendSourceQuad<R>(d0, s0));
+        StoreQuad(dst + i + 4, BlendSourceQuad<R>(d1, s1));
+    }
     for (; i + 4 <= n; i += 4) {
         __m128i s = LoadQuad(src + i);
         // Four opaque sources are a plain copy.
