@@ -1,16 +1,16 @@
 // Encrypting a file through the encryption service against `openssl enc -aes-256-cbc`, a whole
 // process against a whole process, with and without AES-NI:
-//   ours:    bench_aes --encrypt IN OUT KEY [--table]: starts the core, loads IN into a byte
-//            array (ARY_LOAD_FILE) and saves it encrypted (CRYPTSVC_AES_ENCRYPT_SAVE, which
-//            writes a temporary file, syncs it and renames it);
-//   openssl: openssl enc -aes-256-cbc -K KEY -iv 0 -in IN -out OUT, then `sync OUT`, so that
-//            its file is on the disk as ours is.
+//   ours:    bench_aes --encrypt IN OUT KEY [--table]: starts the core and enciphers IN into OUT
+//            from file to file (CRYPTSVC_AES_ENCRYPT_FILE, which writes a temporary file, syncs
+//            it and renames it);
+//   openssl: openssl enc -aes-256-cbc -K KEY -iv 0 -in IN -out OUT as a user types it, and the
+//            same followed by `sync OUT`, so that its file is on the disk as ours is. Both are
+//            printed: the first is what a user compares with, the second the same work.
 // Without AES-NI both run their table or vector-permute code: ours with --table, OpenSSL with
 // OPENSSL_ia32cap clearing its AES-NI and carry-less multiply bits. The runs are interleaved and
-// the best of each is kept; both outputs must be equal, and our decryption (bench_aes --decrypt,
-// CRYPTSVC_AES_LOAD_DECRYPT then ARY_SAVE_FILE) must give the input back. Each line also shows
-// the peak memory (resident set) of our processes beside the file's size: the caller's data
-// plus a fixed buffer and the program's own start-up.
+// the best of each is kept; all outputs must be equal, and our decryption (bench_aes --decrypt,
+// CRYPTSVC_AES_DECRYPT_FILE) must give the input back. Each size's last line shows the peak
+// memory (resident set) of our processes beside the file's size: it must not grow with the file.
 //
 //   bench_aes [work folder]
 
@@ -61,17 +61,10 @@ int RunChild(const std::string& mode, const std::string& in, const std::string& 
     for (int i = 0; i < 32; ++i)
         k[i] = static_cast<unsigned char>(std::stoul(keyHex.substr(2 * i, 2), nullptr, 16));
     std::wstring inName = Wide(in), outName = Wide(out);
-    bool ok = false;
-    if (mode == "--encrypt") {
-        Ref<IArray> data(MakeArray(1, 16, 1));
-        ok = data->Msg(ARY_LOAD_FILE, inName.data());
-        MSGS_CryptSave save { key.get(), data.get(), outName.c_str() };
-        ok = ok && svc->Msg(CRYPTSVC_AES_ENCRYPT_SAVE, &save);
-    } else {
-        MSGS_CryptLoad load { key.get(), inName.c_str() };
-        Ref<IArray> plain(reinterpret_cast<IArray*>(svc->Msg(CRYPTSVC_AES_LOAD_DECRYPT, &load)));
-        ok = plain && plain->Msg(ARY_SAVE_FILE, outName.data());
-    }
+    MSGS_CryptFiles files { key.get(), inName.c_str(), outName.c_str() };
+    bool ok = svc->Msg(mode == "--encrypt" ? CRYPTSVC_AES_ENCRYPT_FILE : CRYPTSVC_AES_DECRYPT_FILE,
+                  &files)
+        == 1;
     GPSend(GP_SYSTEM, SYSTEM_SHUTDOWN);
     return ok ? 0 : 1;
 }
@@ -157,42 +150,43 @@ int main(int argc, char** argv)
     const std::string self = fs::canonical("/proc/self/exe").string();
     const std::string in = (work / "in").string(), ours = (work / "ours").string(),
                       theirs = (work / "theirs").string(), back = (work / "back").string();
-    const std::string enc = "openssl enc -aes-256-cbc -K " + key
-        + " -iv 00000000000000000000000000000000 -in " + in + " -out " + theirs + " && sync "
-        + theirs;
+    const std::string typed = "openssl enc -aes-256-cbc -K " + key
+        + " -iv 00000000000000000000000000000000 -in " + in + " -out " + theirs;
+    const std::string synced = typed + " && sync " + theirs;
     int status = 0;
     for (size_t mib : { 64, 256 }) {
         WriteNoise(in, mib << 20, rng);
         const int rounds = mib == 64 ? 5 : 2;
-        Run oursTable, oursNi, sslTable, sslNi, decrypt;
+        Run oursTable, oursNi, sslTable, sslNi, sslTableSync, sslNiSync, decrypt;
         for (int r = 0; r < rounds; ++r) {
             oursTable.Add(Timed("", self.c_str(), { "--encrypt", in, ours, key, "--table" }));
-            sslTable.Add(Timed(kNoAesNi + enc));
+            sslTable.Add(Timed(kNoAesNi + typed));
+            sslTableSync.Add(Timed(kNoAesNi + synced));
             oursNi.Add(Timed("", self.c_str(), { "--encrypt", in, ours, key }));
-            sslNi.Add(Timed(enc));
+            sslNi.Add(Timed(typed));
+            sslNiSync.Add(Timed(synced));
         }
         decrypt.Add(Timed("", self.c_str(), { "--decrypt", ours, back, key }));
         bool same = benchtree::Shell("cmp -s " + ours + " " + theirs)
             && benchtree::Shell("cmp -s " + in + " " + back);
         if (oursTable.failed || oursNi.failed || sslTable.failed || sslNi.failed
-            || decrypt.failed || !same) {
+            || sslTableSync.failed || sslNiSync.failed || decrypt.failed || !same) {
             std::fprintf(stderr, "%zu MiB: a run failed or the outputs differ\n", mib);
             status = 1;
             continue;
         }
-        std::printf("%3zu MiB file, AES-256-CBC, best of %d:\n", mib, rounds);
-        std::printf("  without AES-NI: ours %.3f s   openssl enc %.3f s   ratio %.2f (ours / "
-                    "openssl)\n",
-            oursTable.seconds, sslTable.seconds, oursTable.seconds / sslTable.seconds);
-        std::printf("  with AES-NI:    ours %.3f s   openssl enc %.3f s   ratio %.2f (ours / "
-                    "openssl)\n",
-            oursNi.seconds, sslNi.seconds, oursNi.seconds / sslNi.seconds);
-        const double file = static_cast<double>(mib);
-        std::printf("  peak memory: encrypt %.1f MiB, decrypt %.1f MiB (file %.0f MiB; "
-                    "beyond it %.1f and %.1f MiB)\n",
-            std::max(oursTable.peakKiB, oursNi.peakKiB) / 1024.0, decrypt.peakKiB / 1024.0,
-            file, std::max(oursTable.peakKiB, oursNi.peakKiB) / 1024.0 - file,
-            decrypt.peakKiB / 1024.0 - file);
+        std::printf("%3zu MiB file, AES-256-CBC, best of %d (ratio: ours / openssl):\n", mib,
+            rounds);
+        auto line = [](const char* what, const Run& o, const Run& typedRun, const Run& syncRun) {
+            std::printf("  %-15s ours %.3f s   openssl enc as typed %.3f s  ratio %.2f   "
+                        "openssl enc + sync %.3f s  ratio %.2f\n",
+                what, o.seconds, typedRun.seconds, o.seconds / typedRun.seconds,
+                syncRun.seconds, o.seconds / syncRun.seconds);
+        };
+        line("without AES-NI:", oursTable, sslTable, sslTableSync);
+        line("with AES-NI:", oursNi, sslNi, sslNiSync);
+        std::printf("  peak memory: encrypt %.1f MiB, decrypt %.1f MiB (file %zu MiB)\n",
+            std::max(oursTable.peakKiB, oursNi.peakKiB) / 1024.0, decrypt.peakKiB / 1024.0, mib);
         std::fflush(stdout);
     }
     fs::remove_all(work);

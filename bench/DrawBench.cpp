@@ -1,12 +1,15 @@
 // Drawing engine against pixman (and cairo for polygons) on the same work, at 256 x 256 and
 // 1024 x 1024: opaque and translucent rectangle fill, opaque and alpha blit, A8 glyph blend and
 // polygon fill. Prints each case's time per operation, ours and theirs, ours / theirs, and
-// how far one call of each, from the same pixels, lands apart.
+// how far one call of each, from the same pixels, lands apart. Every case runs once with each
+// set of row kernels this processor has: AVX2 (where present) and SSE2, which processors
+// without AVX2 take.
 // A timed program, not run by the tests: build/bench/bench_draw
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IImage.h"
 #include "fwkw/draw/CDrawI.h"
+#include "fwkw/draw/SpanKernels.h"
 #include "fwkw/sdk/IDraw.h"
 
 #include <cairo.h>
@@ -234,7 +237,13 @@ void RunSize(int n)
 
 int main()
 {
-    for (int n : { 256, 1024 })
-        RunSize(n);
+    for (bool avx2 : { true, false }) {
+        if (avx2 && !Avx2SpanKernels())
+            continue;
+        SetAvx2SpanKernelsAllowed(avx2);
+        std::printf("row kernels: %s\n", ActiveSpanKernels().name);
+        for (int n : { 256, 1024 })
+            RunSize(n);
+    }
     return 0;
 }

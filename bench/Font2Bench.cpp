@@ -7,9 +7,11 @@
 //             (a character goes on the line while its advance is less than the width left;
 //             a line that overflows ends after its last blank).
 // DejaVuSans at 16 pixels; the glyph cache is warm after the first round, as the peer's table
-// is. The two run in turn, round after round, so both see the same machine; the best round of
-// each is reported with the ratio (ours / FreeType; below 1 is faster). The line starts of both
-// are compared once, outside the timing.
+// is. The two run in turn, round after round, so both see the same machine. The first round of
+// each (the first layout in the process, what a user waits for: the glyph cache and the peer's
+// table start empty) is reported beside the best of the warm rounds, each with its ratio
+// (ours / FreeType; below 1 is faster). The line starts of both are compared once, outside the
+// timing.
 //
 //   bench_font2 [ROUNDS]
 
@@ -56,22 +58,29 @@ std::wstring Prose()
     return text;
 }
 
-// The best time of each of two pieces of work, run in turn.
+// Milliseconds of two pieces of work run in turn: each one's first round, and its best round
+// after the first.
+struct TurnTimes {
+    double first[2] = { 0, 0 };
+    double warm[2] = { 1e300, 1e300 };
+};
+
 template <class A, class B>
-std::pair<double, double> BestMsInTurn(int rounds, A first, B second)
+TurnTimes MsInTurn(int rounds, A first, B second)
 {
-    double best[2] = { 1e300, 1e300 };
-    auto time = [](auto& work, double& into) {
+    TurnTimes t;
+    auto time = [](auto& work) {
         auto t0 = std::chrono::steady_clock::now();
         work();
-        std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - t0;
-        into = std::min(into, d.count());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
     };
     for (int i = 0; i < rounds; ++i) {
-        time(first, best[0]);
-        time(second, best[1]);
+        double ms[2] = { time(first), time(second) };
+        for (int k = 0; k < 2; ++k)
+            (i == 0 ? t.first[k] : t.warm[k]) = i == 0 ? ms[k] : std::min(t.warm[k], ms[k]);
     }
-    return { best[0], best[1] };
+    return t;
 }
 
 // FreeType alone: the number of wrapped lines; with starts, where each line begins.
@@ -147,7 +156,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int rounds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 7;
     GetGPAdr();
     InitGPPtrs();
     Ref<IServices> services(MakeServices());
@@ -180,7 +189,7 @@ int main(int argc, char** argv)
     }
     std::vector<int> advances(65536, -1);
     int lines = 0;
-    auto [ours, peer] = BestMsInTurn(
+    const TurnTimes times = MsInTurn(
         rounds, [&] { height = font->Msg(FONT_HEIGHT_PTEXT, &rec); },
         [&] { lines = PeerLines(face, text, advances); });
 
@@ -196,9 +205,14 @@ int main(int argc, char** argv)
     std::printf("agreement text: %zu characters, %d lines, wrapped to %d pixels: ours %ld lines, "
                 "FreeType %d lines\n",
         text.size(), kLines, kWidth, long(height / kPixels), lines);
-    std::printf("ours (CFont2 layout with bidi and glyph cache): %8.2f ms\n", ours);
-    std::printf("FreeType used directly:                         %8.2f ms\n", peer);
-    std::printf("ratio ours / FreeType: %.2f\n", ours / peer);
+    std::printf("                                                first layout  warm (best of %d)\n",
+        rounds - 1);
+    std::printf("ours (CFont2 layout with bidi and glyph cache): %9.2f ms  %9.2f ms\n",
+        times.first[0], times.warm[0]);
+    std::printf("FreeType used directly:                         %9.2f ms  %9.2f ms\n",
+        times.first[1], times.warm[1]);
+    std::printf("ratio ours / FreeType:                          %9.2f     %9.2f\n",
+        times.first[0] / times.first[1], times.warm[0] / times.warm[1]);
     std::printf("line breaks: %s (%zu line starts ours, %zu FreeType)\n",
         ourStarts == peerStarts ? "the same" : "DIFFERENT", ourStarts.size(), peerStarts.size());
     font.reset();

@@ -14,7 +14,8 @@
 //
 // Files are written whole or not at all (a temporary file beside the target, synced and renamed
 // over it) and enciphered through a fixed buffer: the memory an operation takes is the caller's
-// data plus that buffer. The key schedule and any plaintext the service refuses are wiped before
+// data plus that buffer. CRYPTSVC_AES_ENCRYPT_FILE and CRYPTSVC_AES_DECRYPT_FILE go from file to
+// file and hold no more than that buffer, whatever the file's size. The key schedule and any plaintext the service refuses are wiped before
 // their memory is given back.
 
 #include "fwkc/sdk/IMObject.h"
@@ -27,6 +28,8 @@ constexpr unsigned int CRYPTSVC_AES_ENCRYPT = 0x8601; // MSGS_CryptData* -> new 
 constexpr unsigned int CRYPTSVC_AES_DECRYPT = 0x8602; // MSGS_CryptData* -> new array or 0
 constexpr unsigned int CRYPTSVC_AES_ENCRYPT_SAVE = 0x8603; // MSGS_CryptSave* -> 1 or 0
 constexpr unsigned int CRYPTSVC_AES_LOAD_DECRYPT = 0x8604; // MSGS_CryptLoad* -> new array or 0
+constexpr unsigned int CRYPTSVC_AES_ENCRYPT_FILE = 0x8605; // MSGS_CryptFiles* -> 1 or 0
+constexpr unsigned int CRYPTSVC_AES_DECRYPT_FILE = 0x8606; // MSGS_CryptFiles* -> 1 or 0
 // The service's own generator: a lagged-sum table seeded from the time. Its output can be
 // predicted from a few values and from the seed, so it is not for keys, nonces, passwords or any
 // other secret (CRYPTSVC_AES_GEN_KEY takes its keys from the operating system instead).
@@ -53,6 +56,14 @@ struct MSGS_CryptSave {
 struct MSGS_CryptLoad {
     IArray* key;
     const wchar_t* fileName;
+};
+
+// The file from enciphered (or deciphered) into the file to. The target is replaced only once
+// complete, so the two may name one file.
+struct MSGS_CryptFiles {
+    IArray* key;
+    const wchar_t* from;
+    const wchar_t* to;
 };
 
 struct MSGS_CryptSeed {

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenRegularFile(const std::string& path, uint64_t maxSize, uint32_t* size)
+int OpenRegularFile(const std::string& path, uint64_t* size)
 {
     if (path.empty() || !size)
         return -1;
@@ -13,25 +13,43 @@ int OpenRegularFile(const std::string& path, uint64_t maxSize, uint32_t* size)
     if (fd < 0)
         return -1;
     struct stat st { };
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
-        || static_cast<uint64_t>(st.st_size) > maxSize || static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         close(fd);
         return -1;
     }
-    *size = static_cast<uint32_t>(st.st_size);
+    *size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+int OpenRegularFile(const std::string& path, uint64_t maxSize, uint32_t* size)
+{
+    uint64_t n = 0;
+    int fd = size ? OpenRegularFile(path, &n) : -1;
+    if (fd >= 0 && (n == 0 || n > maxSize || n > UINT32_MAX)) {
+        close(fd);
+        return -1;
+    }
+    if (fd >= 0)
+        *size = static_cast<uint32_t>(n);
     return fd;
 }
 
 bool ReadAll(int fd, unsigned char* at, size_t n)
 {
-    while (n > 0) {
-        ssize_t got = read(fd, at, n);
-        if (got > 0) {
-            at += got;
-            n -= static_cast<size_t>(got);
-        } else if (got == 0 || errno != EINTR) {
-            return false;
-        }
+    return ReadUpTo(fd, at, n) == static_cast<int64_t>(n);
+}
+
+int64_t ReadUpTo(int fd, unsigned char* at, size_t n)
+{
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = read(fd, at + done, n - done);
+        if (got > 0)
+            done += static_cast<size_t>(got);
+        else if (got == 0)
+            break;
+        else if (errno != EINTR)
+            return -1;
     }
-    return true;
+    return static_cast<int64_t>(done);
 }

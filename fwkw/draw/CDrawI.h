@@ -36,6 +36,10 @@ public:
     // direction (the dash pattern follows it); parts outside the image are skipped.
     void WriteRun(bool vertical, int32_t fixed, int32_t from, int32_t to);
 
+    // Writes source pixels (4 bytes each, the first for x0) over the row span x0..x1, which lies
+    // in the image, with the same result as the kernel pixel by pixel.
+    void WriteSourceRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* src);
+
     // Writes the pixels of a source image (unchanged bytes) through the kernel with the source
     // rectangle's top-left at (x, y); srcRect null means the whole source. Only the part of the
     // rectangle inside the source is read and only pixels inside this image are written.

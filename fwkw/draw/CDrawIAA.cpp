@@ -65,18 +65,36 @@ void CDrawI::AARing(const RECT& core, double r, double h, uint32_t color, bool d
     // A ring thicker than its radius has no hole: inner limits apply only above 0.
     double innerSkip = ri - 0.5 > 0 ? (ri - 0.5) * (ri - 0.5) : -1.0;
     double innerRamp = ri + 0.5 > 0 ? (ri + 0.5) * (ri + 0.5) : -1.0;
+    // The alpha at squared distance d2, or -1 where nothing is drawn.
+    auto alphaAt = [&](double d2) -> int64_t {
+        if (d2 < innerSkip || d2 >= outerSkip)
+            return -1;
+        double alpha = a;
+        if (d2 < innerRamp)
+            alpha = std::min(a, ((std::sqrt(d2) - ri) * 2 * 127 + 127) * a / 255);
+        else if (d2 > outerRamp)
+            alpha = std::min(a, ((ro - std::sqrt(d2)) * 2 * 127 + 127) * a / 255);
+        return RoundAlpha(alpha);
+    };
+    auto pixels = [&](int32_t y, int32_t from, int32_t to) {
+        for (int32_t x = from; x <= to; ++x)
+            if (int64_t alpha = alphaAt(CoreDist2(core, x, y)); alpha >= 0)
+                PutAlpha(x, y, color, uint32_t(alpha));
+    };
+    // Columns between the core's sides have no horizontal distance from it, so the middle of
+    // each row lies at one distance: one span of one alpha.
+    const int32_t midA = std::max(x0, core.left), midB = std::min(x1, core.right);
     for (int32_t y = y0; y <= y1; ++y) {
-        for (int32_t x = x0; x <= x1; ++x) {
-            double d2 = CoreDist2(core, x, y);
-            if (d2 < innerSkip || d2 >= outerSkip)
-                continue;
-            double alpha = a;
-            if (d2 < innerRamp)
-                alpha = std::min(a, ((std::sqrt(d2) - ri) * 2 * 127 + 127) * a / 255);
-            else if (d2 > outerRamp)
-                alpha = std::min(a, ((ro - std::sqrt(d2)) * 2 * 127 + 127) * a / 255);
-            PutAlpha(x, y, color, RoundAlpha(alpha));
+        if (midA > midB) {
+            pixels(y, x0, x1);
+            continue;
         }
+        pixels(y, x0, midA - 1);
+        if (int64_t alpha = alphaAt(CoreDist2(core, midA, y)); alpha >= 0) {
+            UseOpColor((color & 0x00FFFFFF) | uint32_t(alpha) << 24);
+            WriteSpan(y, midA, midB);
+        }
+        pixels(y, midB + 1, x1);
     }
 }
 

@@ -117,6 +117,15 @@ void CDrawI::WriteSpan(int32_t y, int32_t x0, int32_t x1)
 // kernels, the others pixel by pixel.
 void CDrawI::BlendRun(uint8_t* p, int32_t n, const uint8_t* src, int32_t srcStep)
 {
+    if (m_mode == DRAWMODE_MASK && m_recolor && !m_mask && srcStep == 0 && (src[3] == 255 || src[3] == 0)) {
+        // The trims' masks are mostly whole or empty: a whole mask leaves every pixel as it is
+        // but those without alpha, which become 0; an empty one clears them all.
+        auto* w = reinterpret_cast<uint32_t*>(p);
+        for (int32_t i = 0; i < n; ++i)
+            if (src[3] == 0 || w[i] >> 24 == 0)
+                w[i] = 0;
+        return;
+    }
     if (m_mode == DRAWMODE_FADE || m_mode == DRAWMODE_MASK || m_recolor || m_mask) {
         for (int32_t i = 0; i < n; ++i, p += 4, src += srcStep) {
             m_src = src;
@@ -182,14 +191,20 @@ void CDrawI::BlitImage(const IMGINFO* src, const RECT* srcRect, int32_t x, int32
     for (int64_t sy = top; sy <= bottom; ++sy) {
         const uint8_t* row = src->pixels + (uint64_t(src->height) - 1 - uint64_t(sy)) * src->stride;
         int32_t dy = int32_t(y + (sy - s.top));
-        int32_t dx0 = int32_t(x + (left - s.left)), dx1 = int32_t(x + (right - s.left));
-        if (!m_dashPeriod && m_clip->IsSpanInside(dy, dx0, dx1)) {
-            BlendRun(PixelAddress(dx0, dy), dx1 - dx0 + 1, row + left * 4, 4);
-            continue;
-        }
-        for (int64_t sx = left; sx <= right; ++sx) {
-            m_src = row + sx * 4;
-            PutPixel(int32_t(x + (sx - s.left)), dy);
-        }
+        WriteSourceRow(dy, int32_t(x + (left - s.left)), int32_t(x + (right - s.left)), row + left * 4);
+    }
+}
+
+void CDrawI::WriteSourceRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* src)
+{
+    if (x0 > x1)
+        return;
+    if (!m_dashPeriod && m_clip->IsSpanInside(y, x0, x1)) {
+        BlendRun(PixelAddress(x0, y), x1 - x0 + 1, src, 4);
+        return;
+    }
+    for (int32_t x = x0; x <= x1; ++x, src += 4) {
+        m_src = src;
+        PutPixel(x, y);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,8 @@ MRESULT CDrawI::OnGradientRect(void* param)
     int32_t lastY = std::min(r.bottom, Height() - 1);
     int32_t firstX = std::max(r.left, int32_t(0));
     int32_t lastX = std::min(r.right, Width() - 1);
+    if (firstX > lastX || firstY > lastY)
+        return 0;
     // Row by row t grows by 1 / h, summed as the rows pass (the last row gets (h - 1) / h).
     // Rows above the image are summed too, unless there are so many that only their product
     // can be afforded.
@@ -69,22 +72,34 @@ MRESULT CDrawI::OnGradientRect(void* param)
     else
         for (int32_t y = r.top; y < firstY; ++y)
             rowT += 1.0 / double(h);
+    // One row of colours at a time goes through the row writer; a horizontal ramp's row is the
+    // same on every row, and a vertical ramp's row is one colour.
+    std::vector<uint32_t> row(size_t(lastX - firstX + 1));
+    if (rec->kind == 1)
+        for (int32_t x = firstX; x <= lastX; ++x)
+            row[size_t(x - firstX)] = ramp.At(double(x - int64_t(r.left)) / double(w));
     for (int32_t y = firstY; y <= lastY; ++y, rowT += 1.0 / double(h)) {
-        for (int32_t x = firstX; x <= lastX; ++x) {
+        if (rec->kind == 0) {
+            UseOpColor(ramp.At(rowT));
+            WriteSpan(y, firstX, lastX);
+            continue;
+        }
+        for (int32_t x = firstX; x <= lastX && rec->kind >= 2; ++x) {
             double t = 0.0;
             switch (rec->kind) {
-            case 0: t = rowT; break;
-            case 1: t = double(x - int64_t(r.left)) / double(w); break;
             case 2: t = Ratio(IntDist(r.left, r.top, x, y), diag); break;
             case 3: t = Ratio(IntDist(r.right, r.top, x, y), diag); break;
             case 4: t = Ratio(IntDist(cx, cy, x, y), diag / 2); break;
             case 5: t = Ratio(IntDist(x, cy, x, y), halfH); break;
             case 6: t = Ratio(IntDist(cx, y, x, y), halfW); break;
             }
-            UseOpColor(ramp.At(t));
-            PutPixel(x, y);
+            row[size_t(x - firstX)] = ramp.At(t);
         }
+        WriteSourceRow(y, firstX, lastX, reinterpret_cast<const uint8_t*>(row.data()));
     }
+    // The kernel's source is left on the last colour written, as a pixel-by-pixel walk leaves it.
+    if (rec->kind != 0)
+        UseOpColor(row.back());
     return 0;
 }
 

@@ -289,10 +289,21 @@ void CDrawI::ExpandImage(IMObject* image, const RECT* rect)
         return;
     const RECT& r = *rect;
     const int32_t W = Extent(r.left, r.right), H = Extent(r.top, r.bottom);
+    // The columns that repeat one source column, [mid, midEnd), are one span of one colour.
+    const int32_t n = src.Width(), keep = n - n / 2;
+    const int32_t mid = W > n ? keep : W, midEnd = W > n ? keep + (W - n) : W;
     for (int32_t i = 0; i < H; ++i) {
         int32_t sy = ExpandIndex(i, src.Height(), H);
-        for (int32_t j = 0; j < W; ++j) {
-            m_src = src.At(ExpandIndex(j, src.Width(), W), sy);
+        for (int32_t j = 0; j < mid; ++j) {
+            m_src = src.At(ExpandIndex(j, n, W), sy);
+            PutPixel(r.left + j, r.top + i);
+        }
+        if (mid < midEnd) {
+            m_src = src.At(std::min(keep, n - 1), sy);
+            WriteSpan(r.top + i, r.left + mid, r.left + midEnd - 1);
+        }
+        for (int32_t j = midEnd; j < W; ++j) {
+            m_src = src.At(ExpandIndex(j, n, W), sy);
             PutPixel(r.left + j, r.top + i);
         }
     }

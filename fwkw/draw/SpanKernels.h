@@ -48,5 +48,8 @@ const SpanKernels& ScalarSpanKernels();
 const SpanKernels& Sse2SpanKernels();
 // Null when the processor has no AVX2.
 const SpanKernels* Avx2SpanKernels();
-// The fastest set that this processor runs, chosen on first use.
+// The fastest set that this processor runs and that is allowed.
 const SpanKernels& ActiveSpanKernels();
+// Whether the drawing context may take the AVX2 set (default yes), for the whole process: lets
+// tests and benchmarks run the SSE2 set, which processors without AVX2 take, on one that has it.
+void SetAvx2SpanKernelsAllowed(bool allowed);

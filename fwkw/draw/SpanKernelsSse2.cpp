@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t kStringStoreWords = 512;
+
 inline __m128i LoadQuad(const uint32_t* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -40,33 +42,43 @@ inline __m128i BlendQuad(__m128i d, __m128i x, __m128i a)
     return _mm_packus_epi16(lo, hi);
 }
 
-// Every byte of each word takes the word's alpha byte.
-inline __m128i SpreadAlpha(__m128i s)
+// The alpha byte as the rule sets it, on a blend whose alpha came out as "over". The rule is a
+// template argument, so each loop carries only its own masks.
+template <AlphaRule R>
+inline __m128i ApplyRule(__m128i blend, __m128i d, __m128i s)
 {
-    __m128i a = _mm_srli_epi32(s, 24);
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
-    return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    if constexpr (R == AlphaRule::Over)
+        return blend;
+    else if constexpr (R == AlphaRule::Opaque)
+        return _mm_or_si128(blend, alpha);
+    else if constexpr (R == AlphaRule::Source)
+        return _mm_or_si128(_mm_andnot_si128(alpha, blend), _mm_and_si128(s, alpha));
+    else
+        return _mm_or_si128(_mm_andnot_si128(alpha, blend), _mm_and_si128(d, alpha));
 }
 
-struct Sse2Rule {
-    __m128i keep, fromPixel, fromSource, set;
-    explicit Sse2Rule(AlphaRule rule)
-    {
-        AlphaMasks m = MasksOf(rule);
-        keep = _mm_set1_epi32(int(m.keep));
-        fromPixel = _mm_set1_epi32(int(m.fromPixel));
-        fromSource = _mm_set1_epi32(int(m.fromSource));
-        set = _mm_set1_epi32(int(m.set));
+// Calls body.template operator()<R> for the rule given at run time.
+template <class Body>
+inline void WithRule(AlphaRule rule, Body&& body)
+{
+    switch (rule) {
+    case AlphaRule::Opaque: body.template operator()<AlphaRule::Opaque>(); break;
+    case AlphaRule::Over: body.template operator()<AlphaRule::Over>(); break;
+    case AlphaRule::Source: body.template operator()<AlphaRule::Source>(); break;
+    case AlphaRule::Keep: body.template operator()<AlphaRule::Keep>(); break;
     }
-    __m128i Apply(__m128i blend, __m128i d, __m128i s) const
-    {
-        __m128i r = _mm_or_si128(_mm_and_si128(blend, keep), _mm_and_si128(d, fromPixel));
-        return _mm_or_si128(r, _mm_or_si128(_mm_and_si128(s, fromSource), set));
-    }
-};
+}
 
 void FillSse2(uint32_t* dst, size_t n, uint32_t value)
 {
+    // Long runs go to the processor's string store, which writes whole cache lines at a time
+    // (twice the rate of 16-byte stores on the processors that lack AVX2); its start-up costs
+    // more than a short run takes.
+    if (n >= kStringStoreWords) {
+        asm volatile("rep stosl" : "+D"(dst), "+c"(n) : "a"(value) : "memory");
+        return;
+    }
     __m128i v = _mm_set1_epi32(int(value));
     size_t i = 0;
     // Long runs store whole 16-byte blocks: one unaligned store first, then aligned ones from
@@ -91,39 +103,90 @@ void FillSse2(uint32_t* dst, size_t n, uint32_t value)
         dst[i] = value;
 }
 
-void BlendColorSse2(uint32_t* dst, size_t n, uint32_t color, AlphaRule rule)
+// One colour: x * a + 128 is the same in every lane, so each lane takes one product.
+template <AlphaRule R>
+void BlendColorRule(uint32_t* dst, size_t n, uint32_t color)
 {
-    const Sse2Rule r(rule);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i s = _mm_set1_epi32(int(color));
-    const __m128i x = _mm_set1_epi32(int(color | 0xFF000000u));
-    const __m128i a = SpreadAlpha(s);
+    const uint32_t a = color >> 24;
+    const __m128i x16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color | 0xFF000000u)), zero);
+    const __m128i xa = _mm_add_epi16(_mm_mullo_epi16(x16, _mm_set1_epi16(short(a))), _mm_set1_epi16(128));
+    const __m128i inv = _mm_set1_epi16(short(255 - a));
+    const __m128i div = _mm_set1_epi16(257);
+    auto quad = [&](__m128i d) {
+        __m128i lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), xa), div);
+        __m128i hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), xa), div);
+        return ApplyRule<R>(_mm_packus_epi16(lo, hi), d, s);
+    };
     size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i d = LoadQuad(dst + i);
-        StoreQuad(dst + i, r.Apply(BlendQuad(d, x, a), d, s));
+    for (; i + 8 <= n; i += 8) {
+        __m128i d0 = LoadQuad(dst + i), d1 = LoadQuad(dst + i + 4);
+        StoreQuad(dst + i, quad(d0));
+        StoreQuad(dst + i + 4, quad(d1));
     }
+    for (; i + 4 <= n; i += 4)
+        StoreQuad(dst + i, quad(LoadQuad(dst + i)));
     if (i < n) {
         uint32_t buf[4] {};
         std::memcpy(buf, dst + i, (n - i) * 4);
-        __m128i d = LoadQuad(buf);
-        StoreQuad(buf, r.Apply(BlendQuad(d, x, a), d, s));
+        StoreQuad(buf, quad(LoadQuad(buf)));
         std::memcpy(dst + i, buf, (n - i) * 4);
     }
 }
 
-inline __m128i BlendSourceQuad(__m128i d, __m128i s, const Sse2Rule& r)
+void BlendColorSse2(uint32_t* dst, size_t n, uint32_t color, AlphaRule rule)
 {
-    const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
-    __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(s, alphaByte), alphaByte);
-    __m128i blend = r.Apply(BlendQuad(d, _mm_or_si128(s, alphaByte), SpreadAlpha(s)), d, s);
-    return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blend));
+    WithRule(rule, [&]<AlphaRule R>() { BlendColorRule<R>(dst, n, color); });
 }
 
-void BlendPixelsSse2(uint32_t* dst, const uint32_t* src, size_t n, AlphaRule rule)
+// Four source pixels into four pixels, each by its own alpha. An opaque source comes out of the
+// blend as itself under every rule but Keep, which would keep the pixel's alpha: there it is
+// stored whole.
+template <AlphaRule R>
+inline __m128i BlendSourceQuad(__m128i d, __m128i s)
 {
-    const Sse2Rule r(rule);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i ff = _mm_set1_epi16(255);
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i div = _mm_set1_epi16(257);
+    auto half = [&](__m128i s16, __m128i d16) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i x = _mm_or_si128(s16, alphaLane);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_mullo_epi16(d16, _mm_xor_si128(a, ff)));
+        return _mm_mulhi_epu16(_mm_add_epi16(t, round), div);
+    };
+    __m128i blend = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                     half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    __m128i out = ApplyRule<R>(blend, d, s);
+    if constexpr (R == AlphaRule::Keep) {
+        const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
+        __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(s, alphaByte), alphaByte);
+        out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+    }
+    return out;
+}
+
+template <AlphaRule R>
+void BlendPixelsRule(uint32_t* dst, const uint32_t* src, size_t n)
+{
     const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
     size_t i = 0;
+    // Eight pixels a turn, the two quads' blends independent of each other; eight opaque
+    // sources are a plain copy.
+    for (; i + 8 <= n; i += 8) {
+        __m128i s0 = LoadQuad(src + i), s1 = LoadQuad(src + i + 4);
+        __m128i alphas = _mm_and_si128(_mm_and_si128(s0, s1), alphaByte);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaByte)) == 0xFFFF) {
+            StoreQuad(dst + i, s0);
+            StoreQuad(dst + i + 4, s1);
+            continue;
+        }
+        __m128i d0 = LoadQuad(dst + i), d1 = LoadQuad(dst + i + 4);
+        StoreQuad(dst + i, BlendSourceQuad<R>(d0, s0));
+        StoreQuad(dst + i + 4, BlendSourceQuad<R>(d1, s1));
+    }
     for (; i + 4 <= n; i += 4) {
         __m128i s = LoadQuad(src + i);
         // Four opaque sources are a plain copy.
@@ -131,15 +194,20 @@ void BlendPixelsSse2(uint32_t* dst, const uint32_t* src, size_t n, AlphaRule rul
             StoreQuad(dst + i, s);
             continue;
         }
-        StoreQuad(dst + i, BlendSourceQuad(LoadQuad(dst + i), s, r));
+        StoreQuad(dst + i, BlendSourceQuad<R>(LoadQuad(dst + i), s));
     }
     if (i < n) {
         uint32_t d[4] {}, s[4] {};
         std::memcpy(d, dst + i, (n - i) * 4);
         std::memcpy(s, src + i, (n - i) * 4);
-        StoreQuad(d, BlendSourceQuad(LoadQuad(d), LoadQuad(s), r));
+        StoreQuad(d, BlendSourceQuad<R>(LoadQuad(d), LoadQuad(s)));
         std::memcpy(dst + i, d, (n - i) * 4);
     }
+}
+
+void BlendPixelsSse2(uint32_t* dst, const uint32_t* src, size_t n, AlphaRule rule)
+{
+    WithRule(rule, [&]<AlphaRule R>() { BlendPixelsRule<R>(dst, src, n); });
 }
 
 // Coverage bytes c0 c1 c2 c3 become the words c0c0c0c0 .. c3c3c3c3.

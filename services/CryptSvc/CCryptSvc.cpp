@@ -14,6 +14,7 @@
 #include "fwkc/sdk/IXPMgr.h"
 #include "fwkc/system/AtomicFileWriter.h"
 #include "fwkc/system/OsFileName.h"
+#include "services/CryptSvc/CryptFile.h"
 #include "services/CryptSvc/CryptRandom.h"
 
 #include <algorithm>
@@ -160,6 +161,10 @@ MRESULT CCryptSvc::Msg(unsigned int msg, void* param)
         return OnAESEncryptSave(param);
     case CRYPTSVC_AES_LOAD_DECRYPT:
         return OnAEStrLoadDecrypt(param);
+    case CRYPTSVC_AES_ENCRYPT_FILE:
+        return OnAESEncryptFile(param);
+    case CRYPTSVC_AES_DECRYPT_FILE:
+        return OnAESDecryptFile(param);
     case CRYPTSVC_RANDOM:
         return OnRandom(param);
     case CRYPTSVC_RANDOM_SEED:
@@ -236,11 +241,8 @@ bool CCryptSvc::Unpad(Ref<IArray>& plain)
     unsigned char* bytes = BytesOf(plain.get());
     uint32_t n = CountOf(plain.get());
     // A wrong key or damaged data shows in the padding: 1 to 16 bytes, each its own count.
-    uint32_t p = bytes[n - 1];
-    bool sound = p != 0 && p <= kBlock;
-    for (uint32_t i = n - (sound ? p : 0); sound && i < n; ++i)
-        sound = bytes[i] == p;
-    if (!sound) {
+    uint32_t p = cryptfile::PaddingLength(bytes + n);
+    if (p == 0) {
         // What a wrong key made of the data is still the data to whoever holds the right one.
         explicit_bzero(bytes, n);
         plain.reset();
@@ -313,6 +315,31 @@ MRESULT CCryptSvc::OnAEStrLoadDecrypt(void* param)
         return 0;
     DecryptInto(k, BytesOf(data.get()), data.get());
     return Unpad(data) ? reinterpret_cast<MRESULT>(data.leak()) : 0;
+}
+
+MRESULT CCryptSvc::OnAESEncryptFile(void* param)
+{
+    return FileToFile(static_cast<MSGS_CryptFiles*>(param), true);
+}
+
+MRESULT CCryptSvc::OnAESDecryptFile(void* param)
+{
+    return FileToFile(static_cast<MSGS_CryptFiles*>(param), false);
+}
+
+MRESULT CCryptSvc::FileToFile(const MSGS_CryptFiles* rec, bool encrypt)
+{
+    const unsigned char* k = rec ? KeyBytes(rec->key) : nullptr;
+    std::string from, to;
+    if (!k || !OsFileName(rec->from, from) || !OsFileName(rec->to, to))
+        return 0;
+    std::lock_guard lock(m_lock);
+    m_aes.SetParameters(256, 128);
+    encrypt ? m_aes.StartEncryption(k) : m_aes.StartDecryption(k);
+    bool done = encrypt ? cryptfile::Encrypt(m_aes, from, to, kFileChunkBytes)
+                        : cryptfile::Decrypt(m_aes, from, to, kFileChunkBytes);
+    m_aes.Clear();
+    return done ? 1 : 0;
 }
 
 MRESULT CCryptSvc::OnRandom(void*)

@@ -26,6 +26,8 @@ private:
     MRESULT OnAESDecrypt(void* param);
     MRESULT OnAESEncryptSave(void* param);
     MRESULT OnAEStrLoadDecrypt(void* param);
+    MRESULT OnAESEncryptFile(void* param);
+    MRESULT OnAESDecryptFile(void* param);
     MRESULT OnRandom(void* param);
     MRESULT OnRandomSeed(void* param);
 
@@ -36,6 +38,8 @@ private:
     IArray* Decrypt(IArray* key, IArray* data);
     // Deciphers CountOf(out) bytes from in into out (in may be out's own bytes).
     void DecryptInto(const unsigned char* key, const unsigned char* in, IArray* out);
+    // The file operations' common part: the key, the names, the schedule and the lock.
+    MRESULT FileToFile(const MSGS_CryptFiles* rec, bool encrypt);
     // Drops the padding from a deciphered array; refused padding wipes the array, releases it
     // and answers false.
     bool Unpad(Ref<IArray>& plain);

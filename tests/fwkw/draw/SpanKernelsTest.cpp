@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr size_t kSizes[] = { 0, 1, 3, 4, 7, 8, 15, 16, 31, 33 };
+// 520 passes the length from which the SSE2 fill takes the string store.
+constexpr size_t kSizes[] = { 0, 1, 3, 4, 7, 8, 15, 16, 31, 33, 520 };
+constexpr size_t kLongest = 520;
 constexpr size_t kAlignments = 8;  // pixel offsets from a 32-byte boundary
 constexpr uint32_t kGuard = 0x5A5A5A5Au;
 
@@ -57,7 +59,7 @@ template <class Run>
 void ExpectRow(const char* what, const SpanKernels& set, const std::vector<uint32_t>& dest,
                const std::vector<uint32_t>& expect, size_t align, uint32_t alpha, Run run)
 {
-    alignas(32) uint32_t buf[8 + kAlignments + 40 + 8];
+    alignas(32) uint32_t buf[8 + kAlignments + kLongest + 8];
     std::fill(std::begin(buf), std::end(buf), kGuard);
     uint32_t* row = buf + 8 + align;
     std::copy(dest.begin(), dest.end(), row);

@@ -204,6 +204,68 @@ TEST_F(CryptSvcTest, FilesAroundTheChunkEdgeEqualTheArrayFormOnBothPathsAndLoadB
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.file("out")), fs::directory_iterator()), 1);
 }
 
+namespace {
+
+// The peak resident memory since the last reset, in bytes (the kernel keeps it per process).
+long PeakBytes(bool reset)
+{
+    if (reset) {
+        std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+        if (!f)
+            return -1;
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    long kib = -1;
+    char line[128];
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1)
+            break;
+    if (f)
+        std::fclose(f);
+    return kib * 1024;
+}
+
+} // namespace
+
+TEST_F(CryptSvcTest, FileToFileHoldsOneBufferWhateverTheSizeAndGivesTheArrayBytes)
+{
+    // Larger than the 16 MiB the operations may take beyond the process's own memory.
+    const size_t size = (24u << 20) + 5;
+    {
+        std::FILE* f = std::fopen(tmp.file("plain").c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::mt19937 rng(44);
+        std::vector<uint32_t> piece(1u << 16);
+        for (size_t done = 0; done < size; done += piece.size() * 4) {
+            for (auto& w : piece)
+                w = rng();
+            std::fwrite(piece.data(), 1, std::min(size - done, piece.size() * 4), f);
+        }
+        std::fclose(f);
+    }
+    std::wstring plain = tmp.wfile("plain"), enc = tmp.wfile("enc"), back = tmp.wfile("back");
+    const long before = PeakBytes(true);
+    if (before < 0)
+        GTEST_SKIP() << "the peak memory cannot be reset here";
+    MSGS_CryptFiles encrypt { key.get(), plain.c_str(), enc.c_str() };
+    ASSERT_EQ(svc->Msg(CRYPTSVC_AES_ENCRYPT_FILE, &encrypt), 1);
+    MSGS_CryptFiles decrypt { key.get(), enc.c_str(), back.c_str() };
+    ASSERT_EQ(svc->Msg(CRYPTSVC_AES_DECRYPT_FILE, &decrypt), 1);
+    EXPECT_LT(PeakBytes(false) - before, 16l << 20);
+
+    const std::string bytes = ReadFileBytes(tmp.file("plain"));
+    Ref<IArray> data(ArrayOf(bytes));
+    EXPECT_TRUE(ReadFileBytes(tmp.file("enc")) == ArrayBytes(Encrypt(data.get()).get()));
+    EXPECT_TRUE(ReadFileBytes(tmp.file("back")) == bytes);
+
+    Ref<IArray> shortKey(ArrayOf(KeyBytes().substr(0, 16)));
+    MSGS_CryptFiles refused { shortKey.get(), plain.c_str(), enc.c_str() };
+    EXPECT_EQ(svc->Msg(CRYPTSVC_AES_ENCRYPT_FILE, &refused), 0);
+    EXPECT_EQ(svc->Msg(CRYPTSVC_AES_DECRYPT_FILE, nullptr), 0);
+}
+
 TEST_F(CryptSvcTest, KeysAreThirtyTwoBytesFromTheSystemAndDiffer)
 {
     Ref<IArray> a(reinterpret_cast<IArray*>(svc->Msg(CRYPTSVC_AES_GEN_KEY, nullptr)));
