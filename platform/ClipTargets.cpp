@@ -1,6 +1,7 @@
 #include "platform/ClipTargets.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -12,6 +13,12 @@ constexpr const char* TARGET_LATIN1 = "STRING";
 constexpr const char* TARGET_URI_LIST = "text/uri-list";
 constexpr const char* TARGET_PNG = "image/png";
 constexpr const char* TARGET_TIFF = "image/tiff";
+
+// The image flavours and their targets, the one preferred first.
+constexpr std::pair<const char*, const char*> IMAGE_KINDS[] = {
+    { FLAVOUR_PNG, TARGET_PNG },
+    { FLAVOUR_TIFF, TARGET_TIFF },
+};
 
 const Flavour* FirstOf(const std::vector<PasteItem>& items, const char* type)
 {
@@ -97,9 +104,9 @@ std::vector<std::string> DecodeUriList(std::string_view text)
 std::vector<ClipTarget> TargetsForItems(const std::vector<PasteItem>& items)
 {
     std::vector<ClipTarget> targets;
-    for (const char* image : { FLAVOUR_PNG, FLAVOUR_TIFF }) {
-        if (const Flavour* f = FirstOf(items, image))
-            targets.push_back({ image == FLAVOUR_PNG ? TARGET_PNG : TARGET_TIFF, f->data });
+    for (const auto& [flavour, target] : IMAGE_KINDS) {
+        if (const Flavour* f = FirstOf(items, flavour))
+            targets.push_back({ target, f->data });
     }
     std::vector<std::string> uris;
     for (const PasteItem& item : items) {
@@ -131,9 +138,9 @@ std::vector<ClipTarget> TargetsForItems(const std::vector<PasteItem>& items)
 std::vector<std::string> TargetsToFetch(const std::vector<std::string>& offered)
 {
     std::vector<std::string> wanted;
-    for (const char* image : { TARGET_PNG, TARGET_TIFF }) {
-        if (Offered(offered, image)) {
-            wanted.emplace_back(image);
+    for (const auto& [flavour, target] : IMAGE_KINDS) {
+        if (Offered(offered, target)) {
+            wanted.emplace_back(target);
             break;
         }
     }
@@ -164,10 +171,12 @@ std::vector<PasteItem> ItemsFromTargets(const std::vector<ClipTarget>& fetched)
         first.push_back({ FLAVOUR_UTF8_TEXT, t8->data });
     else if (const ClipTarget* t1 = Fetched(fetched, TARGET_LATIN1))
         first.push_back({ FLAVOUR_UTF8_TEXT, BytesOf(Latin1ToUtf8(t1->data)) });
-    if (const ClipTarget* t = Fetched(fetched, TARGET_PNG))
-        first.push_back({ FLAVOUR_PNG, t->data });
-    else if (const ClipTarget* tiff = Fetched(fetched, TARGET_TIFF))
-        first.push_back({ FLAVOUR_TIFF, tiff->data });
+    for (const auto& [flavour, target] : IMAGE_KINDS) {
+        if (const ClipTarget* t = Fetched(fetched, target)) {
+            first.push_back({ flavour, t->data });
+            break;
+        }
+    }
     // Empty data is no data: a program that offered a kind and answered nothing gave none.
     std::erase_if(first, [](const Flavour& f) { return f.data.empty(); });
     if (first.empty())
