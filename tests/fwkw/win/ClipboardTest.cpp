@@ -40,6 +40,20 @@ std::vector<uint8_t> FlavourData(const char* type)
     return {};
 }
 
+// The clipboard offers an image (format 7) that pastes as width x height of these pixels.
+void ExpectPastedImage(uint32_t width, uint32_t height, const void* pixels)
+{
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TIFF)), 1);
+    auto* back = reinterpret_cast<IImage*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_IMAGE));
+    ASSERT_TRUE(back);
+    auto* info = reinterpret_cast<const IMGINFO*>(back->Msg(IMG_GET_INFO, nullptr));
+    EXPECT_EQ(info->width, width);
+    EXPECT_EQ(info->height, height);
+    if (info->width == width && info->height == height)
+        EXPECT_EQ(std::memcmp(info->pixels, pixels, size_t(width) * height * 4), 0);
+    back->Release();
+}
+
 } // namespace
 
 class ClipboardTest : public WinAppTest { };
@@ -91,14 +105,7 @@ TEST_F(ClipboardTest, AnImageThroughTiffKeepsEveryPixel)
     for (uint32_t i = 0; i < 35; ++i)
         px[i] = 0xFF000000u | (i * 7919u % 0xFFFFFFu);
     GPSend(GP_WINMGR, WINMGR_CLIP_SET_IMAGE, image);
-    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TIFF)), 1);
-    auto* back = reinterpret_cast<IImage*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_IMAGE));
-    ASSERT_TRUE(back);
-    auto* binfo = reinterpret_cast<const IMGINFO*>(back->Msg(IMG_GET_INFO, nullptr));
-    ASSERT_EQ(binfo->width, 7u);
-    ASSERT_EQ(binfo->height, 5u);
-    EXPECT_EQ(std::memcmp(binfo->pixels, info->pixels, 35 * 4), 0);
-    back->Release();
+    ExpectPastedImage(7, 5, info->pixels);
     image->Release();
 }
 
@@ -116,14 +123,7 @@ TEST_F(ClipboardTest, AnImageGoesAsPngTooAndAPngAloneIsAnImage)
     ASSERT_FALSE(png.empty());
     platform::GeneralClipboard().Clear();
     platform::GeneralClipboard().AddItem({ { "public.png", png } });
-    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TIFF)), 1);
-    auto* back = reinterpret_cast<IImage*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_IMAGE));
-    ASSERT_TRUE(back);
-    auto* binfo = reinterpret_cast<const IMGINFO*>(back->Msg(IMG_GET_INFO, nullptr));
-    ASSERT_EQ(binfo->width, 3u);
-    ASSERT_EQ(binfo->height, 2u);
-    EXPECT_EQ(std::memcmp(binfo->pixels, colours, sizeof colours), 0);
-    back->Release();
+    ExpectPastedImage(3, 2, colours);
     platform::GeneralClipboard().Clear();
 }
 
