@@ -349,7 +349,7 @@ void X11Clipboard::Serve(const XSelectionRequestEvent& request)
         && (request.time == CurrentTime || m_ownedSince == 1 || request.time >= m_ownedSince);
     if (ours && Answer(request, property))
         reply.property = property;
-    XEvent e;
+    XEvent e {};
     e.xselection = reply;
     m_x.XSendEvent(m_display, request.requestor, False, NoEventMask, &e);
 }

@@ -49,8 +49,9 @@ void ExpectPastedImage(uint32_t width, uint32_t height, const void* pixels)
     auto* info = reinterpret_cast<const IMGINFO*>(back->Msg(IMG_GET_INFO, nullptr));
     EXPECT_EQ(info->width, width);
     EXPECT_EQ(info->height, height);
-    if (info->width == width && info->height == height)
+    if (info->width == width && info->height == height) {
         EXPECT_EQ(std::memcmp(info->pixels, pixels, size_t(width) * height * 4), 0);
+    }
     back->Release();
 }
 
