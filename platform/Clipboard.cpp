@@ -27,48 +27,35 @@ void Pasteboard::Clear()
 {
     std::lock_guard lock(m_lock);
     m_items.clear();
+    if (m_general)
+        Mirror();
 }
 
 void Pasteboard::AddItem(PasteItem item)
 {
     std::lock_guard lock(m_lock);
-    if (m_general) {
-        for (const Flavour& f : item) {
-            if (f.type != FLAVOUR_UTF8_TEXT)
-                continue;
-            std::lock_guard mirrorLock(g_mirrorLock);
-            m_mirrored.assign(f.data.begin(), f.data.end());
-            m_haveMirrored = true;
-            if (g_mirror)
-                g_mirror->PutText(m_mirrored);
-        }
-    }
     m_items.push_back(std::move(item));
+    if (m_general)
+        Mirror();
+}
+
+void Pasteboard::Mirror()
+{
+    std::lock_guard mirrorLock(g_mirrorLock);
+    if (g_mirror)
+        g_mirror->Put(m_items);
 }
 
 std::vector<PasteItem> Pasteboard::Items()
 {
     std::lock_guard lock(m_lock);
-    if (m_general)
-        Synchronise();
+    if (m_general) {
+        std::lock_guard mirrorLock(g_mirrorLock);
+        std::vector<PasteItem> taken;
+        if (g_mirror && g_mirror->Take(taken))
+            m_items = std::move(taken);
+    }
     return m_items;
-}
-
-void Pasteboard::Synchronise()
-{
-    std::lock_guard mirrorLock(g_mirrorLock);
-    std::string text;
-    if (!g_mirror || !g_mirror->GetText(text))
-        return;
-    // Only a change made by another program replaces what this process put: the desktop keeps
-    // no flavours but text, and the richer copy here must win while it is current.
-    if (m_haveMirrored && text == m_mirrored)
-        return;
-    m_mirrored = text;
-    m_haveMirrored = true;
-    m_items.clear();
-    m_items.push_back(
-        { Flavour { FLAVOUR_UTF8_TEXT, std::vector<uint8_t>(text.begin(), text.end()) } });
 }
 
 } // namespace platform

@@ -2,7 +2,7 @@
 // Pasteboards: the general clipboard and the data of a drop. A pasteboard holds items, each
 // with its data under one or more flavours (a type name and bytes), in the order they were put.
 // Both backends keep the general clipboard in this process; when a backend can reach the
-// desktop's clipboard it mirrors text into it and reads text that other programs put there.
+// desktop's clipboard it mirrors the items there and reads what other programs put there.
 
 #include <cstdint>
 #include <mutex>
@@ -18,16 +18,25 @@ struct Flavour {
 
 using PasteItem = std::vector<Flavour>;
 
-// The flavour of UTF-8 text, the one the desktop's clipboard mirror exchanges.
+// The flavours that the desktop's clipboard exchanges (platform/ClipTargets.h maps them).
 inline constexpr const char* FLAVOUR_UTF8_TEXT = "public.utf8-plain-text";
+inline constexpr const char* FLAVOUR_URL = "public.url";           // UTF-8
+inline constexpr const char* FLAVOUR_FILE_URL = "public.file-url"; // UTF-8 "file:" URL
+inline constexpr const char* FLAVOUR_TIFF = "public.tiff";
+inline constexpr const char* FLAVOUR_PNG = "public.png";
 
-// The desktop's clipboard as far as a backend reaches it: text only, UTF-8, loop thread only.
+// The desktop's clipboard as far as a backend reaches it. Called under the mirror lock
+// (SetClipboardMirror), from any thread that uses the general clipboard.
 class ClipboardMirror {
 public:
     virtual ~ClipboardMirror() = default;
-    virtual void PutText(const std::string& utf8) = 0;
-    // False when the desktop's clipboard holds no text.
-    virtual bool GetText(std::string& utf8) = 0;
+    // The general clipboard now holds these items: the desktop's clipboard is taken for them
+    // (what of them the desktop can carry).
+    virtual void Put(const std::vector<PasteItem>& items) = 0;
+    // True, with the items, when another program has put something on the desktop's clipboard
+    // since this process last put or took: its content replaces this process's. False while
+    // this process's items are current.
+    virtual bool Take(std::vector<PasteItem>& items) = 0;
 };
 
 // Any thread: the items are guarded by the pasteboard's own lock.
@@ -39,18 +48,16 @@ public:
     }
     void Clear();
     void AddItem(PasteItem item);
-    // A copy of the items; the general clipboard first takes text that another program put on
-    // the desktop's clipboard since this process last wrote it.
+    // A copy of the items; the general clipboard first takes what another program put on the
+    // desktop's clipboard since this process last wrote it.
     std::vector<PasteItem> Items();
 
 private:
-    void Synchronise();
+    void Mirror();
 
     bool m_general;
     std::mutex m_lock;
     std::vector<PasteItem> m_items;
-    std::string m_mirrored; // the text last given to or taken from the desktop's clipboard
-    bool m_haveMirrored = false;
 };
 
 // The process's general clipboard.

@@ -1,6 +1,7 @@
 // The window manager's clipboard and dropped data over the platform's pasteboards. Every format
 // number has a flavour; text goes as UTF-16 (little-endian, surrogate pairs) and UTF-8, file
-// names also as file URLs, images as TIFF.
+// names also as file URLs, images as TIFF and PNG (the desktop's clipboard carries PNG; TIFF is
+// the image format's own flavour). A PNG alone, as other programs give, stands for format 7.
 
 #include "fwkw/win/CWinMgr.h"
 
@@ -15,6 +16,7 @@
 #include "platform/Clipboard.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,12 +31,12 @@ struct ClipFormat {
 constexpr ClipFormat FORMATS[] = {
     { nullptr, false },
     { "org.qolm.url-utf16", true },
-    { "public.url", false },
+    { platform::FLAVOUR_URL, false },
     { "org.qolm.file-name-utf16", true },
-    { "public.file-url", false },
+    { platform::FLAVOUR_FILE_URL, false },
     { "public.utf16-plain-text", true },
     { platform::FLAVOUR_UTF8_TEXT, false },
-    { "public.tiff", false },
+    { platform::FLAVOUR_TIFF, false },
     { nullptr, false },
     { nullptr, false },
     { "public.html", false },
@@ -44,6 +46,15 @@ constexpr uint32_t FORMAT_COUNT = 200;
 ClipFormat FormatOf(uint32_t format)
 {
     return format < std::size(FORMATS) ? FORMATS[format] : ClipFormat { nullptr, false };
+}
+
+// Whether a flavour holds data of the format: an image's PNG stands for its TIFF.
+bool Conforms(const platform::Flavour& f, const ClipFormat& cf)
+{
+    if (!cf.flavour)
+        return false;
+    return f.type == cf.flavour
+        || (std::string_view(cf.flavour) == platform::FLAVOUR_TIFF && f.type == platform::FLAVOUR_PNG);
 }
 
 IStr* StrArg(void* param)
@@ -133,10 +144,10 @@ IImage* ReadImage(const std::vector<platform::PasteItem>& items)
     IImage* result = nullptr;
     for (const platform::PasteItem& item : items) {
         for (const platform::Flavour& f : item) {
-            if (f.type != FORMATS[CLIPFMT_TIFF].flavour)
+            if (!Conforms(f, FORMATS[CLIPFMT_TIFF]))
                 continue;
-            if (IImage* image
-                = LoadTiffMem(f.data.data(), static_cast<unsigned int>(f.data.size()))) {
+            auto decode = f.type == platform::FLAVOUR_PNG ? LoadPngMem : LoadTiffMem;
+            if (IImage* image = decode(f.data.data(), static_cast<unsigned int>(f.data.size()))) {
                 if (result)
                     result->Release();
                 result = image;
@@ -206,18 +217,38 @@ MRESULT CWinMgr::OnClipGetUrl(void*)
         ReadStr(platform::GeneralClipboard().Items(), CLIPFMT_URL16, CLIPFMT_URL8));
 }
 
+namespace {
+
+// The image encoded in a file format as a flavour; no data when it does not encode.
+platform::Flavour EncodedImage(IImage* image, IMGFILETYPE type, const char* flavour)
+{
+    void* block = nullptr;
+    unsigned int size = SaveImgToMem(image, type, &block);
+    if (!size)
+        return { flavour, {} };
+    auto* bytes = static_cast<const uint8_t*>(block);
+    platform::Flavour f { flavour, std::vector<uint8_t>(bytes, bytes + size) };
+    SysMemFree(block);
+    return f;
+}
+
+} // namespace
+
 MRESULT CWinMgr::OnClipSetImage(void* param)
 {
     platform::Pasteboard& clip = platform::GeneralClipboard();
     clip.Clear();
-    void* block = nullptr;
-    unsigned int size = param ? SaveImgToMem(static_cast<IImage*>(param), IMGFILE_TIFF, &block) : 0;
-    if (!size)
+    auto* image = static_cast<IImage*>(param);
+    if (!image)
         return 0;
-    auto* bytes = static_cast<const uint8_t*>(block);
-    clip.AddItem({ platform::Flavour {
-        FORMATS[CLIPFMT_TIFF].flavour, std::vector<uint8_t>(bytes, bytes + size) } });
-    SysMemFree(block);
+    platform::PasteItem item;
+    for (platform::Flavour f : { EncodedImage(image, IMGFILE_TIFF, FORMATS[CLIPFMT_TIFF].flavour),
+             EncodedImage(image, IMGFILE_PNG, platform::FLAVOUR_PNG) }) {
+        if (!f.data.empty())
+            item.push_back(std::move(f));
+    }
+    if (!item.empty())
+        clip.AddItem(std::move(item));
     return 0;
 }
 
@@ -233,7 +264,7 @@ MRESULT CWinMgr::OnClipStrFmtAvail(void* param)
         return 0;
     for (const platform::PasteItem& item : platform::GeneralClipboard().Items()) {
         for (const platform::Flavour& f : item) {
-            if (f.type == cf.flavour)
+            if (Conforms(f, cf))
                 return 1;
         }
     }

@@ -168,6 +168,7 @@ public:
                 m_sdl->SDL_FreeCursor(c);
         }
         SetClipboardMirror(nullptr);
+        m_clipboard.reset();
         m_sdl->SDL_Quit();
     }
 
@@ -521,6 +522,7 @@ private:
     std::vector<WindowId> m_z;
     std::vector<uint32_t> m_scratch;
     SDL_Cursor* m_cursors[9] = {};
+    std::unique_ptr<ClipboardMirror> m_clipboard; // the desktop's clipboard (SdlClipboard.h)
     WindowId m_nextId = 1;
     bool m_active = true;
 };
@@ -535,7 +537,8 @@ bool SdlBackend::DisplayOpen()
         m_postEvent = display.postEvent;
         if (m_sdl) {
             m_sdl->SDL_StartTextInput();
-            SetClipboardMirror(&SdlClipboardMirror(*m_sdl));
+            m_clipboard = MakeDesktopClipboard(*m_sdl);
+            SetClipboardMirror(m_clipboard.get());
         }
     }
     return m_sdl != nullptr;

@@ -1,13 +1,37 @@
 #pragma once
-// The Xlib function that asks the X server where the pointer is (platform/sdl/SdlPointer.h),
-// loaded with libX11 the first time it is asked (platform/SharedLib.h says why), typed from
-// Xlib's own header.
+// The Xlib functions that the SDL backend calls itself, loaded with libX11 the first time they
+// are needed (platform/SharedLib.h says why), typed from Xlib's own header: asking the X server
+// where the pointer is (platform/sdl/SdlPointer.h) and the clipboard's selection on a
+// connection of its own (platform/sdl/X11Clipboard.h).
 
 #include "platform/SharedLib.h"
 
 #include <X11/Xlib.h>
 
-#define FWK_X11_FUNCTIONS(X) X(XQueryPointer)
+#define FWK_X11_FUNCTIONS(X)                                                                       \
+    X(XChangeProperty)                                                                             \
+    X(XCloseDisplay)                                                                               \
+    X(XConnectionNumber)                                                                           \
+    X(XConvertSelection)                                                                           \
+    X(XCreateSimpleWindow)                                                                         \
+    X(XDefaultRootWindow)                                                                          \
+    X(XDeleteProperty)                                                                             \
+    X(XDestroyWindow)                                                                              \
+    X(XExtendedMaxRequestSize)                                                                     \
+    X(XFree)                                                                                       \
+    X(XGetAtomName)                                                                                \
+    X(XGetSelectionOwner)                                                                          \
+    X(XGetWindowProperty)                                                                          \
+    X(XInternAtom)                                                                                 \
+    X(XMaxRequestSize)                                                                             \
+    X(XNextEvent)                                                                                  \
+    X(XOpenDisplay)                                                                                \
+    X(XPending)                                                                                    \
+    X(XQueryPointer)                                                                               \
+    X(XSelectInput)                                                                                \
+    X(XSendEvent)                                                                                  \
+    X(XSetErrorHandler)                                                                            \
+    X(XSetSelectionOwner)
 
 namespace platform {
 
@@ -15,8 +39,9 @@ struct X11Lib {
     FWK_X11_FUNCTIONS(FWK_LIB_POINTER)
 };
 
-// The table, loaded on the first call (from any thread); null when libX11 or its function
-// cannot be loaded, which is reported once on standard error. SDL's own answer is used then.
+// The table, loaded on the first call (from any thread); null when libX11 or one of its
+// functions cannot be loaded, which is reported once on standard error. The pointer's place
+// then comes from SDL, and the clipboard carries text alone through SDL.
 const X11Lib* LoadX11();
 
 } // namespace platform

@@ -6,6 +6,7 @@
 //   ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]
 //   ctlprobe [MENU OPTIONS] DESCRIPTION [LINE ...]    or    ctlprobe --mnu=FILE
 //   ctlprobe meta SLOT [ARG ...]
+//   ctlprobe clip
 //
 // The description file holds a WINDOW line and its controls, built through the control factory
 // (tools/ctlprobe/CtlDescription.h), or a DIALOG or DIALOG2 header and its controls, opened as a
@@ -20,7 +21,8 @@
 // is logged as "id notification value": a button's state, a scroll bar's position, the length
 // of an edit's text. --png saves the window's image at the end; --style names the user-interface
 // style to paint with; the menu options are in tools/ctlprobe/MenuOptions.h. The meta form
-// prints the properties of the service in a gp slot (tools/ctlprobe/MetaCommand.h).
+// prints the properties of the service in a gp slot (tools/ctlprobe/MetaCommand.h); the clip form
+// copies and pastes through the desktop's clipboard (tools/ctlprobe/ClipCommand.h).
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
@@ -34,6 +36,7 @@
 #include "fwkw/win/EventScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/ctlprobe/AlertCommand.h"
+#include "tools/ctlprobe/ClipCommand.h"
 #include "tools/ctlprobe/CtlDescription.h"
 #include "tools/ctlprobe/DialogCommands.h"
 #include "tools/ctlprobe/FileCommands.h"
@@ -93,7 +96,8 @@ int Usage()
                          "       ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]\n"
                          "       ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]\n"
                          "       ctlprobe [--mnu=FILE] [--popup SET,MENU] ... DESCRIPTION [LINE ...]\n"
-                         "       ctlprobe meta SLOT\n");
+                         "       ctlprobe meta SLOT\n"
+                         "       ctlprobe clip\n");
     return 2;
 }
 
@@ -112,6 +116,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "meta") == 0)
         return RunMeta(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "clip") == 0)
+        return RunClip(argc, argv);
     std::string style, scriptFile, png;
     std::vector<std::string> positional;
     MenuOptions menus;

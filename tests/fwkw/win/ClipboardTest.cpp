@@ -1,6 +1,6 @@
 // The window manager's clipboard and dropped data: text round trips (with characters above
 // U+FFFF as real UTF-16 surrogate pairs), file names as file URLs, URLs, images through TIFF
-// with identical pixels, format queries, and strings and images read from a dropped pasteboard.
+// (and PNG) with identical pixels, format queries, and strings and images read from a dropped pasteboard.
 
 #include "tests/fwkw/win/WinAppFixture.h"
 
@@ -38,6 +38,21 @@ std::vector<uint8_t> FlavourData(const char* type)
         }
     }
     return {};
+}
+
+// The clipboard offers an image (format 7) that pastes as width x height of these pixels.
+void ExpectPastedImage(uint32_t width, uint32_t height, const void* pixels)
+{
+    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TIFF)), 1);
+    auto* back = reinterpret_cast<IImage*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_IMAGE));
+    ASSERT_TRUE(back);
+    auto* info = reinterpret_cast<const IMGINFO*>(back->Msg(IMG_GET_INFO, nullptr));
+    EXPECT_EQ(info->width, width);
+    EXPECT_EQ(info->height, height);
+    if (info->width == width && info->height == height) {
+        EXPECT_EQ(std::memcmp(info->pixels, pixels, size_t(width) * height * 4), 0);
+    }
+    back->Release();
 }
 
 } // namespace
@@ -91,15 +106,26 @@ TEST_F(ClipboardTest, AnImageThroughTiffKeepsEveryPixel)
     for (uint32_t i = 0; i < 35; ++i)
         px[i] = 0xFF000000u | (i * 7919u % 0xFFFFFFu);
     GPSend(GP_WINMGR, WINMGR_CLIP_SET_IMAGE, image);
-    EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_CLIP_I_STR_FMT_AVAIL, MsgParam(CLIPFMT_TIFF)), 1);
-    auto* back = reinterpret_cast<IImage*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_IMAGE));
-    ASSERT_TRUE(back);
-    auto* binfo = reinterpret_cast<const IMGINFO*>(back->Msg(IMG_GET_INFO, nullptr));
-    ASSERT_EQ(binfo->width, 7u);
-    ASSERT_EQ(binfo->height, 5u);
-    EXPECT_EQ(std::memcmp(binfo->pixels, info->pixels, 35 * 4), 0);
-    back->Release();
+    ExpectPastedImage(7, 5, info->pixels);
     image->Release();
+}
+
+// The desktop's programs exchange images as PNG: a copied image carries one with the same
+// pixels, and a PNG alone, as another program puts it, is an image of format 7.
+TEST_F(ClipboardTest, AnImageGoesAsPngTooAndAPngAloneIsAnImage)
+{
+    IImage* image = MakeImage(3u, 2u);
+    auto* info = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
+    const uint32_t colours[6] = { 0xFF102030, 0x80FF0000, 0xFF00FF00, 0x400000FF, 0xFFFFFFFF, 0xFF000000 };
+    std::memcpy(info->pixels, colours, sizeof colours);
+    GPSend(GP_WINMGR, WINMGR_CLIP_SET_IMAGE, image);
+    std::vector<uint8_t> png = FlavourData("public.png");
+    image->Release();
+    ASSERT_FALSE(png.empty());
+    platform::GeneralClipboard().Clear();
+    platform::GeneralClipboard().AddItem({ { "public.png", png } });
+    ExpectPastedImage(3, 2, colours);
+    platform::GeneralClipboard().Clear();
 }
 
 TEST_F(ClipboardTest, DroppedStringsAndFormats)

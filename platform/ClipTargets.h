@@ -1,0 +1,42 @@
+#pragma once
+// The general clipboard's items as the desktop's clipboard carries them: named kinds of data
+// (X11 selection targets, which are MIME types or the old names such as UTF8_STRING), and back.
+// Plain data, no display: the X11 selection code (platform/sdl/X11Clipboard.h) moves the bytes.
+//
+//   UTF8_STRING, text/plain;charset=utf-8   the items' text, or else their URLs one a line
+//   text/uri-list                           every URL and file URL, one an item, CR LF after each
+//   image/png, image/tiff                   the items' image
+// Read back, STRING (Latin-1) is taken too when no UTF-8 text is offered.
+
+#include "platform/Clipboard.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct ClipTarget {
+    std::string name;
+    std::vector<uint8_t> data;
+};
+
+// What this process offers for its items, best kinds first (without the protocol's own
+// targets TARGETS and TIMESTAMP).
+std::vector<ClipTarget> TargetsForItems(const std::vector<PasteItem>& items);
+
+// Of the targets another program offers, those worth fetching, in the order to fetch them:
+// one image (PNG before TIFF), the URI list, one text (UTF-8 before Latin-1).
+std::vector<std::string> TargetsToFetch(const std::vector<std::string>& offered);
+
+// Items from the fetched targets: one item per URI (a file URL or another URL); the first
+// item also holds the text and the image. No items when nothing usable came.
+std::vector<PasteItem> ItemsFromTargets(const std::vector<ClipTarget>& fetched);
+
+// text/uri-list: one URI a line, each line ended by CR LF.
+std::string EncodeUriList(const std::vector<std::string>& uris);
+// Lines ended by CR LF or LF alone; "#" lines are comments; blank lines and blanks around a
+// URI are left out.
+std::vector<std::string> DecodeUriList(std::string_view text);
+
+} // namespace platform
