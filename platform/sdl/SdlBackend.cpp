@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlLib.h"
 #include "platform/sdl/SdlPointer.h"
+#include "platform/sdl/SdlXdnd.h"
 
 #include <algorithm>
 #include <chrono>
@@ -475,6 +476,10 @@ private:
         return ev;
     }
     bool HandleWindowEvent(const SDL_WindowEvent& we);
+    // Drags from other X clients (SdlXdnd.h); the point of a drop in the window's content.
+    bool HandleWmEvent(const SDL_SysWMmsg& msg);
+    unsigned long X11WindowOf(WindowId id) const;
+    void DropPoint(WindowId id, int* x, int* y);
     bool DeliverDraws()
     {
         std::vector<WindowId> dirty;
@@ -521,6 +526,7 @@ private:
     std::vector<WindowId> m_z;
     std::vector<uint32_t> m_scratch;
     SDL_Cursor* m_cursors[9] = {};
+    XdndTracker m_xdnd;
     WindowId m_nextId = 1;
     bool m_active = true;
 };
@@ -535,6 +541,10 @@ bool SdlBackend::DisplayOpen()
         m_postEvent = display.postEvent;
         if (m_sdl) {
             m_sdl->SDL_StartTextInput();
+            // Under X11 drags from other programs are followed in the X events SDL read.
+            const char* driver = m_sdl->SDL_GetCurrentVideoDriver();
+            if (driver && std::strcmp(driver, "x11") == 0)
+                m_sdl->SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
             SetClipboardMirror(&SdlClipboardMirror(*m_sdl));
         }
     }
@@ -667,10 +677,9 @@ bool SdlBackend::Handle(const SDL_Event& e)
     }
     case SDL_DROPFILE:
     case SDL_DROPTEXT: {
-        // SDL gives no drop point: the pointer's place in the window stands for it.
         WindowId id = IdOf(e.drop.windowID);
         int x = 0, y = 0;
-        m_sdl->SDL_GetMouseState(&x, &y);
+        DropPoint(id, &x, &y);
         Event ev = Make(EventKind::Drop, id, x, y);
         ev.code = e.type == SDL_DROPFILE ? DROP_FILE : DROP_TEXT;
         ev.text = DecodeUtf8(e.drop.file ? e.drop.file : "");
@@ -680,6 +689,8 @@ bool SdlBackend::Handle(const SDL_Event& e)
         Deliver(ev);
         return true;
     }
+    case SDL_SYSWMEVENT:
+        return e.syswm.msg && HandleWmEvent(*e.syswm.msg);
     case SDL_TEXTINPUT: {
         WindowId id = IdOf(e.text.windowID);
         if (!id)
@@ -692,6 +703,59 @@ bool SdlBackend::Handle(const SDL_Event& e)
     default:
         return false;
     }
+}
+
+bool SdlBackend::HandleWmEvent(const SDL_SysWMmsg& msg)
+{
+    std::vector<XdndTracker::Notice> notices;
+    m_xdnd.Take(msg, notices);
+    bool any = false;
+    for (XdndTracker::Notice& n : notices) {
+        WindowId id = 0;
+        for (const auto& [wid, w] : m_windows) {
+            if (X11WindowOf(wid) == n.xwindow)
+                id = wid;
+        }
+        if (!id)
+            continue;
+        const Rect b = Bounds(id);
+        Event ev = Make(n.kind, id, n.rootX - b.x, n.rootY - b.y);
+        if (n.kind == EventKind::Drop) {
+            ev.code = DROP_HTML;
+            ev.text = DecodeUtf8(n.html.c_str());
+        }
+        Deliver(ev);
+        any = true;
+    }
+    return any;
+}
+
+unsigned long SdlBackend::X11WindowOf(WindowId id) const
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const Win* w = Find(id);
+    if (w && m_sdl->SDL_GetWindowWMInfo(w->sdl, &info) && info.subsystem == SDL_SYSWM_X11)
+        return info.info.x11.window;
+#endif
+    (void)id;
+    return 0;
+}
+
+void SdlBackend::DropPoint(WindowId id, int* x, int* y)
+{
+    // SDL gives no drop point. The drag's last position says where it was let go; without
+    // one (Wayland) the pointer's place in the window stands for it. That place is stale
+    // under X11, where the program dragging holds the pointer and we hear no moves.
+    int32_t rootX = 0, rootY = 0;
+    if (m_xdnd.DropPoint(X11WindowOf(id), rootX, rootY)) {
+        const Rect b = Bounds(id);
+        *x = rootX - b.x;
+        *y = rootY - b.y;
+        return;
+    }
+    m_sdl->SDL_GetMouseState(x, y);
 }
 
 void SdlWaiter::Wait(Clock& clock, std::optional<TimePoint> deadline)

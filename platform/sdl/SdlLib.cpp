@@ -1,5 +1,5 @@
 // The libraries that the SDL backend loads when it is chosen: SDL2 (SdlLib.h), and libX11 the
-// first time a drag asks the X server where the pointer is (X11Lib.h).
+// first time the X server is asked what SDL does not ask it (X11Lib.h).
 
 #include "platform/sdl/SdlLib.h"
 #include "platform/sdl/X11Lib.h"

@@ -16,6 +16,7 @@
     X(SDL_CreateSystemCursor)                                                                      \
     X(SDL_CreateWindow)                                                                            \
     X(SDL_DestroyWindow)                                                                           \
+    X(SDL_EventState)                                                                              \
     X(SDL_FreeCursor)                                                                              \
     X(SDL_FreeSurface)                                                                             \
     X(SDL_GetClipboardText)                                                                        \
