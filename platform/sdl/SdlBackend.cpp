@@ -162,6 +162,8 @@ public:
     {
         if (!DisplayOpen())
             return;
+        if (m_watching)
+            m_sdl->SDL_DelEventWatch(&SdlBackend::WatchXEvent, this);
         for (auto& [id, w] : m_windows)
             m_sdl->SDL_DestroyWindow(w.sdl);
         for (SDL_Cursor* c : m_cursors) {
@@ -478,6 +480,14 @@ private:
     bool HandleWindowEvent(const SDL_WindowEvent& we);
     // Drags from other X clients (SdlXdnd.h); the point of a drop in the window's content.
     bool HandleWmEvent(const SDL_SysWMmsg& msg);
+    // SDL's event watch: every event as it is queued, window-manager events on the loop's
+    // thread as SDL reads them; other threads push the posted ones.
+    static int WatchXEvent(void* self, SDL_Event* e)
+    {
+        if (e->type == SDL_SYSWMEVENT && e->syswm.msg)
+            static_cast<SdlBackend*>(self)->m_xdnd.Watch(*e->syswm.msg);
+        return 0;
+    }
     unsigned long X11WindowOf(WindowId id) const;
     void DropPoint(WindowId id, int* x, int* y);
     bool DeliverDraws()
@@ -527,6 +537,7 @@ private:
     std::vector<uint32_t> m_scratch;
     SDL_Cursor* m_cursors[9] = {};
     XdndTracker m_xdnd;
+    bool m_watching = false; // WatchXEvent is installed
     WindowId m_nextId = 1;
     bool m_active = true;
 };
@@ -543,8 +554,11 @@ bool SdlBackend::DisplayOpen()
             m_sdl->SDL_StartTextInput();
             // Under X11 drags from other programs are followed in the X events SDL read.
             const char* driver = m_sdl->SDL_GetCurrentVideoDriver();
-            if (driver && std::strcmp(driver, "x11") == 0)
+            if (driver && std::strcmp(driver, "x11") == 0) {
                 m_sdl->SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+                m_sdl->SDL_AddEventWatch(&SdlBackend::WatchXEvent, this);
+                m_watching = true;
+            }
             SetClipboardMirror(&SdlClipboardMirror(*m_sdl));
         }
     }

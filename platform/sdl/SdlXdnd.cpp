@@ -2,6 +2,8 @@
 
 #include "platform/sdl/X11Lib.h"
 
+#include <utility>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
@@ -74,20 +76,44 @@ bool XdndTracker::DropPoint(unsigned long xwindow, int32_t& rootX, int32_t& root
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
-void XdndTracker::Take(const SDL_SysWMmsg& msg, std::vector<Notice>& out)
+const XEvent* XdndTracker::Dnd(const SDL_SysWMmsg& msg)
 {
     if (msg.subsystem != SDL_SYSWM_X11)
-        return;
+        return nullptr;
     const XEvent& e = msg.msg.x11.event;
     // Most of what comes by is pointer moves and drawing: libX11 is not asked about those.
     if (e.type != ClientMessage && e.type != SelectionNotify)
+        return nullptr;
+    return Atoms(e.xany.display) ? &e : nullptr;
+}
+
+void XdndTracker::Watch(const SDL_SysWMmsg& msg)
+{
+    const XEvent* e = Dnd(msg);
+    if (!e || e->type != ClientMessage)
         return;
-    if (!Atoms(e.xany.display))
-        return;
-    if (e.type == ClientMessage)
-        OnClientMessage(e.xclient, out);
-    else
-        OnSelection(e.xselection, out);
+    const XClientMessageEvent& m = e->xclient;
+    if (m.message_type == m_enter) {
+        m_offersHtml = OffersHtml(m.display, m);
+    } else if (m.message_type == m_leave) {
+        m_offersHtml = false;
+    } else if (m.message_type == m_drop && std::exchange(m_offersHtml, false)) {
+        // Asked before SDL asks for its own type: the source answers both before SDL tells it
+        // the drop is finished.
+        const X11Lib* x = LoadX11();
+        x->XConvertSelection(m.display, m_selection, m_html, m_property, m.window, static_cast<Time>(m.data.l[2]));
+        x->XFlush(m.display);
+        m_htmlAsked = m.window;
+    }
+}
+
+void XdndTracker::Take(const SDL_SysWMmsg& msg, std::vector<Notice>& out)
+{
+    const XEvent* e = Dnd(msg);
+    if (e && e->type == ClientMessage)
+        OnClientMessage(e->xclient, out);
+    else if (e)
+        OnSelection(e->xselection, out);
 }
 
 bool XdndTracker::Atoms(Display* display)
@@ -146,7 +172,6 @@ void XdndTracker::OnClientMessage(const XClientMessageEvent& m, std::vector<Noti
             out.push_back({ EventKind::DragLeave, m_over, m_x, m_y, {} });
         m_over = w;
         m_entered = false;
-        m_offersHtml = OffersHtml(m.display, m);
     } else if (kind == m_position) {
         // The point comes as x in the high and y in the low 16 bits, on the screen.
         m_x = static_cast<int32_t>((m.data.l[2] >> 16) & 0xFFFF);
@@ -164,18 +189,9 @@ void XdndTracker::OnClientMessage(const XClientMessageEvent& m, std::vector<Noti
             m_dropped = w;
             m_dropX = m_x;
             m_dropY = m_y;
-            if (m_offersHtml) {
-                // SDL has asked for its own type already; the source answers both in turn
-                // before SDL tells it the drop is finished.
-                const X11Lib* x = LoadX11();
-                x->XConvertSelection(m.display, m_selection, m_html, m_property, w, static_cast<Time>(m.data.l[2]));
-                x->XFlush(m.display);
-                m_htmlAsked = w;
-            }
         }
         m_over = 0;
         m_entered = false;
-        m_offersHtml = false;
     }
 }
 
@@ -202,6 +218,10 @@ void XdndTracker::OnSelection(const XSelectionEvent& s, std::vector<Notice>& out
 }
 
 #else
+
+void XdndTracker::Watch(const SDL_SysWMmsg&)
+{
+}
 
 void XdndTracker::Take(const SDL_SysWMmsg&, std::vector<Notice>&)
 {

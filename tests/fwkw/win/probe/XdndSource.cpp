@@ -5,7 +5,8 @@
 //              awaited; prints "over WINDOW status ACCEPT" (WINDOW 0: none)
 //   leave      the window the drag is over is told that it left
 //   drop       the window the drag is over gets the drop; the source hands out its data until
-//              the window says it finished, then prints "finished ACCEPT" (or "no finish")
+//              the window says it finished, then prints "finished ACCEPT" (or "no finish") and
+//              hands out nothing more
 // It offers four types, so that they are listed on its window (XdndTypeList) rather than in
 // the enter message: "text/html" (HTML with a "SourceURL:" header, an image and its title) and
 // three plain-text types (the text "dragged words"). The pointer itself is not moved.
@@ -167,8 +168,8 @@ struct Source {
         else
             std::printf("no finish\n");
         std::fflush(stdout);
-        // The window may still ask for the other types it wants.
-        Await(finished, reply, 1000);
+        // As a strict source does, nothing is handed out after the finish: a window that asks
+        // then gets nothing.
         target = 0;
     }
 };
