@@ -117,8 +117,11 @@ private:
 
     platform::HeadlessBackend& m_backend;
     std::FILE* m_out;
-    platform::WindowId m_dragOver = 0; // the window a drag is over
 };
+
+// The window another program's drag is over. Like the pointer's held button it outlives a
+// play: a drag that entered in one script goes on in the next.
+platform::WindowId g_dragOver = 0;
 
 bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks, int32_t button)
 {
@@ -241,14 +244,14 @@ bool Player::Drag(const std::string& line, const EventScript::Command& cmd)
     platform::WindowId under = cmd.kind == C::DragLeave ? 0 : WindowAt(cmd.x, cmd.y);
     if (cmd.kind == C::DragEnter && !under)
         return Fail("event script: no window at: " + line);
-    if (under && under == m_dragOver)
+    if (under && under == g_dragOver)
         return DragAt(EventKind::DragMove, under, cmd.x, cmd.y);
     // Crossing from one window to another: the first hears the drag leave, the next its entry.
-    if (m_dragOver)
-        DragAt(EventKind::DragLeave, std::exchange(m_dragOver, 0), cmd.x, cmd.y);
+    if (g_dragOver)
+        DragAt(EventKind::DragLeave, std::exchange(g_dragOver, 0), cmd.x, cmd.y);
     if (!under)
         return true;
-    m_dragOver = under;
+    g_dragOver = under;
     return DragAt(EventKind::DragEnter, under, cmd.x, cmd.y);
 }
 
@@ -257,7 +260,7 @@ bool Player::Drop(const std::string& line, const EventScript::Command& cmd)
     platform::WindowId under = WindowAt(cmd.x, cmd.y);
     if (!under)
         return Fail("event script: no window at: " + line);
-    m_dragOver = 0;
+    g_dragOver = 0;
     platform::Event e = platform::MakeEvent(EventKind::Drop, under);
     const platform::Rect b = m_backend.Bounds(under);
     e.x = cmd.x - b.x;
@@ -404,16 +407,18 @@ EventScript::Command EventScript::Parse(const std::string& line)
     } else if (word == "drop") {
         std::string kind;
         if (in >> c.x >> c.y >> kind && in.get() == ' ') {
-            std::getline(in, c.text);
-            c.text = Unescape(c.text);
+            std::string data;
+            std::getline(in, data);
             static const std::pair<const char*, uint32_t> kinds[] = { { "file", platform::DROP_FILE },
                 { "text", platform::DROP_TEXT }, { "html", platform::DROP_HTML } };
             for (const auto& [name, code] : kinds) {
                 if (kind == name)
                     c.dropKind = code;
             }
-            if (c.dropKind)
+            if (c.dropKind) {
+                c.text = Unescape(data);
                 c.kind = Command::Drop;
+            }
         }
     } else if (word == "wheel") {
         if (in >> c.x >> c.y >> c.notches)
