@@ -1,12 +1,10 @@
 // Dropped HTML: the page's address from the "SourceURL:" header, the first image's address and
-// its title (the alt text, or the description span's title), read by the window manager from
-// the HTML flavour of a drop.
+// its title (the alt text, or the description span's title). The window manager's requests
+// over a drop's pasteboard are tested with the clipboard (ClipboardTest.cpp).
 
-#include "tests/fwkw/win/WinAppFixture.h"
-
-#include "fwkc/sdk/IStr.h"
 #include "fwkw/win/DropHtml.h"
-#include "platform/Clipboard.h"
+
+#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -57,36 +55,6 @@ TEST(DropHtml, ImageTitleIsTheAltTextUnlessTheDescriptionHoldsAQuotedTitle)
             // The alt text runs to the first quote that closes the tag.
             { L"<img alt=\"Sunset\" width=\"30\">", L"Sunset\" width=\"30" },
             { L"<img alt=\"\">", nullptr }, { L"<img src=\"sea.png\">", nullptr } });
-}
-
-class DropHtmlWinMgrTest : public WinAppTest { };
-
-std::wstring TakeHtmlPart(MRESULT s)
-{
-    auto* str = reinterpret_cast<IMObject*>(s);
-    if (!str)
-        return L"(none)";
-    std::wstring text = reinterpret_cast<const wchar_t*>(str->Msg(STR_GET_TEXT_W, nullptr));
-    str->Release();
-    return text;
-}
-
-TEST_F(DropHtmlWinMgrTest, TheWindowManagerReadsTheHtmlFlavourOfADrop)
-{
-    const std::string html = "SourceURL:http://example.com/gallery\r\n"
-                             "<img src=\"http://example.com/s\xc3\xa9.png\" alt=\"Gr\xc3\xbc\xc3\x9f" "e\">";
-    platform::Pasteboard drop;
-    drop.AddItem({ { "public.html", std::vector<uint8_t>(html.begin(), html.end()) } });
-    EXPECT_EQ(TakeHtmlPart(GPSend(GP_WINMGR, WINMGR_GET_DROP_SOURCE, &drop)), L"http://example.com/gallery");
-    EXPECT_EQ(TakeHtmlPart(GPSend(GP_WINMGR, WINMGR_GET_DROP_IMAGE_SOURCE, &drop)), L"http://example.com/s\u00e9.png");
-    EXPECT_EQ(TakeHtmlPart(GPSend(GP_WINMGR, WINMGR_GET_DROP_IMAGE_TITLE, &drop)), L"Gr\u00fc\u00dfe");
-
-    platform::Pasteboard text;
-    text.AddItem({ { platform::FLAVOUR_UTF8_TEXT, std::vector<uint8_t>(html.begin(), html.end()) } });
-    for (unsigned int msg : { WINMGR_GET_DROP_SOURCE, WINMGR_GET_DROP_IMAGE_SOURCE, WINMGR_GET_DROP_IMAGE_TITLE }) {
-        EXPECT_EQ(GPSend(GP_WINMGR, msg, &text), 0) << std::hex << msg;
-        EXPECT_EQ(GPSend(GP_WINMGR, msg, nullptr), 0) << std::hex << msg;
-    }
 }
 
 } // namespace

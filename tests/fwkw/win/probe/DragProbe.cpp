@@ -11,6 +11,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkw/sdk/IDocMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
@@ -67,25 +68,13 @@ private:
     IMObject* m_inner;
 };
 
+// The string's text as UTF-8, and the string released; "-" for none.
 std::string Utf8(MRESULT str)
 {
     auto* s = reinterpret_cast<IMObject*>(str);
     if (!s)
         return "-";
-    std::string out;
-    for (const wchar_t* p = reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr)); p && *p; ++p) {
-        auto c = static_cast<uint32_t>(*p);
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
+    std::string out = SysText::ToOs(reinterpret_cast<const wchar_t*>(s->Msg(STR_GET_TEXT_W, nullptr)));
     s->Release();
     return out;
 }
