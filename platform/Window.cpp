@@ -31,6 +31,8 @@ bool IsInputEvent(EventKind kind)
     case EventKind::Text:
     case EventKind::Close:
     case EventKind::Drop:
+    case EventKind::DragEnter:
+    case EventKind::DragMove:
         return true;
     default:
         return false;

@@ -54,11 +54,16 @@ enum class EventKind : uint8_t {
     Posted,         // code: what PostEvent carried
     AppActivate,    // the program became the active one (sent to every window)
     AppDeactivate,
-    Drop,           // text: a dropped file's path (code DROP_FILE) or dropped text (DROP_TEXT), at x, y
+    Drop,           // text: a dropped file's path (code DROP_FILE), dropped text (DROP_TEXT) or HTML (DROP_HTML), at x, y
+    // Something another program drags came over the window, moved over it, or left it (also
+    // just before it is dropped): x, y where it is.
+    DragEnter,
+    DragMove,
+    DragLeave,
 };
 
 // What a Drop event carries.
-enum : uint32_t { DROP_FILE = 1, DROP_TEXT = 2 };
+enum : uint32_t { DROP_FILE = 1, DROP_TEXT = 2, DROP_HTML = 3 };
 
 // Modifier bits of key and mouse events. Control stands for the Command key of the framework.
 enum : uint32_t { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SUPER = 8 };

@@ -37,7 +37,7 @@ constexpr unsigned int WINMGR_CLOSE_DROPDOWNS = 0x3adc;    // window -> 0
 constexpr unsigned int WINMGR_SET_CURSOR = 0x3ade;         // WINMGR_CURSOR_* -> 0
 constexpr unsigned int WINMGR_SET_FOCUS = 0x3ae0;          // control or 0 -> 0
 constexpr unsigned int WINMGR_GET_GRAB = 0x3ae3;           // -> control or 0
-constexpr unsigned int WINMGR_SET_NO_FRAME_HIT = 0x3a1b;   // flag: a window drag by a control runs
+constexpr unsigned int WINMGR_SET_NO_FRAME_HIT = 0x3a1b;   // flag: a window drag by a control runs -> 0
 constexpr unsigned int WINMGR_MOUSE_GRAB = 0x3ae4;         // control or 0 -> the previous grab
 constexpr unsigned int WINMGR_VALIDATE_LOC = 0x3ae7;       // MSGS_WinMgrLoc* -> 0
 constexpr unsigned int WINMGR_GET_MONITORS = 0x3ae8;       // RECT** -> count
@@ -68,6 +68,10 @@ constexpr unsigned int WINMGR_SHELL_OPEN_DOC = 0x3a07;      // wide path or URL 
 // images belong to the caller.
 constexpr unsigned int WINMGR_GET_DROP_STR = 0x3a15;        // MSGS_WinMgrDropGet* -> new IStr or 0
 constexpr unsigned int WINMGR_GET_DROP_IMAGE = 0x3a16;      // MSGS_WinMgrDropGet* -> new IImage or 0
+// Read from the HTML of a drop (format 10): the page it came from, an image's address and title.
+constexpr unsigned int WINMGR_GET_DROP_SOURCE = 0x3a17;       // pasteboard -> new IStr or 0
+constexpr unsigned int WINMGR_GET_DROP_IMAGE_SOURCE = 0x3a18; // pasteboard -> new IStr or 0
+constexpr unsigned int WINMGR_GET_DROP_IMAGE_TITLE = 0x3a19;  // pasteboard -> new IStr or 0
 constexpr unsigned int WINMGR_CLIP_SET_TEXT = 0x3a1e;       // IStr* -> 0
 constexpr unsigned int WINMGR_CLIP_GET_TEXT = 0x3a1f;       // -> new IStr or 0
 constexpr unsigned int WINMGR_CLIP_SET_FILE_NAME = 0x3a20;  // IStr* path -> 0
@@ -231,6 +235,7 @@ constexpr unsigned int WINMGR_GET_MOUSE_PRIOR_PT = 0x3ad8;   // MSGS_WinMgrCtlPt
 constexpr unsigned int WINMGR_SEND_PRIOR_MOUSE = 0x3ad9;     // MSGS_WinMgrPriorMouse* -> 0
 constexpr unsigned int WINMGR_DISABLE_MOUSE = 0x3ada;        // flag -> 0
 constexpr unsigned int WINMGR_IS_MOUSE_DISABLED = 0x3adb;
+constexpr unsigned int WINMGR_SET_HOVER_TIPS = 0x3add;      // flag: tooltips of the control under the pointer -> 0
 constexpr unsigned int WINMGR_GET_FOCUS_OR_APP = 0x3adf;
 constexpr unsigned int WINMGR_LOCK_FOCUS = 0x3ae1;
 constexpr unsigned int WINMGR_UNLOCK_FOCUS = 0x3ae2;

@@ -337,6 +337,10 @@ MRESULT CWinMgr::Msg(unsigned int msg, void* param)
         return OnGetDropStr(param);
     case WINMGR_GET_DROP_IMAGE:
         return OnGetDropImage(param);
+    case WINMGR_GET_DROP_SOURCE:
+    case WINMGR_GET_DROP_IMAGE_SOURCE:
+    case WINMGR_GET_DROP_IMAGE_TITLE:
+        return OnGetDropHtml(msg, param);
     default:
         return RoutingMsg(msg, param);
     }

@@ -75,6 +75,8 @@ private:
     MRESULT OnGetClipboardDataFormatName(void* param);
     MRESULT OnGetDropStr(void* param);
     MRESULT OnGetDropImage(void* param);
+    // WINMGR_GET_DROP_SOURCE, _IMAGE_SOURCE and _IMAGE_TITLE (CWinMgrDropHtml.cpp).
+    MRESULT OnGetDropHtml(unsigned int msg, void* pasteboard);
 
     MRESULT OnEndApp(void* param);
     MRESULT OnCloseAllWindows(void* param);

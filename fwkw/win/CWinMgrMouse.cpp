@@ -4,6 +4,7 @@
 #include "fwkw/win/CWinMgr.h"
 
 #include "fwkc/object/Ref.h"
+#include "fwkc/sdk/IAppNotice.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkc/sdk/ITimeMgr.h"
@@ -67,6 +68,8 @@ MRESULT CWinMgr::RoutingMsg(unsigned int msg, void* param)
         case WINMGR_SEND_PRIOR_MOUSE: return OnSendPriorMouse(param);
         case WINMGR_DISABLE_MOUSE: m_mouseDisabled = param ? 1 : 0; return 0;
         case WINMGR_IS_MOUSE_DISABLED: return m_mouseDisabled;
+        case WINMGR_SET_NO_FRAME_HIT: m_noFrameHit = param ? 1 : 0; return 0;
+        case WINMGR_SET_HOVER_TIPS: m_hoverTips = param ? 1 : 0; return 0;
         case WINMGR_GET_LAST_CLICK_WIN: return reinterpret_cast<MRESULT>(m_lastClickWin);
         case WINMGR_GET_SCREEN_PT: return OnGetScreenPt(param);
         case WINMGR_GET_CTRL_PT: return OnGetCtrlPt(param);
@@ -101,7 +104,8 @@ MRESULT CWinMgr::RoutingMsg(unsigned int msg, void* param)
         case WINMGR_IS_ALT: return OnIsAlt(param);
         case WINMGR_IS_KEY:
         case WINMGR_WIN_GETS_KEYSTROKES: return 0;
-        case WINMGR_ASK_ESCAPE_KEY_PRESSED: return OnAskEscapeKeyPressed(param);
+        case WINMGR_ASK_ESCAPE_KEY_PRESSED:
+        case APP_ASK_ESCAPE_KEY_PRESSED: return OnAskEscapeKeyPressed(param);
         // Pop-ups, windows and monitors.
         case WINMGR_POPUP_OPEN: return OnPopupOpen(param);
         case WINMGR_POPUP_CLOSE: return OnPopupClose(param);

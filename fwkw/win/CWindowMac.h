@@ -17,6 +17,8 @@
 #include "fwkw/sdk/IWindow.h"
 #include "platform/Platform.h"
 
+#include <vector>
+
 class CWindowMac : public CDbObject {
 public:
     CWindowMac(WINTYPE type, IMObject* owner, int x, int y, int w, int h, bool show, bool maximize);
@@ -81,9 +83,12 @@ private:
     bool OnBoundsChanged(const platform::Event& e);
     bool OnKeyEvent(const platform::Event& e);
     bool OnTextEvent(const platform::Event& e);
-    // Dropped data (CWindowMacDrop.cpp).
+    // Dropped data (CWindowMacDrop.cpp) and drags passing over (CWindowMacDrag.cpp).
     bool OnDropEvent(const platform::Event& e);
     MRESULT OnDropData(void* param);
+    bool OnDragEvent(const platform::Event& e);
+    void ShowDragHilite(bool show);
+    void PaintDragHilite();
     bool OnCloseBox();
     bool OnMouseDown(const platform::Event& e);
     bool OnMouseUp(const platform::Event& e);
@@ -125,6 +130,7 @@ private:
     RECT m_rect {};    // the control rectangle: the window's content in its own coordinates
     RECT m_client {};  // what the children lay themselves out in
     WINPOS m_pos {};
+    std::vector<uint8_t> m_underHilite; // the image's pixels before the drag highlight showed
 
     bool m_custom = false;
     bool m_maximized = false;
@@ -141,4 +147,5 @@ private:
     bool m_sized = false;
     bool m_resized = false;
     bool m_needsLayout = false;
+    bool m_dragHilite = false;
 };

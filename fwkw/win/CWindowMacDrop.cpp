@@ -1,5 +1,5 @@
 // CWindowMac's dropped data: a platform drop becomes a pasteboard (a file as its file URL, text
-// as UTF-8), offered to the control under the drop point and then to the application.
+// and HTML as UTF-8), offered to the control under the drop point and then to the application.
 
 #include "fwkw/win/CWindowMac.h"
 
@@ -13,17 +13,30 @@
 
 #include <string>
 
+namespace {
+
+const char* DropFlavour(uint32_t code)
+{
+    switch (code) {
+    case platform::DROP_FILE: return "public.file-url";
+    case platform::DROP_HTML: return "public.html";
+    default: return platform::FLAVOUR_UTF8_TEXT;
+    }
+}
+
+} // namespace
+
 bool CWindowMac::OnDropEvent(const platform::Event& e)
 {
+    // The drag is over: its highlight goes before the drop's work shows.
+    ShowDragHilite(false);
     std::wstring text(e.text.begin(), e.text.end());
     std::string utf8(WideText::Utf8Size(text.c_str(), text.size()) + 1, '\0');
     utf8.resize(WideText::Utf8Encode(text.c_str(), text.size(), utf8.data(), utf8.size()));
     if (e.code == platform::DROP_FILE)
         utf8 = ShellText::PathToFileUrl(utf8);
     platform::Pasteboard board;
-    board.AddItem({ platform::Flavour {
-        e.code == platform::DROP_FILE ? "public.file-url" : platform::FLAVOUR_UTF8_TEXT,
-        std::vector<uint8_t>(utf8.begin(), utf8.end()) } });
+    board.AddItem({ platform::Flavour { DropFlavour(e.code), std::vector<uint8_t>(utf8.begin(), utf8.end()) } });
     MSGS_WinDropData drop { e.screenX, e.screenY, &board };
     Msg(WIN_DROP_DATA, &drop);
     // Work the drop posted runs now, as after any other event a window handles.

@@ -60,6 +60,9 @@ bool CWindowMac::OnPlatformEvent(const platform::Event& e)
     case K::Key: return OnKeyEvent(e);
     case K::Text: return OnTextEvent(e);
     case K::Drop: return OnDropEvent(e);
+    case K::DragEnter:
+    case K::DragMove:
+    case K::DragLeave: return OnDragEvent(e);
     case K::Close: return OnCloseBox();
     case K::Activate:
         Msg(WIN_USE_MENU, nullptr);
@@ -99,6 +102,8 @@ bool CWindowMac::OnPlatformDraw()
         m_needsLayout = false;
         Msg(WIN_DRAW_FRAME, nullptr);
     }
+    if (m_dragHilite)
+        PaintDragHilite(); // over whatever the controls painted meanwhile
     if (!m_contentCaptured && m_image) {
         MSGS_ImgRefresh2 show { WindowHandle(m_platform), m_rect, 1 };
         m_image->Msg(IMG_REFRESH2, &show);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +62,21 @@ std::u32string DecodeUtf8(const std::string& s)
     return out;
 }
 
+// \n, \r and \\ of a dropped text become a line feed, a carriage return and a backslash.
+std::string Unescape(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out.push_back(s[i]);
+            continue;
+        }
+        char next = s[++i];
+        out.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : next);
+    }
+    return out;
+}
+
 class Player {
 public:
     Player(platform::HeadlessBackend& backend, std::FILE* out)
@@ -87,6 +103,11 @@ private:
         return true;
     }
     bool Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks, int32_t button = 1);
+    // Drags and drops from another program, at screen points.
+    platform::WindowId WindowAt(int32_t screenX, int32_t screenY);
+    bool DragAt(EventKind kind, platform::WindowId window, int32_t screenX, int32_t screenY);
+    bool Drag(const std::string& line, const EventScript::Command& cmd);
+    bool Drop(const std::string& line, const EventScript::Command& cmd);
     bool Windows();
     platform::WindowId PointerWindow();
     bool Wait(const std::string& line, bool visible, uint32_t id, int ms);
@@ -97,6 +118,10 @@ private:
     platform::HeadlessBackend& m_backend;
     std::FILE* m_out;
 };
+
+// The window another program's drag is over. Like the pointer's held button it outlives a
+// play: a drag that entered in one script goes on in the next.
+platform::WindowId g_dragOver = 0;
 
 bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks, int32_t button)
 {
@@ -123,6 +148,12 @@ bool Player::Line(const std::string& line)
     case C::Sleep:
         platform::MainRunLoop().RunFor(std::chrono::milliseconds(cmd.ms));
         return true;
+    case C::DragEnter:
+    case C::DragMove:
+    case C::DragLeave:
+        return Drag(line, cmd);
+    case C::Drop:
+        return Drop(line, cmd);
     case C::OpenDoc:
     case C::Answer: {
         std::string failure;
@@ -187,6 +218,56 @@ bool Player::Line(const std::string& line)
         return Mouse(EventKind::MouseDown, cmd.x, cmd.y, 1) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 1)
             && Mouse(EventKind::MouseDown, cmd.x, cmd.y, 2) && Mouse(EventKind::MouseUp, cmd.x, cmd.y, 2);
     }
+}
+
+platform::WindowId Player::WindowAt(int32_t screenX, int32_t screenY)
+{
+    for (platform::WindowId id : m_backend.ZOrder()) {
+        if (m_backend.IsVisible(id) && m_backend.Bounds(id).Contains(screenX, screenY))
+            return id;
+    }
+    return 0;
+}
+
+bool Player::DragAt(EventKind kind, platform::WindowId window, int32_t screenX, int32_t screenY)
+{
+    platform::Event e = platform::MakeEvent(kind, window);
+    const platform::Rect b = m_backend.Bounds(window);
+    e.x = screenX - b.x;
+    e.y = screenY - b.y;
+    return Inject(std::move(e));
+}
+
+bool Player::Drag(const std::string& line, const EventScript::Command& cmd)
+{
+    using C = EventScript::Command;
+    platform::WindowId under = cmd.kind == C::DragLeave ? 0 : WindowAt(cmd.x, cmd.y);
+    if (cmd.kind == C::DragEnter && !under)
+        return Fail("event script: no window at: " + line);
+    if (under && under == g_dragOver)
+        return DragAt(EventKind::DragMove, under, cmd.x, cmd.y);
+    // Crossing from one window to another: the first hears the drag leave, the next its entry.
+    if (g_dragOver)
+        DragAt(EventKind::DragLeave, std::exchange(g_dragOver, 0), cmd.x, cmd.y);
+    if (!under)
+        return true;
+    g_dragOver = under;
+    return DragAt(EventKind::DragEnter, under, cmd.x, cmd.y);
+}
+
+bool Player::Drop(const std::string& line, const EventScript::Command& cmd)
+{
+    platform::WindowId under = WindowAt(cmd.x, cmd.y);
+    if (!under)
+        return Fail("event script: no window at: " + line);
+    g_dragOver = 0;
+    platform::Event e = platform::MakeEvent(EventKind::Drop, under);
+    const platform::Rect b = m_backend.Bounds(under);
+    e.x = cmd.x - b.x;
+    e.y = cmd.y - b.y;
+    e.code = cmd.dropKind;
+    e.text = DecodeUtf8(cmd.text);
+    return Inject(std::move(e));
 }
 
 platform::WindowId Player::PointerWindow()
@@ -317,6 +398,27 @@ EventScript::Command EventScript::Parse(const std::string& line)
         if (in >> c.value) {
             in >> c.ms;
             c.kind = word == "wait-visible" ? Command::WaitVisible : Command::WaitHidden;
+        }
+    } else if (word == "drag-enter" || word == "drag-move") {
+        if (in >> c.x >> c.y)
+            c.kind = word == "drag-enter" ? Command::DragEnter : Command::DragMove;
+    } else if (word == "drag-leave") {
+        c.kind = Command::DragLeave;
+    } else if (word == "drop") {
+        std::string kind;
+        if (in >> c.x >> c.y >> kind && in.get() == ' ') {
+            std::string data;
+            std::getline(in, data);
+            static const std::pair<const char*, uint32_t> kinds[] = { { "file", platform::DROP_FILE },
+                { "text", platform::DROP_TEXT }, { "html", platform::DROP_HTML } };
+            for (const auto& [name, code] : kinds) {
+                if (kind == name)
+                    c.dropKind = code;
+            }
+            if (c.dropKind) {
+                c.text = Unescape(data);
+                c.kind = Command::Drop;
+            }
         }
     } else if (word == "wheel") {
         if (in >> c.x >> c.y >> c.notches)

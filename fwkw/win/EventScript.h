@@ -17,6 +17,16 @@
 //   windows              one line per visible window, front first: "wintype x,y,w,h"
 //   opendoc PATH | answer PATH | answer cancel   documents and file dialogs (DocScriptCommands.h)
 //
+// Another program dragging something over the windows, at points on the screen (a drag crosses
+// windows; "windows" tells where they are): each window under it hears that the drag entered
+// and left it, as on a desktop.
+//   drag-enter x y       the drag comes over the window at x y (failed when none is there)
+//   drag-move x y        it moves on, leaving one window and entering another as it crosses
+//   drag-leave           it leaves the window it is over
+//   drop x y KIND DATA   KIND file, text or html is dropped on the window at x y; DATA is the
+//                        rest of the line, with \n for a line feed, \r for a carriage return
+//                        and \\ for a backslash
+//
 // Pop-up windows (menus, tooltips) take no coordinates of their own: the pointer's point is
 // given in the front window under them and reaches the pop-up under it, as on a desktop.
 // Empty lines and lines starting with # are skipped. A failed wait or a bad line prints one line
@@ -56,13 +66,18 @@ public:
             Windows,
             OpenDoc,
             Answer,
+            DragEnter,
+            DragMove,
+            DragLeave,
+            Drop,
         };
         Kind kind = Skip;
         int32_t x = 0, y = 0;
         uint32_t value = 0;  // the key code or the control id
         int32_t ms = 0;
         int32_t notches = 0; // of the wheel
-        std::string text;    // the text typed, or the snapshot's file
+        std::string text;    // the text typed, the snapshot's file, or what is dropped
+        uint32_t dropKind = 0; // platform::DROP_FILE, DROP_TEXT or DROP_HTML
     };
     static Command Parse(const std::string& line);
 

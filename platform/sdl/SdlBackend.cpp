@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlLib.h"
 #include "platform/sdl/SdlPointer.h"
+#include "platform/sdl/SdlXdnd.h"
 
 #include <algorithm>
 #include <chrono>
@@ -161,6 +162,8 @@ public:
     {
         if (!DisplayOpen())
             return;
+        if (m_watching)
+            m_sdl->SDL_DelEventWatch(&SdlBackend::WatchXEvent, this);
         for (auto& [id, w] : m_windows)
             m_sdl->SDL_DestroyWindow(w.sdl);
         for (SDL_Cursor* c : m_cursors) {
@@ -476,6 +479,18 @@ private:
         return ev;
     }
     bool HandleWindowEvent(const SDL_WindowEvent& we);
+    // Drags from other X clients (SdlXdnd.h); the point of a drop in the window's content.
+    bool HandleWmEvent(const SDL_SysWMmsg& msg);
+    // SDL's event watch: every event as it is queued, window-manager events on the loop's
+    // thread as SDL reads them; other threads push the posted ones.
+    static int WatchXEvent(void* self, SDL_Event* e)
+    {
+        if (e->type == SDL_SYSWMEVENT && e->syswm.msg)
+            static_cast<SdlBackend*>(self)->m_xdnd.Watch(*e->syswm.msg);
+        return 0;
+    }
+    unsigned long X11WindowOf(WindowId id) const;
+    void DropPoint(WindowId id, int* x, int* y);
     bool DeliverDraws()
     {
         std::vector<WindowId> dirty;
@@ -523,6 +538,8 @@ private:
     std::vector<uint32_t> m_scratch;
     SDL_Cursor* m_cursors[9] = {};
     std::unique_ptr<ClipboardMirror> m_clipboard; // the desktop's clipboard (SdlClipboard.h)
+    XdndTracker m_xdnd;
+    bool m_watching = false; // WatchXEvent is installed
     WindowId m_nextId = 1;
     bool m_active = true;
 };
@@ -539,6 +556,13 @@ bool SdlBackend::DisplayOpen()
             m_sdl->SDL_StartTextInput();
             m_clipboard = MakeDesktopClipboard(*m_sdl);
             SetClipboardMirror(m_clipboard.get());
+            // Under X11 drags from other programs are followed in the X events SDL read.
+            const char* driver = m_sdl->SDL_GetCurrentVideoDriver();
+            if (driver && std::strcmp(driver, "x11") == 0) {
+                m_sdl->SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+                m_sdl->SDL_AddEventWatch(&SdlBackend::WatchXEvent, this);
+                m_watching = true;
+            }
         }
     }
     return m_sdl != nullptr;
@@ -670,10 +694,9 @@ bool SdlBackend::Handle(const SDL_Event& e)
     }
     case SDL_DROPFILE:
     case SDL_DROPTEXT: {
-        // SDL gives no drop point: the pointer's place in the window stands for it.
         WindowId id = IdOf(e.drop.windowID);
         int x = 0, y = 0;
-        m_sdl->SDL_GetMouseState(&x, &y);
+        DropPoint(id, &x, &y);
         Event ev = Make(EventKind::Drop, id, x, y);
         ev.code = e.type == SDL_DROPFILE ? DROP_FILE : DROP_TEXT;
         ev.text = DecodeUtf8(e.drop.file ? e.drop.file : "");
@@ -683,6 +706,8 @@ bool SdlBackend::Handle(const SDL_Event& e)
         Deliver(ev);
         return true;
     }
+    case SDL_SYSWMEVENT:
+        return e.syswm.msg && HandleWmEvent(*e.syswm.msg);
     case SDL_TEXTINPUT: {
         WindowId id = IdOf(e.text.windowID);
         if (!id)
@@ -695,6 +720,59 @@ bool SdlBackend::Handle(const SDL_Event& e)
     default:
         return false;
     }
+}
+
+bool SdlBackend::HandleWmEvent(const SDL_SysWMmsg& msg)
+{
+    std::vector<XdndTracker::Notice> notices;
+    m_xdnd.Take(msg, notices);
+    bool any = false;
+    for (XdndTracker::Notice& n : notices) {
+        WindowId id = 0;
+        for (const auto& [wid, w] : m_windows) {
+            if (X11WindowOf(wid) == n.xwindow)
+                id = wid;
+        }
+        if (!id)
+            continue;
+        const Rect b = Bounds(id);
+        Event ev = Make(n.kind, id, n.rootX - b.x, n.rootY - b.y);
+        if (n.kind == EventKind::Drop) {
+            ev.code = DROP_HTML;
+            ev.text = DecodeUtf8(n.html.c_str());
+        }
+        Deliver(ev);
+        any = true;
+    }
+    return any;
+}
+
+unsigned long SdlBackend::X11WindowOf(WindowId id) const
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const Win* w = Find(id);
+    if (w && m_sdl->SDL_GetWindowWMInfo(w->sdl, &info) && info.subsystem == SDL_SYSWM_X11)
+        return info.info.x11.window;
+#endif
+    (void)id;
+    return 0;
+}
+
+void SdlBackend::DropPoint(WindowId id, int* x, int* y)
+{
+    // SDL gives no drop point. The drag's last position says where it was let go; without
+    // one (Wayland) the pointer's place in the window stands for it. That place is stale
+    // under X11, where the program dragging holds the pointer and we hear no moves.
+    int32_t rootX = 0, rootY = 0;
+    if (m_xdnd.DropPoint(X11WindowOf(id), rootX, rootY)) {
+        const Rect b = Bounds(id);
+        *x = rootX - b.x;
+        *y = rootY - b.y;
+        return;
+    }
+    m_sdl->SDL_GetMouseState(x, y);
 }
 
 void SdlWaiter::Wait(Clock& clock, std::optional<TimePoint> deadline)

@@ -11,11 +11,14 @@
 
 // SDL_BlitSurface is a macro naming SDL_UpperBlit, the function the library exports.
 #define FWK_SDL_FUNCTIONS(X)                                                                       \
+    X(SDL_AddEventWatch)                                                                           \
     X(SDL_CaptureMouse)                                                                            \
     X(SDL_CreateRGBSurfaceWithFormatFrom)                                                          \
     X(SDL_CreateSystemCursor)                                                                      \
     X(SDL_CreateWindow)                                                                            \
+    X(SDL_DelEventWatch)                                                                           \
     X(SDL_DestroyWindow)                                                                           \
+    X(SDL_EventState)                                                                              \
     X(SDL_FreeCursor)                                                                              \
     X(SDL_FreeSurface)                                                                             \
     X(SDL_GetClipboardText)                                                                        \

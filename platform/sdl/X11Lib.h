@@ -1,8 +1,9 @@
 #pragma once
-// The Xlib functions that the SDL backend calls itself, loaded with libX11 the first time they
-// are needed (platform/SharedLib.h says why), typed from Xlib's own header: asking the X server
-// where the pointer is (platform/sdl/SdlPointer.h) and the clipboard's selection on a
-// connection of its own (platform/sdl/X11Clipboard.h).
+// The Xlib functions that the SDL backend calls beside SDL: where the pointer is
+// (platform/sdl/SdlPointer.h), drags from other programs (platform/sdl/SdlXdnd.h) and the
+// clipboard's selection on a connection of its own (platform/sdl/X11Clipboard.h). Loaded with
+// libX11 the first time one is needed (platform/SharedLib.h says why), typed from Xlib's own
+// header.
 
 #include "platform/SharedLib.h"
 
@@ -18,6 +19,7 @@
     X(XDeleteProperty)                                                                             \
     X(XDestroyWindow)                                                                              \
     X(XExtendedMaxRequestSize)                                                                     \
+    X(XFlush)                                                                                      \
     X(XFree)                                                                                       \
     X(XGetAtomName)                                                                                \
     X(XGetSelectionOwner)                                                                          \
@@ -40,8 +42,9 @@ struct X11Lib {
 };
 
 // The table, loaded on the first call (from any thread); null when libX11 or one of its
-// functions cannot be loaded, which is reported once on standard error. The pointer's place
-// then comes from SDL, and the clipboard carries text alone through SDL.
+// functions cannot be loaded, which is reported once on standard error. SDL's own answer for
+// the pointer is used then, drags are not followed and the clipboard carries text alone
+// through SDL.
 const X11Lib* LoadX11();
 
 } // namespace platform

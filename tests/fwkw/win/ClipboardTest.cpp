@@ -1,6 +1,7 @@
 // The window manager's clipboard and dropped data: text round trips (with characters above
 // U+FFFF as real UTF-16 surrogate pairs), file names as file URLs, URLs, images through TIFF
-// (and PNG) with identical pixels, format queries, and strings and images read from a dropped pasteboard.
+// (and PNG) with identical pixels, format queries, strings and images read from a dropped pasteboard, and
+// the page, image and title of dropped HTML.
 
 #include "tests/fwkw/win/WinAppFixture.h"
 
@@ -146,6 +147,24 @@ TEST_F(ClipboardTest, DroppedStringsAndFormats)
                      GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(CLIPFMT_TIFF))),
         "public.tiff");
     EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(9)), 0);
+}
+
+TEST_F(ClipboardTest, ThePageImageAndTitleOfDroppedHtmlComeFromItsHtmlFlavour)
+{
+    const std::string html = "SourceURL:http://example.com/gallery\r\n"
+                             "<img src=\"http://example.com/s\xc3\xa9.png\" alt=\"Gr\xc3\xbc\xc3\x9f" "e\">";
+    platform::Pasteboard drop;
+    drop.AddItem({ { "public.html", std::vector<uint8_t>(html.begin(), html.end()) } });
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_GET_DROP_SOURCE, &drop)), L"http://example.com/gallery");
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_GET_DROP_IMAGE_SOURCE, &drop)), L"http://example.com/s\u00e9.png");
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_GET_DROP_IMAGE_TITLE, &drop)), L"Gr\u00fc\u00dfe");
+
+    platform::Pasteboard text;
+    text.AddItem({ { platform::FLAVOUR_UTF8_TEXT, std::vector<uint8_t>(html.begin(), html.end()) } });
+    for (unsigned int msg : { WINMGR_GET_DROP_SOURCE, WINMGR_GET_DROP_IMAGE_SOURCE, WINMGR_GET_DROP_IMAGE_TITLE }) {
+        EXPECT_EQ(GPSend(GP_WINMGR, msg, &text), 0) << std::hex << msg;
+        EXPECT_EQ(GPSend(GP_WINMGR, msg, nullptr), 0) << std::hex << msg;
+    }
 }
 
 namespace {

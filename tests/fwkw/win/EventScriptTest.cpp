@@ -4,7 +4,9 @@
 
 #include "tests/fwkw/win/WinAppFixture.h"
 
+#include "fwkc/sdk/IStr.h"
 #include "fwkw/win/EventScript.h"
+#include "tests/support/RecordingObject.h"
 
 namespace {
 
@@ -66,6 +68,49 @@ TEST_F(EventScriptTest, CloseClosesTheFrontWindowAndTheScriptStopsWhenTheProgram
     EXPECT_EQ(printed, "");
 }
 
+// The application's side of drops: where each landed and what text it carried.
+class DropRecorder : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg != WIN_DROP_DATA)
+            return 0;
+        auto* drop = static_cast<MSGS_WinDropData*>(param);
+        MSGS_WinMgrDropGet get { drop->pasteboard, CLIPFMT_HTML };
+        auto* html = reinterpret_cast<IMObject*>(GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &get));
+        got.push_back(std::to_wstring(drop->x) + L"," + std::to_wstring(drop->y) + L" "
+            + (html ? reinterpret_cast<const wchar_t*>(html->Msg(STR_GET_TEXT_W, nullptr)) : L"-"));
+        if (html)
+            html->Release();
+        return 1;
+    }
+    std::vector<std::wstring> got;
+};
+
+TEST_F(EventScriptTest, ADragCrossesWindowsAtScreenPointsAndADropLandsInTheWindowUnderIt)
+{
+    RecordingObject docA, docB;
+    DropRecorder app;
+    SetSlot(GP_APP, &app);
+    CWindowMac* a = Open(); // content at 100,50, 200x100
+    a->Msg(CTL_SET_DOC_CONTEXT, &docA);
+    IMObject* b = MakeWindow(WINTYPE_DIALOG, nullptr, 400, 50, 200, 100, true, false);
+    b->Msg(CTL_SET_DOC_CONTEXT, &docB);
+    backend->PumpUntilIdle();
+    EXPECT_EQ(Play("drag-enter 150 80\n"), 0);
+    EXPECT_EQ(GPObj(GP_DRAG_DOC), &docA);
+    EXPECT_EQ(Play("drag-move 160 90\ndrag-move 450 80\n"), 0); // the drag goes on from the last play
+    EXPECT_EQ(GPObj(GP_DRAG_DOC), &docB);
+    EXPECT_EQ(Play("drag-leave\ndrop 420 60 html <p>one\\ntwo</p>\n"), 0);
+    EXPECT_EQ(app.got, std::vector<std::wstring> { L"20,10 <p>one\ntwo</p>" });
+    EXPECT_EQ(Play("drag-enter 900 900\n"), EventScript::FAILED);
+    EXPECT_EQ(printed, "event script: no window at: drag-enter 900 900\n");
+    ClearSlot(GP_APP);
+    // The documents go before the windows close.
+    a->Msg(CTL_SET_DOC_CONTEXT, nullptr);
+    b->Msg(CTL_SET_DOC_CONTEXT, nullptr);
+}
+
 } // namespace
 
 namespace {
@@ -86,7 +131,10 @@ TEST(EventScriptParse, LinesReadIntoCommandsOrFailures)
              Case { "dclick 3", C::Bad, 0, "" }, Case { "wheel 5 6", C::Bad, 0, "" },
              Case { "jump", C::Unknown, 0, "" },
              Case { "rclick 4 5", C::RClick, 0, "" }, Case { "rdown 4 5", C::RDown, 0, "" },
-             Case { "rup 4", C::Bad, 0, "" }, Case { "windows", C::Windows, 0, "" } }) {
+             Case { "rup 4", C::Bad, 0, "" }, Case { "windows", C::Windows, 0, "" },
+             Case { "drag-enter 5", C::Bad, 0, "" }, Case { "drag-move 5 6", C::DragMove, 0, "" },
+             Case { "drag-leave", C::DragLeave, 0, "" }, Case { "drop 1 2 text  a\\\\b\\rc", C::Drop, 0, " a\\b\rc" },
+             Case { "drop 1 2 pdf x", C::Bad, 0, "" }, Case { "drop 1 2 html", C::Bad, 0, "" } }) {
         C got = EventScript::Parse(c.line);
         EXPECT_EQ(got.kind, c.kind) << c.line;
         EXPECT_EQ(got.value, c.value) << c.line;
@@ -98,6 +146,10 @@ TEST(EventScriptParse, LinesReadIntoCommandsOrFailures)
     EXPECT_EQ(wheel.x, 5);
     EXPECT_EQ(wheel.y, 6);
     EXPECT_EQ(wheel.notches, -2);
+    C drop = EventScript::Parse("drop 7 8 html <p>\\n</p>");
+    EXPECT_EQ(drop.dropKind, platform::DROP_HTML);
+    EXPECT_EQ(drop.x, 7);
+    EXPECT_EQ(drop.text, "<p>\n</p>");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/fwkw/win/WinAppFixture.h"
 
+#include "fwkc/sdk/IAppNotice.h"
 #include "fwkw/sdk/IControl.h"
 #include "tests/support/RecordingObject.h"
 
@@ -149,6 +150,58 @@ TEST_F(RoutingTest, TheEscapeStackRefusesPushesPastItsFifteenSlots)
     WinMgr(WINMGR_SET_FOCUS, a);
     Key(27);
     EXPECT_EQ(a->keys, (std::vector<uint32_t> { 27 }));
+}
+
+// A top-level object of the "Controls" list that says whether it waits for Escape.
+class EscapeWindow : public FakeControl {
+public:
+    using FakeControl::FakeControl;
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == OBJ_TYPE_CODE)
+            return WINDOW_TYPE_CODE;
+        if (msg == WIN_ASK_ESCAPE_KEY)
+            return waiting;
+        return FakeControl::Msg(msg, param);
+    }
+    MRESULT waiting = 0;
+};
+
+TEST_F(RoutingTest, BothEscapeQuestionsAnswerWhetherAnyWindowWaitsForEscape)
+{
+    auto* waiter = new EscapeWindow(GPObj(GP_LIST_CONTROLS), 9, { 0, 0, 1, 1 });
+    for (MRESULT waiting : { 0, 5 }) {
+        waiter->waiting = waiting;
+        for (unsigned int msg : { WINMGR_ASK_ESCAPE_KEY_PRESSED, APP_ASK_ESCAPE_KEY_PRESSED })
+            EXPECT_EQ(WinMgr(msg), waiting ? 1 : 0) << std::hex << msg << " waiting " << waiting;
+    }
+    waiter->Release();
+}
+
+TEST_F(RoutingTest, WithoutFrameHitTestingPacketsPassAFrameThatWouldTakeThem)
+{
+    RecordingObject app;
+    SetSlot(GP_APP, &app);
+    RecordingObject framed; // a window whose frame takes every packet it is shown
+    framed.answers[OBJ_TYPE_CODE] = WINDOW_TYPE_CODE;
+    framed.answers[CTL_WINDOW] = 1;
+    framed.answers[WIN_FRAME_MOUSE] = 1;
+    auto move = [&] {
+        MOUSEPKT pkt { MOUSE_MOVE, 5, 5, 0, nullptr, &framed, 0, 0, 0 };
+        WinMgr(WINMGR_MOUSE_EVENT, &pkt);
+    };
+    move();
+    EXPECT_EQ(framed.CountOf(WIN_FRAME_MOUSE), 1u);
+    EXPECT_EQ(app.CountOf(CTL_MOUSE_EVENT), 0u);
+    WinMgr(WINMGR_SET_NO_FRAME_HIT, MsgParam(1));
+    move();
+    EXPECT_EQ(framed.CountOf(WIN_FRAME_MOUSE), 1u);
+    EXPECT_EQ(app.CountOf(CTL_MOUSE_EVENT), 1u);
+    WinMgr(WINMGR_SET_NO_FRAME_HIT, nullptr);
+    move();
+    EXPECT_EQ(framed.CountOf(WIN_FRAME_MOUSE), 2u);
+    EXPECT_EQ(app.CountOf(CTL_MOUSE_EVENT), 1u);
+    ClearSlot(GP_APP);
 }
 
 TEST_F(RoutingTest, ALockedFocusDoesNotMove)
@@ -375,6 +428,20 @@ TEST_F(RolloverTest, AControlIsAskedForItsTooltipOnceThePointerRestedOnIt)
     EXPECT_EQ(c->tips[0].y, 41);
     Wait(500);
     EXPECT_EQ(c->tips.size(), 1u);  // once
+}
+
+TEST_F(RolloverTest, WithHoverTipsOffNoControlIsAskedForItsTooltip)
+{
+    CWindowMac* w = Open();
+    auto* c = new TipControl(w, 1, { 10, 10, 90, 90 });
+    GPSend(GP_WINMGR, WINMGR_SET_HOVER_TIPS, nullptr);
+    Move(w, 30, 40);
+    Wait(1000);
+    EXPECT_TRUE(c->tips.empty());
+    GPSend(GP_WINMGR, WINMGR_SET_HOVER_TIPS, MsgParam(1));
+    Move(w, 31, 41);
+    Wait(1000);
+    EXPECT_EQ(c->tips.size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,232 @@
+#include "platform/sdl/SdlXdnd.h"
+
+#include "platform/sdl/X11Lib.h"
+
+#include <utility>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+// The most of a property read at once, in 32-bit units: 64 MiB, far above any dragged HTML.
+constexpr long PROPERTY_LIMIT = 1L << 24;
+
+void AppendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Dragged HTML as UTF-8. Browsers give it as UTF-8, or as UTF-16 (Firefox), with a byte order
+// mark or, little-endian, without one: its ASCII then shows as every other byte 0.
+std::string HtmlAsUtf8(const uint8_t* data, size_t n)
+{
+    bool big = n >= 2 && data[0] == 0xFE && data[1] == 0xFF;
+    bool little = n >= 2 && data[0] == 0xFF && data[1] == 0xFE;
+    bool bare = !big && !little && n >= 2 && n % 2 == 0 && data[1] == 0 && data[0] != 0;
+    if (!big && !little && !bare) {
+        std::string out(reinterpret_cast<const char*>(data), n);
+        out.resize(out.find('\0') == std::string::npos ? out.size() : out.find('\0'));
+        return out;
+    }
+    std::string out;
+    for (size_t i = bare ? 0 : 2; i + 1 < n; i += 2) {
+        uint32_t u = big ? (data[i] << 8) | data[i + 1] : data[i] | (data[i + 1] << 8);
+        if (u == 0)
+            break;
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < n) {
+            uint32_t low = big ? (data[i + 2] << 8) | data[i + 3] : data[i + 2] | (data[i + 3] << 8);
+            if (low >= 0xDC00 && low < 0xE000) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        AppendUtf8(out, u);
+    }
+    return out;
+}
+
+} // namespace
+
+bool XdndTracker::DropPoint(unsigned long xwindow, int32_t& rootX, int32_t& rootY) const
+{
+    if (!xwindow || xwindow != m_dropped)
+        return false;
+    rootX = m_dropX;
+    rootY = m_dropY;
+    return true;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+const XEvent* XdndTracker::Dnd(const SDL_SysWMmsg& msg)
+{
+    if (msg.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    const XEvent& e = msg.msg.x11.event;
+    // Most of what comes by is pointer moves and drawing: libX11 is not asked about those.
+    if (e.type != ClientMessage && e.type != SelectionNotify)
+        return nullptr;
+    return Atoms(e.xany.display) ? &e : nullptr;
+}
+
+void XdndTracker::Watch(const SDL_SysWMmsg& msg)
+{
+    const XEvent* e = Dnd(msg);
+    if (!e || e->type != ClientMessage)
+        return;
+    const XClientMessageEvent& m = e->xclient;
+    if (m.message_type == m_enter) {
+        m_offersHtml = OffersHtml(m.display, m);
+    } else if (m.message_type == m_leave) {
+        m_offersHtml = false;
+    } else if (m.message_type == m_drop && std::exchange(m_offersHtml, false)) {
+        // Asked before SDL asks for its own type: the source answers both before SDL tells it
+        // the drop is finished.
+        const X11Lib* x = LoadX11();
+        x->XConvertSelection(m.display, m_selection, m_html, m_property, m.window, static_cast<Time>(m.data.l[2]));
+        x->XFlush(m.display);
+        m_htmlAsked = m.window;
+    }
+}
+
+void XdndTracker::Take(const SDL_SysWMmsg& msg, std::vector<Notice>& out)
+{
+    const XEvent* e = Dnd(msg);
+    if (e && e->type == ClientMessage)
+        OnClientMessage(e->xclient, out);
+    else if (e)
+        OnSelection(e->xselection, out);
+}
+
+bool XdndTracker::Atoms(Display* display)
+{
+    if (display == m_display)
+        return true;
+    const X11Lib* x = LoadX11();
+    if (!x || !display)
+        return false;
+    m_enter = x->XInternAtom(display, "XdndEnter", False);
+    m_position = x->XInternAtom(display, "XdndPosition", False);
+    m_leave = x->XInternAtom(display, "XdndLeave", False);
+    m_drop = x->XInternAtom(display, "XdndDrop", False);
+    m_typeList = x->XInternAtom(display, "XdndTypeList", False);
+    m_selection = x->XInternAtom(display, "XdndSelection", False);
+    m_html = x->XInternAtom(display, "text/html", False);
+    // Not SDL's: it reads the drop it asked for from the window's PRIMARY property.
+    m_property = x->XInternAtom(display, "FWK_DROP_HTML", False);
+    m_display = display;
+    return true;
+}
+
+bool XdndTracker::OffersHtml(Display* display, const XClientMessageEvent& enter)
+{
+    // Up to three types come in the message; more are listed on the source window.
+    if (!(enter.data.l[1] & 1)) {
+        for (int i = 2; i < 5; ++i) {
+            if (static_cast<Atom>(enter.data.l[i]) == m_html)
+                return true;
+        }
+        return false;
+    }
+    const X11Lib* x = LoadX11();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (x->XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), m_typeList, 0, PROPERTY_LIMIT,
+            False, XA_ATOM, &type, &format, &count, &after, &data) == Success && data) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; format == 32 && i < count && !found; ++i)
+            found = atoms[i] == m_html;
+    }
+    if (data)
+        x->XFree(data);
+    return found;
+}
+
+void XdndTracker::OnClientMessage(const XClientMessageEvent& m, std::vector<Notice>& out)
+{
+    const Atom kind = m.message_type;
+    const unsigned long w = m.window;
+    if (kind == m_enter) {
+        if (m_over && m_over != w && m_entered)
+            out.push_back({ EventKind::DragLeave, m_over, m_x, m_y, {} });
+        m_over = w;
+        m_entered = false;
+    } else if (kind == m_position) {
+        // The point comes as x in the high and y in the low 16 bits, on the screen.
+        m_x = static_cast<int32_t>((m.data.l[2] >> 16) & 0xFFFF);
+        m_y = static_cast<int32_t>(m.data.l[2] & 0xFFFF);
+        if (m_over != w) {
+            m_over = w;
+            m_entered = false;
+        }
+        out.push_back({ m_entered ? EventKind::DragMove : EventKind::DragEnter, w, m_x, m_y, {} });
+        m_entered = true;
+    } else if (kind == m_leave || kind == m_drop) {
+        if (m_over == w && m_entered)
+            out.push_back({ EventKind::DragLeave, w, m_x, m_y, {} });
+        if (kind == m_drop) {
+            m_dropped = w;
+            m_dropX = m_x;
+            m_dropY = m_y;
+        }
+        m_over = 0;
+        m_entered = false;
+    }
+}
+
+void XdndTracker::OnSelection(const XSelectionEvent& s, std::vector<Notice>& out)
+{
+    if (!m_htmlAsked || s.requestor != m_htmlAsked || s.selection != m_selection || s.target != m_html)
+        return;
+    m_htmlAsked = 0;
+    if (s.property == None)
+        return; // the source would not give it
+    const X11Lib* x = LoadX11();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (x->XGetWindowProperty(s.display, s.requestor, s.property, 0, PROPERTY_LIMIT, True, AnyPropertyType, &type,
+            &format, &count, &after, &data) != Success)
+        return;
+    // Data too large for one property comes in pieces (INCR); dragged HTML never is.
+    if (data && format == 8 && count > 0)
+        out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, HtmlAsUtf8(data, count) });
+    if (data)
+        x->XFree(data);
+}
+
+#else
+
+void XdndTracker::Watch(const SDL_SysWMmsg&)
+{
+}
+
+void XdndTracker::Take(const SDL_SysWMmsg&, std::vector<Notice>&)
+{
+}
+
+#endif
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+// Drags from other X clients over our windows. SDL2 takes part in the drag-and-drop protocol
+// (XDND) only to receive the drop, as text or file names; it reports neither that a drag came
+// over a window nor where it went, and never asks for HTML. With SDL's window-manager events
+// on (SDL_SYSWMEVENT), the X events it reads come to us too: the protocol's enter, position and
+// leave messages are turned into notices for the window they were sent to, and when the source
+// offers "text/html" that is asked for at the drop as well. The HTML comes as a drop of its
+// own, beside the one SDL reports.
+//
+// The HTML must be asked for before SDL tells the source that the drop is finished, which it
+// does as soon as its own data came, often within the same read of the X queue: a source may
+// let its data go then. So Watch sees each event as SDL reads it (an SDL event watch), before
+// SDL answers it, and asks at once; Take sees it in the order of SDL's queue.
+//
+// Under Wayland (or when libX11 cannot be loaded) nothing is reported.
+
+#include "platform/Window.h"
+#include "platform/sdl/SdlLib.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class XdndTracker {
+public:
+    struct Notice {
+        EventKind kind;         // DragEnter, DragMove, DragLeave, or Drop with HTML
+        unsigned long xwindow;  // the X window it is for
+        int32_t rootX, rootY;   // on the screen
+        std::string html;       // UTF-8
+    };
+
+    // One X event as SDL reads it, before SDL handles it (loop thread).
+    void Watch(const SDL_SysWMmsg& msg);
+    // The same event from SDL's queue; what our windows must hear of it is added to out.
+    void Take(const SDL_SysWMmsg& msg, std::vector<Notice>& out);
+    // Where the last drop on the X window was made, on the screen; false when none is known.
+    bool DropPoint(unsigned long xwindow, int32_t& rootX, int32_t& rootY) const;
+
+private:
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // The client message or selection notice that e is, with the atoms of its display; null
+    // for any other event.
+    const XEvent* Dnd(const SDL_SysWMmsg& msg);
+    bool Atoms(Display* display);
+    bool OffersHtml(Display* display, const XClientMessageEvent& enter);
+    void OnClientMessage(const XClientMessageEvent& m, std::vector<Notice>& out);
+    void OnSelection(const XSelectionEvent& s, std::vector<Notice>& out);
+
+    Display* m_display = nullptr; // the atoms below are its
+    Atom m_enter = 0, m_position = 0, m_leave = 0, m_drop = 0, m_typeList = 0, m_selection = 0;
+    Atom m_html = 0, m_property = 0;
+#endif
+    unsigned long m_over = 0;     // the window the drag is over
+    bool m_entered = false;       // it was told so
+    bool m_offersHtml = false;    // the drag that Watch saw enter
+    int32_t m_x = 0, m_y = 0;     // the drag's last point
+    unsigned long m_dropped = 0;  // the window of the last drop, at m_dropX, m_dropY
+    int32_t m_dropX = 0, m_dropY = 0;
+    unsigned long m_htmlAsked = 0; // the window that waits for the HTML of its drop
+};
+
+} // namespace platform
