@@ -170,8 +170,10 @@ TEST_F(SetupAppTest, ALongInstallFolderIsCutInTheMiddleOnThePageAndLoggedWhole)
 
 TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
 {
-    // Cancel clicked, or Escape; the failure page is closed the same way.
+    // Cancel clicked, or Escape, or Return or Space once Tab has moved the focus from Install
+    // to Cancel; the failure page is closed the same way.
     const std::string click = std::string("click ") + kCancel + "\n", escape = "key 27\n";
+    const std::string tabReturn = "key 9\nkey 13\n", tabSpace = "key 9\nkey 32\n";
     const struct {
         int page;
         std::string before;
@@ -186,6 +188,9 @@ TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
         { 820, On(810, kNext), escape, true },
         { 830, On(810, kNext), escape },
         { 850, On(810, kNext) + On(830, kNext), escape },
+        { 810, "", tabReturn },
+        { 850, On(810, kNext) + On(830, kNext), tabReturn },
+        { 810, "", tabSpace },
     };
     for (const auto& c : cases) {
         SetupRun one;
@@ -243,7 +248,7 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
     };
     for (const auto& c : cases) {
         SetupRun one;
-        one.MakePackage(std::string(kDemoDataHead) + c.script);
+        one.MakePackage(std::string(kDemoDataHead) + c.script, false);
         std::string clicks = c.installs ? On(810, kNext) + On(830, kNext) + On(850, kNext) : "";
         SetupResult r = one.Run(clicks + "wait-visible 880 20000\n");
         EXPECT_EQ(r.LastPage(), "failure") << r.out;
@@ -262,7 +267,7 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
 TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
 {
     // The demo package's detail line of a failed run is wider than the page.
-    run.MakePackage(std::string(kDemoDataHead) + "Q 0 - nothing\nE 0 - \"\"\n");
+    run.MakePackage(std::string(kDemoDataHead) + "Q 0 - nothing\nE 0 - \"\"\n", false);
     std::string shot = run.tmp.file("failure.png");
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 880 20000\nsnap " + shot + "\n");
@@ -314,12 +319,16 @@ TEST_F(SetupAppTest, TheAgreementIsReadAsUtf8)
 TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
 {
     const std::string end = "E 0 - \"\"\n";
+    const std::wstring damaged = SetupTexts::kDamagedPackage;
+    const std::string demo = ReadFileBytes(FWK_SETUP_DAT);
+    const std::wstring demoEnd = std::to_wstring(demo.size() - 4);
     const struct {
-        std::string list; // empty: no package; "junk": not a pack
+        std::string list; // empty: no package; "junk": not a pack; "truncated": the demo's cut
         std::wstring message;
     } cases[] = {
         { "", SetupTexts::kNoPackage },
-        { "junk", SetupTexts::kNoPackage },
+        { "junk", damaged + L"bad entry length at offset 4)." },
+        { "truncated", damaged + L"no end word at offset " + demoEnd + L")." },
         { "-  -  s  EULA.TXT @/EULA.TXT\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kBadBanner },
         { "-  -  s  setup.png @/EULA.TXT\n-  -  s  EULA.TXT @/EULA.TXT\n" + end, SetupTexts::kBadBanner },
         { "-  -  s  setup.png @/banner.png\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kNoAgreement },
@@ -328,8 +337,10 @@ TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
         SetupRun one;
         if (c.list == "junk")
             WriteFileBytes(one.App() + "/setup.dat", "pack but not really a pack");
+        else if (c.list == "truncated")
+            WriteFileBytes(one.App() + "/setup.dat", demo.substr(0, demo.size() - 4));
         else if (!c.list.empty())
-            one.MakePackage(c.list);
+            one.MakePackage(c.list, false);
         SetupResult r = one.Run("wait-visible 880\nclick " + std::string(kCancel) + "\n");
         EXPECT_EQ(r.pages, std::vector<std::string> { "failure" }) << r.out;
         ASSERT_FALSE(r.failures.empty()) << r.out;
@@ -343,7 +354,7 @@ TEST_F(SetupAppTest, MissingPackageStringsShowBadRscAndLongOnesAreCut)
     // A package without its strings: the failure page says so with the resource manager's text.
     {
         SetupRun one;
-        one.MakePackage("-  -  s  setup.png @/banner.png\n-  -  s  EULA.TXT @/EULA.TXT\n");
+        one.MakePackage("-  -  s  setup.png @/banner.png\n-  -  s  EULA.TXT @/EULA.TXT\n", false);
         SetupResult r = one.Run("wait-visible 880\n");
         ASSERT_EQ(r.failures.size(), 1u) << r.out;
         EXPECT_EQ(r.failures[0], "*bad rsc*");

@@ -3,6 +3,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IMakeMgr.h"
 
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -30,6 +31,28 @@ bool ReportsNowhere(IMObject* c)
     return c->Msg(CTL_GET_NOTIFY, nullptr) == 0;
 }
 
+MRESULT IdOf(IMObject* c)
+{
+    return c->Msg(DBOBJECT_GET_ID, nullptr);
+}
+
+std::string IdClash(const std::vector<IMObject*>& described, const std::vector<IMObject*>& parts)
+{
+    for (IMObject* c : described) {
+        for (IMObject* part : parts) {
+            if (IdOf(part) != IdOf(c))
+                continue;
+            char text[160];
+            auto* owner = reinterpret_cast<IMObject*>(part->Msg(DBOBJECT_PARENT, nullptr));
+            std::snprintf(text, sizeof text,
+                "control id %ld is also the id of a part (type 0x%lx) of control %ld: give it another id",
+                long(IdOf(c)), long(part->Msg(OBJ_TYPE_CODE, nullptr)), owner ? long(IdOf(owner)) : -1L);
+            return text;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 IMObject* CtlDescription::Build(const std::wstring& text, IMObject* parent)
@@ -43,17 +66,17 @@ IMObject* CtlDescription::Build(const std::wstring& text, IMObject* parent)
         error = "build failed";
         return nullptr;
     }
+    // The described controls report nowhere yet; the parts of composite controls already do.
+    std::vector<IMObject*> described, parts;
+    for (IMObject* c : Descendants(parent ? parent : first))
+        if (!old.count(c))
+            (ReportsNowhere(c) ? described : parts).push_back(c);
+    idClash = IdClash(described, parts);
     if (!made)
         return first;
-    if (parent) {
-        for (IMObject* c : Descendants(parent))
-            if (!old.count(c) && ReportsNowhere(c))
-                made(c);
-    } else {
+    if (!parent)
         made(first);
-        for (IMObject* c : Descendants(first))
-            if (ReportsNowhere(c))
-                made(c);
-    }
+    for (IMObject* c : described)
+        made(c);
     return first;
 }

@@ -26,6 +26,11 @@ struct CtlDescription {
     std::function<void(IMObject*)> made;
     // "build failed" when the last build failed (the factory has logged why).
     std::string error;
+    // After a build that succeeded: the first described control whose id is also the id of a
+    // part of a composite control (a list's scroll bar, a combo box's field), which commands
+    // that name controls by id would find in its place, as "control id 13 is also the id of a
+    // part (type 0x4a0001) of control 12: give it another id"; empty when none.
+    std::string idClash;
 
     // Builds the description under parent (0 for a window or dialog line). The first object
     // made, or null when the build failed (a failed build leaves nothing).
