@@ -4,6 +4,7 @@
 // end on the failure page with their messages; closing during the install stops the worker
 // between items.
 
+#include "fwkc/data/PackReader.h"
 #include "fwkc/image/ImgCodecs.h"
 #include "fwkc/sdk/IImage.h"
 #include "setup/app/SetupTexts.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -289,6 +291,45 @@ TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
     EXPECT_GT(secondLine, 0);
 }
 
+TEST_F(SetupAppTest, ALongReasonIsShownWholeAndTheDetailBelowIt)
+{
+    // A folder that cannot be made because a file stands in its way, at the end of a long path
+    // without blanks: the reason takes six lines, its cause "(Not a directory)" the last.
+    std::string base = run.tmp.file("deep");
+    for (int i = 0; i < 5; ++i)
+        base += "/org.example.application.folder";
+    std::filesystem::create_directories(base);
+    WriteFileBytes(base + "/org.example.tool", "");
+    run.MakePackage(std::string(kDemoDataHead) + "M 0 - \"" + base + "/org.example.tool/bin\"\nE 0 - \"\"\n");
+    std::string shot = run.tmp.file("failure.png");
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
+        + "wait-visible 880 20000\nsnap " + shot + "\n");
+    ASSERT_EQ(r.failures.size(), 1u) << r.out;
+    EXPECT_EQ(r.failures[0], "Cannot make folder: " + base + "/org.example.tool (Not a directory)");
+    Shot page(shot);
+    ASSERT_TRUE(page.Ok()) << r.out;
+    // On the page (window x 271 on): the reason's black ink down to its last line, the
+    // detail's blue ink only below it, and no ink right of the labels (page x 400).
+    int blackBottom = -1, blueTop = 411, outside = 0;
+    for (uint32_t y = 3; y < 405; ++y) { // inside the page's frame
+        for (uint32_t x = 273; x < 690; ++x) {
+            uint32_t p = page.At(x, y);
+            const uint32_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+            const bool black = red < 0x60 && green < 0x60 && blue < 0x60;
+            const bool inkBlue = blue > 0x80 && red < 0x60 && green < 0x60;
+            if (black)
+                blackBottom = std::max(blackBottom, static_cast<int>(y));
+            if (inkBlue)
+                blueTop = std::min(blueTop, static_cast<int>(y));
+            outside += (black || inkBlue) && x > 671;
+        }
+    }
+    EXPECT_GT(blackBottom, 90); // more than the two lines that the reason had before
+    EXPECT_GT(blueTop, blackBottom);
+    EXPECT_LT(blueTop, 411);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(SetupAppTest, TheAgreementIsReadAsUtf8)
 {
     // Four e-acute in UTF-8 are four glyphs as wide as four plain e; read byte by byte they
@@ -320,15 +361,20 @@ TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
 {
     const std::string end = "E 0 - \"\"\n";
     const std::wstring damaged = SetupTexts::kDamagedPackage;
-    const std::string demo = ReadFileBytes(FWK_SETUP_DAT);
-    const std::wstring demoEnd = std::to_wstring(demo.size() - 4);
+    // The demo package without its last bytes: the pack reader names the entry at fault.
+    const std::string demo = ReadFileBytes(FWK_SETUP_DAT), cut = demo.substr(0, demo.size() - 4);
+    size_t at = 0;
+    const pack::Fault fault = pack::Validate(reinterpret_cast<const unsigned char*>(cut.data()), cut.size(), &at);
+    ASSERT_NE(fault, pack::Fault::None);
+    const std::string faultText = pack::FaultText(fault);
     const struct {
         std::string list; // empty: no package; "junk": not a pack; "truncated": the demo's cut
         std::wstring message;
     } cases[] = {
         { "", SetupTexts::kNoPackage },
         { "junk", damaged + L"bad entry length at offset 4)." },
-        { "truncated", damaged + L"no end word at offset " + demoEnd + L")." },
+        { "truncated", damaged + std::wstring(faultText.begin(), faultText.end()) + L" at offset "
+                + std::to_wstring(at) + L")." },
         { "-  -  s  EULA.TXT @/EULA.TXT\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kBadBanner },
         { "-  -  s  setup.png @/EULA.TXT\n-  -  s  EULA.TXT @/EULA.TXT\n" + end, SetupTexts::kBadBanner },
         { "-  -  s  setup.png @/banner.png\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kNoAgreement },
@@ -338,7 +384,7 @@ TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
         if (c.list == "junk")
             WriteFileBytes(one.App() + "/setup.dat", "pack but not really a pack");
         else if (c.list == "truncated")
-            WriteFileBytes(one.App() + "/setup.dat", demo.substr(0, demo.size() - 4));
+            WriteFileBytes(one.App() + "/setup.dat", cut);
         else if (!c.list.empty())
             one.MakePackage(c.list, false);
         SetupResult r = one.Run("wait-visible 880\nclick " + std::string(kCancel) + "\n");

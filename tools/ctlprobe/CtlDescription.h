@@ -27,9 +27,10 @@ struct CtlDescription {
     // "build failed" when the last build failed (the factory has logged why).
     std::string error;
     // After a build that succeeded: the first described control whose id is also the id of a
-    // part of a composite control (a list's scroll bar, a combo box's field), which commands
-    // that name controls by id would find in its place, as "control id 13 is also the id of a
-    // part (type 0x4a0001) of control 12: give it another id"; empty when none.
+    // part of a composite control (a list's scroll bar, a combo box's field) that comes before
+    // it in the tree, so that commands naming controls by id would find the part in its place:
+    // "control id 13 is also the id of a part (type 0x30011) of control 12: give it another
+    // id"; empty when none.
     std::string idClash;
 
     // Builds the description under parent (0 for a window or dialog line). The first object
