@@ -10,6 +10,7 @@
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IWinMgr.h"
+#include "setup/app/PackageFault.h"
 #include "setup/app/SetupTexts.h"
 #include "fwkc/text/WideText.h"
 #include "fwkw/sdk/IButtonCtl.h"
@@ -138,7 +139,7 @@ bool CApplication::LoadPackage(const wchar_t* package)
     }
     m_loadDetail = file;
     if (!file[0] || !GPSend(GP_PACK_MGR, PB_LOAD, file)) {
-        m_loadError = SetupTexts::kNoPackage;
+        m_loadError = PackageFault(file);
         return false;
     }
     MSGS_PbFind find { L"SETUP", &m_scriptSize };

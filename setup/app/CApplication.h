@@ -69,6 +69,8 @@ private:
     std::wstring AddressLine();
     // The install folder as one line that fits the options page, cut in the middle when long.
     std::wstring FolderLine(const std::wstring& folder);
+    // Sizes the failure page's reason to its text and puts the detail below it.
+    void LayOutFailurePage();
 
     // Steps and notifications (CApplicationSteps.cpp).
     MRESULT OnBtnSelectChange(void* param);

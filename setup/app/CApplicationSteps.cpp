@@ -165,6 +165,7 @@ void CApplication::AbortSetup(const wchar_t* message, const wchar_t* detail)
     }
     SendMsg(m_failMessage, LABEL_SET_TEXT, const_cast<wchar_t*>(message));
     SendMsg(m_failDetail, LABEL_SET_TEXT, const_cast<wchar_t*>(detail));
+    LayOutFailurePage();
     Log(L"Setup failed: ", message);
     if (detail && *detail)
         Log(L"Setup failed: ", detail);
@@ -229,11 +230,17 @@ void CApplication::PressCancel()
 MRESULT CApplication::OnKey(void* param)
 {
     // The application is the window manager's key hook: it sees every key before the focus.
-    // Return presses Install (Close on the last pages) and Escape presses Cancel, on every page
-    // and whichever control has the focus. Other keys go on to the focused control: Tab moves
-    // the focus, Space presses the focused button or ticks the focused box, arrows scroll.
+    // Return presses the focused push button, and Install (Close on the last pages) when the
+    // focus is elsewhere; Escape presses Cancel, on every page and whichever control has the
+    // focus. Other keys go on to the focused control: Tab moves the focus, Space presses the
+    // focused button or ticks the focused box, arrows scroll.
     switch (static_cast<uint32_t>(ParamValue(param))) {
-    case platform::KEY_RETURN: PressInstall(); return 1;
+    case platform::KEY_RETURN:
+        if (m_cancelButton && GPObj(GP_FOCUS_CTL) == static_cast<IMObject*>(m_cancelButton))
+            PressCancel();
+        else
+            PressInstall();
+        return 1;
     case platform::KEY_ESCAPE: PressCancel(); return 1;
     default: return 0;
     }
@@ -283,6 +290,7 @@ MRESULT CApplication::OnDone(void*)
         std::wstring detail = PkgString(CInstallEngine::kStrFailDetail);
         SendMsg(m_failMessage, LABEL_SET_TEXT, message.data());
         SendMsg(m_failDetail, LABEL_SET_TEXT, detail.data());
+        LayOutFailurePage();
         Log(L"Setup failed: ", message.c_str());
         m_step = STEP_EXIT;
     }

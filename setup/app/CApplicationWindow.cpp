@@ -6,6 +6,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IProgBar.h"
 #include "fwkw/sdk/IEditCtl.h"
@@ -14,6 +15,7 @@
 #include "fwkw/ctl/CtlPaint.h"
 #include "setup/app/SetupTexts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,6 +28,11 @@ constexpr uint32_t kPaper = 0xFFFCFCFC;
 // The options page's folder line: its label spans page x 10 to 400 and writes its text from 6
 // pixels in; 2 pixels stay clear at the right.
 constexpr float kFolderLeft = 10, kFolderRight = 400;
+// The failure page's labels: the reason from the top, at least two lines high, and the detail
+// below it down to the page's foot.
+constexpr float kFailLeft = 10, kFailRight = 400, kFailTop = 10, kFailMinBottom = 50, kFailFoot = 390;
+// The reason may take the page down to here; the detail keeps the rest.
+constexpr float kFailMaxBottom = 300;
 constexpr int32_t kFolderTextWidth = static_cast<int32_t>(kFolderRight - kFolderLeft) - 6 - 2;
 
 CTRLLOC Loc(float x1, float y1, float x2, float y2)
@@ -152,11 +159,33 @@ void CApplication::BuildPages()
 
     PageLabel(STEP_INSTALLING, 861, 10, 10, 400, 170, L"Now installing", 360, true);
     PageLabel(STEP_FINISHED, 871, 10, 10, 400, 170, L"step7-1", 370, true);
-    m_failMessage = PageLabel(STEP_FAILURE, 881, 10, 10, 400, 50, L"step8-1", 373, true);
+    m_failMessage = PageLabel(STEP_FAILURE, 881, kFailLeft, kFailTop, kFailRight, kFailMinBottom, L"step8-1", 373, true);
     // The detail (why the run stopped, or the package's path) is often longer than the page is
     // wide: it wraps down the page instead of running out of the window.
-    m_failDetail = PageLabel(STEP_FAILURE, 882, 10, 60, 400, 390, L"", 0, true);
+    m_failDetail = PageLabel(STEP_FAILURE, 882, kFailLeft, kFailMinBottom + 10, kFailRight, kFailFoot, L"", 0, true);
     SendValue(m_failDetail, CTL_SET_TEXTCOLOR, kBlue);
+}
+
+void CApplication::LayOutFailurePage()
+{
+    // The reason names a path and ends with its cause, "(Permission denied)": the label grows
+    // to hold all its lines (a word longer than the line, a path without blanks, is broken
+    // anywhere), and the detail moves down below it.
+    auto* draw = reinterpret_cast<IMObject*>(SendMsg(m_failMessage, CTL_GET_DRAW));
+    auto* text = reinterpret_cast<const wchar_t*>(SendMsg(m_failMessage, LABEL_GET_TEXT));
+    float bottom = kFailMinBottom;
+    if (draw && text && *text) {
+        CtlPaint::UsePromptText(m_failMessage);
+        // The label writes its lines 2 pixels in from either side, from 5 below its top to 2
+        // above its foot.
+        MSGS_DrawWrapSize size { static_cast<int32_t>(kFailRight - kFailLeft) - 4, text };
+        const auto height = static_cast<float>(draw->Msg(DRAW_WRAP_SIZE, &size));
+        bottom = std::clamp(kFailTop + height + 7, kFailMinBottom, kFailMaxBottom);
+    }
+    CTRLLOC loc = Loc(kFailLeft, kFailTop, kFailRight, bottom);
+    SendMsg(m_failMessage, CTL_SET_LOC, &loc);
+    loc = Loc(kFailLeft, bottom + 10, kFailRight, kFailFoot);
+    SendMsg(m_failDetail, CTL_SET_LOC, &loc);
 }
 
 void CApplication::MakeOption(unsigned int digit, bool on)

@@ -21,6 +21,12 @@ inline constexpr wchar_t kBuiltInScript[] = L"XPID 0 // Setup\n"
 inline constexpr wchar_t kNoPackage[]
     = L"The install package \"setup.dat\" could not be opened. It must lie in the same folder as "
       L"this program.";
+// Followed by the cause and ")."
+inline constexpr wchar_t kUnreadablePackage[]
+    = L"The install package \"setup.dat\" lies beside this program but cannot be read (";
+// Followed by what is wrong, " at offset N" and ")."
+inline constexpr wchar_t kDamagedPackage[]
+    = L"The install package \"setup.dat\" is damaged: get a new copy of it (";
 inline constexpr wchar_t kNoScript[]
     = L"The install package holds no install script: it is not an install package, or it is "
       L"damaged.";

@@ -8,7 +8,7 @@ This wizard installs Qolm Example 1.0: a small program, its manual and some samp
 
 The package asks for an install password on the next page (it is "qolm").
 
-Click Next to continue, or Cancel to leave Setup without installing anything.
+Click Next to continue, or Cancel to leave Setup.
 *
 *304,Install
 *305,Cancel

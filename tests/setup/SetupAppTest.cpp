@@ -4,6 +4,7 @@
 // end on the failure page with their messages; closing during the install stops the worker
 // between items.
 
+#include "fwkc/data/PackReader.h"
 #include "fwkc/image/ImgCodecs.h"
 #include "fwkc/sdk/IImage.h"
 #include "setup/app/SetupTexts.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -170,8 +172,10 @@ TEST_F(SetupAppTest, ALongInstallFolderIsCutInTheMiddleOnThePageAndLoggedWhole)
 
 TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
 {
-    // Cancel clicked, or Escape; the failure page is closed the same way.
+    // Cancel clicked, or Escape, or Return or Space once Tab has moved the focus from Install
+    // to Cancel; the failure page is closed the same way.
     const std::string click = std::string("click ") + kCancel + "\n", escape = "key 27\n";
+    const std::string tabReturn = "key 9\nkey 13\n", tabSpace = "key 9\nkey 32\n";
     const struct {
         int page;
         std::string before;
@@ -186,6 +190,9 @@ TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
         { 820, On(810, kNext), escape, true },
         { 830, On(810, kNext), escape },
         { 850, On(810, kNext) + On(830, kNext), escape },
+        { 810, "", tabReturn },
+        { 850, On(810, kNext) + On(830, kNext), tabReturn },
+        { 810, "", tabSpace },
     };
     for (const auto& c : cases) {
         SetupRun one;
@@ -243,7 +250,7 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
     };
     for (const auto& c : cases) {
         SetupRun one;
-        one.MakePackage(std::string(kDemoDataHead) + c.script);
+        one.MakePackage(std::string(kDemoDataHead) + c.script, false);
         std::string clicks = c.installs ? On(810, kNext) + On(830, kNext) + On(850, kNext) : "";
         SetupResult r = one.Run(clicks + "wait-visible 880 20000\n");
         EXPECT_EQ(r.LastPage(), "failure") << r.out;
@@ -262,7 +269,7 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
 TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
 {
     // The demo package's detail line of a failed run is wider than the page.
-    run.MakePackage(std::string(kDemoDataHead) + "Q 0 - nothing\nE 0 - \"\"\n");
+    run.MakePackage(std::string(kDemoDataHead) + "Q 0 - nothing\nE 0 - \"\"\n", false);
     std::string shot = run.tmp.file("failure.png");
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 880 20000\nsnap " + shot + "\n");
@@ -282,6 +289,45 @@ TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
     }
     EXPECT_EQ(outside, 0);
     EXPECT_GT(secondLine, 0);
+}
+
+TEST_F(SetupAppTest, ALongReasonIsShownWholeAndTheDetailBelowIt)
+{
+    // A folder that cannot be made because a file stands in its way, at the end of a long path
+    // without blanks: the reason takes six lines, its cause "(Not a directory)" the last.
+    std::string base = run.tmp.file("deep");
+    for (int i = 0; i < 5; ++i)
+        base += "/org.example.application.folder";
+    std::filesystem::create_directories(base);
+    WriteFileBytes(base + "/org.example.tool", "");
+    run.MakePackage(std::string(kDemoDataHead) + "M 0 - \"" + base + "/org.example.tool/bin\"\nE 0 - \"\"\n");
+    std::string shot = run.tmp.file("failure.png");
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
+        + "wait-visible 880 20000\nsnap " + shot + "\n");
+    ASSERT_EQ(r.failures.size(), 1u) << r.out;
+    EXPECT_EQ(r.failures[0], "Cannot make folder: " + base + "/org.example.tool (Not a directory)");
+    Shot page(shot);
+    ASSERT_TRUE(page.Ok()) << r.out;
+    // On the page (window x 271 on): the reason's black ink down to its last line, the
+    // detail's blue ink only below it, and no ink right of the labels (page x 400).
+    int blackBottom = -1, blueTop = 411, outside = 0;
+    for (uint32_t y = 3; y < 405; ++y) { // inside the page's frame
+        for (uint32_t x = 273; x < 690; ++x) {
+            uint32_t p = page.At(x, y);
+            const uint32_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+            const bool black = red < 0x60 && green < 0x60 && blue < 0x60;
+            const bool inkBlue = blue > 0x80 && red < 0x60 && green < 0x60;
+            if (black)
+                blackBottom = std::max(blackBottom, static_cast<int>(y));
+            if (inkBlue)
+                blueTop = std::min(blueTop, static_cast<int>(y));
+            outside += (black || inkBlue) && x > 671;
+        }
+    }
+    EXPECT_GT(blackBottom, 90); // more than the two lines that the reason had before
+    EXPECT_GT(blueTop, blackBottom);
+    EXPECT_LT(blueTop, 411);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(SetupAppTest, TheAgreementIsReadAsUtf8)
@@ -314,12 +360,21 @@ TEST_F(SetupAppTest, TheAgreementIsReadAsUtf8)
 TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
 {
     const std::string end = "E 0 - \"\"\n";
+    const std::wstring damaged = SetupTexts::kDamagedPackage;
+    // The demo package without its last bytes: the pack reader names the entry at fault.
+    const std::string demo = ReadFileBytes(FWK_SETUP_DAT), cut = demo.substr(0, demo.size() - 4);
+    size_t at = 0;
+    const pack::Fault fault = pack::Validate(reinterpret_cast<const unsigned char*>(cut.data()), cut.size(), &at);
+    ASSERT_NE(fault, pack::Fault::None);
+    const std::string faultText = pack::FaultText(fault);
     const struct {
-        std::string list; // empty: no package; "junk": not a pack
+        std::string list; // empty: no package; "junk": not a pack; "truncated": the demo's cut
         std::wstring message;
     } cases[] = {
         { "", SetupTexts::kNoPackage },
-        { "junk", SetupTexts::kNoPackage },
+        { "junk", damaged + L"bad entry length at offset 4)." },
+        { "truncated", damaged + std::wstring(faultText.begin(), faultText.end()) + L" at offset "
+                + std::to_wstring(at) + L")." },
         { "-  -  s  EULA.TXT @/EULA.TXT\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kBadBanner },
         { "-  -  s  setup.png @/EULA.TXT\n-  -  s  EULA.TXT @/EULA.TXT\n" + end, SetupTexts::kBadBanner },
         { "-  -  s  setup.png @/banner.png\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kNoAgreement },
@@ -328,8 +383,10 @@ TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
         SetupRun one;
         if (c.list == "junk")
             WriteFileBytes(one.App() + "/setup.dat", "pack but not really a pack");
+        else if (c.list == "truncated")
+            WriteFileBytes(one.App() + "/setup.dat", cut);
         else if (!c.list.empty())
-            one.MakePackage(c.list);
+            one.MakePackage(c.list, false);
         SetupResult r = one.Run("wait-visible 880\nclick " + std::string(kCancel) + "\n");
         EXPECT_EQ(r.pages, std::vector<std::string> { "failure" }) << r.out;
         ASSERT_FALSE(r.failures.empty()) << r.out;
@@ -343,7 +400,7 @@ TEST_F(SetupAppTest, MissingPackageStringsShowBadRscAndLongOnesAreCut)
     // A package without its strings: the failure page says so with the resource manager's text.
     {
         SetupRun one;
-        one.MakePackage("-  -  s  setup.png @/banner.png\n-  -  s  EULA.TXT @/EULA.TXT\n");
+        one.MakePackage("-  -  s  setup.png @/banner.png\n-  -  s  EULA.TXT @/EULA.TXT\n", false);
         SetupResult r = one.Run("wait-visible 880\n");
         ASSERT_EQ(r.failures.size(), 1u) << r.out;
         EXPECT_EQ(r.failures[0], "*bad rsc*");

@@ -48,7 +48,9 @@ public:
     }
 
     // A package from an item list; "@/" in it stands for the demo package's source folder.
-    void MakePackage(std::string list)
+    // checked false packs a list that mkpack would refuse (no E, an unknown letter, no banner),
+    // to see what the installer makes of such a package.
+    void MakePackage(std::string list, bool checked = true)
     {
         std::string demo = FWK_SETUP_DEMO;
         demo += '/'; // appended in place: g++ 12 at -O2 misreads "+" on a short literal path
@@ -56,7 +58,8 @@ public:
             list.replace(at, 2, demo);
         std::string listFile = tmp.file("setup.lst");
         ASSERT_TRUE(WriteFileBytes(listFile, list));
-        std::string cmd = std::string("'") + FWK_MKPACK + "' '" + App() + "/setup.dat' '" + listFile + "'";
+        std::string cmd = std::string("'") + FWK_MKPACK + (checked ? "' '" : "' --unchecked '") + App()
+            + "/setup.dat' '" + listFile + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
 

@@ -9,12 +9,11 @@
 #  3. a large package made here with keys alone: the progress bar's fill (its colour along the
 #     bar's middle row) grows on the screen while the run lasts, and Escape stops it on the
 #     failure page, no file half-written.
-# Skips (exit 77) when Xvfb, xdotool, xprop or ImageMagick is missing.
+# Skips (exit 77; fails under scripts/test) when Xvfb, xdotool, xprop or ImageMagick is missing.
 # Usage: xvfb.sh SETUP SOURCE_ROOT
 set -euo pipefail
-for tool in Xvfb xdotool xprop import identify convert; do
-  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../support/need-tools.sh"
+need_tools Xvfb xdotool xprop import identify convert
 setup=$1
 src=$2
 dir=$(mktemp -d)

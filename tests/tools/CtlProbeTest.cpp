@@ -91,6 +91,20 @@ TEST_F(CtlProbe, ALineThatDoesNotScanFailsTheBuild)
     EXPECT_EQ(out, "build failed\n");
 }
 
+TEST_F(CtlProbe, AnIdThatAPartOfAnEarlierControlHoldsIsRefused)
+{
+    // The list's scroll bar takes the list's id + 1: a grid of that id after the list would be
+    // missed by every line that names 13. The container's id 1 comes before the combo box's
+    // field, which has id 1 too: a search finds the container, so that one is fine.
+    const std::string head = "WINDOW,7,100,100,320,240,0\n{\nCONTAINER,1\n{\nLISTBOX,12,PARENT,10,10,200,100,0\n";
+    int status = -1;
+    std::string out = Run(head + "DATAGRID,13,PARENT,10,120,200,100,0\n}\n}\nEND\n", "", status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_EQ(out, "ctlprobe: control id 13 is also the id of a part (type 0x30011) of control 12: give it another id\n");
+    out = Run(head + "DATAGRID,14,PARENT,10,120,200,100,0\nCOMBOBOX,20,PARENT,10,230,200,24,0,100\n}\n}\nEND\n", "", status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+}
+
 TEST_F(CtlProbe, DescriptionsThatDoNotBuildPrintBuildFailed)
 {
     std::string deep = "WINDOW,7,100,100,240,120,0\n";

@@ -49,9 +49,18 @@ TEST_F(ListCommands, SendPrintsTheAnswerAndTextsGoAsWideTexts)
     EXPECT_EQ(out, "= \"x\"\n= 0\n= \"h\xc3\xa9llo you\"\n= 0\n= \"-7\"\n= 0\n");
 }
 
+TEST_F(ListCommands, SendTakesMessageNamesAsWellAsNumbers)
+{
+    int status = -1;
+    std::string out = Run("EDIT,30,PARENT,10,10,-10,34,0,\"x\"\n",
+        "'send 30 ED_GET_TEXT' 'send 30 ED_SET_TEXT \"b\"' 'send 30 0x4802'", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "= \"x\"\n= 0\n= \"b\"\n");
+}
+
 TEST_F(ListCommands, ALineNamingNoControlOrNotReadingFails)
 {
-    const char* bad[] = { "'send 99 1'", "'send 30'", "'add 30 \"a\" x'", "'rows'" };
+    const char* bad[] = { "'send 99 1'", "'send 30'", "'add 30 \"a\" x'", "'rows'", "'send 30 ED_NO_SUCH_MESSAGE'" };
     for (const char* line : bad) {
         int status = -1;
         std::string out = Run("EDIT,30,PARENT,10,10,-10,34,0,\"x\"\n", line, status);

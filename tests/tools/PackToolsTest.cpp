@@ -3,6 +3,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -135,9 +136,11 @@ TEST_F(PackTools, BuildsAnInstallPackageFromAList)
     std::string src = Folder("src");
     ASSERT_TRUE(WriteFileBytes(src + "/app", std::string(3000, 'a')));
     ASSERT_TRUE(WriteFileBytes(src + "/setup.rsc", "XPID 0\nEND\n"));
+    ASSERT_TRUE(WriteFileBytes(src + "/banner.png", "PNG"));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
         "# the demo install script\n"
         "\n"
+        "- - s setup.png src/banner.png\n"
         "I - - \"%InstallTo/My App\"\r\n"
         "X 1 - \"Desktop icon\"\n"
         "M 0 - \"%InstallTo/My App\"\n"
@@ -152,6 +155,7 @@ TEST_F(PackTools, BuildsAnInstallPackageFromAList)
     ASSERT_NE(at, std::string::npos);
     std::string stored = std::to_string(U32(packed, at - 28 + 4));
     EXPECT_EQ(list.out,
+        "- - 3 3 setup.png\n"
         "I - 0 0 %InstallTo/My App\n"
         "X 1 0 0 Desktop icon\n"
         "M 0 0 0 %InstallTo/My App\n"
@@ -180,7 +184,56 @@ TEST_F(PackTools, BadListsAndFoldersFailWithOneLineAndNoOutput)
         EXPECT_FALSE(std::ifstream(dir.file("bad.pack")).good()) << list;
     }
     EXPECT_EQ(MkPack(dir.file("x.pack") + " " + dir.file("nosuch")).status, 1);
-    EXPECT_EQ(MkPack("").status, 1);
+}
+
+TEST_F(PackTools, ListsTheInstallerCannotUseAreRefusedNamingTheLine)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"), "XPID 0\nEND\n"));
+    const std::string banner = "- - s setup.png banner.png\n", end = "E 0 - \"\"\n";
+    const struct {
+        std::string list;
+        const char* message;
+    } cases[] = {
+        { banner + "M 0 - /tmp/x\n", "line 2: the list ends without its end item E" },
+        { banner + "M 0 - /tmp/x\nQ 0 - nothing\n" + end, "line 3: unknown command letter Q" },
+        { banner + "M 0 - /tmp/x\nX 1 - late\n" + end, "line 3: the installer reads X only before the first command" },
+        { banner + "- - z SETUP.RSC setup.rsc\n" + end, "line 2: SETUP.RSC is read in place by the installer: store it with s" },
+        { "# no banner\nM 0 - /tmp/x\n" + end, "line 3: the list ends without the banner item setup.png" },
+        { "# nothing\n", "the list holds no items" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(dir.file("bad.lst"), c.list));
+        Result r = MkPack(dir.file("bad.pack") + " " + dir.file("bad.lst"));
+        EXPECT_EQ(r.status, 1) << c.list;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(std::ifstream(dir.file("bad.pack")).good()) << c.list;
+        // Packed all the same for a test of the installer's own failures.
+        EXPECT_EQ(MkPack("--unchecked " + dir.file("bad.pack") + " " + dir.file("bad.lst")).status, 0) << c.list;
+        std::remove(dir.file("bad.pack").c_str());
+    }
+    // The whole list is checked, the items after the end excepted; -s stores the script as
+    // it has to be.
+    ASSERT_TRUE(WriteFileBytes(dir.file("good.lst"), banner + "- - z SETUP.RSC setup.rsc\n" + end + "Q 0 - never\n"));
+    EXPECT_EQ(MkPack("-s " + dir.file("good.pack") + " " + dir.file("good.lst")).status, 0);
+}
+
+TEST_F(PackTools, APackageStringLongerThanTheInstallerKeepsIsWarnedAbout)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    // 302 runs over three lines of 100 characters and their line ends: 303 in all.
+    const std::string line(100, 'w');
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"),
+        "XPID 0\n*301," + std::string(259, 'k') + "\nMLTEXT 302\n" + line + "\n" + line + "\n" + line + "\n*\n*373,"
+            + std::string(260, 'c') + "\n*5000," + std::string(300, 'f') + "\nEND\n"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"), "- - s setup.png banner.png\n- - s SETUP.RSC setup.rsc\nE 0 - \"\"\n"));
+    Result r = MkPack(dir.file("setup.dat") + " " + dir.file("setup.lst"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string rsc = dir.file("setup.rsc");
+    EXPECT_EQ(r.err,
+        "mkpack: warning: " + rsc + ": line 3: package string 302 has 303 characters; the installer shows only the first 259\n"
+        "mkpack: warning: " + rsc + ": line 8: package string 373 has 260 characters; the installer shows only the first 259\n");
 }
 
 TEST_F(PackTools, PackLsRefusesMalformedPacksWithOneLine)

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # ctlprobe's alert on the SDL2 backend in a real X server (Xvfb): the borderless styled dialog is
 # dragged by its title bar with xdotool, moves with the pointer, and its OK button, clicked where
-# it now is, ends it. Skips (exit 77) when Xvfb or xdotool is missing.
+# it now is, ends it. Skips (exit 77; fails under scripts/test) when Xvfb or xdotool is missing.
 # Usage: alert-xvfb.sh CTLPROBE
 set -euo pipefail
-for tool in Xvfb xdotool; do
-  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../support/need-tools.sh"
+need_tools Xvfb xdotool
 probe=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

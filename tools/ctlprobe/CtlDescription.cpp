@@ -3,6 +3,8 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/sdk/IMakeMgr.h"
 
+#include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -30,6 +32,32 @@ bool ReportsNowhere(IMObject* c)
     return c->Msg(CTL_GET_NOTIFY, nullptr) == 0;
 }
 
+MRESULT IdOf(IMObject* c)
+{
+    return c->Msg(DBOBJECT_GET_ID, nullptr);
+}
+
+// The first described control that a search by id would miss: a part of a composite control
+// with the same id comes before it in the tree's order.
+std::string IdClash(const std::vector<IMObject*>& inOrder, const std::set<IMObject*>& parts)
+{
+    std::map<MRESULT, IMObject*> firstWithId;
+    for (IMObject* c : inOrder)
+        firstWithId.emplace(IdOf(c), c);
+    for (IMObject* c : inOrder) {
+        IMObject* found = firstWithId[IdOf(c)];
+        if (parts.count(c) || !parts.count(found))
+            continue;
+        char text[160];
+        auto* owner = reinterpret_cast<IMObject*>(found->Msg(DBOBJECT_PARENT, nullptr));
+        std::snprintf(text, sizeof text,
+            "control id %ld is also the id of a part (type 0x%lx) of control %ld: give it another id",
+            long(IdOf(c)), long(found->Msg(OBJ_TYPE_CODE, nullptr)), owner ? long(IdOf(owner)) : -1L);
+        return text;
+    }
+    return {};
+}
+
 } // namespace
 
 IMObject* CtlDescription::Build(const std::wstring& text, IMObject* parent)
@@ -43,17 +71,23 @@ IMObject* CtlDescription::Build(const std::wstring& text, IMObject* parent)
         error = "build failed";
         return nullptr;
     }
+    // The described controls report nowhere yet; the parts of composite controls already do.
+    std::vector<IMObject*> inOrder = Descendants(parent ? parent : first), described;
+    std::set<IMObject*> parts;
+    for (IMObject* c : inOrder) {
+        if (old.count(c))
+            continue;
+        if (ReportsNowhere(c))
+            described.push_back(c);
+        else
+            parts.insert(c);
+    }
+    idClash = IdClash(inOrder, parts);
     if (!made)
         return first;
-    if (parent) {
-        for (IMObject* c : Descendants(parent))
-            if (!old.count(c) && ReportsNowhere(c))
-                made(c);
-    } else {
+    if (!parent)
         made(first);
-        for (IMObject* c : Descendants(first))
-            if (ReportsNowhere(c))
-                made(c);
-    }
+    for (IMObject* c : described)
+        made(c);
     return first;
 }

@@ -26,6 +26,12 @@ struct CtlDescription {
     std::function<void(IMObject*)> made;
     // "build failed" when the last build failed (the factory has logged why).
     std::string error;
+    // After a build that succeeded: the first described control whose id is also the id of a
+    // part of a composite control (a list's scroll bar, a combo box's field) that comes before
+    // it in the tree, so that commands naming controls by id would find the part in its place:
+    // "control id 13 is also the id of a part (type 0x30011) of control 12: give it another
+    // id"; empty when none.
+    std::string idClash;
 
     // Builds the description under parent (0 for a window or dialog line). The first object
     // made, or null when the build failed (a failed build leaves nothing).

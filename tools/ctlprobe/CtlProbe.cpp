@@ -90,15 +90,18 @@ bool SelectStyle(const std::string& name)
     return now && wide == now;
 }
 
-int Usage()
+// The usage on standard error with status 2 for a wrong command line, or on standard output
+// with status 0 when asked for.
+int Usage(bool asked = false)
 {
-    std::fprintf(stderr, "usage: ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]\n"
+    std::fprintf(asked ? stdout : stderr, "usage: ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]\n"
                          "       ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]\n"
                          "       ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]\n"
                          "       ctlprobe [--mnu=FILE] [--popup SET,MENU] ... DESCRIPTION [LINE ...]\n"
-                         "       ctlprobe meta SLOT\n"
-                         "       ctlprobe clip\n");
-    return 2;
+                         "       ctlprobe meta SLOT [ARG ...]\n"
+                         "       ctlprobe clip\n"
+                         "The description syntax and the commands: tools/README.md, \"ctlprobe\".\n");
+    return asked ? 0 : 2;
 }
 
 } // namespace
@@ -114,6 +117,8 @@ int Finish(int status)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+        return Usage(true);
     if (argc > 1 && std::strcmp(argv[1], "meta") == 0)
         return RunMeta(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "clip") == 0)
@@ -150,6 +155,9 @@ int main(int argc, char** argv)
     if (filedlg)
         firstLine = positional.size();  // its arguments are its own (tools/ctlprobe/FileCommands.h)
     if (positional.empty() && !menus.HasMenuFile())
+        return Usage();
+    // An option the probe does not know, or one without its value.
+    if (!positional.empty() && positional[0].starts_with('-'))
         return Usage();
     std::string text, script;
     if (!positional.empty() && !alert && !filedlg && !ReadFile(positional[0].c_str(), text)) {
@@ -214,6 +222,10 @@ int main(int argc, char** argv)
         };
         if (!desc.Build(wide))
             window = nullptr;
+        if (window && !desc.idClash.empty()) {
+            std::fprintf(stderr, "ctlprobe: %s\n", desc.idClash.c_str());
+            return Finish(1);
+        }
     }
     if (!window) {
         std::printf("build failed\n");

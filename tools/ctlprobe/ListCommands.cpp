@@ -9,6 +9,7 @@
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/CWindowMac.h"
 #include "fwkw/win/EventScript.h"
+#include "tools/ctlprobe/MsgNames.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <cstdlib>
@@ -168,8 +169,13 @@ bool Runner::Send(std::istringstream& in, const std::string& line)
         return false;
     std::string word;
     long long msg = 0;
-    if (!(in >> word) || !Number(word, msg))
+    unsigned int named = 0;
+    if (!(in >> word))
         return Fail("bad line: " + line);
+    if (MsgNames::Find(word, named))
+        msg = named;
+    else if (!Number(word, msg))
+        return Fail("no message " + word + ": " + line);
     std::wstring text;
     std::vector<uint32_t> words;
     void* param = nullptr;

@@ -4,7 +4,8 @@
 //
 //   add ID "text" DATA [LEVEL OPEN]   adds an item: LI_ADD_ITEM to a list box, TREE_ADD_ITEM
 //                                     (no icon) to a tree or combo; then repaints it
-//   send ID MSG [N ...|"text"]       sends MSG (decimal or 0x...) with no parameter, one number,
+//   send ID MSG [N ...|"text"]       sends MSG (a name such as LI_GET_SEL_ITEM, decimal or 0x...)
+//                                     with no parameter, one number,
 //                                     a packet of 32-bit words (several numbers) or a wide text;
 //                                     prints "= answer" (a text answer quoted)
 //   rows ID                           the rows the control painted last: "row index

@@ -50,6 +50,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -287,6 +288,19 @@ void StartCommands(std::string script)
     loop.Signal(*source);
 }
 
+// The usage on standard error with status 2 for a wrong command line, or on standard output
+// with status 0 when asked for.
+int Usage(bool asked)
+{
+    std::fputs("usage: docprobe [--types=FILE] [--commands=FILE] [--fake-clock] [FILE ...]\n"
+               "Runs the document manager with a test document type; FILE arguments are opened\n"
+               "as documents. --commands plays one command a line, then quits (the commands are\n"
+               "at the top of tools/docprobe/DocProbe.cpp). Without --commands it needs a FILE\n"
+               "and, headless, quits once the files are open.\n",
+        asked ? stdout : stderr);
+    return asked ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -295,15 +309,22 @@ int main(int argc, char** argv)
     bool fakeClock = false;
     std::vector<char*> rest = { argv[0] };
     for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help"))
+            return Usage(true);
         if (!std::strncmp(argv[i], "--types=", 8))
             typesFile = argv[i] + 8;
         else if (!std::strncmp(argv[i], "--commands=", 11))
             commandsFile = argv[i] + 11;
         else if (!std::strcmp(argv[i], "--fake-clock"))
             fakeClock = true;
+        else if (argv[i][0] == '-')
+            return Usage(false);
         else
             rest.push_back(argv[i]);
     }
+    // Nothing to do and nothing that would end the run: it would wait for ever.
+    if (commandsFile.empty() && rest.size() == 1)
+        return Usage(false);
     Probe probe;
     g_probe = &probe;
     if (!typesFile.empty()) {
@@ -343,6 +364,10 @@ int main(int argc, char** argv)
             return 2;
         }
         StartCommands(script);
+    } else if (platform::Headless() && !std::getenv("FWK_EVENT_SCRIPT")) {
+        // No user can close a window that is not shown, and no event script will: the run
+        // ends once the files are open.
+        StartCommands("");
     }
     RunWinApp();
     std::printf("docprobe: quit\n");

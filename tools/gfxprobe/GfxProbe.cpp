@@ -9,7 +9,7 @@
 //                            runs a drawing script on a new W x H image and saves it as OUT
 //
 // Exit status 0 on success; 1 with one line on standard error when loading or saving fails;
-// 2 for a wrong command line.
+// 2 with the usage for a wrong command line (--help prints it with status 0).
 
 #include "tools/gfxprobe/ProbeCommand.h"
 
@@ -29,12 +29,15 @@ const ProbeCommand kCommands[] = {
     { "draw", "W H SCRIPT OUT", 4, RunDraw },
 };
 
-int Usage()
+// The usage on standard error with status 2 for a wrong command line, or on standard output
+// with status 0 when asked for.
+int Usage(bool asked = false)
 {
-    std::cerr << "usage:\n";
+    std::ostream& out = asked ? std::cout : std::cerr;
+    out << "usage:\n";
     for (const ProbeCommand& c : kCommands)
-        std::cerr << "  gfxprobe " << c.name << " " << c.operands << "\n";
-    return 2;
+        out << "  gfxprobe " << c.name << " " << c.operands << "\n";
+    return asked ? 0 : 2;
 }
 
 } // namespace
@@ -57,6 +60,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+        return Usage(true);
     for (const ProbeCommand& c : kCommands) {
         if (std::strcmp(argv[1], c.name) != 0)
             continue;

@@ -3,15 +3,21 @@
 //   mkpack [-s] OUT DIR    packs every file under DIR: names relative to DIR with '/', sorted
 //                          byte by byte, file times kept; an item is deflated only when that
 //                          makes it smaller
-//   mkpack [-s] OUT LIST   builds an install package from an item list (tools/README.md)
+//   mkpack [-s] [--unchecked] OUT LIST
+//                          builds an install package from an item list (tools/README.md); a
+//                          list that would give a package the installer cannot use (no E, an
+//                          unknown letter, no banner, ...) is refused naming its line, unless
+//                          --unchecked, which the installer's tests use to make such packages
 //
 // -s stores every item as is, for packs whose items are read in place (the built-in pack: its
 // scripts and fonts are used straight from the pack's bytes).
 //
-// Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched.
+// Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched;
+// 2 with the usage for a wrong command line (--help prints it and exits with 0).
 
 #include "setup/sdk/ISetup.h"
 #include "tools/mkpack/PackList.h"
+#include "tools/mkpack/PackStrings.h"
 #include "tools/packwriter/PackWriter.h"
 
 #include <algorithm>
@@ -130,7 +136,7 @@ bool MaskPassword(const std::string& utf8, std::string& out, std::string& error)
     return true;
 }
 
-bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, std::string& error)
+bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool checked, std::string& error)
 {
     std::ifstream in(listFile);
     if (!in) {
@@ -138,7 +144,7 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, std::
         return false;
     }
     std::vector<mkpack::ListItem> list;
-    if (!mkpack::ReadPackList(in, list, error)) {
+    if (!mkpack::ReadPackList(in, list, error) || (checked && !mkpack::CheckPackList(list, store, error))) {
         error = listFile.string() + ": " + error;
         return false;
     }
@@ -159,6 +165,10 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, std::
             error = listFile.string() + ": line " + std::to_string(entry.line) + ": " + error;
             return false;
         }
+        if (mkpack::IsResourceScript(entry.name)) {
+            for (const std::string& warning : mkpack::LongPackageStrings(item.data))
+                std::cerr << "mkpack: warning: " << (base / entry.source).string() << ": " << warning << "\n";
+        }
         if (!writer.Add(item, error))
             return false;
     }
@@ -167,14 +177,29 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, std::
 
 } // namespace
 
+constexpr char kUsage[] = "usage: mkpack [-s] OUT DIR     packs every file under DIR\n"
+                         "       mkpack [-s] [--unchecked] OUT LIST\n"
+                         "                               an install package from an item list\n"
+                         "-s stores every item as it is; --unchecked packs a list that the\n"
+                         "installer cannot use (tests of its failures); item lists: tools/README.md\n";
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
     bool store = !args.empty() && args[0] == "-s";
     if (store)
         args.erase(args.begin());
-    if (args.size() != 2)
-        return Fail("usage: mkpack [-s] OUT DIR|LIST");
+    const bool checked = args.empty() || args[0] != "--unchecked";
+    if (!checked)
+        args.erase(args.begin());
+    if (args.size() != 2 || args[0].starts_with('-') || args[1].starts_with('-')) {
+        std::cerr << kUsage;
+        return 2;
+    }
     const fs::path out = args[0];
     const fs::path input = args[1];
     std::error_code ec;
@@ -199,7 +224,7 @@ int main(int argc, char** argv)
             return Fail("cannot create " + temp.string());
         packw::Writer writer(file);
         ok = (isDir ? PackTree(writer, sources, store, error)
-                    : PackList(writer, input, store, error))
+                    : PackList(writer, input, store, checked, error))
             && writer.Finish(error);
     }
     if (ok && std::rename(temp.c_str(), out.c_str()) != 0) {

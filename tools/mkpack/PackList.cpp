@@ -1,5 +1,8 @@
 #include "tools/mkpack/PackList.h"
 
+#include <cstring>
+#include <strings.h>
+
 namespace mkpack {
 
 namespace {
@@ -118,6 +121,73 @@ bool ReadPackList(std::istream& in, std::vector<ListItem>& items, std::string& e
             return false;
         }
         items.push_back(item);
+    }
+    return true;
+}
+
+namespace {
+
+bool SameName(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+std::string AtLine(int line, const std::string& reason)
+{
+    return "line " + std::to_string(line) + ": " + reason;
+}
+
+} // namespace
+
+bool IsResourceScript(const std::string& name)
+{
+    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".RSC") == 0;
+}
+
+bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::string& error)
+{
+    if (items.empty()) {
+        error = "the list holds no items";
+        return false;
+    }
+    bool commandSeen = false, endSeen = false, bannerSeen = false;
+    for (const ListItem& item : items) {
+        const bool readInPlace = SameName(item.name, "setup.png") || SameName(item.name, "EULA.TXT")
+            || IsResourceScript(item.name);
+        if (item.command == 0 && readInPlace && item.mode == Mode::Deflate && !storeAll) {
+            error = AtLine(item.line, item.name + " is read in place by the installer: store it with s, not z");
+            return false;
+        }
+        if (item.command == 0) {
+            bannerSeen = bannerSeen || (SameName(item.name, "setup.png") && item.mode != Mode::None);
+            continue;
+        }
+        // Items after the end are never read.
+        if (endSeen)
+            continue;
+        const char letter = static_cast<char>(item.command);
+        if (std::strchr("AIXY", letter)) {
+            if (commandSeen) {
+                error = AtLine(item.line, std::string("the installer reads ") + letter
+                        + " only before the first command: here it is an unknown command");
+                return false;
+            }
+        } else if (std::strchr("MCFGJDKSPTUBRE", letter)) {
+            commandSeen = true;
+            endSeen = letter == 'E';
+        } else {
+            error = AtLine(item.line, std::string("unknown command letter ") + letter);
+            return false;
+        }
+    }
+    const int last = items.back().line;
+    if (!endSeen) {
+        error = AtLine(last, "the list ends without its end item E");
+        return false;
+    }
+    if (!bannerSeen) {
+        error = AtLine(last, "the list ends without the banner item setup.png, which the installer needs");
+        return false;
     }
     return true;
 }

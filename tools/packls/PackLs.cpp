@@ -5,7 +5,7 @@
 // letter is the install-script command letter and digit the option byte, each as a character
 // or '-' when 0; sizes in decimal; the name as UTF-8. Exit status 0. A file that cannot be read
 // or is not a well-formed pack: one line on standard error naming the problem, exit status 1.
-// A wrong command line: exit status 2.
+// A wrong command line: the usage and exit status 2 (--help: the usage, status 0).
 
 #include "fwkc/data/PackReader.h"
 
@@ -25,8 +25,13 @@ char Code(uint8_t c)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: packls FILE\n";
+    constexpr char kUsage[] = "usage: packls FILE    lists the items of a pack\n";
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::cerr << kUsage;
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);

@@ -2,6 +2,7 @@
 // through the pipes, sends in pieces, damaged input, and the stages' own resources.
 
 #include "tests/fwkc/data/PipeFixture.h"
+#include "tests/support/NeedProgram.h"
 #include "tests/support/TestFiles.h"
 
 #include <cstdlib>
@@ -67,8 +68,7 @@ using PipeZLib = PipeTest;
 
 TEST_F(PipeZLib, PythonZlibReadsTheDeflatedBytes)
 {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 is not installed";
+    FWK_NEED_PROGRAM("python3");
     TempDir tmp;
     const std::string data = RandomBytes(MiB, 2) + RepetitiveBytes(3 * MiB);
     Outcome packed = Deflate(data);

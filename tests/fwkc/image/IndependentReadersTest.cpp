@@ -1,10 +1,11 @@
 // Our encoders' files read by programs that share none of our code: Python's zlib with a small PNG
 // reader (readimg.py), tiffinfo from libtiff-tools and djpeg from libjpeg-turbo-progs. A test
-// whose program is missing is skipped.
+// whose program is missing is skipped (failed under scripts/test).
 
 #include "tests/fwkc/image/ImageFixture.h"
 
 #include "tests/fwkc/image/Programs.h"
+#include "tests/support/NeedProgram.h"
 #include "tests/support/TestFiles.h"
 
 #include <cstdio>
@@ -27,8 +28,7 @@ Ref<IImage> TestPicture()
 
 TEST_F(IndependentReaders, PythonReadsOurPngAndOwnFormatFiles)
 {
-    if (!HaveProgram("python3"))
-        GTEST_SKIP() << "python3 is not installed";
+    FWK_NEED_PROGRAM("python3");
     TempDir dir;
     Ref<IImage> image = TestPicture();
     SetPixel(image.get(), 3, 0, 0x00123456); // transparent with colour: kept by both formats
@@ -42,8 +42,7 @@ TEST_F(IndependentReaders, PythonReadsOurPngAndOwnFormatFiles)
 
 TEST_F(IndependentReaders, TiffinfoDescribesOurTiffFiles)
 {
-    if (!HaveProgram("tiffinfo"))
-        GTEST_SKIP() << "tiffinfo is not installed";
+    FWK_NEED_PROGRAM("tiffinfo");
     TempDir dir;
     Ref<IImage> image = TestPicture();
     ASSERT_EQ(SaveImgFile(dir.wfile("a.tif").c_str(), image.get()), 1);
@@ -78,14 +77,13 @@ std::string PpmAsDump(const std::string& ppm)
 
 TEST_F(IndependentReaders, DjpegDecodesBaselineJpegExactlyAsWeDo)
 {
-    if (!HaveProgram("djpeg"))
-        GTEST_SKIP() << "djpeg is not installed";
+    FWK_NEED_PROGRAM("djpeg");
     TempDir dir;
     // A baseline file of our own and a progressive one written by cjpeg, when it is there.
     Ref<IImage> image = GradientImage(45, 29);
     ASSERT_EQ(SaveImgFile(dir.wfile("ours.jpg").c_str(), image.get()), 1);
     std::vector<std::string> files { "ours.jpg" };
-    if (HaveProgram("cjpeg")) {
+    if (ProgramInstalled("cjpeg")) {
         ASSERT_EQ(SaveImgFile(dir.wfile("src.bmp").c_str(), image.get()), 1);
         ASSERT_EQ(std::system(("cjpeg -progressive -outfile " + dir.file("prog.jpg") + " "
                       + dir.file("src.bmp"))

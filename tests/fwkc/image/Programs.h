@@ -1,17 +1,12 @@
 #pragma once
-// Running other programs from image tests: whether one is installed, and its exit status,
-// standard output and standard error.
+// Running other programs from image tests: their exit status, standard output and standard
+// error (whether one is installed: tests/support/NeedProgram.h).
 
 #include "tests/support/TestFiles.h"
 
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
-
-inline bool HaveProgram(const std::string& name)
-{
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 struct ProgramResult {
     int status;

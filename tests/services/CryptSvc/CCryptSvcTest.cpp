@@ -2,6 +2,7 @@
 // left alone, refusals, files compared with the openssl command, keys and the generator.
 
 #include "fwkc/object/Ref.h"
+#include "tests/support/NeedProgram.h"
 #include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/ICryptSvc.h"
 #include "services/CryptSvc/AES.h"
@@ -137,8 +138,7 @@ TEST_F(CryptSvcTest, DecryptionRefusesWrongLengthsKeysAndDamagedData)
 
 TEST_F(CryptSvcTest, FilesEqualOpensslEncAndItsOutputDecryptsBack)
 {
-    if (std::system("openssl version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "openssl is not installed";
+    FWK_NEED_PROGRAM("openssl");
     std::string plain = "Files hold the encrypted form exactly, without a header.\n";
     for (int i = 0; i < 300; ++i)
         plain += static_cast<char>(i);

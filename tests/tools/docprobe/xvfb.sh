@@ -3,12 +3,11 @@
 # driven with xdotool. A typed name with non-ASCII letters reaches the dialog's owner in
 # DLG_FILE_NAME as UTF-8; Escape gives DLG_FILE_CANCEL with the dialog's kind, 2. Without zenity
 # the dialog is a log line and the cancel notice.
-# Skips (exit 77) when Xvfb, xdotool or zenity is missing.
+# Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or zenity is missing.
 # Usage: xvfb.sh DOCPROBE
 set -euo pipefail
-for tool in Xvfb xdotool zenity; do
-  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../../support/need-tools.sh"
+need_tools Xvfb xdotool zenity
 probe=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -2,13 +2,12 @@
 # The file-name dialog on the SDL2 backend in a real X server (Xvfb), driven with xdotool as a
 # user: it opens on a folder made here, a screenshot shows the folder list, a click in the name
 # field and a typed name with Return end it, and the owner prints the full path and the
-# restored current folder. Skips (exit 77) when Xvfb, xdotool or ImageMagick's import is
+# restored current folder. Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or ImageMagick's import is
 # missing.
 # Usage: filedlg-xvfb.sh CTLPROBE [SHOT.png]
 set -euo pipefail
-for tool in Xvfb xdotool import; do
-  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../../../support/need-tools.sh"
+need_tools Xvfb xdotool import
 probe=$1
 shot=${2:-}
 dir=$(mktemp -d)

@@ -2,12 +2,11 @@
 # A slider on the SDL2 backend in a real X server (Xvfb), dragged with xdotool: the thumb is
 # pressed at its centre and led left to the middle of the slot, then released; the program
 # reports the position at each step and 51 at the release. A screenshot shows the thumb moved.
-# Skips (exit 77) when Xvfb, xdotool or ImageMagick's import is missing.
+# Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or ImageMagick's import is missing.
 # Usage: xvfb.sh PROBE READIMG
 set -euo pipefail
-for tool in Xvfb xdotool import python3; do
-  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../../../support/need-tools.sh"
+need_tools Xvfb xdotool import python3
 probe=$1
 readimg=$2
 dir=$(mktemp -d)

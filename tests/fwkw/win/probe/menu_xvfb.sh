@@ -2,13 +2,12 @@
 # The menu probe on the SDL2 backend in a real X server (Xvfb): the bar shows across its window,
 # a click with xdotool on "File" opens the drop-down (a pop-up window of its own under the item),
 # and a click on its last row, "Exit", plays "|EXIT;" once and ends the program.
-# Skips (exit 77) when Xvfb, xdotool or ImageMagick's import is missing. MENU_SHOTS names a
+# Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or ImageMagick's import is missing. MENU_SHOTS names a
 # folder to keep the screenshots in.
 # Usage: menu_xvfb.sh PROBE READIMG
 set -euo pipefail
-for tool in Xvfb xdotool import convert python3; do
-  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../../../support/need-tools.sh"
+need_tools Xvfb xdotool import convert python3
 probe=$1
 readimg=$2
 dir=$(mktemp -d)

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The probe program on the SDL2 backend in a real X server (Xvfb): the window opens, a screenshot
 # of the screen shows its pixels, and a click sent with xdotool reaches the stand-in button.
-# Skips (exit 77) when Xvfb, xdotool or ImageMagick's import is missing.
+# Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or ImageMagick's import is missing.
 # Usage: xvfb.sh PROBE READIMG
 set -euo pipefail
-for tool in Xvfb xdotool import python3; do
-  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../../../support/need-tools.sh"
+need_tools Xvfb xdotool import python3
 probe=$1
 readimg=$2
 dir=$(mktemp -d)
