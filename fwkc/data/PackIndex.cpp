@@ -16,6 +16,8 @@ namespace {
 // cost at most one read, and the byte after a large item's data comes with the next header.
 class FileBytes {
 public:
+    static constexpr size_t kRead = 8192;
+
     FileBytes(int fd, uint64_t origin, uint64_t size)
         : m_fd(fd)
         , m_origin(origin)
@@ -30,7 +32,9 @@ public:
             return m_window.data() + (at - m_from);
         if (n > m_window.size() || at + n > m_size)
             return nullptr;
-        size_t want = static_cast<size_t>(std::min<uint64_t>(m_window.size(), m_size - at));
+        // A few pages: enough for the next headers of small items, and little to copy for
+        // the one header of a large one.
+        size_t want = static_cast<size_t>(std::min<uint64_t>(std::max(n, kRead), m_size - at));
         size_t got = 0;
         while (got < want) {
             ssize_t r

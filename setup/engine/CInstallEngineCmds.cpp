@@ -157,8 +157,7 @@ CInstallEngine::Step CInstallEngine::DoSpecUninstallPgm()
     return Register(WINMGR_REGISTER_UNINSTALL, true, true);
 }
 
-CInstallEngine::Step CInstallEngine::Failed(
-    const wchar_t* what, const std::wstring& path, int error)
+CInstallEngine::Step CInstallEngine::Failed(const wchar_t* what, const std::wstring& path, int error)
 {
     FailWith(0, what + path + ErrorText(error));
     return Step::Fail;
@@ -276,8 +275,7 @@ int CInstallEngine::OpenFolder(const std::wstring& folder) const
     size_t at = root->size();
     while (fd >= 0 && at < folder.size()) {
         size_t next = folder.find(L'/', at + 1);
-        std::wstring part
-            = folder.substr(at + 1, next == std::wstring::npos ? next : next - at - 1);
+        std::wstring part = folder.substr(at + 1, next == std::wstring::npos ? next : next - at - 1);
         at = next == std::wstring::npos ? folder.size() : next;
         if (part.empty())
             continue;
