@@ -1,6 +1,7 @@
 // Installing a package against unpacking the same files with the tools a user would otherwise
-// run. The tree is real: the shared libraries of /usr/lib/x86_64-linux-gnu and the files of
-// /usr/share/doc, about 100 MiB in 1,500 files, copied into a work folder. From it the benchmark
+// run. Two real trees, each copied into a work folder: the shared libraries of
+// /usr/lib/x86_64-linux-gnu and the files of /usr/share/doc, about 100 MiB in 1,500 files; and
+// a package of many items, 5,000 headers of /usr/include (about 40 MiB). From each the benchmark
 // makes an install package (mkpack, every file deflated), a zip (zip -r) and a gzipped tar, then
 // runs, in interleaved rounds, each as a whole process into an emptied folder:
 //   the real setup program, headless, clicked through its wizard by an event script
@@ -11,7 +12,8 @@
 // wizard's fixed cost.
 //
 //   bench_install [FOLDER] [MiB]   (work files go into a new folder under FOLDER, /tmp by
-//                                   default, removed at the end; MiB is the tree's size, 100)
+//                                   default, removed at the end; MiB is the first tree's size,
+//                                   100; the second is 0.4 of it)
 
 #include "bench/BenchTree.h"
 
@@ -113,6 +115,32 @@ std::vector<std::string> MakeTree(const fs::path& tree, uint64_t budget, uint64_
     return names;
 }
 
+// Copies up to 5,000 real headers of /usr/include, in name order, up to budget bytes.
+std::vector<std::string> MakeHeaderTree(const fs::path& tree, uint64_t budget, uint64_t& total)
+{
+    std::vector<fs::path> headers;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator("/usr/include", ec))
+        if (!e.is_symlink() && e.is_regular_file())
+            headers.push_back(e.path());
+    std::sort(headers.begin(), headers.end());
+    std::vector<std::string> names;
+    for (const fs::path& h : headers) {
+        std::string name = "include/" + fs::relative(h, "/usr/include").string();
+        uint64_t size = fs::file_size(h, ec);
+        if (ec || !PlainName(name) || total + size > budget)
+            continue;
+        fs::create_directories((tree / name).parent_path());
+        if (!fs::copy_file(h, tree / name, ec) || ec)
+            continue;
+        names.push_back(name);
+        total += size;
+        if (names.size() >= 5000)
+            break;
+    }
+    return names;
+}
+
 std::string Quoted(const std::string& s)
 {
     return "\"" + s + "\"";
@@ -148,35 +176,25 @@ double Median(std::vector<double> v)
 struct Contender {
     std::string name;
     std::function<RunFigures()> run;
-    fs::path out;       // emptied before each run
-    bool compare;       // whether its output must equal the tree
+    fs::path out; // emptied before each run
+    bool compare; // whether its output must equal the tree
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+// Times the setup program on a package of the tree against unzip and tar of the same tree, in
+// interleaved rounds, and prints the figures; false when a run failed or its files differ.
+bool BenchTree(
+    const fs::path& work, const char* title, const std::vector<std::string>& names, uint64_t total)
 {
-    fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    uint64_t budget = (argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100) << 20;
-    std::string pattern = (base / "installbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("bench_install: mkdtemp");
-        return 1;
-    }
-    const fs::path work = pattern;
     const fs::path tree = work / "tree";
     const fs::path home = work / "home";
     fs::create_directories(home);
-
-    uint64_t total = 0;
-    std::vector<std::string> names = MakeTree(tree, budget, total);
     std::vector<std::string> none;
     WriteList(work / "full.lst", tree, names);
     WriteList(work / "empty.lst", tree, none);
     bool ok = !names.empty();
     for (const char* app : { "app", "app-empty" }) {
         fs::create_directories(work / app);
-        fs::copy_file(FWK_SETUP, work / app / "setup");
+        fs::copy_file(FWK_SETUP, work / app / "setup", fs::copy_options::overwrite_existing);
     }
     ok = ok
         && Shell(std::string(FWK_MKPACK) + " " + (work / "app/setup.dat").string() + " "
@@ -186,9 +204,9 @@ int main(int argc, char** argv)
         && Shell("cd " + tree.string() + " && zip -r -q " + (work / "tree.zip").string() + " .")
         && Shell("tar czf " + (work / "tree.tgz").string() + " -C " + tree.string() + " .");
     if (!ok) {
-        std::fprintf(stderr, "bench_install: could not make the tree, the packages or the archives\n");
-        fs::remove_all(work);
-        return 1;
+        std::fprintf(
+            stderr, "bench_install: could not make the tree, the packages or the archives\n");
+        return false;
     }
     // What was just written is still being written back to the disk: timing starts once it is
     // there, so no round pays for it.
@@ -207,15 +225,21 @@ int main(int argc, char** argv)
         { "setup", [&] { return Spawn({ (work / "app/setup").string() }, env); }, installed, true },
         { "setup, wizard only", [&] { return Spawn({ (work / "app-empty/setup").string() }, env); },
             installed, false },
-        { "unzip -o", [&] {
-             return Spawn({ "unzip", "-o", "-q", (work / "tree.zip").string(), "-d", unzipped.string() },
-                 { "PATH=/usr/bin:/bin" });
-         }, unzipped, true },
-        { "tar xzf", [&] {
-             fs::create_directories(untarred);
-             return Spawn({ "tar", "xzf", (work / "tree.tgz").string(), "-C", untarred.string() },
-                 { "PATH=/usr/bin:/bin" });
-         }, untarred, true },
+        { "unzip -o",
+            [&] {
+                return Spawn(
+                    { "unzip", "-o", "-q", (work / "tree.zip").string(), "-d", unzipped.string() },
+                    { "PATH=/usr/bin:/bin" });
+            },
+            unzipped, true },
+        { "tar xzf",
+            [&] {
+                fs::create_directories(untarred);
+                return Spawn(
+                    { "tar", "xzf", (work / "tree.tgz").string(), "-C", untarred.string() },
+                    { "PATH=/usr/bin:/bin" });
+            },
+            untarred, true },
     };
     const int rounds = 5;
     std::vector<std::vector<double>> seconds(all.size()), peak(all.size());
@@ -225,8 +249,10 @@ int main(int argc, char** argv)
             fs::remove_all(c.out);
             fs::remove_all(home / ".config");
             RunFigures f = c.run();
-            if (f.seconds < 0 || (c.compare
-                    && !Shell("diff -r -q " + tree.string() + " " + c.out.string() + " >/dev/null"))) {
+            if (f.seconds < 0
+                || (c.compare
+                    && !Shell(
+                        "diff -r -q " + tree.string() + " " + c.out.string() + " >/dev/null"))) {
                 std::fprintf(stderr, "bench_install: %s failed or its files differ from the tree\n",
                     c.name.c_str());
                 ok = false;
@@ -238,19 +264,43 @@ int main(int argc, char** argv)
     }
     std::error_code ec;
     uint64_t packageBytes = fs::file_size(work / "app/setup.dat", ec);
-    fs::remove_all(work);
     if (!ok)
-        return 1;
+        return false;
 
-    std::printf("tree: %zu real files, %.1f MiB; package %.1f MiB; median of %d interleaved rounds\n",
-        names.size(), total / 1048576.0, packageBytes / 1048576.0, rounds);
+    std::printf("%s: %zu real files, %.1f MiB; package %.1f MiB; median of %d interleaved rounds\n",
+        title, names.size(), total / 1048576.0, packageBytes / 1048576.0, rounds);
     for (size_t i = 0; i < all.size(); ++i)
         std::printf("  %-20s %8.3f s   peak memory %6.1f MiB\n", all[i].name.c_str(),
             Median(seconds[i]), *std::max_element(peak[i].begin(), peak[i].end()));
     double ours = Median(seconds[0]), fixed = Median(seconds[1]);
     double unzip = Median(seconds[2]), tar = Median(seconds[3]);
     std::printf("ratio setup / unzip -o: %.2f   setup / tar xzf: %.2f\n", ours / unzip, ours / tar);
-    std::printf("without the wizard's fixed cost (%.3f s): / unzip -o %.2f   / tar xzf %.2f\n", fixed,
-        (ours - fixed) / unzip, (ours - fixed) / tar);
-    return 0;
+    std::printf("without the wizard's fixed cost (%.3f s): / unzip -o %.2f   / tar xzf %.2f\n",
+        fixed, (ours - fixed) / unzip, (ours - fixed) / tar);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    uint64_t budget = (argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100) << 20;
+    bool ok = true;
+    for (int set = 0; set < 2 && ok; ++set) {
+        std::string pattern = (base / "installbench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("bench_install: mkdtemp");
+            return 1;
+        }
+        const fs::path work = pattern;
+        uint64_t total = 0;
+        std::vector<std::string> names = set == 0
+            ? MakeTree(work / "tree", budget, total)
+            : MakeHeaderTree(work / "tree", budget / 10 * 4, total);
+        ok = BenchTree(
+            work, set == 0 ? "libraries and documents" : "many items (headers)", names, total);
+        fs::remove_all(work);
+    }
+    return ok ? 0 : 1;
 }

@@ -3,19 +3,23 @@
 
 #include "fwkc/data/CPackMgr.h"
 
+#include "fwkc/data/PackIndex.h"
 #include "fwkc/object/NoThrow.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/SysLog.h"
+#include "fwkc/system/FileRead.h"
 #include "fwkc/system/MappedFile.h"
 #include "fwkc/system/OsFileName.h"
 #include "fwkc/text/WideText.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 IPackMgr* MakePackMgr()
 {
@@ -37,8 +41,10 @@ CPackMgr::~CPackMgr()
     // Pack files are mappings of this manager; memory packs belong to callers.
     for (uint32_t i = 0, n = PackCount(); i < n; ++i) {
         const PackRecord* rec = RecordAt(i);
-        if (rec && !rec->inMemory)
+        if (rec && !rec->inMemory) {
+            pack::WithdrawIndex(rec->entries - pack::kMagicSize);
             UnmapFile(rec->entries - pack::kMagicSize, rec->size);
+        }
     }
 }
 
@@ -102,18 +108,23 @@ const PackRecord* CPackMgr::RecordOf(const unsigned char* handle) const
     return nullptr;
 }
 
+void CPackMgr::Refuse(const wchar_t* name, pack::Fault fault, size_t at)
+{
+    std::string what = pack::FaultText(fault);
+    std::wstring detail = name;
+    detail += L": ";
+    detail.append(what.begin(), what.end());
+    detail += L" at offset " + std::to_wstring(at);
+    SysLogW(L"Pack refused: ", detail.c_str());
+}
+
 bool CPackMgr::Register(
-    const unsigned char* block, uint32_t size, uint32_t inMemory, const wchar_t* name)
+    const unsigned char* block, uint32_t size, uint32_t inMemory, const wchar_t* name, bool checked)
 {
     size_t at = 0;
-    pack::Fault fault = pack::Validate(block, size, &at);
+    pack::Fault fault = checked ? pack::Fault::None : pack::Validate(block, size, &at);
     if (fault != pack::Fault::None) {
-        std::string what = pack::FaultText(fault);
-        std::wstring detail = name;
-        detail += L": ";
-        detail.append(what.begin(), what.end());
-        detail += L" at offset " + std::to_wstring(at);
-        SysLogW(L"Pack refused: ", detail.c_str());
+        Refuse(name, fault, at);
         return false;
     }
     PackRecord rec {};
@@ -140,21 +151,31 @@ MRESULT CPackMgr::OnLoad(void* param)
     if (type < part)
         type = part + WideText::Length(part);
     std::wstring name(part, static_cast<size_t>(type - part));
-    // The file is mapped, not read: registering checks every entry header, which touches only
-    // the pages that hold them, so a large package opens as fast as a small one.
+    // The entries are read and checked through the file, a window at a time, and the file is
+    // mapped for the items' data: opening a pack touches none of its mapped pages, so a pack
+    // of many items opens as fast as one of a single item.
     std::string path;
     if (!OsFileName(fileName, path))
         return 0;
     uint32_t size = 0;
-    const unsigned char* block = MapFileReadOnly(path, &size);
+    int fd = OpenRegularFile(path, UINT32_MAX, &size);
+    if (fd < 0)
+        return 0;
+    auto index = std::make_shared<pack::Index>();
+    size_t at = 0;
+    pack::Fault fault = index->Read(fd, size, &at);
+    const unsigned char* block = fault == pack::Fault::None ? MapFileReadOnly(fd, size) : nullptr;
+    close(fd);
+    if (fault != pack::Fault::None)
+        Refuse(name.c_str(), fault, at);
     if (!block)
         return 0;
-    if (!Register(block, size, 0, name.c_str())) {
+    index->SetBlock(block);
+    if (!Register(block, size, 0, name.c_str(), true)) {
         UnmapFile(block, size);
         return 0;
     }
-    // The check read every entry header; the pages come back from the file cache when needed.
-    ReleaseMappedPages(block, size);
+    pack::PublishIndex(std::move(index));
     return 1;
 }
 

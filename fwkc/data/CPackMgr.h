@@ -21,9 +21,12 @@ private:
     MRESULT OnGetList(void* param);
     MRESULT OnLoad(void* param);
     MRESULT OnLoadMem(void* param);
-    // Checks a block and appends its record; false (and one log line) when it is refused.
+    // Checks a block (unless the caller did) and appends its record; false (and one log
+    // line) when it is refused.
     bool Register(const unsigned char* block, uint32_t size, uint32_t inMemory,
-        const wchar_t* name);
+        const wchar_t* name, bool checked = false);
+    // The log line of a refused pack.
+    static void Refuse(const wchar_t* name, pack::Fault fault, size_t at);
 
     // Lookups (CPackMgrFind.cpp).
     MRESULT OnFind(void* param);

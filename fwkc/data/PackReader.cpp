@@ -1,6 +1,7 @@
 #include "fwkc/data/PackReader.h"
 
-#include "fwkc/object/CArrayBytes.h"
+#include "fwkc/data/PackEntryRead.h"
+#include "fwkc/data/PackIndex.h"
 #include "fwkc/text/WideText.h"
 
 #include <cstring>
@@ -32,57 +33,51 @@ const char* FaultText(Fault fault)
     return "unknown fault";
 }
 
+namespace {
+
+// The bytes of a block in memory: every offset the checks ask for lies inside it.
+struct MemoryBytes {
+    const unsigned char* base;
+    const unsigned char* At(uint64_t offset, size_t) const { return base + offset; }
+    static const char* KeepName(const unsigned char* p) { return reinterpret_cast<const char*>(p); }
+};
+
+} // namespace
+
+Walker::Walker(const unsigned char* entries, size_t bytes)
+    : m_p(entries)
+    , m_left(entries ? bytes : 0)
+{
+    // m_row is set by the lookup, after the members' own initialisers have run.
+    if (entries)
+        m_index = FindIndex(entries, bytes, &m_row);
+}
+
 bool Walker::Next(Entry& entry)
 {
-    using arybytes::GetU16;
-    using arybytes::GetU32;
-    using arybytes::GetU64;
-
     if (m_fault != Fault::None || m_done)
         return false;
-    if (m_left < 4) {
-        m_fault = Fault::NoEndWord;
-        return false;
+    if (m_index) {
+        if (m_row == m_index->Count()) {
+            m_done = true;
+            return false;
+        }
+        entry = m_index->At(m_row++);
+    } else {
+        MemoryBytes bytes { m_p };
+        bool end = false;
+        m_fault = detail::ReadEntry(bytes, 0, m_left, entry, end);
+        if (m_fault != Fault::None)
+            return false;
+        if (end) {
+            m_done = true;
+            return false;
+        }
+        entry.start = m_p;
+        entry.data = m_p + entry.headerLength;
     }
-    uint32_t length = GetU32(m_p);
-    if (length == kEndWord) {
-        m_done = true;
-        return false;
-    }
-    // The entry must leave room for at least the end word after it.
-    if (length < kMinEntry || length % 4 != 0 || length > m_left - 4) {
-        m_fault = Fault::EntryLength;
-        return false;
-    }
-    uint32_t stored = GetU32(m_p + 4);
-    uint16_t header = GetU16(m_p + 20);
-    if (header <= kNameOffset || header > length) {
-        m_fault = Fault::HeaderLength;
-        return false;
-    }
-    if (!std::memchr(m_p + kNameOffset, 0, header - kNameOffset)) {
-        m_fault = Fault::NameEnd;
-        return false;
-    }
-    // A zero byte must follow the data inside the entry: text items are read in place as
-    // 0-terminated text.
-    uint64_t dataEnd = static_cast<uint64_t>(header) + stored;
-    if (dataEnd >= length || m_p[dataEnd] != 0) {
-        m_fault = Fault::DataSize;
-        return false;
-    }
-    entry.start = m_p;
-    entry.entryLength = length;
-    entry.storedSize = stored;
-    entry.unpackedSize = GetU32(m_p + 8);
-    entry.fileTime = GetU64(m_p + 12);
-    entry.headerLength = header;
-    entry.command = m_p[26];
-    entry.option = m_p[27];
-    entry.name = reinterpret_cast<const char*>(m_p + kNameOffset);
-    entry.data = m_p + header;
-    m_p += length;
-    m_left -= length;
+    m_p += entry.entryLength;
+    m_left -= entry.entryLength;
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace pack {
 
@@ -48,9 +49,12 @@ struct Entry {
     uint16_t headerLength;
     uint8_t command;   // install-script command letter, 0 for none
     uint8_t option;    // install-script option digit, 0 for none
-    const char* name;  // UTF-8, ended by a 0 byte inside the header
+    const char* name;  // UTF-8, ended by a 0 byte inside the header (or in a PackIndex)
     const unsigned char* data;
+    uint8_t lead[2];   // the data's first two bytes, 0 past the data's end
 };
+
+class Index;
 
 // Checks a whole block, magic first. On a fault, *offset (when given) receives the offset of
 // the entry or field at fault.
@@ -59,13 +63,11 @@ Fault Validate(const unsigned char* block, size_t size, size_t* offset = nullptr
 // Walks the entries that begin at a pack handle. bytes is the span from the handle to the end
 // of the block (the pack's size minus the magic). Every step is checked again, so a walk over a
 // block that was never validated stops at the first bad entry instead of reading past the end.
+// In a mapped pack file whose entries were read into a published Index, the walk takes them
+// from there and touches none of the file's pages.
 class Walker {
 public:
-    Walker(const unsigned char* entries, size_t bytes)
-        : m_p(entries)
-        , m_left(entries ? bytes : 0)
-    {
-    }
+    Walker(const unsigned char* entries, size_t bytes);
 
     // The next entry; false at the end word or at the first entry that is not well formed
     // (Failed() then tells which).
@@ -79,6 +81,8 @@ private:
     size_t m_left;
     Fault m_fault = Fault::None;
     bool m_done = false;  // the end word was reached
+    std::shared_ptr<const Index> m_index;
+    size_t m_row = 0;  // the index row of the entry at m_p
 };
 
 // Decodes an entry's name as the lookups compare it: into kNameChars wide characters, each

@@ -11,12 +11,17 @@ const unsigned char* MapFileReadOnly(const std::string& path, uint32_t* size)
     int fd = OpenRegularFile(path, UINT32_MAX, &n);
     if (fd < 0 || !size)
         return nullptr;
-    void* data = mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0);
+    const unsigned char* data = MapFileReadOnly(fd, n);
     close(fd); // the mapping keeps the file's pages
-    if (data == MAP_FAILED)
-        return nullptr;
-    *size = n;
-    return static_cast<const unsigned char*>(data);
+    if (data)
+        *size = n;
+    return data;
+}
+
+const unsigned char* MapFileReadOnly(int fd, uint32_t size)
+{
+    void* data = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    return data == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(data);
 }
 
 void UnmapFile(const unsigned char* data, uint32_t size)

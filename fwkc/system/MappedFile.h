@@ -1,7 +1,7 @@
 #pragma once
 // Read-only mappings of whole files. A pack is mapped rather than read so that opening a large
-// package costs the same as opening a small one: only the pages that are looked at (the entry
-// headers, then each item as it is used) are ever read from the disk.
+// package costs the same as opening a small one: its entry headers are read through the file
+// (PackIndex), and only the pages of the items used are ever read through the mapping.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,8 @@
 // read-only; null when it is missing, not a regular file, empty, larger than a 32-bit count or
 // cannot be mapped. *size receives its length.
 const unsigned char* MapFileReadOnly(const std::string& path, uint32_t* size);
+// The same for a regular file the caller opened, of size bytes (at least 1); the caller closes fd.
+const unsigned char* MapFileReadOnly(int fd, uint32_t size);
 // Gives back a mapping made by MapFileReadOnly.
 void UnmapFile(const unsigned char* data, uint32_t size);
 // Drops this process's copies of the pages that hold [data, data + n) of a mapping made by

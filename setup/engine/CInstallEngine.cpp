@@ -11,7 +11,7 @@
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
-#include "fwkc/system/MappedFile.h"
+#include "setup/engine/InflateAhead.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -39,7 +39,7 @@ bool ZlibHeaderOk(const pack::Entry& e)
 {
     if (e.storedSize < 2)
         return false;
-    unsigned cmf = e.data[0], flg = e.data[1];
+    unsigned cmf = e.lead[0], flg = e.lead[1];
     return (cmf & 0x0f) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0 && !(flg & 0x20);
 }
 
@@ -56,13 +56,16 @@ CInstallEngine::CInstallEngine(const unsigned char* script, uint32_t size, IMObj
     umask(mask);
     m_umask = mask;
     auto* packs = reinterpret_cast<IArray*>(GPSend(GP_PACK_MGR, PB_GET_LIST));
-    for (uint32_t i = 0, n = packs ? static_cast<uint32_t>(packs->Msg(ARY_COUNT, nullptr)) : 0; i < n; ++i) {
+    for (uint32_t i = 0, n = packs ? static_cast<uint32_t>(packs->Msg(ARY_COUNT, nullptr)) : 0;
+         i < n; ++i) {
         auto* rec = reinterpret_cast<const PackRecord*>(packs->Msg(ARY_ITEM_PTR, MsgParam(i)));
         if (rec && !rec->inMemory && script >= rec->entries
             && script < rec->entries - pack::kMagicSize + rec->size)
             m_mappedPack = true;
     }
 }
+
+CInstallEngine::~CInstallEngine() = default;
 
 MRESULT CInstallEngine::Msg(unsigned int msg, void* param)
 {
@@ -156,9 +159,6 @@ bool CInstallEngine::PreScanScript()
     m_prescanned = true;
     if (!Validate())
         return false;
-    // The check read a page for every entry header; the run reads them again as it goes.
-    if (m_mappedPack)
-        ReleaseMappedPages(m_scriptStart, m_scriptSize - pack::kMagicSize);
     const unsigned char* item = m_scriptStart;
     for (;;) {
         pack::Entry e;
@@ -241,6 +241,8 @@ void CInstallEngine::DoInstall()
         auto* cur = reinterpret_cast<const wchar_t*>(GPSend(GP_SYSTEM, SYSTEM_CUR_DIR));
         m_curDir = cur ? cur : L"";
         const unsigned char* item = m_curItem;
+        m_unreleased = item;
+        StartInflateAhead(item);
         for (;;) {
             if (m_stop.load()) {
                 FailWith(0, L"The install was stopped.");
@@ -259,7 +261,10 @@ void CInstallEngine::DoInstall()
             if (RunItem(e) != Step::Next)
                 break;
             item += e.entryLength;
+            ReleaseBehind(item);
         }
+        // Stops the pool and waits for it before the run is reported over.
+        m_ahead.reset();
     }
     Post(SETUP_DONE, 0);
 }

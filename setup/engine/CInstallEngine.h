@@ -28,11 +28,11 @@
 // standing at a file's own name is never followed nor replaced. Every folder that an M or C
 // item with a full name makes or enters is an install root, and a link at or below a root (a
 // planted folder or file link) ends the run before anything is written there; links above a
-// root (a home folder that is a link) are the user's and are followed. Modes: files get 0755 (G, J, and F files without a type) or
-// what a new file gets, always less the process's umask; setuid, setgid and sticky bits are
-// never set, and a replaced file's are not carried over. Files installed before the failure
-// stay. Relative names are taken from the run's own current folder (set by C and M), so the
-// worker never changes the process's current folder.
+// root (a home folder that is a link) are the user's and are followed. Modes: files get 0755 (G, J,
+// and F files without a type) or what a new file gets, always less the process's umask; setuid,
+// setgid and sticky bits are never set, and a replaced file's are not carried over. Files installed
+// before the failure stay. Relative names are taken from the run's own current folder (set by C and
+// M), so the worker never changes the process's current folder.
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
@@ -40,8 +40,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class InflateAhead;
 
 namespace pack {
 struct Entry;
@@ -64,6 +67,7 @@ public:
     // size that the pack manager reports with it (magic included). reportTo receives the
     // posted messages; it is not referenced and must outlive the run.
     CInstallEngine(const unsigned char* script, uint32_t size, IMObject* reportTo);
+    ~CInstallEngine() override;
 
     // SETUP_INSTALL: DoInstall.
     MRESULT Msg(unsigned int msg, void* param) override;
@@ -144,6 +148,10 @@ private:
     // Hands the item's stored bytes to the pipe's first stage a piece at a time, then ends the
     // stream; false when a stage failed (the stream is then left unfinished).
     bool FeedItem(IMObject* head, const pack::Entry& entry);
+    // The compressed file items the run will write, from item on, inflated ahead on a pool.
+    void StartInflateAhead(const unsigned char* item);
+    // In a mapped pack, lets go of the pages before upTo once they make a large span.
+    void ReleaseBehind(const unsigned char* upTo);
     // Up to three comma-separated fields of the name; false (the failure recorded) when one
     // breaks the name rules.
     bool ScanFields(std::wstring* fields, int count);
@@ -155,6 +163,7 @@ private:
     // are let go, so the installer's memory does not grow with the package.
     bool m_mappedPack = false;
     const unsigned char* m_unreleased = nullptr; // where the pages not yet let go begin
+    std::unique_ptr<InflateAhead> m_ahead; // during the run
     IMObject* m_reportTo;
 
     bool m_prescanned = false;

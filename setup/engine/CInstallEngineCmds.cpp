@@ -13,6 +13,8 @@
 #include "fwkc/system/MappedFile.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "setup/engine/CInstallFileSink.h"
+#include "setup/engine/FeedPipe.h"
+#include "setup/engine/InflateAhead.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,6 +51,12 @@ bool IsLink(const std::wstring& path)
     return lstat(SysText::ToOs(path.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// A letter the run has a command for (E, the end, aside).
+bool IsRunCommand(unsigned int c)
+{
+    return c <= 'Z' && c != 0 && std::strchr("BCDFGJKMPRSTU", static_cast<int>(c));
+}
+
 std::wstring ErrorText(int error)
 {
     return error ? L" (" + SysText::FromOs(std::generic_category().message(error)) + L")" : L"";
@@ -63,7 +71,7 @@ CInstallEngine::Step CInstallEngine::RunItem(const pack::Entry& e)
         return Step::Next;
     if (c == 'E')
         return Step::End;
-    if (c > 'Z' || !std::strchr("BCDFGJKMPRSTU", static_cast<int>(c))) {
+    if (!IsRunCommand(c)) {
         FailWith(kStrBadCommand, std::wstring(1, static_cast<wchar_t>(c)));
         return Step::Fail;
     }
@@ -336,29 +344,44 @@ CInstallEngine::Step CInstallEngine::DoDelFile()
 
 bool CInstallEngine::FeedItem(IMObject* head, const pack::Entry& e)
 {
-    constexpr uint32_t kPiece = 1u << 20;
+    return FeedPipe(
+        head, e.data, e.storedSize, [this](const unsigned char* upTo) { ReleaseBehind(upTo); });
+}
+
+void CInstallEngine::ReleaseBehind(const unsigned char* upTo)
+{
+    // Let go in large spans: each call costs a flush of the address space's page tables.
     constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 4 } << 20;
-    head->Msg(PIPE_RESET, nullptr);
-    for (uint32_t at = 0; at < e.storedSize;) {
-        uint32_t n = std::min(kPiece, e.storedSize - at);
-        MSGS_PipeSend piece { e.data + at, n };
-        auto taken = static_cast<uint32_t>(head->Msg(PIPE_SEND, &piece));
-        // A stage takes all it is given or sets an error.
-        if (head->Msg(PIPE_ERROR, nullptr) != PIPE_ERR_NONE || taken != n)
-            return false;
-        at += n;
-        // Let go in large spans: each call costs a flush of the address space's page tables.
-        if (m_mappedPack) {
-            if (!m_unreleased)
-                m_unreleased = e.data;
-            if (e.data + at - m_unreleased >= kReleaseSpan) {
-                ReleaseMappedPages(m_unreleased, static_cast<size_t>(e.data + at - m_unreleased));
-                m_unreleased = e.data + at;
+    if (m_mappedPack && m_unreleased && upTo - m_unreleased >= kReleaseSpan) {
+        ReleaseMappedPages(m_unreleased, static_cast<size_t>(upTo - m_unreleased));
+        m_unreleased = upTo;
+    }
+}
+
+void CInstallEngine::StartInflateAhead(const unsigned char* item)
+{
+    // The same items, in the same order, as the run will write from a zlib stream: F and G
+    // items whose option is on, up to the end command or a letter the run stops at.
+    size_t done = static_cast<size_t>(item - m_scriptStart);
+    auto walk = std::make_shared<pack::Walker>(item, m_scriptSize - pack::kMagicSize - done);
+    auto next = [this, walk](InflateAhead::Item& out) {
+        for (pack::Entry e; walk->Next(e);) {
+            unsigned int c = e.command;
+            if (c == 'E' || (c != 0 && !IsRunCommand(c)))
+                return false;
+            if (c != 'F' && c != 'G')
+                continue;
+            if (e.option < '0' || e.option > '9')
+                return false;
+            if (m_optionFlags[e.option - '0'] && e.storedSize != e.unpackedSize) {
+                out = { e.data, e.storedSize, e.unpackedSize };
+                return true;
             }
         }
-    }
-    head->Msg(PIPE_FLUSH, nullptr);
-    return true;
+        return false;
+    };
+    m_ahead = std::make_unique<InflateAhead>(
+        next, InflateAhead::ThreadsForMachine(), &m_stop, m_mappedPack);
 }
 
 bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, uint32_t mode)
@@ -371,14 +394,33 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, u
     }
     Ref<CInstallFileSink> sink(new CInstallFileSink(
         folder, SysText::ToOs(full.c_str() + slash + 1), e.unpackedSize, mode, &m_stop));
-    Ref<IDStream> inflate;
-    if (e.storedSize != e.unpackedSize) {
-        // Inflated as a stream straight into the file, up to the item's own unpacked size: no
-        // other limit, no shared buffer.
-        inflate.reset(MakeUncompressZLib(e.unpackedSize));
-        sink->Msg(PIPE_SOURCE, inflate.get());
+    auto ahead = InflateAhead::Result::NotAhead;
+    if (e.storedSize != e.unpackedSize && m_ahead) {
+        // Inflated and checked on the pool; written here, in script order.
+        sink->Msg(PIPE_RESET, nullptr);
+        ahead = m_ahead->Take(e.data, [&sink](const unsigned char* p, size_t n) {
+            MSGS_PipeSend piece { p, static_cast<uint32_t>(n) };
+            return static_cast<size_t>(sink->Msg(PIPE_SEND, &piece)) == n
+                && sink->Msg(PIPE_ERROR, nullptr) == PIPE_ERR_NONE;
+        });
+        if (ahead == InflateAhead::Result::Whole)
+            sink->Msg(PIPE_FLUSH, nullptr);
+        if (ahead == InflateAhead::Result::Stopped
+            && sink->Failed() == CInstallFileSink::Fault::None) {
+            FailWith(0, L"The install was stopped.");
+            return false;
+        }
     }
-    FeedItem(inflate ? static_cast<IMObject*>(inflate.get()) : sink.get(), e);
+    if (ahead == InflateAhead::Result::NotAhead) {
+        Ref<IDStream> inflate;
+        if (e.storedSize != e.unpackedSize) {
+            // Inflated as a stream straight into the file, up to the item's own unpacked size:
+            // no other limit, no shared buffer.
+            inflate.reset(MakeUncompressZLib(e.unpackedSize));
+            sink->Msg(PIPE_SOURCE, inflate.get());
+        }
+        FeedItem(inflate ? static_cast<IMObject*>(inflate.get()) : sink.get(), e);
+    }
     if (sink->Committed())
         return true;
     switch (sink->Failed()) {
@@ -468,8 +510,9 @@ CInstallEngine::Step CInstallEngine::ShortCut(unsigned int msg)
         return Step::Fail;
     MSGS_WinMgrShortcut rec { fields[0].c_str(), target.c_str() };
     if (!GPSend(GP_WINMGR, msg, &rec)) {
-        const wchar_t* what = msg == WINMGR_MAKE_DT_SHORTCUT ? L"Cannot make the desktop shortcut: "
-                                                             : L"Cannot make the start-menu entry: ";
+        const wchar_t* what = msg == WINMGR_MAKE_DT_SHORTCUT
+            ? L"Cannot make the desktop shortcut: "
+            : L"Cannot make the start-menu entry: ";
         return Failed(what, fields[0] + L" (to " + target + L")");
     }
     return Step::Next;

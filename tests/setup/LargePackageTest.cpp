@@ -19,17 +19,6 @@ void PutU32(std::fstream& f, uint64_t at, uint32_t v)
     f.write(b, 4);
 }
 
-packw::Item Data(const std::string& name, const std::string& file)
-{
-    packw::Item item;
-    item.name = name;
-    std::string path = FWK_SETUP_DEMO; // appended in place, as in SetupRun.h
-    path += '/';
-    path += file;
-    item.data = ReadFileBytes(path);
-    return item;
-}
-
 } // namespace
 
 TEST(LargePackage, DamageAtTheEndOfA300MiBPackageIsFoundBeforeAnyFileIsWritten)
@@ -43,8 +32,8 @@ TEST(LargePackage, DamageAtTheEndOfA300MiBPackageIsFoundBeforeAnyFileIsWritten)
         std::string error, text;
         for (int i = 0; text.size() < 200000; ++i)
             text += "line " + std::to_string(i) + " of the last file\n";
-        std::vector<packw::Item> items { Data("setup.png", "banner.png"), Data("EULA.TXT", "EULA.TXT"),
-            Data("SETUP.RSC", "SETUP.RSC"), Cmd('I', "%InstallTo/Large"), Cmd('M', "%InstallTo/Large"),
+        std::vector<packw::Item> items { DemoData("setup.png", "banner.png"), DemoData("EULA.TXT", "EULA.TXT"),
+            DemoData("SETUP.RSC", "SETUP.RSC"), Cmd('I', "%InstallTo/Large"), Cmd('M', "%InstallTo/Large"),
             Cmd('F', "first.txt", "installed first\n"), Cmd('F', "big.bin", std::string(300u << 20, 'b')) };
         for (const packw::Item& item : items)
             ASSERT_TRUE(writer.Add(item, error)) << error;

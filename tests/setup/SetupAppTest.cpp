@@ -19,11 +19,6 @@ namespace {
 
 const std::string kDemo = FWK_SETUP_DEMO;
 
-// The leading data items of the demo package, for packages made by the tests.
-const char* kDemoDataHead = "-  -  s  setup.png  @/banner.png\n"
-                    "-  -  s  EULA.TXT   @/EULA.TXT\n"
-                    "-  -  s  SETUP.RSC  @/SETUP.RSC\n";
-
 std::string W(const wchar_t* text)
 {
     return NarrowName(text);

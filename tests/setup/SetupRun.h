@@ -96,6 +96,11 @@ public:
     TempDir tmp;
 };
 
+// The leading data items of the demo package, for package lists made by the tests.
+inline constexpr const char* kDemoDataHead = "-  -  s  setup.png  @/banner.png\n"
+                                             "-  -  s  EULA.TXT   @/EULA.TXT\n"
+                                             "-  -  s  SETUP.RSC  @/SETUP.RSC\n";
+
 // Wizard steps as script lines: wait for a page, then click at a point.
 inline std::string On(int page, const char* point)
 {

@@ -166,6 +166,64 @@ TEST_F(PackTools, BuildsAnInstallPackageFromAList)
               "E 0 0 0 \n");
 }
 
+TEST_F(PackTools, FileItemsOfAListAreZlibStreamsAndDataItemsStayAsTheyAre)
+{
+    // Every F and G item is a stream that inflates to its file, at level 0 (header 0x78 0x01)
+    // when it is stored or does not shrink; data items keep their bytes, to be read in place.
+    std::string src = Folder("src");
+    std::mt19937 rng(11);
+    std::string noise(70000, '\0'); // more than one 64 KiB stored block
+    for (char& c : noise)
+        c = static_cast<char>(rng());
+    const std::string text(20000, 't');
+    ASSERT_TRUE(WriteFileBytes(src + "/noise", noise));
+    ASSERT_TRUE(WriteFileBytes(src + "/text", text));
+    ASSERT_TRUE(WriteFileBytes(src + "/empty", ""));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
+        "M 0 - \"%InstallTo/X\"\n"
+        "F 0 s f-stored src/text\n"
+        "G 0 s g-stored src/noise\n"
+        "F 0 z f-deflated src/text\n"
+        "F 0 z f-noise src/noise\n"
+        "F 0 s f-empty src/empty\n"
+        "- - s d-stored src/text\n"
+        "- - z d-noise src/noise\n"
+        "E 0 - \"\"\n"));
+    for (const char* flag : { "", "-s " }) {
+        SCOPED_TRACE(flag);
+        ASSERT_EQ(MkPack(flag + dir.file("setup.dat") + " " + dir.file("setup.lst")).status, 0);
+        const std::string packed = ReadFileBytes(dir.file("setup.dat"));
+        struct Case {
+            const char* name;
+            const std::string& content;
+            bool stream;
+            bool level0;
+        };
+        bool store = *flag != 0;
+        for (const Case& c : { Case { "f-stored", text, true, true },
+                 Case { "g-stored", noise, true, true }, Case { "f-deflated", text, true, store },
+                 Case { "f-noise", noise, true, true }, Case { "f-empty", "", true, true },
+                 Case { "d-stored", text, false, false }, Case { "d-noise", noise, false, false } }) {
+            SCOPED_TRACE(c.name);
+            size_t at = packed.find(std::string(c.name) + '\0');
+            ASSERT_NE(at, std::string::npos);
+            at -= 28;
+            uint32_t stored = U32(packed, at + 4), unpacked = U32(packed, at + 8);
+            size_t data = at + static_cast<unsigned char>(packed[at + 20])
+                + (static_cast<unsigned char>(packed[at + 21]) << 8);
+            EXPECT_EQ(unpacked, c.content.size());
+            if (!c.stream) {
+                EXPECT_EQ(stored, unpacked);
+                EXPECT_EQ(packed.substr(data, stored), c.content);
+                continue;
+            }
+            EXPECT_NE(stored, unpacked);
+            EXPECT_EQ(packed.substr(data, 2), c.level0 ? "\x78\x01" : "\x78\x9c");
+            EXPECT_EQ(Inflate(packed.substr(data, stored), unpacked), c.content);
+        }
+    }
+}
+
 TEST_F(PackTools, BadListsAndFoldersFailWithOneLineAndNoOutput)
 {
     const char* lists[] = {

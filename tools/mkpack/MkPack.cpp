@@ -10,7 +10,9 @@
 //                          --unchecked, which the installer's tests use to make such packages
 //
 // -s stores every item as is, for packs whose items are read in place (the built-in pack: its
-// scripts and fonts are used straight from the pack's bytes).
+// scripts and fonts are used straight from the pack's bytes). The file items of a list (F, G)
+// are always zlib streams, at deflate level 0 when they are stored (mode s, or -s) or when
+// deflating does not make them smaller: the installer then checks every file it writes.
 //
 // Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched;
 // 2 with the usage for a wrong command line (--help prints it and exits with 0).
@@ -160,6 +162,10 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
         item.command = entry.command;
         item.option = entry.option;
         item.deflate = entry.mode == mkpack::Mode::Deflate && !store;
+        // The files an install writes are always zlib streams, so the installer checks each
+        // one whole by its Adler-32; data items stay as given, to be read in place.
+        item.checked
+            = entry.mode != mkpack::Mode::None && (entry.command == 'F' || entry.command == 'G');
         if (entry.mode != mkpack::Mode::None
             && !ReadSource(base / entry.source, item.data, item.fileTime, error)) {
             error = listFile.string() + ": line " + std::to_string(entry.line) + ": " + error;

@@ -74,21 +74,40 @@ long Utf8Chars(const std::string& text)
     return chars;
 }
 
-// The zlib stream of data when it is smaller than data, else an empty string.
-std::string DeflateIfSmaller(const std::string& data)
+// The zlib stream of data at a level, or an empty string when it cannot be made.
+std::string ZlibStream(const std::string& data, int level)
 {
-    if (data.empty() || data.size() > 0xFFFFFFFFULL)
+    if (data.size() > 0xFFFFFFFFULL)
         return {};
     uLongf bound = compressBound(static_cast<uLong>(data.size()));
     std::string out(bound, '\0');
-    int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
-        reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-        Z_DEFAULT_COMPRESSION);
-    // Equal sizes would read as "stored as is", so only a strictly smaller stream is kept.
-    if (rc != Z_OK || bound >= data.size())
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
+            reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), level)
+        != Z_OK)
         return {};
     out.resize(bound);
     return out;
+}
+
+// The zlib stream of data when it is smaller than data, else an empty string.
+std::string DeflateIfSmaller(const std::string& data)
+{
+    if (data.empty())
+        return {};
+    std::string out = ZlibStream(data, Z_DEFAULT_COMPRESSION);
+    // Equal sizes would read as "stored as is", so only a strictly smaller stream is kept.
+    return out.size() < data.size() ? out : std::string();
+}
+
+// The bytes an item stores: its content as is, or a zlib stream of it.
+std::string StoredBytes(const Item& item)
+{
+    std::string deflated = item.deflate ? DeflateIfSmaller(item.data) : std::string();
+    if (!deflated.empty() || !item.checked)
+        return deflated;
+    // Level 0 adds a few bytes per 64 KiB block, so the stored size always differs from the
+    // content's and the item reads as a stream.
+    return ZlibStream(item.data, 0);
 }
 
 } // namespace
@@ -110,7 +129,11 @@ std::string EncodeEntry(const Item& item, std::string& error)
             + " characters: " + item.name;
         return {};
     }
-    std::string deflated = item.deflate ? DeflateIfSmaller(item.data) : std::string();
+    std::string deflated = StoredBytes(item);
+    if (item.checked && deflated.empty()) {
+        error = "item cannot be made a zlib stream: " + item.name;
+        return {};
+    }
     const std::string& stored = deflated.empty() ? item.data : deflated;
     uint64_t header = kNameOffset + ((item.name.size() + 1 + 3) & ~size_t(3));
     uint64_t length = (header + stored.size() + 4) & ~uint64_t(3);

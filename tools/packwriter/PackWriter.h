@@ -28,6 +28,11 @@ struct Item {
     uint64_t fileTime = 0;
     std::string data;      // the item's content
     bool deflate = false;  // store a zlib stream when that is smaller than the content
+    // Always a zlib stream, so that a reader checks the whole content by the stream's Adler-32:
+    // deflated (with deflate) when that is smaller, else deflate level 0, which keeps the bytes
+    // as they are inside stored blocks. For items that are written out (the install's files),
+    // never for items read in place.
+    bool checked = false;
 };
 
 // 100-ns ticks since 1601-01-01 UTC of a time in seconds and nanoseconds since 1970.

@@ -1,0 +1,80 @@
+#pragma once
+// InflateAhead: inflates and checks the compressed file items of an install ahead of the run,
+// on a few threads of its own, while the run writes the items out one after the other in
+// script order. Nothing here writes a file: the run takes each item's bytes in order and
+// commits the file only when its stream inflated whole and its Adler-32 held, so a damaged
+// item still ends the run before any later item is written. The bytes waiting to be taken are
+// bounded (kBudget, plus a little more for the item the run is at), so memory stays small
+// however far ahead the threads are.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class InflateAhead {
+public:
+    struct Item {
+        const unsigned char* data; // the stored zlib stream
+        uint32_t storedSize;
+        uint32_t unpackedSize;
+    };
+    // The next item to inflate ahead, in script order; false when there is none. Called on
+    // the pool's threads, one at a time.
+    using Next = std::function<bool(Item&)>;
+
+    static constexpr size_t kBudget = size_t { 24 } << 20;
+    static constexpr size_t kMaxAhead = 64; // items
+
+    // threads: at least 1. stop: the run's stop request, looked at between pieces.
+    // releasePages: the items lie in a mapped pack, whose pages read are let go.
+    InflateAhead(Next next, unsigned threads, const std::atomic<bool>* stop, bool releasePages);
+    // Stops the threads and waits for them.
+    ~InflateAhead();
+
+    enum class Result {
+        Whole, // every byte went to out, and the stream ended and checked out
+        Damaged, // the stream is damaged or longer than its unpacked size
+        Stopped, // the run was asked to stop, or out refused a piece
+        NotAhead, // the item is not among those inflated ahead: the run inflates it itself
+    };
+    // The run has come to the item whose data begin at data: hands its inflated bytes to out
+    // in order. Items before it that the run did not take are dropped.
+    Result Take(
+        const unsigned char* data, const std::function<bool(const unsigned char*, size_t)>& out);
+
+    // The number of threads for this machine: the processors this process may run on, less
+    // the run's own, between 1 and 4.
+    static unsigned ThreadsForMachine();
+
+private:
+    struct Job;
+    class QueueSink;
+
+    void Work();
+    // Under the lock: the first job no thread has begun, scheduling a new one when there is
+    // room; null when there is nothing to do now.
+    std::shared_ptr<Job> NextJob();
+    void Inflate(Job& job);
+    // Under the lock, on the inflating thread: waits until a piece of n bytes may be queued;
+    // false when the job was dropped or the pool stops.
+    bool WaitForRoom(std::unique_lock<std::mutex>& hold, Job& job, size_t n);
+    bool Stopping() const;
+
+    Next m_next;
+    const std::atomic<bool>* m_stop;
+    bool m_releasePages;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<Job>> m_jobs; // in script order, not yet taken
+    const unsigned char* m_runAt = nullptr; // the item the run came to last
+    size_t m_queued = 0; // bytes inflated and not yet taken
+    bool m_noMore = false; // Next gave false
+    bool m_quit = false;
+    std::vector<std::thread> m_threads;
+};

@@ -1,0 +1,113 @@
+// The run inflates the next items on a pool of threads while it writes them out in script
+// order: a package of many items installs whole and in order; a damaged item ends the run with
+// nothing after it written, even though later items were inflated ahead; a stop during the run
+// leaves only whole files and no temporary one.
+
+#include "tests/setup/InstallFixture.h"
+#include "tests/setup/PackItem.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Content of item i: text that deflates, different for every item.
+std::string ItemContent(int i, size_t size)
+{
+    std::string s;
+    for (int line = 0; s.size() < size; ++line)
+        s += "item " + std::to_string(i) + " line " + std::to_string(line) + "\n";
+    s.resize(size);
+    return s;
+}
+
+std::string ItemName(int i)
+{
+    return "f" + std::to_string(1000 + i) + ".txt";
+}
+
+} // namespace
+
+class InflateAheadTest : public InstallTest {
+protected:
+    // M, then count F items of size bytes each, deflated, then E; *at[i] the offset of item i.
+    std::string Package(int count, size_t size, std::vector<size_t>* at = nullptr)
+    {
+        std::string pack = "pack";
+        std::string error;
+        pack += packw::EncodeEntry(Cmd('M', "%InstallTo/Demo"), error);
+        for (int i = 0; i < count; ++i) {
+            if (at)
+                at->push_back(pack.size());
+            pack += packw::EncodeEntry(Cmd('F', ItemName(i), ItemContent(i, size), true), error);
+        }
+        pack += packw::EncodeEntry(Cmd('E', ""), error);
+        return pack + "\xff\xff\xff\xff";
+    }
+};
+
+TEST_F(InflateAheadTest, ManyItemsInstallWholeAndADamagedOneStopsTheRunBeforeTheNext)
+{
+    const int count = 120;
+    std::vector<size_t> at;
+    std::string pack = Package(count, 40000, &at);
+    ASSERT_TRUE(Prescan(pack));
+    RunOnWorker();
+    ASSERT_FALSE(engine->Aborted()) << NarrowName(engine->FailureMessage().c_str());
+    Tree tree = ReadTree(InstallDir());
+    ASSERT_EQ(tree.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(tree[ItemName(i)].bytes, ItemContent(i, 40000)) << ItemName(i);
+
+    // One byte of item 30's stream changed: items 31 on are inflated ahead, never written.
+    fs::remove_all(InstallDir());
+    recorder.done = 0;
+    size_t data = at[30] + static_cast<unsigned char>(pack[at[30] + 20]);
+    pack[data + 100] ^= 0x20;
+    ASSERT_TRUE(Prescan(pack));
+    RunOnWorker();
+    EXPECT_TRUE(engine->Aborted());
+    EXPECT_EQ(NarrowName(engine->FailureMessage().c_str()),
+        "The install package holds damaged data for: " + InstallDir() + "/" + ItemName(30));
+    tree = ReadTree(InstallDir());
+    EXPECT_EQ(tree.size(), 30u);
+    EXPECT_FALSE(tree.count(ItemName(30)));
+    EXPECT_FALSE(tree.count(ItemName(31)));
+}
+
+TEST_F(InflateAheadTest, AStopDuringTheRunLeavesOnlyWholeFilesAndNoTemporaryOne)
+{
+    const int count = 60;
+    const size_t size = 3u << 20;
+    ASSERT_TRUE(Prescan(Package(count, size)));
+    Ref<IMsgQueue> worker(MakeMsgQueue2(MQTYPE_WORKER));
+    MSGS_MsgQueuePost post { engine.get(), SETUP_INSTALL, 0, nullptr };
+    ASSERT_EQ(worker->Msg(MSGQUEUE_POST, &post), 1);
+    // Stop once a few files are in place, while the next ones are being inflated ahead.
+    auto files = [this] {
+        std::error_code ec;
+        return std::distance(fs::directory_iterator(InstallDir(), ec), fs::directory_iterator());
+    };
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (files() < 5 && !recorder.done && std::chrono::steady_clock::now() < until)
+        platform::MainRunLoop().RunFor(std::chrono::milliseconds(1));
+    ASSERT_EQ(recorder.done, 0) << "the run ended before it could be stopped";
+    auto stop = std::chrono::steady_clock::now();
+    engine->RequestStop();
+    while (!recorder.done && std::chrono::steady_clock::now() < until)
+        platform::MainRunLoop().RunFor(std::chrono::milliseconds(1));
+    ASSERT_EQ(recorder.done, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(1));
+    EXPECT_TRUE(engine->Aborted());
+    EXPECT_NE(NarrowName(engine->FailureMessage().c_str()).find("stopped"), std::string::npos);
+    Tree tree = ReadTree(InstallDir());
+    EXPECT_LT(tree.size(), static_cast<size_t>(count));
+    int i = 0;
+    for (const auto& [name, entry] : tree) {
+        // Names sort in item order; every file there is whole, and the first ones in a row.
+        EXPECT_EQ(name, ItemName(i));
+        EXPECT_TRUE(entry.bytes == ItemContent(i, size)) << name << " is not whole";
+        ++i;
+    }
+}
