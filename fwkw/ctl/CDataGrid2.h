@@ -131,7 +131,7 @@ private:
         m_rowsDirty = m_rowsDirty || rows;
     }
     void UpdItemRects();
-    void LayoutRows(int32_t& rowUnits);
+    void LayoutRows(int64_t& rowUnits);
     void LayoutRowEdges();
     void LayoutColumnEdges();
     // Whether the last layout placed the cell's row and column.

@@ -39,13 +39,15 @@ MRESULT CDataGrid2::OnAddColumns(void* param)
     const uint32_t n = r->count;
     const auto newCols = static_cast<uint32_t>(cols);
     std::vector<DGITEM> cells(size_t(m_rows) * newCols);
+    // By index: a grid of rows without columns has no cell to take a row's address from.
     for (uint32_t row = 0; row < m_rows; ++row) {
-        DGITEM* from = &m_cells[size_t(row) * m_cols];
-        DGITEM* to = &cells[size_t(row) * newCols];
-        std::move(from, from + at, to);
+        const size_t from = size_t(row) * m_cols, to = size_t(row) * newCols;
+        for (uint32_t c = 0; c < at; ++c)
+            cells[to + c] = std::move(m_cells[from + c]);
         for (uint32_t c = at; c < at + n; ++c)
-            InitItem(to[c]);
-        std::move(from + at, from + m_cols, to + at + n);
+            InitItem(cells[to + c]);
+        for (uint32_t c = at; c < m_cols; ++c)
+            cells[to + n + c] = std::move(m_cells[from + c]);
     }
     m_cells.swap(cells);
     m_cols = newCols;
@@ -68,13 +70,15 @@ MRESULT CDataGrid2::OnRmvColumns(void* param)
     const uint32_t n = std::min(r->count, m_cols - at);
     const uint32_t newCols = m_cols - n;
     std::vector<DGITEM> cells(size_t(m_rows) * newCols);
+    // By index: with every column gone the new rows have no cell to take an address from.
     for (uint32_t row = 0; row < m_rows; ++row) {
-        DGITEM* from = &m_cells[size_t(row) * m_cols];
-        DGITEM* to = &cells[size_t(row) * newCols];
+        const size_t from = size_t(row) * m_cols, to = size_t(row) * newCols;
         for (uint32_t c = at; c < at + n; ++c)
-            from[c].Free();
-        std::move(from, from + at, to);
-        std::move(from + at + n, from + m_cols, to + at);
+            m_cells[from + c].Free();
+        for (uint32_t c = 0; c < at; ++c)
+            cells[to + c] = std::move(m_cells[from + c]);
+        for (uint32_t c = at + n; c < m_cols; ++c)
+            cells[to + c - n] = std::move(m_cells[from + c]);
     }
     m_cells.swap(cells);
     m_cols = newCols;

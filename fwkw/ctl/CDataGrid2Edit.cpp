@@ -9,6 +9,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/ctl/WheelStep.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/ITextEditTool.h"
@@ -357,8 +358,8 @@ MRESULT CDataGrid2::OnMouseEvent(void* param)
         GPSend(GP_WINMGR, WINMGR_SET_FOCUS, this);
     switch (pkt->event) {
     case MOUSE_WHEEL:
-        // One step per event, toward the end for a delta of 1 or more.
-        SetSBOfstV(m_vPos + (pkt->wheel >= 1 ? 1 : -1));
+        // One step per event, the way every list and tree turns.
+        SetSBOfstV(m_vPos + WheelStep(*pkt));
         Scrolled();
         DoRepaint();
         return 1;  // used: the wheel goes no further up

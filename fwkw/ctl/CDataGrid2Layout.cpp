@@ -20,6 +20,12 @@ int32_t CeilDiv(int32_t a, int32_t b)
     return (a + b - 1) / b;
 }
 
+// A coordinate or count summed in 64 bits, kept within the extent the grid lays out.
+int32_t Extent(int64_t v)
+{
+    return int32_t(std::clamp(v, -DG2_MAX_EXTENT, DG2_MAX_EXTENT));
+}
+
 } // namespace
 
 MRESULT CDataGrid2::OnResize(void* param)
@@ -31,14 +37,14 @@ MRESULT CDataGrid2::OnResize(void* param)
         return 0;
     Msg(CTL_LOCATE, area);
     if (m_cols > 0 && m_rows > 0) {
-        int32_t sum = 0;
+        int64_t sum = 0;
         for (uint32_t c = 0; c < m_cols; ++c)
             sum += m_cells[c].width;
         DGITEM& last = m_cells[m_cols - 1];
-        const int32_t spare = m_rect.right - sum - m_rect.left;
+        const int64_t spare = int64_t(m_rect.right) - sum - m_rect.left;
         // The last column takes up spare width and gives it back while it stays 60 wide or more.
         if (!(spare < 1 && last.width + spare < MIN_LAST_COLUMN))
-            last.width = std::clamp(last.width + spare, int32_t(1), DG2_MAX_SIZE);
+            last.width = int32_t(std::clamp(last.width + spare, int64_t(1), int64_t(DG2_MAX_SIZE)));
     }
     Relayout();
     UpdItemRects();
@@ -52,30 +58,30 @@ void CDataGrid2::UpdItemRects()
         return;
     // A column edge dragged changes no row: the rows' pass is skipped then.
     if (m_rowsDirty || m_rowTop.size() != size_t(m_rows) + 1) {
-        int32_t rowUnits = 0;
+        int64_t rowUnits = 0;
         LayoutRows(rowUnits);
-        m_vRange = std::max(rowUnits - 1 - (m_frozen ? 1 : 0), int32_t(0));
+        m_vRange = Extent(std::max(rowUnits - 1 - (m_frozen ? 1 : 0), int64_t(0)));
         LayoutRowEdges();
         GroupLines();
         m_rowsDirty = false;
     }
     // A column spans one scroll step for every third of the grid's width it covers.
     const int32_t third = std::max(int32_t(1), (m_rect.right + 1 - m_rect.left) / 3);
-    int32_t colUnits = 0;
+    int64_t colUnits = 0;
     for (uint32_t c = 0; c < m_cols; ++c) {
         DGITEM& head = m_cells[c];
         if (head.width > third)
             head.colUnits = CeilDiv(head.width, third);
         colUnits += head.colUnits;
     }
-    m_hRange = std::max(colUnits - 1 - (m_frozen ? 1 : 0), int32_t(0));
+    m_hRange = Extent(std::max(colUnits - 1 - (m_frozen ? 1 : 0), int64_t(0)));
     LayoutColumnEdges();
     m_layoutDirty = false;
     AdjustScrollBars();
     PlaceTool();
 }
 
-void CDataGrid2::LayoutRows(int32_t& rowUnits)
+void CDataGrid2::LayoutRows(int64_t& rowUnits)
 {
     // open[level]: rows at that level are shown; a closed row hides every deeper row below it.
     uint8_t open[DG2_MAX_LEVEL + 1];
@@ -103,7 +109,7 @@ void CDataGrid2::LayoutRows(int32_t& rowUnits)
             h.flags &= ~DG2F_VISIBLE;
         }
         const bool counted = r >= first && (h.flags & DG2F_VISIBLE);
-        m_unitStart[r + 1] = m_unitStart[r] + (counted ? std::max(h.rowUnits, int32_t(1)) : 0);
+        m_unitStart[r + 1] = Extent(int64_t(m_unitStart[r]) + (counted ? std::max(h.rowUnits, int32_t(1)) : 0));
     }
 }
 
@@ -113,13 +119,13 @@ void CDataGrid2::LayoutRows(int32_t& rowUnits)
 void CDataGrid2::LayoutColumnEdges()
 {
     m_colLeft.resize(size_t(m_cols) + 1);
-    int32_t x = m_rect.left;
+    int64_t x = m_rect.left;
     for (uint32_t c = 0; c < m_cols; ++c) {
-        m_colLeft[c] = x;
+        m_colLeft[c] = Extent(x);
         x += m_cells[c].width;
     }
-    m_colLeft[m_cols] = x;
-    m_contentRight = x;
+    m_colLeft[m_cols] = Extent(x);
+    m_contentRight = Extent(x);
 }
 
 void CDataGrid2::LayoutRowEdges()
@@ -127,15 +133,15 @@ void CDataGrid2::LayoutRowEdges()
     // A row's height is its header's: every cell of a row has the same top and bottom; a hidden
     // row has no height.
     m_rowTop.resize(size_t(m_rows) + 1);
-    int32_t y = m_rect.top;
+    int64_t y = m_rect.top;
     for (uint32_t r = 0; r < m_rows; ++r) {
-        m_rowTop[r] = y;
+        m_rowTop[r] = Extent(y);
         const DGITEM& h = m_cells[size_t(r) * m_cols];
         if (h.flags & DG2F_VISIBLE)
             y += h.height;
     }
-    m_rowTop[m_rows] = y;
-    m_contentBottom = y;
+    m_rowTop[m_rows] = Extent(y);
+    m_contentBottom = Extent(y);
 }
 
 bool CDataGrid2::Laid(uint32_t row, uint32_t col) const
@@ -277,7 +283,8 @@ void CDataGrid2::SetSBOfstH(int32_t pos)
 {
     pos = std::clamp(pos, int32_t(0), m_hRange);
     m_hPos = pos;
-    int32_t offset = 0, before = 0;
+    int64_t offset = 0;
+    int32_t before = 0;
     for (uint32_t c = m_frozen ? 1 : 0; c < m_cols; ++c) {
         const DGITEM& h = m_cells[c];
         const int32_t units = std::max(h.colUnits, int32_t(1));
@@ -289,7 +296,7 @@ void CDataGrid2::SetSBOfstH(int32_t pos)
         offset += h.width / units * (pos - before);
         break;
     }
-    m_hOffset = offset;
+    m_hOffset = Extent(offset);
 }
 
 MRESULT CDataGrid2::OnScrollBar(void* param)

@@ -6,6 +6,7 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/INameTree.h"
+#include "fwkw/ctl/WheelStep.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ MRESULT CListCtl::OnMouseEvent(const MOUSEPKT* pkt)
         break;
     case MOUSE_WHEEL:
         // Taken (1): the wheel does not go on to the parent.
-        Scroll(pkt->wheel >= 1 ? -1 : 1);
+        Scroll(WheelStep(*pkt));
         GPSend(GP_WINMGR, WINMGR_SET_CURSOR, MsgParam(WINMGR_CURSOR_ARROW));
         return 1;
     case MOUSE_LEFT_DOUBLE:

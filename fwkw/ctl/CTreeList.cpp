@@ -5,6 +5,7 @@
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkw/ctl/CtlLineReader.h"
 #include "fwkw/ctl/CtlPaint.h"
+#include "fwkw/ctl/WheelStep.h"
 #include "fwkw/sdk/IDraw.h"
 
 #include <algorithm>
@@ -132,7 +133,7 @@ MRESULT CTreeList::OnMouseEvent(const MOUSEPKT* pkt)
     m_hover = item;
     switch (pkt->event) {
     case MOUSE_WHEEL:
-        Scroll(pkt->wheel >= 1 ? -1 : 1);
+        Scroll(WheelStep(*pkt));
         SetCursorArrow();
         return 1;
     case MOUSE_MOVE:

@@ -5,6 +5,7 @@
 #include "fwkc/text/WideText.h"
 #include "fwkw/ctl/CtlLineReader.h"
 #include "fwkw/ctl/CtlPaint.h"
+#include "fwkw/ctl/WheelStep.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
 
@@ -257,7 +258,7 @@ MRESULT CTreeList2::OnMouseEvent(const MOUSEPKT* pkt)
         return 0;
     }
     if (pkt->event == MOUSE_WHEEL) {
-        Scroll(pkt->wheel >= 1 ? -1 : 1);
+        Scroll(WheelStep(*pkt));
         return 1;
     }
     const int32_t item = ItemAt(pkt->x, pkt->y);

@@ -76,9 +76,12 @@ constexpr uint32_t DG2F_DIVIDER_ABOVE = 0x10000;
 constexpr uint32_t DG2F_DIVIDER_BELOW = 0x20000;
 
 // Limits: a grid holds at most DG2_MAX_CELLS cells (a larger insertion is refused), widths and
-// heights are 1..DG2_MAX_SIZE pixels, nest levels 0..DG2_MAX_LEVEL.
+// heights are 1..DG2_MAX_SIZE pixels, nest levels 0..DG2_MAX_LEVEL. Those allow more widths and
+// heights than 32 bits can add up: the layout sums them in 64 bits and lays out the first
+// DG2_MAX_EXTENT pixels across and down; cells beyond have no room and are not shown.
 constexpr uint64_t DG2_MAX_CELLS = 1u << 22;
 constexpr int32_t DG2_MAX_SIZE = 32767;
+constexpr int64_t DG2_MAX_EXTENT = int64_t(1) << 30;
 constexpr uint32_t DG2_MAX_LEVEL = 255;
 
 struct MSGS_DG2Cell {

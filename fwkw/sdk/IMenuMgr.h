@@ -28,13 +28,20 @@ constexpr unsigned int MENU_CHK_HOT_KEY = 0x6908; // MSGS_MenuHotKey* -> 1 when 
 constexpr unsigned int MENU_TREE = 0x6909;        // MSGS_MenuTree* -> non-zero when a plain item was reported
 constexpr unsigned int MENU_TREE_CB = 0x690a;     // to the tree's target: MSGS_MenuTreeCB*
 constexpr unsigned int MENU_INS_ITEM = 0x690b;    // MSGS_MenuItemIns* -> the new sub-menu's number
-constexpr unsigned int MENU_APND_ITEM = 0x690c;   // MSGS_MenuItemIns* -> 1, 0 when the set is not loaded
+constexpr unsigned int MENU_APND_ITEM = 0x690c;   // MSGS_MenuItemIns* -> 1, 0 when the set is not loaded or the link is below MENU_LOWEST_LINK
+// set -> a number that changes whenever the set's records move or go (a load, an insert, an
+// append), 0 for a set out of range. A reader that keeps record positions across messages
+// compares it before it reads them again (MenuRecords).
+constexpr unsigned int MENU_GET_GENERATION = 0x690d;
 
 // Sets 0 to 63 exist; files fill 1 to 63.
 constexpr uint32_t MENU_SETS = 64;
 // The top-level menu of a set (a menu bar's items) and the menu of the frame icons.
 constexpr int32_t MENU_TOP = 1;
 constexpr int32_t MENU_FRAME_ICONS = 99;
+// A link names sub-menu -link, so the lowest link there is is minus the largest menu number; the
+// parser refuses a line with a lower one.
+constexpr int32_t MENU_LOWEST_LINK = -0x7fffffff;
 // Sub-menus nest at most this deep in every walk and every chain of open menus, so menus that
 // link in a cycle end.
 constexpr uint32_t MENU_MAX_DEPTH = 16;

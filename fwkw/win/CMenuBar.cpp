@@ -13,6 +13,7 @@
 #include "fwkw/sdk/IWindow.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -43,6 +44,7 @@ IControl* MakeMenuBar(wchar_t** cursor, IControl** parent)
 CMenuBar::CMenuBar(IMObject* parent, unsigned int id, uint32_t set)
     : CControl(parent, id)
     , m_set(set)
+    , m_records(set)
 {
     // Docked along the top of its parent, as high as a line of the prompt text.
     m_loc.type = LOC_TOP;
@@ -112,7 +114,7 @@ MRESULT CMenuBar::OnPaint(void*)
     RECT clip { m_rect.left + 2, m_rect.top, m_rect.right - 2, m_rect.bottom };
     draw->Msg(CLIP_RECT, &clip);
     m_count = 0;
-    auto* items = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(m_set)));
+    const MENUITEM* items = m_records.Take();
     for (const MENUITEM* item = items; item && item->menu != 0 && m_count < MAX_TOP_ITEMS; ++item) {
         if (item->menu != MENU_TOP || item->itemId == MENU_ID_HEADER)
             continue;
@@ -123,7 +125,7 @@ MRESULT CMenuBar::OnPaint(void*)
         MSGS_UIText text { state, item->label, UI_ALIGN_LEFT };
         const int32_t to = int32_t(GPSend(GP_UISTYLE_MGR, UI_TEXT, &text));
         GPSend(GP_UISTYLE_MGR, UI_ITEM_END, MsgParam(state));
-        m_items[m_count++] = { from - m_rect.left + 2 - lead, to - from + 1, item };
+        m_items[m_count++] = { from - m_rect.left + 2 - lead, to - from + 1, uint32_t(item - items) };
     }
     draw->Msg(CLIP_POP, nullptr);
     GPSend(GP_UISTYLE_MGR, UI_OUTLINE, MsgParam(CTRL_BACKGROUND));
@@ -163,6 +165,7 @@ MRESULT CMenuBar::OnMouse(void* param)
     if (m_dragging)
         return DoWinDrag(pkt);
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    TakeChange();
     m_changed = false;
     GPSend(GP_WINMGR, WINMGR_SET_CURSOR, MsgParam(WINMGR_CURSOR_ARROW));
     pgp[GP_MENUBAR_WINDOW] = m_barWindow;
@@ -227,28 +230,43 @@ void CMenuBar::MouseInside(const MOUSEPKT& pkt, uint32_t event)
         }
         return;
     }
-    const MENUITEM* item = m_items[hit].item;
+    const MENUITEM* item = m_records.At(m_items[hit].at);
+    if (!item)
+        return;
     if (event == MOUSE_LEFT_DOWN && m_dropDown) {
         CloseDropDown();
         return;
     }
+    const int32_t link = item->link;
     if (event == MOUSE_LEFT_DOWN) {
-        if (item->link < 0) {
-            OpenDropDown(-item->link);
+        if (link < 0) {
+            OpenDropDown(-link);
         } else {
+            // A copy: the script may change the menu set, and the text with it.
+            const std::wstring command = item->command ? item->command : L"";
             ReleaseGrab();
             if (item->command)
-                GPSend(GP_SCRIPT_PLAYER, SCRIPT_TEXT, item->command);
+                GPSend(GP_SCRIPT_PLAYER, SCRIPT_TEXT, const_cast<wchar_t*>(command.c_str()));
         }
         return;
     }
     // Moving along the bar while a menu is open switches it; an item without a menu shows none.
     if (m_openMenu) {
-        if (item->link < 0)
-            OpenDropDown(-item->link);
+        if (link < 0)
+            OpenDropDown(-link);
         else
             CloseDropDown();
     }
+}
+
+void CMenuBar::TakeChange()
+{
+    if (!m_records.Changed())
+        return;
+    m_count = 0;  // until the paint below takes the records again
+    CloseDropDown();
+    SetHover(-1);
+    Repaint();
 }
 
 void CMenuBar::OpenDropDown(int32_t menu)

@@ -7,6 +7,7 @@
 
 #include "fwkw/ctl/CControl.h"
 #include "fwkw/sdk/IMenuMgr.h"
+#include "fwkw/win/MenuRecords.h"
 
 class CMenuBar : public CControl {
 public:
@@ -20,7 +21,7 @@ private:
     struct TopItem {
         int32_t x;       // from the bar's left edge
         int32_t width;
-        const MENUITEM* item;
+        uint32_t at;  // position of its record in the set, as of the last paint
     };
 
     ~CMenuBar() override;
@@ -36,8 +37,11 @@ private:
     void CloseDropDown();
     void ReleaseGrab();
     void SetHover(int32_t hover);
+    // The set changed since the last paint: the drop-down closes and the bar paints afresh.
+    void TakeChange();
 
     uint32_t m_set;
+    MenuRecords m_records;
     IMObject* m_barWindow = nullptr;
     TopItem m_items[MAX_TOP_ITEMS] {};
     size_t m_count = 0;

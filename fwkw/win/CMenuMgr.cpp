@@ -62,6 +62,7 @@ MRESULT CMenuMgr::Msg(unsigned int msg, void* param)
     case MENU_TREE: return OnTree(param);
     case MENU_INS_ITEM: return OnInsItem(param);
     case MENU_APND_ITEM: return OnApndItem(param);
+    case MENU_GET_GENERATION: return OnGetGeneration(param);
     case PB_ENUM_PACK: return OnEnumPack(param);
     case PB_ENUM_ITEM: return OnEnumItem(param);
     default: return 0;
@@ -83,7 +84,19 @@ void CMenuMgr::ReleaseSet(MenuSet& set)
     set.items.clear();
     set.text.reset();
     set.byMenu.clear();
+    Changed(set);
+}
+
+void CMenuMgr::Changed(MenuSet& set)
+{
     set.indexed = false;
+    set.generation = ++m_changes;
+}
+
+MRESULT CMenuMgr::OnGetGeneration(void* param)
+{
+    const uintptr_t set = ParamValue(param);
+    return set < MENU_SETS ? m_sets[set].generation : 0;
 }
 
 void CMenuMgr::Index(MENUITEM* items, std::vector<MENUITEM*>& byMenu)
@@ -282,14 +295,14 @@ MRESULT CMenuMgr::OnInsItem(void* param)
     MENUITEM item = *rec->item;
     item.link = link;
     set->items.insert(set->items.begin() + std::ptrdiff_t(end), item);
-    set->indexed = false;
+    Changed(*set);
     return MRESULT(-link);
 }
 
 MRESULT CMenuMgr::OnApndItem(void* param)
 {
     auto* rec = static_cast<const MSGS_MenuItemIns*>(param);
-    MenuSet* set = rec && rec->item ? Loaded(rec->set) : nullptr;
+    MenuSet* set = rec && rec->item && rec->item->link >= MENU_LOWEST_LINK ? Loaded(rec->set) : nullptr;
     if (!set)
         return 0;
     // Before the set's last item, which stays last with the terminator behind it; a set of the
@@ -297,7 +310,7 @@ MRESULT CMenuMgr::OnApndItem(void* param)
     const size_t count = Count(set->items) + 1;
     const size_t at = count >= 2 ? count - 2 : 0;
     set->items.insert(set->items.begin() + std::ptrdiff_t(at), *rec->item);
-    set->indexed = false;
+    Changed(*set);
     return 1;
 }
 

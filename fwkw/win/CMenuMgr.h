@@ -21,6 +21,8 @@ private:
         std::vector<MENUITEM> items;      // ends with the terminator; empty while not loaded
         MenuFileParser::OwnedImages owned;
         uint32_t group = 1;
+        // Changes whenever the records move or go (MENU_GET_GENERATION).
+        uint32_t generation = 0;
         // The items but headers, by menu and each menu's in order, for the tree walks; made at
         // the first walk after the items changed.
         std::vector<MENUITEM*> byMenu;
@@ -40,12 +42,15 @@ private:
     MRESULT OnTree(void* param);
     MRESULT OnInsItem(void* param);
     MRESULT OnApndItem(void* param);
+    MRESULT OnGetGeneration(void* param);
     MRESULT OnEnumPack(void* param);
     MRESULT OnEnumItem(void* param);
 
     // The loaded set of that number, or null.
     MenuSet* Loaded(uintptr_t set);
     void ReleaseSet(MenuSet& set);
+    // The set's records moved or went: readers that kept their positions read them again.
+    void Changed(MenuSet& set);
     static void Index(MENUITEM* items, std::vector<MENUITEM*>& byMenu);
     struct TreeWalk {
         const std::vector<MENUITEM*>& byMenu;  // the set's items but headers, by menu
@@ -56,4 +61,7 @@ private:
     static bool Walk(IMObject* target, int32_t menu, uint32_t depth, TreeWalk& walk);
 
     MenuSet m_sets[MENU_SETS];
+    // Every change of any set takes the next number, so a set released and loaded again never
+    // shows a generation it had before.
+    uint32_t m_changes = 0;
 };

@@ -4,16 +4,29 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkw/ctl/CtlPaint.h"
 #include "fwkw/sdk/IDraw.h"
+#include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/MenuChoice.h"
 
 #include <cmath>
+
+namespace {
+
+// The arrow of an item with a sub-menu: a text, so that it takes the row's text colour.
+constexpr const wchar_t* SUB_MENU_ARROW = L"\u25B8";
+// Between the longest label and the shortcuts, so that "Open...CTRL+O" never runs together.
+constexpr int32_t SHORTCUT_GAP = 24;
+// The style's spacing after a right-aligned text.
+constexpr int32_t TEXT_SPACING = 10;
+
+} // namespace
 
 CPopupMenu::CPopupMenu(IControl* owner, int x, int y, uint32_t set, uint32_t menu, uint32_t level)
     : CControl(nullptr, 999)
     , m_set(set)
     , m_menu(menu)
     , m_level(level)
+    , m_records(set)
 {
     IMObject* o = reinterpret_cast<IMObject*>(owner);
     if (!o)
@@ -62,7 +75,7 @@ MRESULT CPopupMenu::OnSetPopupData(void* param)
 
 void CPopupMenu::Gather(bool skipHeaders, const wchar_t* ownLabel)
 {
-    auto* items = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(m_set)));
+    const MENUITEM* items = m_records.Take();
     if (!items)
         return;
     // Measured with the owner's context; the pop-up paints with its own window's.
@@ -81,18 +94,23 @@ void CPopupMenu::Gather(bool skipHeaders, const wchar_t* ownLabel)
     for (const MENUITEM* item = items; item->menu != 0 && m_items.size() < MAX_ITEMS; ++item) {
         if (item->menu != int32_t(m_menu))
             continue;
+        const auto at = uint32_t(item - items);
         if (item->itemId == MENU_ID_HEADER) {
-            if (!m_header)
-                m_header = item;
+            if (m_header < 0)
+                m_header = int32_t(at);
             if (skipHeaders)
                 continue;
         }
-        m_items.push_back(item);
+        m_items.push_back(at);
         measure(item->label);
         int32_t w = 0, h = 0;
         if (item->accel && m_draw) {
             CtlPaint::TextSize(m_draw, item->accel, w, h);
             m_widestAccel = std::max(m_widestAccel, w);
+        }
+        if (item->link < 0 && item->label && m_draw && !m_arrowWidth) {
+            CtlPaint::TextSize(m_draw, SUB_MENU_ARROW, w, h);
+            m_arrowWidth = w;
         }
     }
     if (!m_items.empty())
@@ -101,6 +119,28 @@ void CPopupMenu::Gather(bool skipHeaders, const wchar_t* ownLabel)
     if (!m_itemHeight)
         m_itemHeight = int32_t(float(CtlPaint::PROMPT_TEXT_HEIGHT) * 1.3f);
     m_draw = nullptr;
+}
+
+int32_t CPopupMenu::ListWidth() const
+{
+    int32_t width = m_widest + 42;
+    if (m_widestAccel)
+        width += SHORTCUT_GAP + m_widestAccel;
+    if (m_arrowWidth)
+        width += m_arrowWidth + TEXT_SPACING;
+    return width;
+}
+
+void CPopupMenu::PaintRowEnd(uint32_t hot, const MENUITEM& item)
+{
+    if (item.link < 0) {
+        MSGS_UIText arrow { hot, SUB_MENU_ARROW, UI_ALIGN_RIGHT };
+        GPSend(GP_UISTYLE_MGR, UI_TEXT, &arrow);
+    }
+    if (item.accel) {
+        MSGS_UIText accel { hot, item.accel, UI_ALIGN_RIGHT };
+        GPSend(GP_UISTYLE_MGR, UI_TEXT, &accel);
+    }
 }
 
 bool CPopupMenu::OpenWindow(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t cbData)
@@ -150,13 +190,31 @@ void CPopupMenu::BeginClose()
     EndChild();
 }
 
-void CPopupMenu::ChoosePlain(const MENUITEM* item)
+CPopupMenu::Choice CPopupMenu::ChoiceOf(const MENUITEM& item)
+{
+    Choice choice;
+    choice.link = item.link;
+    choice.hasCommand = item.command != nullptr;
+    if (item.command)
+        choice.command = item.command;
+    return choice;
+}
+
+bool CPopupMenu::EndWhenChanged()
+{
+    if (!m_records.Changed())
+        return false;
+    Msg(CTL_POPUP_CLOSED_OUTSIDE, nullptr);
+    return true;
+}
+
+void CPopupMenu::ChoosePlain(const Choice& choice)
 {
     // The chain's windows close under this call.
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
     MenuChoice::LocateCanvas(this);
     Msg(CTL_POPUP_CLOSED_OUTSIDE, nullptr);
-    MenuChoice::PlayCommand(m_target, item->command);
+    MenuChoice::PlayCommand(m_target, choice.hasCommand ? choice.command.c_str() : nullptr);
 }
 
 void CPopupMenu::ToChild(const MOUSEPKT* pkt)

@@ -106,7 +106,9 @@ MRESULT CPopupMenuC::Msg(unsigned int msg, void* param)
 
 void CPopupMenuC::PaintSectorIcon(IMObject* draw, int32_t i, int32_t cx, int32_t cy, int32_t radius)
 {
-    const MENUITEM* item = m_items[size_t(i)];
+    const MENUITEM* item = Item(size_t(i));
+    if (!item)
+        return;  // the set changed: the next mouse event closes the circle
     const double a = double(i - 1) * TWO_PI / SECTORS;
     const double d = double(radius - 19);
     const int32_t vx = int32_t(std::lround(d * std::cos(a)));
@@ -177,6 +179,8 @@ MRESULT CPopupMenuC::OnMouse(void* param)
     if (!pkt || m_closing)
         return 0;
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    if (EndWhenChanged())
+        return 0;
     if (m_child) {
         ToChild(pkt);
         return 0;
@@ -201,10 +205,13 @@ MRESULT CPopupMenuC::OnMouse(void* param)
     if (!up || size_t(hover) >= m_items.size())
         return 0;
     HideTooltip();
-    const MENUITEM* item = m_items[size_t(hover)];
+    const MENUITEM* item = Item(size_t(hover));
+    if (!item)
+        return 0;
+    const Choice choice = ChoiceOf(*item);
     if (hover == 0) {
         // The centre: its header reopens the menu it names; one naming menu 1 (or none) is Enter.
-        const int32_t menu = std::abs(item->link);
+        const int32_t menu = std::abs(choice.link);
         MenuChoice::PopupItem(m_owner, menu);
         if (menu > 1) {
             OpenSub(menu, pkt->x, pkt->y);
@@ -215,13 +222,13 @@ MRESULT CPopupMenuC::OnMouse(void* param)
         MenuChoice::PlayEnter(m_target);
         return 0;
     }
-    if (item->link < 0) {
-        MenuChoice::PopupItem(m_owner, -item->link);
-        OpenSub(-item->link, pkt->x, pkt->y);
+    if (choice.link < 0) {
+        MenuChoice::PopupItem(m_owner, -choice.link);
+        OpenSub(-choice.link, pkt->x, pkt->y);
         return 0;
     }
-    MenuChoice::PopupItem(m_owner, item->link);
-    ChoosePlain(item);
+    MenuChoice::PopupItem(m_owner, choice.link);
+    ChoosePlain(choice);
     return 0;
 }
 
@@ -278,8 +285,9 @@ MRESULT CPopupMenuC::OnTooltip(void* param)
         return 0;
     const int32_t radius = (m_rect.right - m_rect.left + 1) / 2;
     const int32_t entry = EntryAt(rec->x - (m_rect.left + radius + 1), m_rect.top + radius + 1 - rec->y);
-    if (entry < 1 || size_t(entry) >= m_items.size() || !m_items[size_t(entry)]->label)
+    const MENUITEM* item = entry >= 1 && size_t(entry) < m_items.size() ? Item(size_t(entry)) : nullptr;
+    if (!item || !item->label)
         return 0;
-    MakeTooltip(reinterpret_cast<IControl*>(rec->control), rec->x + 12, rec->y + 23, m_items[size_t(entry)]->label);
+    MakeTooltip(reinterpret_cast<IControl*>(rec->control), rec->x + 12, rec->y + 23, item->label);
     return 0;
 }

@@ -40,9 +40,7 @@ bool CPopupMenuD::Open()
         return false;
     }
     m_itemHeight += 10;
-    int32_t width = m_widest + 42;
-    if (m_widestAccel)
-        width += m_widestAccel + 2;
+    const int32_t width = ListWidth();
     const int32_t height = int32_t(m_items.size()) * m_itemHeight + 8;
     if (!OpenWindow(m_x, m_y, width, height, m_level ? 9 : 5)) {
         m_closing = true;
@@ -84,8 +82,11 @@ MRESULT CPopupMenuD::OnPaint(void*)
     const int32_t lead = int32_t(GPSend(GP_UISTYLE_MGR, UI_SETUP_STYLE, &setup));
     GPSend(GP_UISTYLE_MGR, UI_FILL, MsgParam(CTRL_BACKGROUND));
     auto* checked = reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(RSC_CHECKED_ITEM)));
+    // A set changed since the drop-down opened shows no rows; the next mouse event closes it.
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const MENUITEM* item = m_items[i];
+        const MENUITEM* item = Item(i);
+        if (!item)
+            break;
         const uint32_t hot = int32_t(i) == m_hover ? 1 : 0;
         const int32_t top = m_rect.top + 4 + int32_t(i) * m_itemHeight;
         RECT row { m_rect.left + lead, top, m_rect.right - lead, top + m_itemHeight - 1 };
@@ -97,10 +98,7 @@ MRESULT CPopupMenuD::OnPaint(void*)
             GPSend(GP_UISTYLE_MGR, UI_ICON, &icon);
             MSGS_UIText label { hot, item->label, UI_ALIGN_LEFT };
             GPSend(GP_UISTYLE_MGR, UI_TEXT, &label);
-            if (item->accel) {
-                MSGS_UIText accel { hot, item->accel, UI_ALIGN_RIGHT };
-                GPSend(GP_UISTYLE_MGR, UI_TEXT, &accel);
-            }
+            PaintRowEnd(hot, *item);
         } else {
             MSGS_UILine line { hot, 0 };
             GPSend(GP_UISTYLE_MGR, UI_LINE, &line);
@@ -119,6 +117,8 @@ MRESULT CPopupMenuD::OnMouse(void* param)
         return 0;
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
     ArrowCursor();
+    if (EndWhenChanged())
+        return 0;
     if (m_child) {
         ToChild(pkt);
         return 0;
@@ -140,22 +140,25 @@ MRESULT CPopupMenuD::OnMouse(void* param)
         Repaint();
         SendMsg(m_popupWindow, WIN_UPDATE);
     }
-    // A separator is no choice.
-    if (event != MOUSE_LEFT_UP || row < 0 || !m_items[size_t(row)]->label)
+    if (event != MOUSE_LEFT_UP || row < 0)
         return 0;
-    const MENUITEM* item = m_items[size_t(row)];
-    if (item->link < 0)
-        OpenSub(item, pkt->x, pkt->y);
+    const MENUITEM* item = Item(size_t(row));
+    // A separator is no choice.
+    if (!item || !item->label)
+        return 0;
+    const Choice choice = ChoiceOf(*item);
+    if (choice.link < 0)
+        OpenSub(-choice.link, pkt->x, pkt->y);
     else
-        ChoosePlain(item);
+        ChoosePlain(choice);
     return 0;
 }
 
-void CPopupMenuD::OpenSub(const MENUITEM* item, int32_t x, int32_t y)
+void CPopupMenuD::OpenSub(int32_t menu, int32_t x, int32_t y)
 {
     if (!MayNest())
         return;
-    IControl* child = MakePopupMenuD(AsControl(), x - 24, y - 12, m_set, uint32_t(-item->link), m_level + 1);
+    IControl* child = MakePopupMenuD(AsControl(), x - 24, y - 12, m_set, uint32_t(menu), m_level + 1);
     if (!child)
         return;
     m_child = reinterpret_cast<IMObject*>(child);

@@ -18,5 +18,5 @@ private:
     MRESULT OnPaint(void* param);
     MRESULT OnEndPopup(void* param);
     MRESULT OnChildEnded(void* param);
-    void OpenSub(const MENUITEM* item, int32_t x, int32_t y);
+    void OpenSub(int32_t menu, int32_t x, int32_t y);
 };

@@ -68,7 +68,7 @@ bool CPopupMenuR::Open()
     if (rows % 2 == 0)
         y += m_itemHeight / 2;
     m_itemHeight += 10;
-    int32_t width = m_widest + 42;
+    int32_t width = ListWidth();
     int32_t height = rows * m_itemHeight + 8;
     int32_t left = m_x - width / 2, top = y - height / 2;
     MSGS_WinMgrLoc loc { &left, &top, &width, &height };
@@ -120,21 +120,33 @@ MRESULT CPopupMenuR::OnPaint(void*)
         MSGS_UIItemStart start { UIS_MENU, hot, &row };
         GPSend(GP_UISTYLE_MGR, UI_ITEM_START, &start);
         const wchar_t* label = nullptr;
+        const MENUITEM* rowItem = nullptr;
         if (r == m_middle) {
             label = MiddleLabel();
             GPSend(GP_UISTYLE_MGR, UI_MARK_SELECTED, MsgParam(hot));
         } else {
-            const MENUITEM* item = m_items[size_t(r < m_middle ? r : r - 1)];
-            bool isChecked = item->flags & MENU_F_CHECKED;
-            if (item->itemId == MENU_ID_CHECK_ASK && m_target)
+            const size_t entry = size_t(r < m_middle ? r : r - 1);
+            const MENUITEM* item = Item(entry);
+            bool isChecked = item && (item->flags & MENU_F_CHECKED);
+            if (item && item->itemId == MENU_ID_CHECK_ASK && m_target) {
                 isChecked = m_target->Msg(TAG_POPUP_QUERY, const_cast<MENUITEM*>(item)) != 0;
+                item = Item(entry);  // the target may have changed the set
+            }
+            if (!item) {
+                // The set changed: the next mouse event closes the list.
+                GPSend(GP_UISTYLE_MGR, UI_ITEM_END, MsgParam(hot));
+                break;
+            }
             MSGS_UIIcon icon { hot, isChecked ? checked : reinterpret_cast<IMObject*>(item->image), UI_ALIGN_LEFT };
             GPSend(GP_UISTYLE_MGR, UI_ICON, &icon);
             label = item->label;
+            rowItem = item;
         }
         if (label) {
             MSGS_UIText text { hot, label, UI_ALIGN_LEFT };
             GPSend(GP_UISTYLE_MGR, UI_TEXT, &text);
+            if (rowItem)
+                PaintRowEnd(hot, *rowItem);
         } else {
             MSGS_UILine line { hot, 0 };
             GPSend(GP_UISTYLE_MGR, UI_LINE, &line);
@@ -152,6 +164,8 @@ MRESULT CPopupMenuR::OnMouse(void* param)
     if (!pkt || m_closing)
         return 0;
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    if (EndWhenChanged())
+        return 0;
     if (m_child) {
         ToChild(pkt);
         return 0;
@@ -190,7 +204,8 @@ void CPopupMenuR::ChooseRow(int32_t row, int32_t x, int32_t y)
 {
     if (row == m_middle) {
         // The header names the menu that the middle row reopens; without one it is Return.
-        const int32_t menu = m_header ? std::abs(m_header->link) : 0;
+        const MENUITEM* header = Header();
+        const int32_t menu = header ? std::abs(header->link) : 0;
         if (menu != 0 && menu != int32_t(m_menu)) {
             OpenSub(menu, x, y);
             return;
@@ -201,15 +216,16 @@ void CPopupMenuR::ChooseRow(int32_t row, int32_t x, int32_t y)
             MenuChoice::PlayEnter(m_target);
         return;
     }
-    const MENUITEM* item = m_items[size_t(row < m_middle ? row : row - 1)];
-    if (!item->label)
+    const MENUITEM* item = Item(size_t(row < m_middle ? row : row - 1));
+    if (!item || !item->label)
         return;  // a separator is no choice
-    if (item->link < 0) {
-        OpenSub(-item->link, x, y);
+    const Choice choice = ChoiceOf(*item);
+    if (choice.link < 0) {
+        OpenSub(-choice.link, x, y);
         return;
     }
-    MenuChoice::PopupItem(m_owner, item->link);
-    ChoosePlain(item);
+    MenuChoice::PopupItem(m_owner, choice.link);
+    ChoosePlain(choice);
 }
 
 void CPopupMenuR::OpenSub(int32_t menu, int32_t x, int32_t y)

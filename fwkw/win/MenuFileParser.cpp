@@ -163,6 +163,13 @@ bool MenuFileParser::Parse(wchar_t* text, std::vector<MENUITEM>& items, OwnedIma
         bool reachedCommand = false;
         // A number ended by the line end has already moved past it.
         bool scanned = ScanInt(p, item.link, delimiter);
+        if (scanned && item.link < MENU_LOWEST_LINK) {
+            // No menu has the number -link: the line is no record.
+            complete = false;
+            if (!IsLineEnd(wchar_t(delimiter)))
+                p = SkipLine(p);
+            continue;
+        }
         if (scanned && !IsLineEnd(wchar_t(delimiter)))
             scanned = ScanInt(p, item.itemId, delimiter);
         if (scanned && !IsLineEnd(wchar_t(delimiter))) {

@@ -14,8 +14,9 @@ public:
     using OwnedImages = std::vector<IImage*>;
 
     // Appends one record per item and separator, then the terminator. True when every item line
-    // reached its command field and every line began with a number; a line that does not is
-    // kept (short line) or skipped (no number), and the rest of the text still loads.
+    // reached its command field and every line began with a number and had no link below
+    // MENU_LOWEST_LINK; a line that does not is kept (short line) or skipped (no number, a link
+    // too low), and the rest of the text still loads.
     static bool Parse(wchar_t* text, std::vector<MENUITEM>& items, OwnedImages& owned);
 
     // The accelerator text's key code and modifier flags ("CTRL+SHIFT+C": 0x43, 6).

@@ -403,7 +403,7 @@ TEST_F(CDataGrid2Test, FrozenHeadersStayInPlaceUnderTheWheel)
     const DGITEM before = *grid->Item(0, 2);
     const int32_t row1 = grid->Item(1, 0)->top;
     for (int i = 0; i < 5; ++i)
-        Wheel(grid, 120);
+        Wheel(grid, -120);  // toward the user: toward the end
     backend->PumpUntilIdle();
     EXPECT_EQ(grid->Item(0, 2)->top, before.top);
     EXPECT_EQ(grid->Item(0, 0)->top, before.top);
@@ -413,8 +413,65 @@ TEST_F(CDataGrid2Test, FrozenHeadersStayInPlaceUnderTheWheel)
     EXPECT_EQ(grid->Item(6, 0)->covered, 0u);
     // Back up past the start: a position outside the range is ignored.
     for (int i = 0; i < 7; ++i)
-        Wheel(grid, -120);
+        Wheel(grid, 120);
     EXPECT_EQ(grid->Item(1, 0)->top, row1);
+}
+
+TEST_F(CDataGrid2Test, ColumnsComeAndGoInAGridOfRowsWithoutColumns)
+{
+    CDataGrid2* grid = Grid(3, 0, false);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 3u);
+    ASSERT_EQ(grid->Cols(), 0u);
+    MSGS_DG2Range two { 0, 2 };
+    EXPECT_EQ(grid->Msg(DG2_ADD_COLUMNS, &two), 0);
+    ASSERT_EQ(grid->Cols(), 2u);
+    for (uint32_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(grid->Item(r, 1)->width, 80);
+        EXPECT_EQ(Text(grid, r, 1), L"");
+    }
+    MSGS_DG2CellText set { 2, 1, L"kept" };
+    grid->Msg(DG2_SET_ITEM_TEXT, &set);
+    MSGS_DG2Range first { 0, 1 };
+    grid->Msg(DG2_RMV_COLUMNS, &first);
+    EXPECT_EQ(Text(grid, 2, 0), L"kept");
+    MSGS_DG2Range all { 0, 5 };
+    grid->Msg(DG2_RMV_COLUMNS, &all);
+    EXPECT_EQ(grid->Cols(), 0u);
+    EXPECT_EQ(grid->Rows(), 3u);
+    Relayout();
+    EXPECT_EQ(grid->Msg(DG2_ADD_COLUMNS, &first), 0);
+    EXPECT_EQ(Text(grid, 2, 0), L"");
+}
+
+TEST_F(CDataGrid2Test, WidthsAndHeightsPastThirtyTwoBitsKeepTheirOrder)
+{
+    // 70000 lines of the largest size reach past 2^31 pixels; the layout never runs backwards.
+    constexpr uint32_t LINES = 70000;
+    struct Case {
+        const char* name;
+        uint32_t rows, cols;
+        bool across;
+    } cases[] = { { "columns", 1, LINES, true }, { "rows", LINES, 1, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataGrid2* grid = Grid(c.rows, c.cols, false);
+        ASSERT_NE(grid, nullptr);
+        for (uint32_t i = 0; i < LINES; ++i) {
+            MSGS_DG2Size size { i, DG2_MAX_SIZE };
+            grid->Msg(c.across ? DG2_SET_COL_WIDTH : DG2_SET_ROW_HEIGHT, &size);
+        }
+        Relayout();
+        int32_t last = INT32_MIN;
+        for (uint32_t i = 0; i < LINES; i += 997) {
+            const DGITEM* cell = c.across ? grid->Item(0, i) : grid->Item(i, 0);
+            const int32_t edge = c.across ? cell->left : cell->top;
+            EXPECT_GE(edge, last) << i;
+            last = edge;
+        }
+        window->Release();
+        window = nullptr;
+    }
 }
 
 } // namespace

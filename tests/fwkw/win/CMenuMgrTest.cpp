@@ -93,6 +93,8 @@ TEST_F(CMenuMgrTest, ShortAndBadLinesFailTheLoadButTheRestLoads)
         { L"5 T\n0,0,0,Zero,,Z;\n2,0,0,Next,,N;\n", 0, 1 },    // menu 0 would end the set
         { L"5 T\n2,0,0,Next,,N;\n2,0,0,Last,,L;", 1, 2 },      // a last line without its line end is kept
         { L"5 T\r2,5\r2,0,0,Next,,N;\r", 0, 2 },               // CR alone; "2,5" is short
+        { L"5 T\n1,-2147483648,0,File,,\n2,0,0,Next,,N;\n", 0, 1 },  // no menu -link: refused
+        { L"5 T\n1,-2147483647,0,File,,\n", 1, 1 },             // the lowest link there is
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Load(c.text), c.result) << Text(c.text);
