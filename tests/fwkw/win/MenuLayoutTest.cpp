@@ -20,7 +20,7 @@ void LoadDefaultResources();
 namespace {
 
 // Menu 2: four rows; the second has the widest label, the third opens menu 3.
-const wchar_t* const SET = L"14 Layout\n1,-2,0,File,,\n"
+const wchar_t* const LAYOUT_SET = L"14 Layout\n1,-2,0,File,,\n"
                            L"2,0,0,Open...\tCTRL+O,,O;\n"
                            L"2,0,0,Save everything as a copy\tCTRL+SHIFT+S,,S;\n"
                            L"2,-3,0,Recent,,\n"
@@ -39,7 +39,7 @@ protected:
         WinAppTest::SetUp();
         LoadDefaultResources();
         GPSend(GP_WINMGR, WINMGR_EMBEDDED_PB_ADDED);
-        ASSERT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT, const_cast<wchar_t*>(SET)), 1);
+        ASSERT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT, const_cast<wchar_t*>(LAYOUT_SET)), 1);
     }
 
     // The front pop-up window's pixels, saved for a look when FWK_SNAP_DIR is set.
