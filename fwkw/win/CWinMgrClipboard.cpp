@@ -158,6 +158,19 @@ IImage* ReadImage(const std::vector<platform::PasteItem>& items)
     return result;
 }
 
+// The image encoded in a file format as a flavour; no data when it does not encode.
+platform::Flavour EncodedImage(IImage* image, IMGFILETYPE type, const char* flavour)
+{
+    void* block = nullptr;
+    unsigned int size = SaveImgToMem(image, type, &block);
+    if (!size)
+        return { flavour, {} };
+    auto* bytes = static_cast<const uint8_t*>(block);
+    platform::Flavour f { flavour, std::vector<uint8_t>(bytes, bytes + size) };
+    SysMemFree(block);
+    return f;
+}
+
 // One item with the text under a 16-bit and an 8-bit format.
 void PutText(uint32_t format16, uint32_t format8, const wchar_t* text16, const std::string& text8)
 {
@@ -217,23 +230,6 @@ MRESULT CWinMgr::OnClipGetUrl(void*)
         ReadStr(platform::GeneralClipboard().Items(), CLIPFMT_URL16, CLIPFMT_URL8));
 }
 
-namespace {
-
-// The image encoded in a file format as a flavour; no data when it does not encode.
-platform::Flavour EncodedImage(IImage* image, IMGFILETYPE type, const char* flavour)
-{
-    void* block = nullptr;
-    unsigned int size = SaveImgToMem(image, type, &block);
-    if (!size)
-        return { flavour, {} };
-    auto* bytes = static_cast<const uint8_t*>(block);
-    platform::Flavour f { flavour, std::vector<uint8_t>(bytes, bytes + size) };
-    SysMemFree(block);
-    return f;
-}
-
-} // namespace
-
 MRESULT CWinMgr::OnClipSetImage(void* param)
 {
     platform::Pasteboard& clip = platform::GeneralClipboard();
@@ -242,11 +238,9 @@ MRESULT CWinMgr::OnClipSetImage(void* param)
     if (!image)
         return 0;
     platform::PasteItem item;
-    for (platform::Flavour f : { EncodedImage(image, IMGFILE_TIFF, FORMATS[CLIPFMT_TIFF].flavour),
-             EncodedImage(image, IMGFILE_PNG, platform::FLAVOUR_PNG) }) {
-        if (!f.data.empty())
-            item.push_back(std::move(f));
-    }
+    item.push_back(EncodedImage(image, IMGFILE_TIFF, FORMATS[CLIPFMT_TIFF].flavour));
+    item.push_back(EncodedImage(image, IMGFILE_PNG, platform::FLAVOUR_PNG));
+    std::erase_if(item, [](const platform::Flavour& f) { return f.data.empty(); });
     if (!item.empty())
         clip.AddItem(std::move(item));
     return 0;
