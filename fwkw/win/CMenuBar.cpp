@@ -243,9 +243,10 @@ void CMenuBar::MouseInside(const MOUSEPKT& pkt, uint32_t event)
             OpenDropDown(-link);
         } else {
             // A copy: the script may change the menu set, and the text with it.
-            const std::wstring command = item->command ? item->command : L"";
+            const bool hasCommand = item->command != nullptr;
+            const std::wstring command = hasCommand ? item->command : L"";
             ReleaseGrab();
-            if (item->command)
+            if (hasCommand)
                 GPSend(GP_SCRIPT_PLAYER, SCRIPT_TEXT, const_cast<wchar_t*>(command.c_str()));
         }
         return;

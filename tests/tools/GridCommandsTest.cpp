@@ -91,7 +91,7 @@ TEST_F(GridCommands, FrozenHeadersStayAfterFiveWheelSteps)
 {
     int status = -1;
     std::string out = Run("send 801 0x441e 6 14\nsend 801 0x4417 1\n",
-        "move 200 200\nwheel 200 200 1\nwheel 200 200 1\nwheel 200 200 1\nwheel 200 200 1\nwheel 200 200 1\n"
+        "move 200 200\nwheel 200 200 -1\nwheel 200 200 -1\nwheel 200 200 -1\nwheel 200 200 -1\nwheel 200 200 -1\n"
         "cells 801\n",
         status);
     EXPECT_EQ(status, 0) << out;

@@ -9,6 +9,7 @@
 #include "fwkw/sdk/IMenuMgr.h"
 #include "tests/support/RecordingObject.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -215,6 +216,10 @@ TEST_F(CMenuMgrTest, InsertedTopItemsOpenANewSubMenuAndAppendsNeverUnderflow)
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(Text(items[1].label), L"Extra");  // the set's last item stays last
     EXPECT_EQ(GPSend(GP_MENU_MGR, MENU_APND_ITEM, MsgParam(0)), 0);
+    // A link no menu number answers is refused, as the parser refuses it.
+    extra.link = INT32_MIN;
+    EXPECT_EQ(GPSend(GP_MENU_MGR, MENU_APND_ITEM, &apnd), 0);
+    EXPECT_EQ(Items(11).size(), 3u);
 }
 
 TEST_F(CMenuMgrTest, HotKeysPlayTheFirstMatchingCommand)
