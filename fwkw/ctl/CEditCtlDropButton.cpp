@@ -23,8 +23,8 @@ MRESULT CEditCtl::OnAddDropButton(void* param)
     if (m_dropButton)
         return 0;
     CTRLLOC strip { LOC_RIGHT, 0, 0, 0, 0, DROP_BUTTON_WIDTH };
-    auto* button = reinterpret_cast<IMObject*>(MakeIconCtl(AsControl(),
-        static_cast<unsigned int>(ParamValue(param)), &strip, nullptr, false));
+    auto* button = reinterpret_cast<IMObject*>(MakeIconCtl(
+        AsControl(), static_cast<unsigned int>(ParamValue(param)), &strip, nullptr, false));
     if (!button)
         return 0;
     // The chain of the field's children owns the button; the field only points at it.
@@ -32,7 +32,9 @@ MRESULT CEditCtl::OnAddDropButton(void* param)
     button->Msg(CTL_SET_NOTIFY, this);
     button->Msg(CTL_SET_STYLED_LOC, nullptr);
     // The button keeps a copy of the style's arrow.
-    button->Msg(BTN_SET_IMAGE, reinterpret_cast<void*>(GPSend(GP_UISTYLE_MGR, UI_GET_ICON, MsgParam(STYLE_ICON_DOWN_ARROW))));
+    button->Msg(BTN_SET_IMAGE,
+        reinterpret_cast<void*>(
+            GPSend(GP_UISTYLE_MGR, UI_GET_ICON, MsgParam(STYLE_ICON_DOWN_ARROW))));
     // A field already on the screen places the button now rather than at the window's next
     // layout, so that it shows at once.
     if (m_laidOut)

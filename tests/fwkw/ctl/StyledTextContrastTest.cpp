@@ -27,7 +27,8 @@ protected:
         return px;
     }
     // The best contrast of a text pixel with the same pixel painted without the text.
-    double TextContrastOf(IMObject* dialog, IMObject* control, unsigned int setText, const wchar_t* text)
+    double TextContrastOf(
+        IMObject* dialog, IMObject* control, unsigned int setText, const wchar_t* text)
     {
         control->Msg(setText, const_cast<wchar_t*>(text));
         control->Msg(CTL_CHANGED, MsgParam(1));
@@ -56,17 +57,22 @@ TEST_F(StyledTextContrastTest, StyledTextsReadOnBothDialogGenerationsInEverySet)
     for (const wchar_t* set : { L"Default", L"Dark Gradients", L"Light Blue" }) {
         GPSend(GP_UISTYLE_MGR, UI_SELECT, const_cast<wchar_t*>(set));
         for (const wchar_t* header : { L"DIALOG", L"DIALOG2" }) {
-            SCOPED_TRACE(std::string(set, set + std::wcslen(set)) + " in " + (header[6] ? "DIALOG2" : "DIALOG"));
+            SCOPED_TRACE(std::string(set, set + std::wcslen(set)) + " in "
+                + (header[6] ? "DIALOG2" : "DIALOG"));
             std::wstring text = std::wstring(header) + L",900,260,170,\"Texts\",MODAL\n" + controls;
             POINT at { 40, 40 };
             auto* dialog = reinterpret_cast<IMObject*>(MakeDlgCtl(nullptr, text.data(), &at));
             ASSERT_NE(dialog, nullptr);
             auto child = [&](unsigned int id) {
-                return reinterpret_cast<IMObject*>(dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(id)));
+                return reinterpret_cast<IMObject*>(
+                    dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(id)));
             };
-            EXPECT_GE(TextContrastOf(dialog, child(10), LABEL_SET_TEXT, L"Label text"), TextContrast::MIN_TEXT_CONTRAST);
-            EXPECT_GE(TextContrastOf(dialog, child(11), LABEL_SET_TEXT, L"Group text"), TextContrast::MIN_TEXT_CONTRAST);
-            EXPECT_GE(TextContrastOf(dialog, child(12), BTN_SET_TEXT, L"Check text"), TextContrast::MIN_TEXT_CONTRAST);
+            EXPECT_GE(TextContrastOf(dialog, child(10), LABEL_SET_TEXT, L"Label text"),
+                TextContrast::MIN_TEXT_CONTRAST);
+            EXPECT_GE(TextContrastOf(dialog, child(11), LABEL_SET_TEXT, L"Group text"),
+                TextContrast::MIN_TEXT_CONTRAST);
+            EXPECT_GE(TextContrastOf(dialog, child(12), BTN_SET_TEXT, L"Check text"),
+                TextContrast::MIN_TEXT_CONTRAST);
             dialog->Msg(DLG_END, nullptr);
             backend->PumpUntilIdle();
         }

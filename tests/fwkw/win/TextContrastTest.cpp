@@ -9,7 +9,8 @@ TEST(TextContrast, RatiosAndTheReadableChoice)
 {
     EXPECT_DOUBLE_EQ(TextContrast::Ratio(0xFF000000, 0xFFFFFFFF), 21.0);
     EXPECT_DOUBLE_EQ(TextContrast::Ratio(0xFF123456, 0xFF123456), 1.0);
-    EXPECT_DOUBLE_EQ(TextContrast::Ratio(0xFF808080, 0xFFFFFFFF), TextContrast::Ratio(0xFFFFFFFF, 0xFF808080));
+    EXPECT_DOUBLE_EQ(
+        TextContrast::Ratio(0xFF808080, 0xFFFFFFFF), TextContrast::Ratio(0xFFFFFFFF, 0xFF808080));
     struct Case {
         uint32_t text, background, expected;
     };
