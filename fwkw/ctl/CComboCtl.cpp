@@ -19,7 +19,6 @@ constexpr unsigned int FIELD_ID = 1;
 constexpr unsigned int BUTTON_ID = 2;
 constexpr unsigned int HOLDER_ID = 3;
 constexpr unsigned int LIST_ID = 4;
-constexpr uint32_t BUTTON_SIZE = 20;
 
 } // namespace
 
@@ -49,12 +48,9 @@ CComboCtl::CComboCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, unsi
     m_bkColor = COLOR_COMBO_BACKGROUND;
     CTRLLOC top { LOC_TOP, 0, 0, 0, 0, 24 };
     m_field = reinterpret_cast<IMObject*>(MakeEditCtl(AsControl(), FIELD_ID, &top, L""));
+    // The field's drop button reports through the field to the combo.
+    m_field->Msg(ED_ADD_DROP_BUTTON, MsgParam(BUTTON_ID));
     m_field->Msg(CTL_SET_NOTIFY, this);
-    // The drop button sits at the field's right edge and reports to the combo.
-    CTRLLOC right { LOC_RIGHT, 0, 0, 0, 0, BUTTON_SIZE };
-    m_button = reinterpret_cast<IMObject*>(MakeButtonCtl(reinterpret_cast<IControl*>(m_field), BUTTON_ID, &right,
-        SWITCH, 0, L"\u25BE", L"\u25B4", false, false));
-    SendMsg(m_button, CTL_SET_NOTIFY, this);
     m_holder = reinterpret_cast<IMObject*>(MakeContainer(AsControl(), HOLDER_ID));
     m_holder->AddRef(); // the combo's own; the chain of children holds the other
     m_holderLinked = true;
@@ -194,7 +190,7 @@ MRESULT CComboCtl::OnSetSelection(void* param)
     SetFieldText(selected < 0 ? L""
                               : reinterpret_cast<const wchar_t*>(SendMsg(m_list, TREE_GET_ITEM_TEXT,
                                     MsgParam(static_cast<uintptr_t>(selected)))));
-    SendMsg(m_button, BTN_SET_STATE, MsgParam(0));
+    m_field->Msg(BTN_SET_STATE, MsgParam(0));
     Repaint();
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// CComboCtl: the combo box (keyword COMBOBOX). A single-line edit field with a drop-down button
-// at its right edge, and a CTreeList2 that opens below the field in a borderless pop-up window
+// CComboCtl: the combo box (keyword COMBOBOX). A single-line edit field with its drop-down button
+// (ED_ADD_DROP_BUTTON) at its right edge, and a CTreeList2 that opens below the field in a borderless pop-up window
 // (one that takes no focus; a memory window when headless). Choosing an item puts its text into
 // the field and tells the owner TREE_SELECTED with the combo's id.
 //
@@ -11,6 +11,10 @@
 // list tells the combo when its window is closing. The open pop-up slot
 // (gp 111) names the combo while the list is open and is cleared only while it still does; a
 // pop-up opened elsewhere ends this one with CTL_END_POPUP.
+//
+// The drop button is a push icon: each click reports state 1, so a click while the list is
+// open (the state it already has) closes it. The combo holds itself while it calls out, except
+// in its destructor, which closes the list without taking a reference on the object it ends.
 
 #include "fwkw/ctl/CControl.h"
 #include "fwkw/sdk/ITreeCtl.h"
@@ -45,7 +49,6 @@ private:
     int32_t PopupHeight() const;
 
     IMObject* m_field = nullptr;
-    IMObject* m_button = nullptr;
     IMObject* m_popup = nullptr;  // valid while open
     IMObject* m_holder = nullptr; // owned
     IMObject* m_list = nullptr;   // a child of the holder

@@ -82,7 +82,9 @@ void CComboCtl::CloseList()
 {
     if (!m_open)
         return;
-    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    // Closing the window may release the combo's last holder. The destructor closes the list
+    // too: a reference taken there would end the object a second time.
+    Ref<IMObject> hold = m_closing ? Ref<IMObject>() : Ref<IMObject>::Retain(this);
     m_open = false;
     m_holder->Msg(CTL_SHOW, MsgParam(0));
     // Back among the combo's children, so that the holder outlives the window. A click on an
@@ -123,6 +125,6 @@ void CComboCtl::PopupGone()
 
 void CComboCtl::ReleaseButton()
 {
-    SendMsg(m_button, BTN_SET_STATE, MsgParam(0));
+    m_field->Msg(BTN_SET_STATE, MsgParam(0));
     m_field->Msg(CTL_CHANGED, MsgParam(1));
 }

@@ -88,6 +88,8 @@ MRESULT CDialog::OnDialogDraw()
         } else {
             SendMsg(m_dlgWindow, WIN_SET_TITLE, title);
         }
+        // Styled controls restore the saved background before they paint: it is the dialog's.
+        draw->Msg(DRAW_SAVE, nullptr);
         DrawChildren();
     }
     SendMsg(m_dlgWindow, WIN_UPDATE);

@@ -3,6 +3,7 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IMsgQueue.h"
+#include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IWindow.h"
 
 #include <cwchar>
@@ -89,6 +90,10 @@ MRESULT CDialogBase::Msg(unsigned int msg, void* param)
         return 0;
     }
     case CTL_REQ_DLG_TAB: return OnTab(param);
+    case CTL_4127:
+        SendOwner(CTL_4127, nullptr);
+        return 0;
+    case CTL_DIVIDER_CHG: return OnDividerChange(param);
     case DLG_INIT: return OnInit();
     case DLG_END: return OnEnd(param);
     case DLG_GET_POSN: return OnGetPosn(param);
@@ -99,12 +104,28 @@ MRESULT CDialogBase::Msg(unsigned int msg, void* param)
         if (MsgInterface(msg) == 0x41)
             return CControl::Msg(msg, param);
         // The controls' notifications, and every other id, are the owner's.
-        if (IMObject* owner = Owner()) {
-            Ref<IMObject> hold = Ref<IMObject>::Retain(this);
-            owner->Msg(msg, param);
-        }
+        SendOwner(msg, param);
         return 0;
     }
+}
+
+MRESULT CDialogBase::SendOwner(unsigned int msg, void* param)
+{
+    IMObject* owner = Owner();
+    if (!owner)
+        return 0;
+    // The owner may end the dialog, and so release it, while it handles the message.
+    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    return owner->Msg(msg, param);
+}
+
+MRESULT CDialogBase::OnDividerChange(void* param)
+{
+    // A divider's usual home is a dialog: the dialog's owner hears every step and may answer
+    // for it; an owner that answers 0 does not handle dividers (0 is every object's answer to
+    // an id it does not know), so the dialog takes the step as a window without a target does.
+    const MRESULT answer = SendOwner(CTL_DIVIDER_CHG, param);
+    return answer ? answer : 1;
 }
 
 MRESULT CDialogBase::OnSetOwner(void* param)

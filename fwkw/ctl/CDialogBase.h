@@ -3,7 +3,8 @@
 // its own and the parent of its description's controls; it keeps the title, the owner (its
 // notification target, held until DLG_END), and the flags of its life: ended, closing, first
 // mouse. It runs DLG_INIT and DLG_END, moves the focus on Tab and passes every id it does not
-// handle to the owner. CDialog and CDialog2 add the title bar, layout, mouse and painting.
+// handle to the owner, CTL_4127 without its parameter. A divider bar's step (CTL_DIVIDER_CHG)
+// is the owner's to answer; the dialog accepts it when the owner does not answer. CDialog and CDialog2 add the title bar, layout, mouse and painting.
 
 #include "fwkw/ctl/CControl.h"
 #include "fwkw/sdk/IDialog.h"
@@ -56,6 +57,9 @@ private:
     MRESULT OnMouse(void* param);
     MRESULT OnGetPosn(void* param);
     MRESULT OnWinClosing();
+    MRESULT OnDividerChange(void* param);
+    // Sends to the owner while the dialog holds itself; 0 without an owner.
+    MRESULT SendOwner(unsigned int msg, void* param);
     void ReleaseOwner();
     // Closes the window after the handler that ended the dialog has returned.
     void CloseWindowLater();

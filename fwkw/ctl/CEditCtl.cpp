@@ -4,6 +4,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkw/ctl/CtlLineReader.h"
+#include "fwkw/sdk/IButtonCtl.h"
 #include "fwkw/sdk/IWinMgr.h"
 
 #include <algorithm>
@@ -129,6 +130,12 @@ MRESULT CEditCtl::Msg(unsigned int msg, void* param)
         return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 10);
     case ED_SET_HEX_BYTE:
         return OnSetHex(static_cast<uint32_t>(ParamValue(param)), 4);
+    case ED_ADD_DROP_BUTTON:
+        return OnAddDropButton(param);
+    case BTN_SELECT_CHANGE:
+        return OnDropButtonSelect(param);
+    case BTN_SET_STATE:
+        return SendMsg(m_dropButton, BTN_SET_STATE, param);
     default:
         return CControl::Msg(msg, param);
     }

@@ -4,6 +4,10 @@
 // copies and pastes through the window manager's clipboard, and tells its notification target
 // about Return, Tab, Escape and the loss of focus.
 //
+// ED_ADD_DROP_BUTTON puts a drop-down button, a push icon with the style's down arrow, at the
+// field's right edge; its clicks come to the field, which passes them to its own target and
+// takes the focus, and BTN_SET_STATE sent to the field goes on to it (CEditCtlDropButton.cpp).
+//
 // The field paints and hit-tests at most MAX_CHARS characters (its positions table has one more
 // entry for the end); typing and pasting stop there, and a longer text set from outside is kept
 // whole but shown only up to that length.
@@ -42,6 +46,10 @@ private:
     MRESULT OnGetDbl(void* param, unsigned int scanner);
     MRESULT OnSetHex(uint32_t value, uint32_t width);
     MRESULT OnSetPoint(void* param, unsigned int formatter);
+
+    // The drop-down button (CEditCtlDropButton.cpp).
+    MRESULT OnAddDropButton(void* param);
+    MRESULT OnDropButtonSelect(void* param);
 
     // Keys (CEditCtlKeys.cpp).
     void Copy();

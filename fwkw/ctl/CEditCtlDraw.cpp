@@ -49,6 +49,11 @@ MRESULT CEditCtl::OnDraw(void*)
         CtlPaint::ImageLock lock(draw);
         const RECT r = m_rect;
         CtlPaint::Fill(draw, COLOR_EDIT_BK, r);
+        if (m_dropButton) {
+            // The button's face restores the saved background: the empty field, not the text.
+            RECT field = r;
+            draw->Msg(DRAW_SAVE_RECT, &field);
+        }
         CtlPaint::UsePromptText(draw);
         draw->Msg(CLIP_PUSH, nullptr);
         RECT clip { r.left, r.top, r.right - 4, r.bottom };

@@ -54,6 +54,7 @@ MRESULT CIconCtl::Msg(unsigned int msg, void* param)
     case BTN_SET_IMAGE: return OnSetImage(param);
     case CTL_DRAW: return OnDraw(param);
     case CTL_MOUSE_EVENT: return OnMouseEvent(param);
+    case BTN_SET_STATE: return OnSetState(param);
     default: return CControl::Msg(msg, param);
     }
 }
@@ -101,6 +102,17 @@ MRESULT CIconCtl::OnMouseEvent(void* param)
         SwitchMouse(pkt->event);
     else
         PushMouse(pkt->event);
+    return 0;
+}
+
+MRESULT CIconCtl::OnSetState(void* param)
+{
+    const bool on = param != nullptr;
+    // A press begun before is no click any more.
+    m_armed = false;
+    if (m_switch)
+        m_down = on;
+    SetState(on ? PRESSED : NORMAL);
     return 0;
 }
 

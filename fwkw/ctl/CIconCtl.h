@@ -3,7 +3,9 @@
 // manager, that tells its target BTN_SELECT_CHANGE. A push icon notifies 1 when the left button
 // is released on it after a press on it; a switch icon turns on at one press (notifying 1) and
 // off at the next (notifying 0), and keeps its pressed look while it is on. The icon owns a copy
-// of its image; BTN_SET_IMAGE replaces it, and null leaves only the face.
+// of its image; BTN_SET_IMAGE replaces it, and null leaves only the face. BTN_SET_STATE sets the
+// look from outside without notifying: 0 releases the icon (a switch turns off), another value
+// presses it (a switch turns on); an edit's drop button is released so when its list closes.
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IImage.h"
@@ -26,6 +28,7 @@ private:
     MRESULT OnSetImage(void* param);
     MRESULT OnDraw(void* param);
     MRESULT OnMouseEvent(void* param);
+    MRESULT OnSetState(void* param);
     void PushMouse(uint32_t event);
     void SwitchMouse(uint32_t event);
     void SetState(uint32_t state);

@@ -47,6 +47,7 @@ constexpr unsigned int CTL_DELETED = 0x4122;         // to the delete target: th
 constexpr unsigned int CTL_TEXT_EDITED = 0x4123;     // to the target of a text editor: the editor
 constexpr unsigned int CTL_POPUP_CLOSED_OUTSIDE = 0x4125;  // a menu choice closes the whole chain
 constexpr unsigned int CTL_CHILD_ABORTED = 0x4126;   // to a pop-up from its sub-menu pop-up
+constexpr unsigned int CTL_4127 = 0x4127;            // a dialog passes it to its owner, without parameter
 constexpr unsigned int CTL_WINDOW = 0x4128;          // -> the control's window
 constexpr unsigned int CTL_GET_DRAW = 0x4129;        // -> the drawing context it paints with
 constexpr unsigned int CTL_SET_DRAW = 0x412a;

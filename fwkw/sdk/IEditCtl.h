@@ -28,6 +28,10 @@ constexpr unsigned int ED_SET_P3 = 0x4816; // double[3]: "x,y,z"
 constexpr unsigned int ED_GET_P3 = 0x4817; // double[3] out -> 1 when all three were read
 constexpr unsigned int ED_SET_HEX = 0x4818; // u32: "0x" and at least 8 digits
 constexpr unsigned int ED_SET_HEX_BYTE = 0x4819; // u32: "0x" and at least 2 digits
+// u32 id: adds the drop-down button, an icon at the field's right edge whose clicks come to the
+// field as BTN_SELECT_CHANGE and go on to its target; nothing when it has one already. The
+// field passes BTN_SET_STATE on to it.
+constexpr unsigned int ED_ADD_DROP_BUTTON = 0x481e;
 constexpr unsigned int ED_LOST_FOCUS = 0x481f; // notification: MSGS_EdLostFocus*
 // flag: the password style. The field shows one bullet per character and copies and cuts
 // nothing to the clipboard; ED_GET_TEXT and the notifications still carry the text typed.

@@ -104,6 +104,11 @@ private:
     MRESULT OnMarkSelected(void* param);
     MRESULT OnLine(void* param);
     int32_t PlaceText(uint32_t state, const wchar_t* text, uint32_t align, bool draw);
+    // The colour of a text drawn with the entry over box: the entry's own, or black or white
+    // where the entry's text would not read on what is already painted there.
+    uint32_t TextColour(const UISDATA* e, const RECT& box);
+    // The mean colour of the drawing's pixels in box; false when nothing of it is in the image.
+    bool MeanColour(const RECT& box, uint32_t& mean) const;
     int32_t PlaceIcon(uint32_t state, IMObject* image, uint32_t align, bool draw);
     int32_t PlaceMark(uint32_t state, bool draw);
     MRESULT PlaceLine(uint32_t state, uint32_t mode, bool draw);

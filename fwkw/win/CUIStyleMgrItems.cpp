@@ -61,7 +61,8 @@ MRESULT CUIStyleMgr::OnGroupBox(void* param)
     const int32_t top = r.top + h / 2 + 2;
     // The frame takes the caption's colour: the entry's outline colour is also the colour a
     // plain container fills its page with, and a frame in it would not show on such a page.
-    Draw(DRAW_L_COLOR, MsgParam(e->text));
+    const uint32_t colour = TextColour(e, RECT { r.left + 9, r.top + 1, r.left + 9 + w, r.top + h + 1 });
+    Draw(DRAW_L_COLOR, MsgParam(colour));
     if (e->flags & UIS_FLAG_SQUARE_BOX) {
         RECT frame { r.left, top, r.right, r.bottom };
         Draw(DRAW_D_RECT_P, &frame);
@@ -71,7 +72,7 @@ MRESULT CUIStyleMgr::OnGroupBox(void* param)
     }
     // The frame line is cut behind the caption.
     Draw(DRAW_RESTORE_RECT, &captionBox);
-    Draw(DRAW_T_COLOR, MsgParam(e->text));
+    Draw(DRAW_T_COLOR, MsgParam(colour));
     MSGS_DrawText text { r.left + 9, r.top + h + 1, caption };
     Draw(DRAW_TEXT, &text);
     return 0;

@@ -10,6 +10,7 @@
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IWinMgr.h"
+#include "fwkw/win/TextContrast.h"
 
 #include <algorithm>
 
@@ -167,10 +168,11 @@ int32_t CUIStyleMgr::PlaceText(uint32_t state, const wchar_t* text, uint32_t ali
     }
     if (!draw)
         return m_ctx.textEnd;
-    const UISDATA* e = Entry(state);
-    Draw(DRAW_T_COLOR, MsgParam(m_ctx.paintColor ? m_ctx.paintColor : e->text));
+    const RECT box = align == UI_ALIGN_WRAP
+        ? RECT { r.left + WRAP_OFFSET, r.top + WRAP_OFFSET, r.right - WRAP_OFFSET, r.bottom - WRAP_OFFSET }
+        : RECT { x, y - h, x + w, y };
+    Draw(DRAW_T_COLOR, MsgParam(TextColour(Entry(state), box)));
     if (align == UI_ALIGN_WRAP) {
-        RECT box { r.left + WRAP_OFFSET, r.top + WRAP_OFFSET, r.right - WRAP_OFFSET, r.bottom - WRAP_OFFSET };
         MSGS_DrawWrapText wrap { &box, text };
         Draw(DRAW_WRAP_TEXT, &wrap);
     } else {
@@ -178,6 +180,51 @@ int32_t CUIStyleMgr::PlaceText(uint32_t state, const wchar_t* text, uint32_t ali
         Draw(DRAW_TEXT, &t);
     }
     return m_ctx.textEnd;
+}
+
+uint32_t CUIStyleMgr::TextColour(const UISDATA* e, const RECT& box)
+{
+    // A colour the control asked for is its own choice.
+    if (m_ctx.paintColor)
+        return m_ctx.paintColor;
+    // An entry that fills its own background was made to read on it. One that leaves the
+    // background to what lies behind (nothing, or the window's saved background) may stand on
+    // anything: a first-generation dialog's white, a container's colour, another set's window.
+    const bool ownBackground = e->fill == 1 || e->fill == 2 || e->fill == 7 || e->fill == 9 || e->fill == 10;
+    uint32_t behind = 0;
+    if (ownBackground || !MeanColour(box, behind))
+        return e->text;
+    return TextContrast::Readable(e->text, behind);
+}
+
+bool CUIStyleMgr::MeanColour(const RECT& box, uint32_t& mean) const
+{
+    auto* info = reinterpret_cast<const DRAW_PIXEL_INFO*>(SendMsg(m_ctx.draw, DRAW_GET_PIXEL_INFO));
+    if (!info || !info->pixels || info->bytesPerPixel != 4)
+        return false;
+    const int32_t left = std::max(box.left, int32_t(0)), top = std::max(box.top, int32_t(0));
+    const auto right = static_cast<int32_t>(std::min<int64_t>(box.right, info->width));
+    const auto bottom = static_cast<int32_t>(std::min<int64_t>(box.bottom, info->height));
+    if (left >= right || top >= bottom)
+        return false;
+    // A grid of samples is enough for a background: gradients and frames average out.
+    constexpr int32_t COLUMNS = 16, ROWS = 4;
+    uint64_t sum[3] = {};
+    uint32_t n = 0;
+    for (int32_t j = 0; j < ROWS; ++j) {
+        const int32_t y = top + int32_t(int64_t(bottom - top) * (2 * j + 1) / (2 * ROWS));
+        const uint8_t* row = info->pixels + size_t(info->height - 1 - uint32_t(y)) * info->stride;
+        for (int32_t i = 0; i < COLUMNS; ++i) {
+            const int32_t x = left + int32_t(int64_t(right - left) * (2 * i + 1) / (2 * COLUMNS));
+            const uint8_t* px = row + size_t(x) * 4; // B, G, R, A
+            sum[0] += px[2];
+            sum[1] += px[1];
+            sum[2] += px[0];
+            ++n;
+        }
+    }
+    mean = 0xFF000000u | uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
+    return true;
 }
 
 MRESULT CUIStyleMgr::OnText(void* param)

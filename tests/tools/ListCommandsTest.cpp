@@ -43,7 +43,7 @@ TEST_F(ListCommands, SendPrintsTheAnswerAndTextsGoAsWideTexts)
     int status = -1;
     std::string out = Run("EDIT,30,PARENT,10,10,-10,34,0,\"x\"\n",
         "'send 30 0x4802' 'send 30 0x4801 \"h\xc3\xa9llo you\"' 'send 30 0x4802' 'send 30 0x480a -7' "
-        "'send 30 0x4802' 'send 30 0x4d01 30 0 1'",
+        "'send 30 0x4802' 'send 30 0x4e01 30 0 1'",
         status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "= \"x\"\n= 0\n= \"h\xc3\xa9llo you\"\n= 0\n= \"-7\"\n= 0\n");
@@ -113,6 +113,6 @@ TEST_F(ListCommands, AComboChoiceIsToldOnceAndThePopupGoes)
                    "820 0x4608 1\n"
                    "820 0x30013 20,20,220,44\n"
                    "1 0x3000a 20,20,220,44\n"
-                   "2 0x30008 198,22,218,42\n"
+                   "2 0x3002b 192,25,212,39\n"
                    "= \"Green\"\n");
 }

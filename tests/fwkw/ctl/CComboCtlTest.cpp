@@ -8,6 +8,7 @@
 #include "fwkw/sdk/ITreeCtl.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,4 +207,38 @@ TEST_F(ComboTest, ClosingTheWindowWithTheListOpenLeavesNothingBehind)
     backend->PumpUntilIdle();
     EXPECT_EQ(GPObj(GP_OPEN_COMBO), nullptr);
     EXPECT_EQ(Front(), 0u);
+}
+
+namespace {
+
+// Takes the combo out of its window and lets go of it when told that its list opens: the combo
+// is then destroyed with the list open, by the last reference it holds on itself.
+class DroppingOwner : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void*) override
+    {
+        if (msg == TREE_460C && combo) {
+            IMObject* gone = std::exchange(combo, nullptr);
+            gone->Msg(DBOBJECT_UNLINK, nullptr);
+            gone->Release();
+        }
+        return 0;
+    }
+    IMObject* combo = nullptr;
+};
+
+} // namespace
+
+TEST_F(ComboTest, AnOwnerThatDropsTheComboAsItsListOpensFreesItOnce)
+{
+    ASSERT_TRUE(Make());
+    Add(L"Red");
+    DroppingOwner owner;
+    owner.combo = combo;
+    combo->Msg(CTL_SET_NOTIFY, &owner);
+    Arrow();
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.combo, nullptr);
+    EXPECT_EQ(GPObj(GP_OPEN_COMBO), nullptr);
+    EXPECT_EQ(Front(), w->PlatformId());
 }

@@ -5,6 +5,7 @@
 #include "tests/fwkw/ctl/CtlFixture.h"
 
 #include "fwkw/sdk/IDialog.h"
+#include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IMakeMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
@@ -15,12 +16,19 @@
 
 namespace {
 
-// A dialog's owner: "MODAL", "INIT id", "END result" and "N id msg" for passed-on notifications.
+// A dialog's owner: "MODAL", "INIT id", "END result" and "N id msg" for passed-on notifications,
+// "4127 param" and a divider's step "DIV id dx dy", answered with divider.
 class OwnerLog : public IMObject {
 public:
     MRESULT Msg(unsigned int msg, void* param) override
     {
         switch (msg) {
+        case CTL_4127: lines.push_back("4127 " + std::to_string(ParamValue(param))); break;
+        case CTL_DIVIDER_CHG: {
+            auto* n = static_cast<const MSGS_CtlDividerChg*>(param);
+            lines.push_back("DIV " + std::to_string(n->id) + " " + std::to_string(n->dx) + " " + std::to_string(n->dy));
+            return divider;
+        }
         case DLG_MODAL: lines.push_back("MODAL"); break;
         case DLG_INIT:
             lines.push_back("INIT " + std::to_string(static_cast<IMObject*>(param)->Msg(DBOBJECT_GET_ID, nullptr)));
@@ -36,6 +44,7 @@ public:
         return 0;
     }
     std::vector<std::string> lines;
+    MRESULT divider = 0;
 };
 
 using Lines = std::vector<std::string>;
@@ -197,6 +206,61 @@ TEST_F(CDialogTest, TheOwnerIsHeldUntilItHearsTheEnd)
     dialog->Msg(DLG_END, MsgParam(5));
     backend->PumpUntilIdle();
     EXPECT_EQ(Windows(), 0);
+}
+
+TEST_F(CDialogTest, Ctl4127GoesToTheOwnerWithoutItsParameter)
+{
+    for (const wchar_t* header : { L"DIALOG2", L"DIALOG" }) {
+        OwnerLog log;
+        IMObject* dialog = Open(std::wstring(header) + L",900,200,100,\"T\",NONMODAL\nEND\n", &log);
+        ASSERT_NE(dialog, nullptr);
+        log.lines.clear();
+        EXPECT_EQ(dialog->Msg(CTL_4127, MsgParam(77)), 0);
+        EXPECT_EQ(log.lines, (Lines { "4127 0" }));
+        dialog->Msg(DLG_END, nullptr);
+        backend->PumpUntilIdle();
+        // Without an owner it goes nowhere.
+        dialog = Open(std::wstring(header) + L",900,200,100,\"T\",NONMODAL\nEND\n", nullptr);
+        EXPECT_EQ(dialog->Msg(CTL_4127, MsgParam(77)), 0);
+        dialog->Msg(DLG_END, nullptr);
+        backend->PumpUntilIdle();
+    }
+}
+
+TEST_F(CDialogTest, ADividerBarInAStyledDialogFollowsThePointer)
+{
+    // A label docked at the top of the dialog's area, 60 high, and a 6-pixel bar under it.
+    const wchar_t text[] = L"DIALOG2,900,300,260,\"Divider\",MODAL\n{\n"
+                           L"LABEL2,10,TOP,0,0,0,0,60,\"Top\",NONE\nDIVIDERBAR,802,TOP,0,0,0,0,6,0,0\n"
+                           L"LABEL2,11,ALL,0,0,0,0,0,\"Rest\",NONE\n}\nEND\n";
+    struct Case {
+        const char* name;
+        bool owned;
+        MRESULT answer; // the owner's answer to each step
+    };
+    const Case cases[] = { { "owner silent", true, 0 }, { "owner accepts", true, 1 }, { "no owner", false, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnerLog log;
+        log.divider = c.answer;
+        IMObject* dialog = Open(text, c.owned ? &log : nullptr);
+        ASSERT_NE(dialog, nullptr);
+        auto* label = reinterpret_cast<IMObject*>(dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(10)));
+        auto* bar = reinterpret_cast<IMObject*>(dialog->Msg(DBOBJECT_FIND_CHILD_ID, MsgParam(802)));
+        ASSERT_TRUE(label && bar);
+        ASSERT_EQ(Rect(label).bottom - Rect(label).top, 60);
+        const RECT r = Rect(bar);
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        auto at = [&](int dy) { return std::to_string(x) + " " + std::to_string(y + dy) + "\n"; };
+        Play("down " + at(0) + "move " + at(10) + "move " + at(25) + "move " + at(15) + "up " + at(15));
+        EXPECT_EQ(Rect(label).bottom - Rect(label).top, 75);
+        EXPECT_EQ(Rect(bar).top, Rect(label).bottom + 1);
+        if (c.owned) {
+            EXPECT_EQ(log.lines, (Lines { "INIT 900", "DIV 802 0 10", "DIV 802 0 15", "DIV 802 0 -10" }));
+        }
+        dialog->Msg(DLG_END, nullptr);
+        backend->PumpUntilIdle();
+    }
 }
 
 TEST_F(CDialogTest, MakeByIdBuildsAFirstGenerationHeader)

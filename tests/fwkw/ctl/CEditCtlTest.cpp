@@ -291,3 +291,80 @@ TEST_F(EditTest, ReadOnlyAgreementOfManyLongLinesScrollsToTheEndAndBack)
     backend->PumpUntilIdle();
     s->Release();
 }
+
+namespace {
+
+// Keeps the drop button's notifications as the field forwards them.
+class DropLog : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == BTN_SELECT_CHANGE) {
+            packets.push_back(*static_cast<const MSGS_BtnNotify*>(param));
+            focusWhenTold = GPObj(GP_FOCUS_CTL);
+        }
+        return 0;
+    }
+    std::vector<MSGS_BtnNotify> packets;
+    IMObject* focusWhenTold = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditTest, TheDropButtonPressesTellsTheFieldsTargetAndFollowsTheState)
+{
+    CWindowMac* w = Make(L"EDIT,10,PARENT,20,20,200,24,0,\"abc\"\nEDIT,11,PARENT,20,60,200,24,0,\"\"\n");
+    ASSERT_TRUE(w);
+    IMObject* edit = Find(w, 10);
+    DropLog drops;
+    edit->Msg(CTL_SET_NOTIFY, &drops);
+    EXPECT_EQ(edit->Msg(BTN_SET_STATE, MsgParam(1)), 0); // no button yet: nothing to pass it to
+    edit->Msg(ED_ADD_DROP_BUTTON, MsgParam(7));
+    edit->Msg(ED_ADD_DROP_BUTTON, MsgParam(8)); // one button only
+    EXPECT_EQ(Find(w, 8), nullptr);
+    IMObject* button = Find(w, 7);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->Msg(OBJ_TYPE_CODE, nullptr), MRESULT(0x3002b));
+    EXPECT_EQ(reinterpret_cast<IMObject*>(button->Msg(DBOBJECT_PARENT, nullptr)), edit);
+    const RECT b = Rect(button), e = Rect(edit);
+    EXPECT_EQ(b.right - b.left, 20);
+    EXPECT_TRUE(b.left > e.left && b.right <= e.right && b.top >= e.top && b.bottom <= e.bottom) << b << " in " << e;
+    Snap(w, "edit-drop-button.png");
+
+    // The button's face, read from the window.
+    auto face = [&] {
+        backend->PumpUntilIdle();
+        std::vector<uint32_t> px, out;
+        int32_t width = 0, height = 0;
+        EXPECT_TRUE(backend->Surface(w->PlatformId(), px, width, height));
+        for (int32_t y = b.top; y < b.bottom; ++y)
+            out.insert(out.end(), px.begin() + y * width + b.left, px.begin() + y * width + b.right);
+        return out;
+    };
+    const auto normal = face();
+    // The state the field is given goes on to the button and tells nobody.
+    edit->Msg(BTN_SET_STATE, MsgParam(1));
+    const auto pressed = face();
+    EXPECT_NE(pressed, normal);
+    edit->Msg(BTN_SET_STATE, MsgParam(0));
+    EXPECT_EQ(face(), normal);
+    EXPECT_TRUE(drops.packets.empty());
+
+    // A press looks as the state does; the release tells the field's target and focuses the field.
+    Find(w, 11)->Msg(CTL_SET_NOTIFY, nullptr);
+    GPSend(GP_WINMGR, WINMGR_SET_FOCUS, Find(w, 11));
+    const std::string at = std::to_string((b.left + b.right) / 2) + " " + std::to_string((b.top + b.bottom) / 2) + "\n";
+    Play("down " + at);
+    EXPECT_EQ(face(), pressed);
+    EXPECT_TRUE(drops.packets.empty());
+    Play("up " + at);
+    ASSERT_EQ(drops.packets.size(), 1u);
+    EXPECT_EQ(drops.packets[0].id, 7u);
+    EXPECT_EQ(reinterpret_cast<IMObject*>(drops.packets[0].button), button);
+    EXPECT_EQ(drops.packets[0].state, 1);
+    // The field has the focus by then: a pop-up the target opens stays in front of its window.
+    EXPECT_EQ(drops.focusWhenTold, edit);
+    EXPECT_EQ(GPObj(GP_FOCUS_CTL), edit);
+    // The field's text stays as it was.
+    EXPECT_EQ(EditText(edit), L"abc");
+}

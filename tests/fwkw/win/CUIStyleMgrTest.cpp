@@ -8,12 +8,12 @@
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/win/CUIStyleMgr.h"
+#include "fwkw/win/TextContrast.h"
 #include "tests/fwkw/win/StyleRecorder.h"
 #include "tests/support/GPFixture.h"
 #include "tests/support/RecordingObject.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <string>
 
@@ -111,21 +111,6 @@ TEST_F(StyleTest, TheStatedEntriesOfTheDarkSeriesStandAsTheyWere)
     EXPECT_EQ(m.GetUISWinData(UIS_DOC_WINDOW)->color4, 0xFFE2EEFFu);
 }
 
-// Contrast ratio of two colours by their relative luminance: 1 for equal colours, 21 for black
-// on white.
-double Contrast(uint32_t a, uint32_t b)
-{
-    auto luminance = [](uint32_t c) {
-        auto channel = [](uint32_t v) {
-            const double s = v / 255.0;
-            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel((c >> 16) & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel(c & 0xFF);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST_F(StyleTest, TextOnAPlainContainersPageIsLegibleInEverySet)
 {
     // A plain container fills its page with the label background's outline colour; styled labels
@@ -137,9 +122,10 @@ TEST_F(StyleTest, TextOnAPlainContainersPageIsLegibleInEverySet)
         const uint32_t page = Color(UIS_LABEL, CTRL_BACKGROUND, 2);
         for (uint32_t state = 0; state <= CTRL_BACKGROUND; ++state) {
             const uint32_t text = Color(UIS_LABEL, state, 0);
-            EXPECT_GE(Contrast(page, text), 3.0) << std::hex << page << " " << text << " in state " << state;
+            EXPECT_GE(TextContrast::Ratio(page, text), TextContrast::MIN_TEXT_CONTRAST)
+                << std::hex << page << " " << text << " in state " << state;
         }
-        EXPECT_GE(Contrast(page, 0xFF000000), 3.0) << std::hex << page;
+        EXPECT_GE(TextContrast::Ratio(page, 0xFF000000), TextContrast::MIN_TEXT_CONTRAST) << std::hex << page;
     }
 }
 
