@@ -179,7 +179,9 @@ TEST_F(PackTools, FileItemsOfAListAreZlibStreamsAndDataItemsStayAsTheyAre)
     ASSERT_TRUE(WriteFileBytes(src + "/noise", noise));
     ASSERT_TRUE(WriteFileBytes(src + "/text", text));
     ASSERT_TRUE(WriteFileBytes(src + "/empty", ""));
+    ASSERT_TRUE(WriteFileBytes(src + "/banner.png", "PNG"));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
+        "- - s setup.png src/banner.png\n"
         "M 0 - \"%InstallTo/X\"\n"
         "F 0 s f-stored src/text\n"
         "G 0 s g-stored src/noise\n"
