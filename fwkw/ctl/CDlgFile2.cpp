@@ -129,8 +129,7 @@ CDlgFile2::CDlgFile2(IMObject* owner, const wchar_t* types, wchar_t* path, const
 
 CDlgFile2::~CDlgFile2()
 {
-    if (!m_savedFolder.empty())
-        GPSend(GP_SYSTEM, SYSTEM_CHG_CUR_DIR, m_savedFolder.data());
+    RestoreFolder();
     if (m_owner)
         m_owner->Release();
 }
@@ -183,6 +182,13 @@ MRESULT CDlgFile2::Msg(unsigned int msg, void* param)
     default:
         return 0;
     }
+}
+
+void CDlgFile2::RestoreFolder()
+{
+    if (!m_savedFolder.empty())
+        GPSend(GP_SYSTEM, SYSTEM_CHG_CUR_DIR, m_savedFolder.data());
+    m_savedFolder.clear();
 }
 
 void CDlgFile2::Repaint(IMObject* control)
@@ -431,6 +437,9 @@ MRESULT CDlgFile2::OnEnd()
     if (m_ended)
         return 0;
     m_ended = true;
+    // The owner hears the answer in the folder it was in, also while someone still holds this
+    // handler.
+    RestoreFolder();
     if (!m_finished && m_owner)
         Post(DLG_FILE_CANCEL, 0, MsgParam(uint32_t(m_type)));
     GPSend(GP_WINMGR, WINMGR_CYCLE_COUNTER, MsgParam(0));

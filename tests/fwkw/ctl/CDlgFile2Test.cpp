@@ -3,6 +3,7 @@
 // a user drives it, with the result its owner hears (exact bytes) and the current folder after.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
+#include "tests/support/DocPathLog.h"
 
 #include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/text/WideText.h"
@@ -289,21 +290,9 @@ TEST_F(FileDlgTest, NamesFromTheDiskAreJoinedAndScannedAsTheyStand)
     EXPECT_EQ(owner.results, (std::vector<std::string> { "name 2 " + dir + "/a\\b/doc.txt", "name 2 " + dir + "/x" }));
 }
 
-// A type manager that notes the paths it is asked to make documents from, and makes none.
-class PathLog : public IMObject {
-public:
-    MRESULT Msg(unsigned int msg, void* param) override
-    {
-        if (msg == DOCMGR_FTM_NEW_FROM_FILE)
-            paths.push_back(static_cast<const MSGS_FtmNewFromFile*>(param)->path);
-        return 0;
-    }
-    std::vector<std::wstring> paths;
-};
-
 TEST_F(FileDlgTest, TwoDialogsOfTheDocumentManagerAnswerTheirOwnNames)
 {
-    PathLog maker;
+    DocPathLog maker;
     FTMREGDATA text { &maker, L".txt", nullptr, nullptr, L"Text", FTM_CREATE, 0 };
     GPSend(GP_DOC_MGR, DOCMGR_REG_DOC_TYPE_MGR, &text);
     reinterpret_cast<SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA))->sysFileDlgs = 0;

@@ -13,6 +13,7 @@
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/win/DocTypeList.h"
 #include "tests/fwkw/win/WinAppFixture.h"
+#include "tests/support/DocPathLog.h"
 #include "tests/support/RecordingObject.h"
 #include "platform/FileChooser.h"
 
@@ -67,18 +68,6 @@ public:
 
 private:
     std::wstring m_path;
-};
-
-// A type manager that notes the paths it is asked to make documents from, and makes none.
-class PathLog : public IMObject {
-public:
-    MRESULT Msg(unsigned int msg, void* param) override
-    {
-        if (msg == DOCMGR_FTM_NEW_FROM_FILE)
-            paths.push_back(static_cast<const MSGS_FtmNewFromFile*>(param)->path);
-        return 0;
-    }
-    std::vector<std::wstring> paths;
 };
 
 class DocMgrTest : public WinAppTest {
@@ -264,7 +253,7 @@ TEST_F(DocMgrTest, TheStartListHoldsEachNameAsItIsAndNoLineOfItsOwn)
     Mgr()->Msg(DOCMGR_EXIT, list.get());
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(list->Msg(STR_GET_TEXT_W, nullptr))),
         L"LOADDOC \"/t/say \\\"hi\\\".txt\"\nLOADDOC \"/t/plain.nd\"\n");
-    PathLog maker;
+    DocPathLog maker;
     for (const wchar_t* type : { L".txt", L".nd" }) {
         FTMREGDATA t { &maker, type, nullptr, nullptr, L"Any", 0, 0 };
         Mgr()->Msg(DOCMGR_REG_DOC_TYPE_MGR, &t);
