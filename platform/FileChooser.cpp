@@ -87,7 +87,7 @@ void Finish(std::optional<std::string> result)
         c->done(std::move(result));
 }
 
-// Reads zenity's answer until it exits: the chosen path on its first line, exit status 0.
+// Reads zenity's answer until it exits.
 void ReadAnswer(Chooser* c, pid_t child, int fd)
 {
     std::string out;
@@ -108,12 +108,8 @@ void ReadAnswer(Chooser* c, pid_t child, int fd)
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     std::optional<std::string> result;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        size_t eol = out.find('\n');
-        std::string path = out.substr(0, eol);
-        if (!path.empty())
-            result = path;
-    }
+    if (WIFEXITED(status))
+        result = ZenityAnswer(out, WEXITSTATUS(status));
     {
         std::lock_guard lock(c->lock);
         c->result = std::move(result);
@@ -160,6 +156,17 @@ bool SpawnZenity(Chooser& c)
 }
 
 } // namespace
+
+std::optional<std::string> ZenityAnswer(const std::string& output, int exitStatus)
+{
+    // A name may hold a line feed of its own: only the one zenity ends its answer with goes.
+    std::string path = output;
+    if (!path.empty() && path.back() == '\n')
+        path.pop_back();
+    if (exitStatus != 0 || path.empty())
+        return std::nullopt;
+    return path;
+}
 
 std::string ZenityProgram()
 {

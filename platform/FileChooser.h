@@ -40,6 +40,9 @@ bool AnswerFileChooser(std::optional<std::string> path);
 // Closes an open chooser without an answer: its callback is dropped uncalled (the program is
 // ending). Call while the callback's captures are still alive.
 void CloseFileChooser();
+// The chosen path in zenity's output: everything up to its final line end, when zenity exited
+// with status 0 and chose something. The path may itself hold line ends.
+std::optional<std::string> ZenityAnswer(const std::string& output, int exitStatus);
 // The program that runs the desktop's chooser ("zenity", or FWK_ZENITY for tests).
 std::string ZenityProgram();
 

@@ -146,10 +146,11 @@ struct MSGS_SysFileRename {
 struct MSGS_SysScanDir {
     IMObject* target;
     uint32_t msg;
-    const wchar_t* folder;   // expanded by the services toolbox
+    const wchar_t* folder;   // expanded by the services toolbox, unless asGiven
     const wchar_t* pattern;  // "*.*" reports every file
     uint8_t recurse;
     uint32_t depth;          // given to the entries of this folder; sub-folders get depth + 1
+    uint8_t asGiven = 0;     // 1: folder is a full path as the file system spells it (from a scan)
 };
 
 // Flags of a scan entry.

@@ -96,10 +96,11 @@ MRESULT CSystemMac::OnScanDir(void* param)
 
     // A folder whose name cannot be expanded (an unknown named folder, a result too long for a
     // path) is not scanned: taken as it stands it would name a folder below the current one.
-    // Only without a services toolbox is the name used as given.
+    // The name is used as given without a services toolbox, and when the caller has a path
+    // that the disk spelled (expanding it would rewrite names that hold a backslash).
     wchar_t folder[FWK_MAX_PATH];
     MSGS_SvcFullFileName expand { folder, req->folder };
-    if (!GPObj(GP_SERVICES))
+    if (req->asGiven || !GPObj(GP_SERVICES))
         SysText::CopyPath(folder, req->folder);
     else if (!GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &expand))
         return req->depth;

@@ -7,6 +7,7 @@
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IStr.h"
+#include "fwkc/system/FolderTree.h"
 #include "fwkc/text/WideText.h"
 
 #include <cerrno>
@@ -98,19 +99,6 @@ std::wstring UserDirValue(std::string_view v, const wchar_t* home)
     return text.starts_with('/') ? SysText::FromOs(text) : std::wstring();
 }
 
-// Makes a folder and every missing folder above it, private to the user as the XDG base
-// folders are.
-void MakeFolders(const std::string& path)
-{
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-                return;
-        }
-    }
-}
-
 } // namespace
 
 bool CSystemMac::SetPath(NamedPath p, std::wstring_view text)
@@ -186,7 +174,7 @@ void CSystemMac::ComputeDebugMode()
 void CSystemMac::CreateDataFolder(const wchar_t* folder)
 {
     if (folder[0] == L'/')
-        MakeFolders(SysText::ToOs(folder));
+        FolderTree::MakePrivate(SysText::ToOs(folder));
 }
 
 void CSystemMac::InitSpecialPaths()

@@ -454,4 +454,32 @@ size_t Narrow(const wchar_t* text, size_t n, char* out)
     return n;
 }
 
+namespace {
+
+bool IsControl(wchar_t c)
+{
+    return (c >= 0 && c < 0x20) || c == 0x7f;
+}
+
+} // namespace
+
+std::wstring ShownInLog(std::wstring_view name)
+{
+    std::wstring shown(name);
+    for (wchar_t& c : shown) {
+        if (IsControl(c))
+            c = L'?';
+    }
+    return shown;
+}
+
+bool HasControl(std::wstring_view name)
+{
+    for (wchar_t c : name) {
+        if (IsControl(c))
+            return true;
+    }
+    return false;
+}
+
 } // namespace WideText

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace WideText {
@@ -83,6 +84,11 @@ size_t Utf8DecodeReplacing(const char* bytes, size_t n, wchar_t* out, size_t cap
 // empty one), '?' for any one character, and letters a to z match their capitals. A null pattern
 // or text matches nothing.
 bool Match(const wchar_t* pattern, const wchar_t* text);
+
+// A name as a log line shows it: every control character (below U+0020, and U+007F) becomes '?',
+// so that no name can start a line of its own. HasControl answers whether it holds one.
+std::wstring ShownInLog(std::wstring_view name);
+bool HasControl(std::wstring_view name);
 
 // Finds one needle in texts, letters a to z matching their capitals. A needle without '*' or
 // '?' is looked for as it is, in time linear in the text (Knuth-Morris-Pratt over folded

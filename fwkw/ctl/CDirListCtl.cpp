@@ -159,7 +159,9 @@ MRESULT CDirListCtl::OnSet(void* param)
     const size_t slash = m_path.rfind(L'/');
     m_folder = slash == std::wstring::npos ? L"./" : m_path.substr(0, slash + 1);
     m_namePart = slash == std::wstring::npos ? m_path : m_path.substr(slash + 1);
-    MSGS_SysScanDir scan { this, DIRLIST_ENUM_FILES, m_folder.c_str(), L"*.*", 0, 0 };
+    // A full path is scanned as it stands: its names may hold characters that an expansion
+    // would take for separators. Other names (named paths, relative ones) are expanded.
+    MSGS_SysScanDir scan { this, DIRLIST_ENUM_FILES, m_folder.c_str(), L"*.*", 0, 0, uint8_t(m_folder[0] == L'/') };
     GPSend(GP_SYSTEM, SYSTEM_SCAN_DIR, &scan);
     // Folders first, each group in the order of its names.
     std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {

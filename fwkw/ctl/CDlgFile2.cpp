@@ -8,6 +8,7 @@
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IButtonCtl.h"
+#include "fwkw/ctl/FileDlgNames.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IDirPath.h"
@@ -15,6 +16,8 @@
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/ITreeCtl.h"
 #include "fwkw/sdk/IWinMgr.h"
+
+#include <utility>
 
 namespace {
 
@@ -41,13 +44,6 @@ std::wstring NameOf(const std::wstring& path)
 {
     const size_t slash = path.rfind(L'/');
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring FullName(const std::wstring& name)
-{
-    wchar_t out[FWK_MAX_PATH] = {};
-    MSGS_SvcFullFileName rec { out, name.c_str() };
-    return GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &rec) ? std::wstring(out) : std::wstring();
 }
 
 // Reports whether a folder holds an entry of a name that is itself a folder, without opening it:
@@ -91,7 +87,7 @@ IMObject* MakeDlgFileName(IMObject* owner, wchar_t* types, wchar_t* path, wchar_
 
 CDlgFile2::CDlgFile2(IMObject* owner, const wchar_t* types, wchar_t* path, const wchar_t* name, FDLGTYPE type,
     int* typeIndex, IMObject* fileTypeObject)
-    : m_owner(owner)
+    : m_owner(owner ? owner->AddRef() : nullptr)
     , m_fileTypeObject(fileTypeObject)
     , m_type(type)
     , m_path(path)
@@ -115,11 +111,12 @@ CDlgFile2::CDlgFile2(IMObject* owner, const wchar_t* types, wchar_t* path, const
         m_types.push_back(std::move(t));
     }
 
+    // A full path (a document's, one the disk gave) stands as it is; any other is expanded.
     std::wstring start = BoundedName(m_path);
-    if (!start.empty())
-        start = FullName(start);
-    else if (name && *name)
-        start = FullName(BoundedName(name));
+    if (start.empty() && name)
+        start = BoundedName(name);
+    if (!start.empty() && start[0] != L'/')
+        start = FileDlgNames::Expanded(start);
     start.copy(m_path, FWK_MAX_PATH - 1);
     m_path[start.size()] = 0;
     if (auto* cwd = reinterpret_cast<const wchar_t*>(GPSend(GP_SYSTEM, SYSTEM_CUR_DIR)))
@@ -132,8 +129,9 @@ CDlgFile2::CDlgFile2(IMObject* owner, const wchar_t* types, wchar_t* path, const
 
 CDlgFile2::~CDlgFile2()
 {
-    if (!m_savedFolder.empty())
-        GPSend(GP_SYSTEM, SYSTEM_CHG_CUR_DIR, m_savedFolder.data());
+    RestoreFolder();
+    if (m_owner)
+        m_owner->Release();
 }
 
 MRESULT CDlgFile2::Msg(unsigned int msg, void* param)
@@ -151,8 +149,12 @@ MRESULT CDlgFile2::Msg(unsigned int msg, void* param)
     case DLG_GET_CTL:
         return reinterpret_cast<MRESULT>(m_dialog);
     case DLG_SET_OWNER: {
-        IMObject* previous = m_owner;
-        m_owner = static_cast<IMObject*>(param);
+        // The dialog holds its owner while it runs: the answer is posted to it at the end.
+        IMObject* previous = std::exchange(m_owner, static_cast<IMObject*>(param));
+        if (m_owner)
+            m_owner->AddRef();
+        if (previous)
+            previous->Release();
         return reinterpret_cast<MRESULT>(previous);
     }
     case TREE_SELECTED: {
@@ -180,6 +182,13 @@ MRESULT CDlgFile2::Msg(unsigned int msg, void* param)
     default:
         return 0;
     }
+}
+
+void CDlgFile2::RestoreFolder()
+{
+    if (!m_savedFolder.empty())
+        GPSend(GP_SYSTEM, SYSTEM_CHG_CUR_DIR, m_savedFolder.data());
+    m_savedFolder.clear();
 }
 
 void CDlgFile2::Repaint(IMObject* control)
@@ -217,6 +226,12 @@ MRESULT CDlgFile2::OnInit(void* param)
         SendMsg(child(ID_ACTION), BTN_SET_TEXT, caption);
     if (auto* title = reinterpret_cast<wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(TITLES + look))))
         m_dialog->Msg(DLG_SET_TITLE, title);
+    // Keys go where the user starts: the name field when a name is to be given, else the list.
+    IMObject* first = m_type == FDLG_CREATE || m_type == FDLG_SAVE_AS || m_type == FDLG_RENAME ? m_edit : m_list;
+    if (first) {
+        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, first);
+        Repaint(first);
+    }
     GPSend(GP_WINMGR, WINMGR_CYCLE_COUNTER, MsgParam(1));
     return 0;
 }
@@ -323,7 +338,7 @@ bool CDlgFile2::IsFolder(const std::wstring& path) const
     if (parent.empty())
         return false;
     FolderEntryProbe probe(trimmed);
-    MSGS_SysScanDir scan { &probe, SYSTEM_SCAN_DIR_CB, parent.c_str(), L"", 0, 0 };
+    MSGS_SysScanDir scan { &probe, SYSTEM_SCAN_DIR_CB, parent.c_str(), L"", 0, 0, 1 };
     GPSend(GP_SYSTEM, SYSTEM_SCAN_DIR, &scan);
     return probe.found;
 }
@@ -333,20 +348,8 @@ void CDlgFile2::ProcessName(const std::wstring& typed)
     if (m_ended)
         return;
     // A relative name is taken in the folder shown, also when that folder could not be made
-    // the current one; absolute and named paths are expanded by the toolbox.
-    std::wstring path;
-    if (!typed.empty() && (typed[0] == L'/' || typed[0] == L'%' || typed[0] == L'~')) {
-        path = FullName(typed);
-    } else if (!typed.empty()) {
-        path = ShownFolder() + typed;
-        if (path.size() < FWK_MAX_PATH) {
-            wchar_t simple[FWK_MAX_PATH];
-            path.copy(simple, path.size());
-            simple[path.size()] = 0;
-            GPSend(GP_SERVICES, SVC_SIMPLIFY_PATH, simple);
-            path = simple;
-        }
-    }
+    // the current one.
+    std::wstring path = FileDlgNames::Typed(ShownFolder(), typed);
     if (path.size() >= FWK_MAX_PATH)
         path.clear();
     path.copy(m_path, path.size());
@@ -434,6 +437,9 @@ MRESULT CDlgFile2::OnEnd()
     if (m_ended)
         return 0;
     m_ended = true;
+    // The owner hears the answer in the folder it was in, also while someone still holds this
+    // handler.
+    RestoreFolder();
     if (!m_finished && m_owner)
         Post(DLG_FILE_CANCEL, 0, MsgParam(uint32_t(m_type)));
     GPSend(GP_WINMGR, WINMGR_CYCLE_COUNTER, MsgParam(0));

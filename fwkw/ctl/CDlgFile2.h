@@ -6,7 +6,9 @@
 // the dialog with DLG_FILE_NAME posted to the owner. Open (and switch) ends on a single press on
 // a file; create, save as and rename only fill the name field then, and end on Return or the
 // action button. While it is open the process's current folder follows the folder shown; the
-// folder it found is made current again when the handler goes.
+// folder it found is made current again when the dialog ends. It holds its owner until it goes.
+// Names that came from the disk are joined as they stand; typed ones are expanded
+// (FileDlgNames).
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkw/sdk/IDlgFile.h"
@@ -47,8 +49,10 @@ private:
     std::wstring ShownFolder() const;
     void Post(unsigned int msg, uint32_t payloadSize, void* param);
     void Repaint(IMObject* control);
+    // Makes the folder that was current at creation current again, once.
+    void RestoreFolder();
 
-    IMObject* m_owner;
+    IMObject* m_owner;  // held
     IMObject* m_dialog = nullptr;
     IMObject* m_fileTypeObject;
     IMObject* m_edit = nullptr;

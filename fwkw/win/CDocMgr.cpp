@@ -41,6 +41,23 @@ bool UseDesktopDialogs()
     return !session || session->sysFileDlgs != 0;
 }
 
+// The path buffer of one file dialog, and the owner its answer goes to. Each dialog has its own,
+// so that two open dialogs never write into one buffer, and it lives as long as someone holds it:
+// the dialog while it runs, then the main queue until the answer has been handled. The answer
+// goes to the document manager of slot 8 then (none at shutdown: nobody hears it).
+class DialogAnswer : public IMObject {
+public:
+    wchar_t path[FWK_MAX_PATH] = {};
+
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg != DLG_FILE_NAME && msg != DLG_FILE_CANCEL)
+            return 0;
+        Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+        return GPSend(GP_DOC_MGR, msg, param);
+    }
+};
+
 } // namespace
 
 IMObject* MakeDocMgr()
@@ -182,15 +199,15 @@ MRESULT CDocMgr::OnDialogCommand(FDLGTYPE kind, const wchar_t* path)
     if (kind == FDLG_SAVE_AS && !cur)
         return 0;
     const wchar_t* start = path ? path : PathOf(cur, kind == FDLG_CREATE ? DOC_6706 : DOC_GET_PATH);
-    m_path[0] = 0;
     if (start && std::wcslen(start) >= FWK_MAX_PATH) {
-        SysLogW(L"File name too long for the file dialog: ", start);
+        SysLogName(L"File name too long for the file dialog: ", start);
         m_switching = false;
         return 0;
     }
+    Ref<DialogAnswer> answer(new DialogAnswer);
     if (start)
-        std::wcscpy(m_path, start);
-    MSGS_FileNameDlg rec { this, nullptr, m_path, m_path, kind,
+        std::wcscpy(answer->path, start);
+    MSGS_FileNameDlg rec { answer.get(), nullptr, answer->path, answer->path, kind,
         kind == FDLG_SAVE_AS ? &m_saveAsFilterIndex : &m_filterIndex, cur };
     Msg(DOCMGR_MAKE_FILE_NAME_DLG, &rec);
     return 0;

@@ -76,7 +76,6 @@ private:
     std::vector<DocTypeEntry> m_typeEntries;
     IMObject* m_lastLoaded = nullptr;
     int32_t m_loadedCount = 0;
-    wchar_t m_path[FWK_MAX_PATH] = {};
     bool m_startupLoading = false;
     bool m_switching = false;
     uint32_t m_newDocMode = 0;

@@ -9,6 +9,7 @@
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/SysLog.h"
+#include "fwkc/text/WideText.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDocFile.h"
 #include "fwkw/sdk/IWinMgr.h"
@@ -49,7 +50,7 @@ bool CDocMgr::Expand(const wchar_t* name, wchar_t* out) const
 {
     out[0] = 0;
     if (!name || std::wcslen(name) >= FWK_MAX_PATH) {
-        SysLogW(L"Document file name too long: ", name ? name : L"");
+        SysLogName(L"Document file name too long: ", name ? name : L"");
         return false;
     }
     MSGS_SvcFullFileName rec { out, name };
@@ -57,7 +58,7 @@ bool CDocMgr::Expand(const wchar_t* name, wchar_t* out) const
         // Without a toolbox (or when the expansion does not fit) the name stands as given,
         // and a name too long for it is refused.
         if (GPObj(GP_SERVICES)) {
-            SysLogW(L"Document file name too long: ", name);
+            SysLogName(L"Document file name too long: ", name);
             return false;
         }
         std::wcscpy(out, name);
@@ -100,7 +101,7 @@ MRESULT CDocMgr::OnLoadDocFile(void* param)
     wchar_t full[FWK_MAX_PATH];
     if (!Expand(rec->path, full))
         return 0;
-    SysLogW(L"Loading doc file: ", full);
+    SysLogName(L"Loading doc file: ", full);
     KeepFirstDocName(full);
     const FTMREGDATA* type = TypeOf(full);
     if (!type)
@@ -132,7 +133,7 @@ MRESULT CDocMgr::OnLoadNamedDocFile(void* param)
     wchar_t full[FWK_MAX_PATH];
     if (!rec || !rec->name || !Expand(rec->name, full))
         return 0;
-    SysLogW(L"Loading named doc file: ", full);
+    SysLogName(L"Loading named doc file: ", full);
     KeepFirstDocName(full);
     const FTMREGDATA* type = TypeOf(full);
     if (!type)
@@ -160,7 +161,7 @@ MRESULT CDocMgr::OnTypeMgrPath(unsigned int msg, const wchar_t* path, bool log)
     if (!path || !Expand(path, full))
         return 0;
     if (log)
-        SysLogW(L"Loading data doc file: ", full);
+        SysLogName(L"Loading data doc file: ", full);
     const FTMREGDATA* type = TypeOf(full);
     return type ? SendMsg(type->typeMgr, msg, log ? full : const_cast<wchar_t*>(path)) : 0;
 }
@@ -235,7 +236,7 @@ MRESULT CDocMgr::OnRestoreDoc()
     if (!(restType && CompareFolded(restType, L".prior") == 0)) {
         std::wstring prior = rest + L".prior" + type;
         if (prior.size() >= FWK_MAX_PATH)
-            SysLogW(L"Backup name too long: ", prior.c_str());
+            SysLogName(L"Backup name too long: ", prior.c_str());
         else if (FileExists(prior.c_str()))
             name = prior;
     }
@@ -323,9 +324,14 @@ MRESULT CDocMgr::OnInitLoad(void* param)
                 break;
             continue;
         }
+        // A quoted name is read as the exit list writes it, its escapes undone; a bare one as a
+        // file name.
         Ref<IStr> name(MakeStr());
         MSGS_StrScanOut out { name.get() };
-        if (!text->Msg(STR_SCAN_FILE_NAME, &out))
+        text->Msg(STR_SKIP_WHITE_SPACE, nullptr);
+        const auto* all = reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr));
+        const bool quoted = all && all[text->Msg(STR_GET_SCAN_POS, nullptr)] == L'"';
+        if (!text->Msg(quoted ? STR_SCAN_Q_TEXT : STR_SCAN_FILE_NAME, &out))
             return 0;
         text->Msg(STR_SKIP_TO_SOL, nullptr);
         std::wstring path = reinterpret_cast<const wchar_t*>(name->Msg(STR_GET_TEXT_W, nullptr));
@@ -354,9 +360,19 @@ MRESULT CDocMgr::OnExit(void* param)
         MSGS_SvcMakeRelative rel { path, nullptr, relative };
         if (!path || (GPSend(GP_SERVICES, SVC_MAKE_RELATIVE_FILE_NAME, &rel), !relative[0]))
             continue;
-        text->Msg(STR_APPEND_W, const_cast<wchar_t*>(L"LOADDOC \""));
-        text->Msg(STR_APPEND_W, relative);
-        text->Msg(STR_APPEND_W, const_cast<wchar_t*>(L"\"\n"));
+        // A line end in a name would start a line of its own: such a document is not reopened.
+        if (WideText::HasControl(relative)) {
+            SysLogName(L"Not reopened at the next start (a control character in its name): ", relative);
+            continue;
+        }
+        std::wstring line = L"LOADDOC \"";
+        for (const wchar_t* c = relative; *c; ++c) {
+            if (*c == L'"' || *c == L'\\')
+                line += L'\\';
+            line += *c;
+        }
+        line += L"\"\n";
+        text->Msg(STR_APPEND_W, line.data());
         doc->Msg(DOC_67A8, text);
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "fwkc/sdk/IPaletteMgr.h"
 #include "fwkc/sdk/SysLog.h"
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/FolderTree.h"
 #include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/win/SysFileChooser.h"
@@ -79,7 +80,11 @@ std::string CPrintMgr::JobFile(bool& replace) const
     MSGS_SvcFullFileName rec { folder, JOB_FOLDER };
     if (!GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &rec) || !folder[0])
         return {};
-    return platform::FreeFileName(SysText::ToOs(folder), JOB_STEM, ".pdf");
+    // A new account may have no documents folder yet: it is made as the desktop makes it.
+    const std::string os = SysText::ToOs(folder);
+    if (!FolderTree::MakePrivate(os))
+        return {};
+    return platform::FreeFileName(os, JOB_STEM, ".pdf");
 }
 
 MRESULT CPrintMgr::OnStartJob()

@@ -12,6 +12,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkc/sdk/IXPMgr.h"
+#include "fwkc/system/RunLoopTimers.h"
 #include "fwkw/sdk/IBkImage.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDocMgr.h"
@@ -382,11 +383,10 @@ void CWinMgr::WindowsChanged()
 
 MRESULT CWinMgr::OnUIWakeup(void*)
 {
-    // Any thread: only the atomic window id and the backend's thread-safe post are touched.
-    platform::WindowId first = g_wakeWindow.load();
-    platform::WindowBackend* backend = platform::Windows();
-    if (first && backend)
-        backend->PostEvent(first, WAKE_EVENT);
+    // Any thread. The run loop's own wake-up source dispatches the queue whether or not a
+    // window is left to take the private event: a post from a window that is closing (the last
+    // one, say) is delivered at once, not when the next input event reaches some window.
+    RunLoopWakeup();
     return 0;
 }
 

@@ -69,7 +69,11 @@ void RunSysFileChooser(IMObject* owner, wchar_t* result, const wchar_t* initial,
     Ref<IMObject> keep = Ref<IMObject>::Retain(owner);
     auto done = [keep, result, type](std::optional<std::string> path) {
         bool chosen = false;
-        if (path) {
+        if (path && path->find_first_of("\r\n") != std::string::npos) {
+            // Cut at the line end it would answer another file; whole it names no file the
+            // framework can keep in its lists.
+            SysLogName(L"File dialog: a name with a line end is refused: ", SysText::FromOs(*path).c_str());
+        } else if (path) {
             // The result buffer holds FWK_MAX_PATH characters; a longer path is refused, never cut.
             chosen = SysText::CopyPath(result, SysText::FromOs(*path));
             if (!chosen)

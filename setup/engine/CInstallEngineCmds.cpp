@@ -11,6 +11,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
 #include "fwkc/system/MappedFile.h"
+#include "fwkc/text/WideText.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "setup/engine/CInstallFileSink.h"
 #include "setup/engine/FeedPipe.h"
@@ -165,15 +166,9 @@ CInstallEngine::Step CInstallEngine::Failed(const wchar_t* what, const std::wstr
 
 bool CInstallEngine::CheckName(const std::wstring& name)
 {
-    std::wstring shown(name);
-    bool control = false;
-    for (wchar_t& ch : shown) {
-        if (ch < 0x20 || ch == 0x7f) {
-            ch = L'?'; // shown without it, so that no log line can be forged
-            control = true;
-        }
-    }
-    if (control) {
+    // Shown without its control characters, so that no log line can be forged.
+    const std::wstring shown = WideText::ShownInLog(name);
+    if (WideText::HasControl(name)) {
         Failed(L"The install script names a path with a control character: ", shown);
         return false;
     }

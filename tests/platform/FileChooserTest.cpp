@@ -69,4 +69,19 @@ TEST_F(FileChooser, OurWindowsTakeNoInputWhileItIsOpen)
     EXPECT_EQ(got, std::vector<EventKind> { EventKind::Key });
 }
 
+TEST(ZenityAnswer, IsTheWholeOutputUpToItsFinalLineEnd)
+{
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        { "/tmp/a.txt\n", "/tmp/a.txt" },
+        { "/tmp/notes\n.txt\n", "/tmp/notes\n.txt" },
+        { "/tmp/notes\n\n", "/tmp/notes\n" },
+        { "/tmp/b", "/tmp/b" },
+        { "\n", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& [out, path] : cases)
+        EXPECT_EQ(ZenityAnswer(out, 0), path) << out;
+    EXPECT_EQ(ZenityAnswer("/tmp/a.txt\n", 1), std::nullopt);
+}
+
 } // namespace

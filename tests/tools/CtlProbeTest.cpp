@@ -152,6 +152,17 @@ TEST_F(CtlProbe, ADialogTextOpensWithAnOwnerThatLogsWhatItHears)
     EXPECT_EQ(out.find("DLG_END 0\nDLG_END"), std::string::npos);
 }
 
+TEST_F(CtlProbe, TheFileDialogClosedByItsCloseBoxTellsItsOwnerAndEndsCleanly)
+{
+    // The dialog's own close box in its title bar, and the window's close box.
+    for (const char* close : { "click 535 14", "close" }) {
+        int status = -1;
+        std::string out = Run("", "filedlg 2 " + dir.file("") + " 0-All '*.*' -- '" + close + "'", status, false);
+        EXPECT_EQ(out, "DLG_FILE_CANCEL 2\n") << close;
+        EXPECT_EQ(status, 0) << close;
+    }
+}
+
 TEST_F(CtlProbe, TheAlertFormPrintsItsTagsAndClosesOnEscape)
 {
     int status = -1;

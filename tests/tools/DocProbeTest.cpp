@@ -206,6 +206,22 @@ TEST_F(DocProbe, FileDialogAnswersReachTheOwnerLater)
 
 namespace {
 
+TEST_F(DocProbe, AMissingDocumentsFolderIsMadeForTheFirstJobPrivateWithItsParents)
+{
+    rmdir(dir.file("home/Documents").c_str());
+    mkdir(dir.file("home/.config").c_str(), 0700);
+    WriteFileBytes(dir.file("home/.config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/My Files/Papers\"\n");
+    std::string out = Run("printtext " + dir.file("a.txt") + "\n");
+    std::string docs = dir.file("home/My Files/Papers/");
+    EXPECT_EQ(Lines(out, "Print:"), std::vector<std::string> { "Print: wrote " + docs + "qolm print job.pdf (1 pages)" })
+        << out;
+    for (const std::string& folder : { dir.file("home/My Files"), dir.file("home/My Files/Papers") }) {
+        struct stat st {};
+        ASSERT_EQ(stat(folder.c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+}
+
 TEST_F(DocProbe, WithoutAFolderForThePdfNoPrintJobStarts)
 {
     rmdir(dir.file("home/Documents").c_str());

@@ -182,8 +182,9 @@ int FileCommands::RunFileDlg(const std::vector<std::string>& positional, const s
     start.copy(path, std::min<size_t>(start.size(), FWK_MAX_PATH - 1));
     int typeIndex = 0;
     FileDlgOwner owner;
-    IMObject* handler = MakeDlgFileName(&owner, types.data(), path, nullptr, type, &typeIndex, nullptr);
-    // The dialog goes when it ends; the lines after that still find it.
+    // The handler and the dialog go when the dialog ends; the probe still calls both after that.
+    Ref<IMObject> handler = Ref<IMObject>::Retain(
+        MakeDlgFileName(&owner, types.data(), path, nullptr, type, &typeIndex, nullptr));
     Ref<IMObject> dialog = Ref<IMObject>::Retain(
         handler ? reinterpret_cast<IMObject*>(handler->Msg(DLG_GET_CTL, nullptr)) : nullptr);
     auto* headless = platform::Headless();

@@ -3,14 +3,19 @@
 // a user drives it, with the result its owner hears (exact bytes) and the current folder after.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
+#include "tests/support/DocPathLog.h"
 
+#include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/text/WideText.h"
 #include "fwkw/ctl/CDirListCtl.h"
 #include "fwkw/ctl/CDirPathCtl.h"
+#include "fwkw/ctl/FileDlgNames.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IDirPath.h"
 #include "fwkw/sdk/IDlgFile.h"
+#include "fwkw/sdk/IDocMgr.h"
 #include "fwkw/sdk/IEditCtl.h"
+#include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/sdk/ITreeCtl.h"
 
 #include <fcntl.h>
@@ -79,14 +84,14 @@ protected:
         CtlTest::TearDown();
     }
 
-    // Opens the dialog on the folder; the types are label and pattern pairs.
-    void Open(FDLGTYPE type, const std::vector<std::wstring>& types)
+    // Opens the dialog on the folder (or on start); the types are label and pattern pairs.
+    void Open(FDLGTYPE type, const std::vector<std::wstring>& types, const std::string& start = "")
     {
         std::wstring packed;
         for (const auto& t : types)
             packed += t + L'\0';
         packed += L'\0';
-        std::wstring folder = OsName(dir + "/");
+        std::wstring folder = OsName(start.empty() ? dir + "/" : start);
         folder.copy(path, folder.size());
         path[folder.size()] = 0;
         handler = MakeDlgFileName(&owner, packed.data(), path, nullptr, type, &typeIndex, nullptr);
@@ -225,6 +230,90 @@ TEST_F(FileDlgTest, SaveAsWaitsForReturnAfterAPressOnAFile)
     Play(std::string(NAME_FIELD) + "key 13\n");
     backend->PumpUntilIdle();
     EXPECT_EQ(owner.results, (std::vector<std::string> { "name 2 " + dir + "/a.txt" }));
+}
+
+TEST_F(FileDlgTest, OpensWithTheNameFieldFocusedWhenANameIsAskedElseTheList)
+{
+    const std::pair<FDLGTYPE, uintptr_t> cases[] = { { FDLG_OPEN, 1240 }, { FDLG_CREATE, 1210 }, { FDLG_SAVE_AS, 1210 },
+        { FDLG_RENAME, 1210 }, { FDLG_SWITCH, 1240 } };
+    for (const auto& [type, id] : cases) {
+        Open(type, { L"0-All Files", L"*.*" });
+        auto* focus = static_cast<IMObject*>(GPObj(GP_FOCUS_CTL));
+        EXPECT_EQ(focus ? uintptr_t(focus->Msg(DBOBJECT_GET_ID, nullptr)) : 0u, id) << type;
+        Play("click 490 354\n");  // Cancel
+    }
+    // A press on a file and Return: saved under that name, with no click in the field first.
+    owner.results.clear();
+    Open(FDLG_SAVE_AS, { L"0-All Files", L"*.*" });
+    Play(Row(5) + "key 13\n");
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.results, (std::vector<std::string> { "name 2 " + dir + "/a.txt" }));
+}
+
+TEST(FileDlgNames, OnlyTypedNamesAreExpandedAndDotsFoldAtSlashesAlone)
+{
+    struct Case { const wchar_t* folder; const wchar_t* typed; const wchar_t* path; };
+    const Case cases[] = {
+        { L"/t/Backup 12:30/", L"../x", L"/t/x" },
+        { L"/t/a\\b/", L"doc.txt", L"/t/a\\b/doc.txt" },
+        { L"/t/a\\b/", L"../c", L"/t/c" },
+        { L"/t/x./", L"y", L"/t/x./y" },
+        { L"/t/", L"a\\b", L"/t/a/b" },
+        { L"/t/", L"/u/./v/../w", L"/u/w" },
+        { L"/t/", L"..", L"/" },
+        { L"/t/", L"sub/", L"/t/sub/" },
+        { L"/t/", L"//localhost/u", L"/u" },
+        { L"/t/", L"", L"" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileDlgNames::Typed(c.folder, c.typed), c.path) << c.folder << " " << c.typed;
+}
+
+TEST_F(FileDlgTest, NamesFromTheDiskAreJoinedAndScannedAsTheyStand)
+{
+    for (const char* f : { "a\\b", "a", "a/b", "Backup 12:30" })
+        mkdir((dir + "/" + f).c_str(), 0755);
+    close(open((dir + "/a\\b/in.txt").c_str(), O_CREAT | O_WRONLY, 0644));
+    close(open((dir + "/a/b/other.txt").c_str(), O_CREAT | O_WRONLY, 0644));
+    // A folder whose name holds a backslash lists its own files.
+    Open(FDLG_OPEN, { L"0-All Files", L"*.*" }, dir + "/a\\b/");
+    EXPECT_EQ(Shown(), std::vector<std::string> { "in.txt" });
+    Play("click 490 354\n");
+    // Save As of a document there answers its own path.
+    owner.results.clear();
+    Open(FDLG_SAVE_AS, { L"0-All Files", L"*.*" }, dir + "/a\\b/doc.txt");
+    Play(NAME_FIELD + std::string("key 13\n"));
+    // ".." typed in a folder whose name holds ':' climbs out of that folder.
+    Open(FDLG_SAVE_AS, { L"0-All Files", L"*.*" }, dir + "/Backup 12:30/");
+    Play(NAME_FIELD + std::string("text ../x\nkey 13\n"));
+    backend->PumpUntilIdle();
+    EXPECT_EQ(owner.results, (std::vector<std::string> { "name 2 " + dir + "/a\\b/doc.txt", "name 2 " + dir + "/x" }));
+}
+
+TEST_F(FileDlgTest, TwoDialogsOfTheDocumentManagerAnswerTheirOwnNames)
+{
+    DocPathLog maker;
+    FTMREGDATA text { &maker, L".txt", nullptr, nullptr, L"Text", FTM_CREATE, 0 };
+    GPSend(GP_DOC_MGR, DOCMGR_REG_DOC_TYPE_MGR, &text);
+    reinterpret_cast<SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA))->sysFileDlgs = 0;
+    std::wstring folder = OsName(dir + "/");
+    GPSend(GP_DOC_MGR, DOCMGR_NEW_DOC_DLG, folder.data());
+    auto* first = static_cast<IMObject*>(GPObj(GP_FOCUS_CTL));
+    GPSend(GP_DOC_MGR, DOCMGR_NEW_DOC_DLG, folder.data());
+    auto* second = static_cast<IMObject*>(GPObj(GP_FOCUS_CTL));
+    ASSERT_TRUE(first && second && first != second);
+    // The first ends with a name; before its answer is delivered, the second enters a folder.
+    auto typeInto = [](IMObject* field, const wchar_t* name) {
+        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, field);
+        field->Msg(ED_SET_TEXT, const_cast<wchar_t*>(name));
+        field->Msg(CTL_KEY, MsgParam(13));
+    };
+    typeInto(first, L"new.txt");
+    typeInto(second, L"sub");
+    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISPATCH);
+    EXPECT_EQ(maker.paths, std::vector<std::wstring> { OsName(dir + "/new.txt") });
+    Play("click 490 354\n");  // the second's Cancel
+    backend->PumpUntilIdle();
 }
 
 TEST_F(FileDlgTest, AFolderIsEnteredNeverReturned)

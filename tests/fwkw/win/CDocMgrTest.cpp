@@ -3,12 +3,17 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IMsgQueue.h"
+#include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ITimeMgr.h"
 #include "fwkw/sdk/IDocFile.h"
 #include "fwkw/sdk/IDocMgr.h"
+#include "fwkw/sdk/IPrintMgr.h"
+#include "fwkw/ctl/CControl.h"
+#include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/win/DocTypeList.h"
 #include "tests/fwkw/win/WinAppFixture.h"
+#include "tests/support/DocPathLog.h"
 #include "tests/support/RecordingObject.h"
 #include "platform/FileChooser.h"
 
@@ -29,6 +34,40 @@ public:
         return 1;
     }
     std::vector<MSGS_TimeMgrEnumItem> items;
+};
+
+// A document's canvas: a control of the canvas type that names its document.
+class Canvas : public CControl {
+public:
+    Canvas(IMObject* parent, IMObject* doc) : CControl(parent, 9), m_doc(doc) {}
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == OBJ_TYPE_CODE)
+            return 0x3001a;
+        if (msg == CTL_GET_DOC_CONTEXT)
+            return reinterpret_cast<MRESULT>(m_doc);
+        return CControl::Msg(msg, param);
+    }
+
+private:
+    IMObject* m_doc;
+};
+
+// A document of the global "Documents" list that answers its path.
+class PathDoc : public CDbObject {
+public:
+    explicit PathDoc(std::wstring path) : CDbObject(GPObj(GP_LIST_DOCUMENTS), 0), m_path(std::move(path)) {}
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg == OBJ_TYPE_CODE)
+            return DBTYPE_ENUMERABLE + 0x67;
+        if (msg == DOC_GET_PATH)
+            return reinterpret_cast<MRESULT>(m_path.c_str());
+        return CDbObject::Msg(msg, param);
+    }
+
+private:
+    std::wstring m_path;
 };
 
 class DocMgrTest : public WinAppTest {
@@ -170,6 +209,57 @@ TEST_F(DocMgrTest, TheCanvasCheckTellsANewWindowFromAClosedOneAtTheSameAddress)
     Mgr()->Msg(DOCMGR_CHK_CUR_CANVAS, again);
     EXPECT_EQ(GPObj(GP_CUR_CANVAS), nullptr);
     again->Msg(WIN_CLOSE, nullptr);
+}
+
+TEST_F(DocMgrTest, TheCurrentCanvasGoesWithTheToolWindowOrDialogThatHeldIt)
+{
+    NoDocs mgr;
+    FTMREGDATA type { &mgr, L".nd", nullptr, nullptr, L"No docs", 0, 0 };
+    Mgr()->Msg(DOCMGR_REG_DOC_TYPE_MGR, &type);
+    RecordingObject doc;
+    for (WINTYPE kind : { WINTYPE_TOOL, WINTYPE_DIALOG }) {
+        CWindowMac* w = Open(200, 100, kind);
+        auto* canvas = new Canvas(w, &doc);
+        Mgr()->Msg(DOCMGR_LOCATE_CANVAS, canvas);
+        ASSERT_EQ(GPObj(GP_CUR_CANVAS), canvas) << kind;
+        w->Msg(WIN_CLOSE, nullptr);
+        backend->PumpUntilIdle();
+        EXPECT_EQ(GPObj(GP_CUR_CANVAS), nullptr) << kind;
+        // The next file opened from the file dialog asks the current canvas for its document.
+        MSGS_DlgFileName chosen { FDLG_OPEN, L"/tmp/next.nd", nullptr };
+        Mgr()->Msg(DLG_FILE_NAME, &chosen);
+    }
+    EXPECT_EQ(mgr.CountOf(DOCMGR_FTM_NEW_FROM_FILE), 2u);
+}
+
+TEST_F(DocMgrTest, ADesktopChooserAnswerHoldingALineEndIsRefusedNotCut)
+{
+    RecordingObject owner;
+    wchar_t result[FWK_MAX_PATH] = {};
+    MakeDlgFileNameSys(&owner, nullptr, result, L"/tmp/x.txt", FDLG_SAVE_AS, nullptr, nullptr);
+    ASSERT_TRUE(platform::AnswerFileChooser(std::string("/tmp/notes\n.txt")));
+    GPSend(GP_MAIN_QUEUE, MSGQUEUE_DISPATCH);
+    EXPECT_EQ(owner.CountOf(DLG_FILE_NAME), 0u);
+    EXPECT_EQ(owner.CountOf(DLG_FILE_CANCEL), 1u);
+}
+
+TEST_F(DocMgrTest, TheStartListHoldsEachNameAsItIsAndNoLineOfItsOwn)
+{
+    // A name with a quote and a line end would add a line that opens a file never opened.
+    new PathDoc(L"/t/say \"hi\".txt");
+    new PathDoc(L"/t/x\"\nLOADDOC \"/t/evil.nd");
+    new PathDoc(L"/t/plain.nd");
+    Ref<IStr> list(MakeStr());
+    Mgr()->Msg(DOCMGR_EXIT, list.get());
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(list->Msg(STR_GET_TEXT_W, nullptr))),
+        L"LOADDOC \"/t/say \\\"hi\\\".txt\"\nLOADDOC \"/t/plain.nd\"\n");
+    DocPathLog maker;
+    for (const wchar_t* type : { L".txt", L".nd" }) {
+        FTMREGDATA t { &maker, type, nullptr, nullptr, L"Any", 0, 0 };
+        Mgr()->Msg(DOCMGR_REG_DOC_TYPE_MGR, &t);
+    }
+    EXPECT_EQ(Mgr()->Msg(DOCMGR_INIT_LOAD, list.get()), 1);
+    EXPECT_EQ(maker.paths, (std::vector<std::wstring> { L"/t/say \"hi\".txt", L"/t/plain.nd" }));
 }
 
 } // namespace

@@ -64,7 +64,7 @@ public:
     std::vector<std::thread::id> threads;
 };
 
-TEST_F(WinAppTest, AWorkerPostBeforeAnyWindowIsDeliveredOnceOnTheMainThreadByTheFirstWindow)
+TEST_F(WinAppTest, AWorkerPostBeforeAnyWindowIsDeliveredOnceOnTheMainThread)
 {
     ThreadRecorder target;
     std::thread worker([&] {
@@ -72,11 +72,12 @@ TEST_F(WinAppTest, AWorkerPostBeforeAnyWindowIsDeliveredOnceOnTheMainThreadByThe
         GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &post);
     });
     worker.join();
+    EXPECT_TRUE(target.threads.empty()); // not on the worker
+    // No window needs to exist, nor an input event to arrive: the loop itself was woken.
     backend->PumpUntilIdle();
-    EXPECT_TRUE(target.threads.empty()); // no window: the message waits
-    Open();
     ASSERT_EQ(target.threads.size(), 1u);
     EXPECT_EQ(target.threads[0], std::this_thread::get_id());
+    Open();
     backend->PumpUntilIdle();
     EXPECT_EQ(target.threads.size(), 1u);
 }
