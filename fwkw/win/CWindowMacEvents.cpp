@@ -213,9 +213,13 @@ bool CWindowMac::OnMouseTrack(const platform::Event& e)
     if (e.button == 0)
         g_mouseTrack = MOUSE_MOVE;
     CWindowMac* w = WindowForEvent(e);
-    MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.screenX, e.screenY - w->m_device.screenY, 0 };
-    if (w->Msg(WIN_HIT_TEST, &hit))
-        return true;
+    // A control that holds the capture gets every move until the release, wherever the pointer
+    // is: the frame shows its cursors only when nothing holds it.
+    if (!GPSend(GP_WINMGR, WINMGR_GET_GRAB)) {
+        MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.screenX, e.screenY - w->m_device.screenY, 0 };
+        if (w->Msg(WIN_HIT_TEST, &hit))
+            return true;
+    }
     SendMousePacket(w, g_mouseTrack, e);
     DrainMainQueue();
     return true;
