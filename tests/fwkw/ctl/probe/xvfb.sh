@@ -17,20 +17,33 @@ trap 'rm -rf "$dir"' EXIT
 cat > "$dir/inside.sh" <<'INSIDE'
 set -euo pipefail
 probe=$1 dir=$2 readimg=$3
-HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
-pid=$!
-for _ in $(seq 300); do
-  xdotool search --name '^sliderprobe$' > /dev/null 2>&1 && break
-  sleep 0.1
-done
-# The content lies at 200,150; the thumb's centre at 201,23 of it. Wait until it shows (its
-# frame differs from the slot colour right of it).
-for _ in $(seq 40); do
-  import -window root -depth 8 "png24:$dir/before.png"
-  row=$(python3 "$readimg" png "$dir/before.png" | sed -n "$((150 + 23 + 2))p")
-  [ "$(echo "$row" | cut -d' ' -f$((200 + 201 + 1)))" != "$(echo "$row" | cut -d' ' -f$((200 + 110 + 1)))" ] && break
-  sleep 0.25
-done
+# Starts the probe with HOME=$1 and its output in $2, and waits until the thumb shows (a
+# screenshot in $3): the content lies at 200,150, the thumb's centre at 201,23 of it, and its
+# frame differs from the slot colour right of it.
+start() {
+  HOME=$1 FWK_BACKEND=sdl "$probe" > "$2" 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do
+    xdotool search --name '^sliderprobe$' > /dev/null 2>&1 && break
+    sleep 0.1
+  done
+  for _ in $(seq 40); do
+    import -window root -depth 8 "png24:$3"
+    row=$(python3 "$readimg" png "$3" | sed -n "$((150 + 23 + 2))p")
+    [ "$(echo "$row" | cut -d' ' -f$((200 + 201 + 1)))" != "$(echo "$row" | cut -d' ' -f$((200 + 110 + 1)))" ] && break
+    sleep 0.25
+  done
+}
+# Waits for the probe to quit after the release.
+finish() {
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+  wait "$pid" || true
+}
+start "$dir" "$dir/out" "$dir/before.png"
 xdotool mousemove 401 173 mousedown 1
 for x in 380 350 320 310; do
   sleep 0.1
@@ -39,24 +52,13 @@ done
 sleep 0.3
 import -window root -depth 8 "png24:$dir/during.png"
 xdotool mouseup 1
-for _ in $(seq 300); do
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
-wait "$pid" || true
+finish
 # Again in a window with the framework's own frame (UNTITLEDDOCWINS), dragged quickly past its
 # bottom edge towards the slot's left end: the moves over the frame and outside the window still
 # reach the slider, which ends at its end value.
 mkdir -p "$dir/framed/.config/sliderxprobe"
 echo "UNTITLEDDOCWINS=1" > "$dir/framed/.config/sliderxprobe/session.ini"
-HOME=$dir/framed FWK_BACKEND=sdl "$probe" > "$dir/out2" 2>&1 &
-pid=$!
-for _ in $(seq 300); do
-  xdotool search --name '^sliderprobe$' > /dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 1
+start "$dir/framed" "$dir/out2" "$dir/framed.png"
 xdotool mousemove 401 173 mousedown 1
 sleep 0.1
 xdotool mousemove 395 190
@@ -64,12 +66,7 @@ sleep 0.1
 xdotool mousemove 205 260
 sleep 0.3
 xdotool mouseup 1
-for _ in $(seq 300); do
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
-wait "$pid" || true
+finish
 INSIDE
 "$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
 cat "$dir/out"
