@@ -478,6 +478,7 @@ private:
     bool HandleWindowEvent(const SDL_WindowEvent& we);
     bool HandleButton(const SDL_MouseButtonEvent& be, bool down);
     bool FollowHeldPointer();
+    void EndHeld();
     bool DeliverDraws()
     {
         std::vector<WindowId> dirty;
@@ -639,6 +640,9 @@ bool SdlBackend::Handle(const SDL_Event& e)
                 m_heldX = ev.screenX;
                 m_heldY = ev.screenY;
             }
+        } else if (m_held) {
+            // No button is held any more: the release went where this backend did not see it.
+            EndHeld();
         }
         Deliver(ev);
         return true;
@@ -727,13 +731,18 @@ bool SdlBackend::HandleButton(const SDL_MouseButtonEvent& be, bool down)
         m_heldY = ev.screenY;
     } else {
         m_held &= ~mask;
-        if (!m_held) {
-            m_pressWindow = 0;
-            CaptureMouse(id, false);
-        }
+        if (!m_held)
+            EndHeld();
     }
     Deliver(ev);
     return true;
+}
+
+void SdlBackend::EndHeld()
+{
+    m_held = 0;
+    m_pressWindow = 0;
+    CaptureMouse(0, false);
 }
 
 // SDL reports a motion only when the pointer's place inside the window changes, and only
@@ -748,8 +757,7 @@ bool SdlBackend::FollowHeldPointer()
         return false;
     const Win* w = Find(m_pressWindow);
     if (!w) {
-        m_held = 0;
-        m_pressWindow = 0;
+        EndHeld();
         return false;
     }
     int32_t x = 0, y = 0;
