@@ -163,7 +163,7 @@ MRESULT CWinMgr::OnMouseEvent(void* param)
     OnGetScreenPt(&toScreen);
     m_lastPkt.screenX = screen.x;
     m_lastPkt.screenY = screen.y;
-    if (!m_noFrameHit) {
+    if (!m_noFrameHit && !m_grab) {
         MSGS_WinFrameMouse frame { &m_lastPkt, FRAMEGROWINSET };
         if (window->Msg(WIN_FRAME_MOUSE, &frame))
             return 0;

@@ -243,7 +243,7 @@ MRESULT CWindowMac::Dispatch(unsigned int msg, void* param)
     case CTL_MOUSE_EVENT: return GPSend(GP_KEY_TARGET, CTL_MOUSE_EVENT, param);
     case CTL_DRAW: return OnDraw(param);
     case CTL_CAN_DRAW: return OnCanDraw(param);
-    case CTL_IS_DRAW_ENABLED: return m_drawDisable < 1 ? 1 : 0;
+    case CTL_IS_DRAW_ENABLED: return m_drawDisable < 1 && PaintsNow() ? 1 : 0;
     case CTL_SET_DOC_CONTEXT: m_docContext = static_cast<IMObject*>(param); return 0;
     case CTL_SET_DEL_NOTIFY: m_delNotify = static_cast<IMObject*>(param); return 0;
     case CTL_GET_DOC_CONTEXT: return reinterpret_cast<MRESULT>(m_docContext);

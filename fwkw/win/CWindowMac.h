@@ -41,6 +41,10 @@ private:
     // Reads the bounds back from the platform: origin, device and control rectangles.
     void UpdateWindowSizes();
     platform::WindowBackend* Backend() const { return platform::Windows(); }
+    // Nothing of a window is on the screen before the platform first asks it to draw, and that
+    // draw lays it out and paints it whole (OnPlatformDraw): a paint before it would be thrown
+    // away, so the window and its controls paint only from then on.
+    bool PaintsNow() const { return m_drawnOnce || !Backend(); }
 
     // Messages (CWindowMac.cpp, CWindowMacDraw.cpp, CWindowMacFrame.cpp).
     MRESULT Dispatch(unsigned int msg, void* param);
@@ -80,6 +84,7 @@ private:
     // Platform events (CWindowMacEvents.cpp).
     bool OnPlatformEvent(const platform::Event& e);
     bool OnPlatformDraw();
+    void FirstPaint();
     bool OnBoundsChanged(const platform::Event& e);
     bool OnKeyEvent(const platform::Event& e);
     bool OnTextEvent(const platform::Event& e);

@@ -59,6 +59,8 @@ MRESULT CWindowMac::OnWinResize(void*)
 
 MRESULT CWindowMac::OnWinRedraw(void*)
 {
+    if (!PaintsNow())
+        return 0;
     SendMsg(m_image, IMG_LOCK);
     SendToChildren(CTL_DRAW, nullptr);
     SendMsg(m_image, IMG_UNLOCK);
@@ -67,6 +69,8 @@ MRESULT CWindowMac::OnWinRedraw(void*)
 
 MRESULT CWindowMac::OnDraw(void*)
 {
+    if (!PaintsNow())
+        return 0;
     SendMsg(m_image, IMG_LOCK);
     // Each control paints its own children: a control inside another painted again from here
     // would be painted twice.

@@ -36,6 +36,13 @@ void PostToMainQueue(IMObject* target, uint32_t msg)
 
 // The framework key code of a key event: Control (the framework's Command) with a letter gives
 // the letter's code AND 31 (Command+C 3, +V 22, +X 24); every other key comes as its code.
+bool IsInput(platform::EventKind kind)
+{
+    using K = platform::EventKind;
+    return kind == K::Key || kind == K::Text || kind == K::Drop || kind == K::MouseDown || kind == K::MouseUp
+        || kind == K::MouseMove || kind == K::Wheel;
+}
+
 uint32_t KeyCodeOf(const platform::Event& e)
 {
     uint32_t c = e.key;
@@ -54,6 +61,10 @@ bool CWindowMac::OnPlatformEvent(const platform::Event& e)
     // A handler may close this window: it stays readable until the handler returns.
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
     using K = platform::EventKind;
+    // Input may come before the platform's first draw: the controls it reaches are laid out and
+    // painted first, as the user would see them.
+    if (!m_drawnOnce && IsInput(e.kind))
+        FirstPaint();
     switch (e.kind) {
     case K::Draw: return OnPlatformDraw();
     case K::BoundsChanged: return OnBoundsChanged(e);
@@ -82,16 +93,12 @@ bool CWindowMac::OnPlatformEvent(const platform::Event& e)
 
 bool CWindowMac::OnPlatformDraw()
 {
-    UpdateWindowSizes();
     if (!m_drawnOnce) {
-        // The first draw lays the window out and paints its image; the platform is asked for
-        // another draw, which presents it.
-        Msg(WIN_CTRLS_CHANGED, nullptr);
-        m_drawnOnce = true;
-        if (m_animKind == 1 && !m_animStarted)
-            StartAnimation(true);
+        // The platform is asked for another draw, which presents the image.
+        FirstPaint();
         return true;
     }
+    UpdateWindowSizes();
     if (m_resized) {
         m_resized = false;
         Msg(WIN_RESIZE, nullptr);
@@ -118,6 +125,19 @@ bool CWindowMac::OnPlatformDraw()
         PostToMainQueue(GPObj(GP_WINMGR), WINMGR_NOTIFY_ONCE);
     }
     return true;
+}
+
+void CWindowMac::FirstPaint()
+{
+    // Lays the window out and paints its image, once: the layout it makes is the current one,
+    // whatever bounds changes came before it.
+    UpdateWindowSizes();
+    m_drawnOnce = true;
+    m_resized = false;
+    m_needsLayout = false;
+    Msg(WIN_CTRLS_CHANGED, nullptr);
+    if (m_animKind == 1 && !m_animStarted)
+        StartAnimation(true);
 }
 
 bool CWindowMac::OnBoundsChanged(const platform::Event& e)
@@ -218,9 +238,13 @@ bool CWindowMac::OnMouseTrack(const platform::Event& e)
     if (e.button == 0)
         g_mouseTrack = MOUSE_MOVE;
     CWindowMac* w = WindowForEvent(e);
-    MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.screenX, e.screenY - w->m_device.screenY, 0 };
-    if (w->Msg(WIN_HIT_TEST, &hit))
-        return true;
+    // A control that holds the capture gets every move until the release, wherever the pointer
+    // is: the frame shows its cursors only when nothing holds it.
+    if (!GPSend(GP_WINMGR, WINMGR_GET_GRAB)) {
+        MSGS_WinFrameHit hit { 0, e.screenX - w->m_device.screenX, e.screenY - w->m_device.screenY, 0 };
+        if (w->Msg(WIN_HIT_TEST, &hit))
+            return true;
+    }
     SendMousePacket(w, g_mouseTrack, e);
     DrainMainQueue();
     return true;

@@ -420,6 +420,7 @@ public:
         SDL_Event e;
         while (m_sdl->SDL_PollEvent(&e))
             any |= Handle(e);
+        any |= FollowHeldPointer();
         return DeliverDraws() || any;
     }
 
@@ -491,6 +492,9 @@ private:
     }
     unsigned long X11WindowOf(WindowId id) const;
     void DropPoint(WindowId id, int* x, int* y);
+    bool HandleButton(const SDL_MouseButtonEvent& be, bool down);
+    bool FollowHeldPointer();
+    void EndHeld();
     bool DeliverDraws()
     {
         std::vector<WindowId> dirty;
@@ -540,6 +544,11 @@ private:
     std::unique_ptr<ClipboardMirror> m_clipboard; // the desktop's clipboard (SdlClipboard.h)
     XdndTracker m_xdnd;
     bool m_watching = false; // WatchXEvent is installed
+    // While a button is held: the window that took the press, the buttons (SDL masks) and the
+    // pointer's screen point as last delivered.
+    WindowId m_pressWindow = 0;
+    uint32_t m_held = 0;
+    int32_t m_heldX = 0, m_heldY = 0;
     WindowId m_nextId = 1;
     bool m_active = true;
 };
@@ -641,16 +650,8 @@ bool SdlBackend::Handle(const SDL_Event& e)
     case SDL_WINDOWEVENT:
         return HandleWindowEvent(e.window);
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        WindowId id = IdOf(e.button.windowID);
-        if (!id)
-            return false;
-        Event ev = Make(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp, id, e.button.x, e.button.y);
-        ev.button = ButtonOf(e.button.button);
-        ev.clicks = e.button.clicks;
-        Deliver(ev);
-        return true;
-    }
+    case SDL_MOUSEBUTTONUP:
+        return HandleButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
     case SDL_MOUSEMOTION: {
         WindowId id = IdOf(e.motion.windowID);
         if (!id)
@@ -662,6 +663,13 @@ bool SdlBackend::Handle(const SDL_Event& e)
             // the window was when the server sent it, so the screen point is asked for now.
             if (const Win* w = Find(id))
                 PointerOnScreen(*m_sdl, w->sdl, &ev.screenX, &ev.screenY);
+            if (m_held) {
+                m_heldX = ev.screenX;
+                m_heldY = ev.screenY;
+            }
+        } else if (m_held) {
+            // No button is held any more: the release went where this backend did not see it.
+            EndHeld();
         }
         Deliver(ev);
         return true;
@@ -773,6 +781,78 @@ void SdlBackend::DropPoint(WindowId id, int* x, int* y)
         return;
     }
     m_sdl->SDL_GetMouseState(x, y);
+}
+
+bool SdlBackend::HandleButton(const SDL_MouseButtonEvent& be, bool down)
+{
+    WindowId id = IdOf(be.windowID);
+    if (!id)
+        return false;
+    const uint32_t mask = SDL_BUTTON(be.button);
+    if (!down && m_held)
+        FollowHeldPointer(); // a last step that SDL dropped comes before the release
+    Event ev = Make(down ? EventKind::MouseDown : EventKind::MouseUp, id, be.x, be.y);
+    ev.button = ButtonOf(be.button);
+    ev.clicks = be.clicks;
+    if (!down && m_held) {
+        // Where the pointer is now: the window may have moved under it since the server sent
+        // the event (a window drag), which the event's point does not know. A press is where
+        // the event says: the window has not moved yet, and the pointer may have since.
+        if (const Win* w = Find(id))
+            PointerOnScreen(*m_sdl, w->sdl, &ev.screenX, &ev.screenY);
+    }
+    if (down) {
+        if (!m_held) {
+            m_pressWindow = id;
+            // Moves outside the window keep coming to it until the release.
+            CaptureMouse(id, true);
+        }
+        m_held |= mask;
+        m_heldX = ev.screenX;
+        m_heldY = ev.screenY;
+    } else {
+        m_held &= ~mask;
+        if (!m_held)
+            EndHeld();
+    }
+    Deliver(ev);
+    return true;
+}
+
+void SdlBackend::EndHeld()
+{
+    m_held = 0;
+    m_pressWindow = 0;
+    CaptureMouse(0, false);
+}
+
+// SDL reports a motion only when the pointer's place inside the window changes, and only
+// inside the window unless it holds the capture. A window that follows the pointer (a drag by
+// its title) keeps that place the same at every equal step, and a capture may be refused (no
+// window has the keyboard focus). So while a button is held the pointer's screen point is asked
+// for at every turn of the loop, and a move that SDL did not report is delivered to the window
+// that took the press. True when one was.
+bool SdlBackend::FollowHeldPointer()
+{
+    if (!m_held)
+        return false;
+    const Win* w = Find(m_pressWindow);
+    if (!w) {
+        EndHeld();
+        return false;
+    }
+    int32_t x = 0, y = 0;
+    if (!PointerOnScreen(*m_sdl, w->sdl, &x, &y) || (x == m_heldX && y == m_heldY))
+        return false;
+    m_heldX = x;
+    m_heldY = y;
+    Rect b = Bounds(m_pressWindow);
+    Event ev = Make(EventKind::MouseMove, m_pressWindow, x - b.x, y - b.y);
+    ev.screenX = x;
+    ev.screenY = y;
+    ev.button = HeldButton(m_held);
+    Deliver(ev);
+    return true;
 }
 
 void SdlWaiter::Wait(Clock& clock, std::optional<TimePoint> deadline)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ctlprobe's alert on the SDL2 backend in a real X server (Xvfb): the borderless styled dialog is
-# dragged by its title bar with xdotool, moves with the pointer, and its OK button, clicked where
-# it now is, ends it. Skips (exit 77; fails under scripts/test) when Xvfb or xdotool is missing.
+# dragged by its title bar with xdotool, moves with the pointer (in steps of different sizes, then
+# in two equal steps), and its OK button, clicked where it now is, ends it. Skips (exit 77; fails
+# under scripts/test) when Xvfb or xdotool is missing.
 # Usage: alert-xvfb.sh CTLPROBE
 set -euo pipefail
 . "$(dirname "$0")/../support/need-tools.sh"
@@ -20,8 +21,21 @@ sleep 0.5
 # The alert opens at 50,50 (no pointer yet): its title bar is the top 28 pixels.
 xdotool mousemove 150 60 mousedown 1 mousemove 200 90 mousemove 250 120 mousemove 300 160 mouseup 1
 for _ in $(seq 300); do grep -q "alert at 200,150" "$dir/out" && break; sleep 0.1; done
+# Two equal steps, each one given time to move the window before the next: the pointer then
+# lies at the same place inside the window at both, and both must count. The press waits long
+# enough not to make a double click with the release before it.
+sleep 1
+xdotool mousemove 300 160 mousedown 1
+sleep 0.3
+xdotool mousemove 350 210
+for _ in $(seq 30); do grep -q "alert at 250,200" "$dir/out" && break; sleep 0.1; done
+sleep 0.3
+xdotool mousemove 400 260
+sleep 0.5
+xdotool mouseup 1
+for _ in $(seq 50); do grep -q "alert at 300,250" "$dir/out" && break; sleep 0.1; done
 # OK lies 140,165 to 200,189 in the moved window.
-xdotool mousemove 370 327 click 1
+xdotool mousemove 470 427 click 1
 for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2> /dev/null && kill "$pid"
 wait "$pid"
@@ -33,6 +47,7 @@ grep -v '^\*\*\*\|^Loading' "$dir/out"
 fail() { echo "FAILED: $*"; exit 1; }
 grep -qx "alert at 50,50" "$dir/out" || fail "the alert did not open at 50,50"
 grep -qx "alert at 200,150" "$dir/out" || fail "the drag did not move the alert by 150,100"
+grep -qx "alert at 300,250" "$dir/out" || fail "two equal 50-px steps did not move the alert by 100,100"
 grep -qx "alert closed" "$dir/out" || fail "OK did not close the alert"
 grep -qx "exit 0" "$dir/out" || fail "the program did not end cleanly"
 echo "alert under Xvfb: all checks passed"

@@ -8,9 +8,12 @@
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IMakeMgr.h"
+#include "tests/support/FakeControl.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +142,48 @@ TEST_F(CDlgAlertTest, AnAlertWhoseDialogCannotBeBuiltLeavesNothing)
     EXPECT_EQ(Windows(), 0);
     // Escape reaches no handler that has gone.
     EXPECT_EQ(GPSend(GP_WINMGR, CTL_KEY, MsgParam(27)), 0);
+}
+
+// Hands on what the real control factory builds, and puts into each window it builds, before
+// anything of it is painted, a control that counts the window's paint passes.
+class PaintCountingFactory : public IMObject {
+public:
+    explicit PaintCountingFactory(IMObject* real)
+        : m_real(real)
+    {
+    }
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        const MRESULT made = m_real->Msg(msg, param);
+        if (msg == MAKE_BUILD && made) {
+            if (auto* window = reinterpret_cast<IMObject*>(reinterpret_cast<IMObject*>(made)->Msg(CTL_WINDOW, nullptr)))
+                counter = new FakeControl(window, 9999, RECT {});
+        }
+        return made;
+    }
+    FakeControl* counter = nullptr;
+
+private:
+    IMObject* m_real;
+};
+
+TEST_F(CDlgAlertTest, IsPaintedOnceBeforeItsFirstFrame)
+{
+    IMObject* factory = GPObj(GP_CTL_FACTORY);
+    PaintCountingFactory counting(factory);
+    SetSlot(GP_CTL_FACTORY, &counting);
+    IMObject* alert = Alert(L"Title", L"Message"); // made, then the loop runs until idle
+    SetSlot(GP_CTL_FACTORY, factory);
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(counting.counter, nullptr);
+    EXPECT_EQ(counting.counter->draws, 1);
+    // That one paint is the frame on the screen: the title bar, the text and OK.
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(backend->Surface(backend->FrontWindow(), pixels, w, h));
+    EXPECT_EQ(w, 340);
+    EXPECT_GE(std::set<uint32_t>(pixels.begin(), pixels.end()).size(), 3u);
+    Play("key 27\n");
 }
 
 } // namespace

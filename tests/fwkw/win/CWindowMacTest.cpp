@@ -192,6 +192,42 @@ TEST_F(WinAppTest, TheFrameHitTestOfACustomWindowFindsEdgesAndCorners)
     EXPECT_EQ(plain->Msg(WIN_IS_STANDARD, nullptr), 1);
 }
 
+TEST_F(WinAppTest, AControlHoldingTheCaptureGetsMovesOverTheFrameAndOutsideTheWindow)
+{
+    CWindowMac* w = Open(200, 100, WINTYPE_FLOATING);
+    w->Msg(WIN_SET_CUSTOM_FLAGS, nullptr);
+    auto* slider = new FakeControl(w, 5, { 10, 10, 190, 90 });
+    slider->onPacket = [slider](const MOUSEPKT& p) {
+        if (p.event == MOUSE_LEFT_DOWN)
+            GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, slider);
+        else if (p.event == MOUSE_LEFT_UP)
+            GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, nullptr);
+    };
+    const platform::Rect before = backend->Bounds(w->PlatformId());
+    Inject(w, Mouse(EventKind::MouseDown, 100, 50, 1));
+    // In the bottom frame band, past the bottom edge, past the right edge; the release outside.
+    const std::vector<std::pair<int32_t, int32_t>> moves { { 100, 98 }, { 100, 140 }, { 250, 50 } };
+    for (auto [x, y] : moves)
+        Inject(w, Mouse(EventKind::MouseMove, x, y, 1));
+    Inject(w, Mouse(EventKind::MouseUp, 100, 140, 1));
+    std::vector<uint32_t> kinds;
+    std::vector<std::pair<int32_t, int32_t>> points;
+    for (const MOUSEPKT& p : slider->packets) {
+        kinds.push_back(p.event);
+        if (p.event == MOUSE_LEFT_DRAG)
+            points.emplace_back(p.x, p.y);
+    }
+    EXPECT_EQ(kinds, (std::vector<uint32_t> { 2, 7, 7, 7, 3 }));
+    EXPECT_EQ(points, moves);
+    // The frame neither moved nor resized the window meanwhile.
+    const platform::Rect after = backend->Bounds(w->PlatformId());
+    EXPECT_EQ(std::vector<int32_t>({ after.x, after.y, after.w, after.h }),
+        std::vector<int32_t>({ before.x, before.y, before.w, before.h }));
+    // With nothing holding the capture the frame band is the frame's again.
+    Inject(w, Mouse(EventKind::MouseMove, 100, 98));
+    EXPECT_EQ(slider->packets.size(), 5u);
+}
+
 TEST_F(WinAppTest, DraggingTheTopEdgeMovesTheWindowInANestedRun)
 {
     CWindowMac* w = Open(200, 100, WINTYPE_FLOATING);

@@ -2,6 +2,7 @@
 # A slider on the SDL2 backend in a real X server (Xvfb), dragged with xdotool: the thumb is
 # pressed at its centre and led left to the middle of the slot, then released; the program
 # reports the position at each step and 51 at the release. A screenshot shows the thumb moved.
+# A second run drags the thumb quickly past the window's bottom edge: it ends at 100.
 # Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or ImageMagick's import is missing.
 # Usage: xvfb.sh PROBE READIMG
 set -euo pipefail
@@ -15,20 +16,33 @@ trap 'rm -rf "$dir"' EXIT
 cat > "$dir/inside.sh" <<'INSIDE'
 set -euo pipefail
 probe=$1 dir=$2 readimg=$3
-HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
-pid=$!
-for _ in $(seq 300); do
-  xdotool search --name '^sliderprobe$' > /dev/null 2>&1 && break
-  sleep 0.1
-done
-# The content lies at 200,150; the thumb's centre at 201,23 of it. Wait until it shows (its
-# frame differs from the slot colour right of it).
-for _ in $(seq 40); do
-  import -window root -depth 8 "png24:$dir/before.png"
-  row=$(python3 "$readimg" png "$dir/before.png" | sed -n "$((150 + 23 + 2))p")
-  [ "$(echo "$row" | cut -d' ' -f$((200 + 201 + 1)))" != "$(echo "$row" | cut -d' ' -f$((200 + 110 + 1)))" ] && break
-  sleep 0.25
-done
+# Starts the probe with HOME=$1 and its output in $2, and waits until the thumb shows (a
+# screenshot in $3): the content lies at 200,150, the thumb's centre at 201,23 of it, and its
+# frame differs from the slot colour right of it.
+start() {
+  HOME=$1 FWK_BACKEND=sdl "$probe" > "$2" 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do
+    xdotool search --name '^sliderprobe$' > /dev/null 2>&1 && break
+    sleep 0.1
+  done
+  for _ in $(seq 40); do
+    import -window root -depth 8 "png24:$3"
+    row=$(python3 "$readimg" png "$3" | sed -n "$((150 + 23 + 2))p")
+    [ "$(echo "$row" | cut -d' ' -f$((200 + 201 + 1)))" != "$(echo "$row" | cut -d' ' -f$((200 + 110 + 1)))" ] && break
+    sleep 0.25
+  done
+}
+# Waits for the probe to quit after the release.
+finish() {
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+  wait "$pid" || true
+}
+start "$dir" "$dir/out" "$dir/before.png"
 xdotool mousemove 401 173 mousedown 1
 for x in 380 350 320 310; do
   sleep 0.1
@@ -37,12 +51,21 @@ done
 sleep 0.3
 import -window root -depth 8 "png24:$dir/during.png"
 xdotool mouseup 1
-for _ in $(seq 300); do
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
-wait "$pid" || true
+finish
+# Again in a window with the framework's own frame (UNTITLEDDOCWINS), dragged quickly past its
+# bottom edge towards the slot's left end: the moves over the frame and outside the window still
+# reach the slider, which ends at its end value.
+mkdir -p "$dir/framed/.config/sliderxprobe"
+echo "UNTITLEDDOCWINS=1" > "$dir/framed/.config/sliderxprobe/session.ini"
+start "$dir/framed" "$dir/out2" "$dir/framed.png"
+xdotool mousemove 401 173 mousedown 1
+sleep 0.1
+xdotool mousemove 395 190
+sleep 0.1
+xdotool mousemove 205 260
+sleep 0.3
+xdotool mouseup 1
+finish
 INSIDE
 "$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
 cat "$dir/out"
@@ -51,6 +74,10 @@ fail() { echo "FAILED: $*"; exit 1; }
 grep -qx "track 0" "$dir/out" || fail "the press on the thumb was not seen"
 grep -qx "released 51" "$dir/out" || fail "the drag did not end at 51"
 grep -qx "ended 0" "$dir/out" || fail "the program did not end cleanly"
+cat "$dir/out2"
+# The move past the edge itself reaches the slider, not only the release.
+grep -qx "track 100" "$dir/out2" || fail "the move past the bottom edge did not reach the slider"
+grep -qx "released 100" "$dir/out2" || fail "the drag past the bottom edge did not end at 100"
 # The thumb (dark, framed) left the right end of the slot for the middle.
 python3 "$readimg" png "$dir/before.png" > "$dir/b"
 python3 "$readimg" png "$dir/during.png" > "$dir/d"
