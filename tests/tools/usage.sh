@@ -57,5 +57,14 @@ if [ "$status" != 1 ] || ! grep -q "no display" "$dir/err"; then
   cat "$dir/out" "$dir/err"
   failures=$((failures + 1))
 fi
+# docprobe given a file and no commands, headless: it opens the file and quits.
+echo text > "$dir/a.txt"
+status=0
+FWK_BACKEND=headless timeout 20 "${tool[docprobe]}" "$dir/a.txt" < "$dir/in" > "$dir/out" 2> "$dir/err" || status=$?
+if [ "$status" != 0 ] || ! grep -q "^docprobe: quit$" "$dir/out"; then
+  echo "FAILED: docprobe with a file and no commands: status $status"
+  cat "$dir/out" "$dir/err"
+  failures=$((failures + 1))
+fi
 [ "$failures" = 0 ] || exit 1
 echo "every tool prints its usage on --help and on a wrong command line"
