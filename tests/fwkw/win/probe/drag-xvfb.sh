@@ -4,13 +4,12 @@
 # window B and is dropped there. Each window the drag enters makes its document the drag
 # document and the current one and shows the drag highlight (screenshots) until the drag
 # leaves; the drop brings the text and the HTML (page, image and title) at the drop point.
-# Skips (exit 77) when Xvfb, xdotool or ImageMagick is missing. DRAG_SHOTS names a folder to
+# Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or ImageMagick is missing. DRAG_SHOTS names a folder to
 # keep the screenshots in.
 # Usage: drag-xvfb.sh PROBE XDNDSOURCE
 set -euo pipefail
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../../../support/need-tools.sh"
+need_tools Xvfb xdotool import convert
 probe=$1
 source=$2
 dir=$(mktemp -d)
