@@ -76,7 +76,8 @@ private:
         m_job.pieces.emplace_back(p, p + rec->n);
         m_job.queued += rec->n;
         m_pool.m_queued += rec->n;
-        m_pool.m_changed.notify_all();
+        if (m_pool.m_jobs.front().get() == &m_job)
+            m_pool.WakeRun();
         return rec->n;
     }
 
@@ -101,7 +102,7 @@ InflateAhead::~InflateAhead()
         std::lock_guard<std::mutex> hold(m_lock);
         m_quit = true;
     }
-    m_changed.notify_all();
+    m_workWake.notify_all();
     for (std::thread& t : m_threads)
         t.join();
 }
@@ -147,7 +148,7 @@ void InflateAhead::Work()
     while (!m_quit) {
         std::shared_ptr<Job> job = Stopping() ? nullptr : NextJob();
         if (!job) {
-            m_changed.wait_for(hold, kLook);
+            WaitAsWorker(hold);
             continue;
         }
         job->state = Job::State::Running;
@@ -155,7 +156,7 @@ void InflateAhead::Work()
         Inflate(*job);
         hold.lock();
         job->state = Job::State::Done;
-        m_changed.notify_all();
+        WakeRun();
     }
 }
 
@@ -167,8 +168,27 @@ bool InflateAhead::WaitForRoom(std::unique_lock<std::mutex>& hold, Job& job, siz
         bool head = !m_jobs.empty() && m_jobs.front().get() == &job;
         if (head ? job.queued + n <= kHeadQueue || job.queued == 0 : m_queued + n <= kBudget)
             return true;
-        m_changed.wait_for(hold, kLook);
+        WaitAsWorker(hold);
     }
+}
+
+void InflateAhead::WaitAsWorker(std::unique_lock<std::mutex>& hold)
+{
+    ++m_workWaiting;
+    m_workWake.wait_for(hold, kLook);
+    --m_workWaiting;
+}
+
+void InflateAhead::WakeRun()
+{
+    if (m_runWaiting)
+        m_runWake.notify_one();
+}
+
+void InflateAhead::WakeWork()
+{
+    if (m_workWaiting)
+        m_workWake.notify_all();
 }
 
 void InflateAhead::Inflate(Job& job)
@@ -203,8 +223,8 @@ InflateAhead::Result InflateAhead::Take(
         gone->pieces.clear();
         gone->queued = 0;
         m_jobs.pop_front();
+        WakeWork();
     }
-    m_changed.notify_all();
     if (m_jobs.empty() || m_jobs.front()->item.data != data)
         return Result::NotAhead;
     std::shared_ptr<Job> job = m_jobs.front();
@@ -225,7 +245,7 @@ InflateAhead::Result InflateAhead::Take(
             job->pieces.pop_front();
             job->queued -= piece.size();
             m_queued -= piece.size();
-            m_changed.notify_all();
+            WakeWork();
             hold.unlock();
             bool taken = out(piece.data(), piece.size());
             hold.lock();
@@ -239,7 +259,9 @@ InflateAhead::Result InflateAhead::Take(
             result = job->whole ? Result::Whole : Result::Damaged;
             break;
         }
-        m_changed.wait_for(hold, kLook);
+        m_runWaiting = true;
+        m_runWake.wait_for(hold, kLook);
+        m_runWaiting = false;
     }
     job->dropped = true;
     m_queued -= job->queued;
@@ -247,6 +269,6 @@ InflateAhead::Result InflateAhead::Take(
     job->queued = 0;
     if (!m_jobs.empty() && m_jobs.front() == job)
         m_jobs.pop_front();
-    m_changed.notify_all();
+    WakeWork(); // the next item's thread may wait for room
     return result;
 }

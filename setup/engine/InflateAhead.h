@@ -65,12 +65,20 @@ private:
     // false when the job was dropped or the pool stops.
     bool WaitForRoom(std::unique_lock<std::mutex>& hold, Job& job, size_t n);
     bool Stopping() const;
+    // Under the lock: a worker's wait (for a job or for room), and the two wake-ups, each only
+    // when someone waits, so a package of many small items costs few system calls.
+    void WaitAsWorker(std::unique_lock<std::mutex>& hold);
+    void WakeRun();
+    void WakeWork();
 
     Next m_next;
     const std::atomic<bool>* m_stop;
     bool m_releasePages;
     std::mutex m_lock;
-    std::condition_variable m_changed;
+    std::condition_variable m_runWake; // the run waits for its item's bytes
+    std::condition_variable m_workWake; // threads wait for a job or for room
+    bool m_runWaiting = false;
+    int m_workWaiting = 0;
     std::deque<std::shared_ptr<Job>> m_jobs; // in script order, not yet taken
     const unsigned char* m_runAt = nullptr; // the item the run came to last
     size_t m_queued = 0; // bytes inflated and not yet taken
