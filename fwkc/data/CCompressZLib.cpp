@@ -1,7 +1,5 @@
 #include "fwkc/data/CCompressZLib.h"
 
-#include "fwkc/object/SysMem.h"
-
 namespace {
 constexpr int DEFLATE_LEVEL = 4;
 
@@ -14,63 +12,15 @@ uint64_t SendOutputBound(uint32_t n)
 } // namespace
 
 CCompressZLib::CCompressZLib()
-    : m_buffer(static_cast<unsigned char*>(SysMemAlloc(FIRST_BUFFER_SIZE)))
-    , m_bufferSize(m_buffer ? FIRST_BUFFER_SIZE : 0)
+    : m_z(ZStream::Kind::Deflate, DEFLATE_LEVEL, FIRST_BUFFER_SIZE)
 {
-}
-
-CCompressZLib::~CCompressZLib()
-{
-    End();
-    SysMemFree(m_buffer);
-}
-
-MRESULT CCompressZLib::Msg(unsigned int msg, void* param)
-{
-    switch (msg) {
-    case PIPE_SOURCE:
-        return m_link.OnSource(this, param);
-    case PIPE_SINK:
-        return m_link.OnSink(param);
-    case PIPE_RESET:
-        return OnReset();
-    case PIPE_ERROR:
-        return m_link.OnError(param);
-    case PIPE_FLUSH:
-        return OnFlush();
-    case PIPE_SEND:
-        return OnSend(param);
-    default:
-        return IDStream::Msg(msg, param);
-    }
-}
-
-bool CCompressZLib::Start()
-{
-    if (m_started)
-        return true;
-    if (!m_buffer)
-        return false;
-    m_strm = z_stream {};
-    m_lastResult = deflateInit(&m_strm, DEFLATE_LEVEL);
-    m_started = m_lastResult == Z_OK;
-    return m_started;
-}
-
-void CCompressZLib::End()
-{
-    if (m_started)
-        deflateEnd(&m_strm);
-    m_started = false;
-    m_strm = z_stream {};
 }
 
 MRESULT CCompressZLib::OnReset()
 {
     // A run that stopped on an error left its stream open; the next run starts a fresh one.
-    End();
+    m_z.End();
     m_link.error = PIPE_ERR_NONE;
-    m_lastResult = Z_OK;
     SendMsg(m_link.sink, PIPE_RESET);
     return 0;
 }
@@ -78,31 +28,19 @@ MRESULT CCompressZLib::OnReset()
 void CCompressZLib::Reserve(uint32_t n)
 {
     uint64_t wanted = SendOutputBound(n);
-    uint32_t size = wanted < BUFFER_SIZE ? static_cast<uint32_t>(wanted) : BUFFER_SIZE;
-    if (size <= m_bufferSize)
-        return;
-    // Nothing in the buffer outlives a send: the new one needs none of the old bytes.
-    auto* grown = static_cast<unsigned char*>(SysMemAlloc(size));
-    if (!grown)
-        return;
-    SysMemFree(m_buffer);
-    m_buffer = grown;
-    m_bufferSize = size;
+    m_z.Reserve(wanted < BUFFER_SIZE ? static_cast<uint32_t>(wanted) : BUFFER_SIZE);
 }
 
 bool CCompressZLib::DeflateStep(int flush, int& result)
 {
-    m_strm.next_out = m_buffer;
-    m_strm.avail_out = m_bufferSize;
-    result = m_lastResult = deflate(&m_strm, flush);
-    uint32_t produced = m_bufferSize - m_strm.avail_out;
+    uint32_t produced = m_z.Call(flush, m_z.BufferSize(), result);
     // Z_BUF_ERROR only says that no progress was possible: everything is already out.
     bool ok = result == Z_OK || result == Z_STREAM_END || (result == Z_BUF_ERROR && produced == 0);
     if (!ok) {
         m_link.error = PIPE_ERR_DEFLATE;
         return false;
     }
-    return m_link.SendOn(m_buffer, produced);
+    return m_link.SendOn(m_z.Output(), produced);
 }
 
 MRESULT CCompressZLib::OnSend(void* param)
@@ -112,13 +50,12 @@ MRESULT CCompressZLib::OnSend(void* param)
         return 0;
     if (m_link.Ask() != PIPE_ERR_NONE)
         return 0;
-    if (!Start()) {
+    if (!m_z.Start()) {
         m_link.error = PIPE_ERR_DATA;
         return 0;
     }
     Reserve(rec->n);
-    m_strm.next_in = static_cast<Bytef*>(const_cast<void*>(rec->data));
-    m_strm.avail_in = rec->n;
+    m_z.SetInput(rec->data, rec->n);
     bool ok = true;
     // Until the input is used up and a call left room in the buffer (a full buffer may hold
     // back more of the sync flush).
@@ -129,27 +66,26 @@ MRESULT CCompressZLib::OnSend(void* param)
         }
         int result = Z_OK;
         ok = DeflateStep(Z_SYNC_FLUSH, result);
-        if (m_strm.avail_in == 0 && m_strm.avail_out != 0)
+        if (m_z.Drained())
             break;
     }
-    m_strm.next_in = nullptr;
-    m_strm.avail_in = 0;
+    m_z.DropInput();
     return ok && m_link.error == PIPE_ERR_NONE ? rec->n : 0;
 }
 
 MRESULT CCompressZLib::OnFlush()
 {
-    if (m_started && m_link.error == PIPE_ERR_NONE) {
+    if (m_z.Started() && m_link.error == PIPE_ERR_NONE) {
         int result = Z_OK;
         while (DeflateStep(Z_FINISH, result) && result != Z_STREAM_END) {
-            if (m_strm.avail_out != 0) {
+            if (m_z.Drained()) {
                 // Room was left and still no end: zlib cannot finish this stream.
                 m_link.error = PIPE_ERR_DEFLATE;
                 break;
             }
         }
     }
-    End();
+    m_z.End();
     m_link.FlushOn();
     return 0;
 }

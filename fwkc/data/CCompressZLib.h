@@ -8,30 +8,22 @@
 // buffer takes in one call whatever the full-size buffer would take in one call, so the bytes are
 // the same (a sync flush that runs out of room is begun again and writes one more empty block).
 
-#include "fwkc/data/DStreamLink.h"
+#include "fwkc/data/DStreamStage.h"
+#include "fwkc/data/ZStream.h"
 
-#include <zlib.h>
-
-class CCompressZLib : public IDStream {
+class CCompressZLib : public DStreamStage {
 public:
     static constexpr uint32_t BUFFER_SIZE = 0x80000;
     // The buffer a stage is made with: room for the zlib header, a small send and the end.
     static constexpr uint32_t FIRST_BUFFER_SIZE = 0x1000;
 
     CCompressZLib();
-    ~CCompressZLib() override;
-
-    MRESULT Msg(unsigned int msg, void* param) override;
 
 private:
-    MRESULT OnReset();
-    MRESULT OnFlush();
-    MRESULT OnSend(void* param);
+    MRESULT OnReset() override;
+    MRESULT OnFlush() override;
+    MRESULT OnSend(void* param) override;
 
-    // Starts the zlib stream unless it runs; false when it cannot be started.
-    bool Start();
-    // Ends the stream when it was started, so that zlib's state is never leaked or ended twice.
-    void End();
     // Grows the buffer to hold the output of a send of n bytes (at most BUFFER_SIZE); a buffer
     // that cannot grow stays as it is: the stream still holds the same data, in a few more
     // calls and perhaps with an empty block more.
@@ -39,10 +31,5 @@ private:
     // Deflates once into the whole buffer and hands the output on; false on an error.
     bool DeflateStep(int flush, int& result);
 
-    DStreamLink m_link;
-    bool m_started = false;
-    unsigned char* m_buffer = nullptr;
-    uint32_t m_bufferSize = 0;
-    z_stream m_strm {};
-    int m_lastResult = Z_OK;
+    ZStream m_z;
 };

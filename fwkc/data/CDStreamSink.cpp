@@ -44,28 +44,6 @@ CDStreamSink::~CDStreamSink()
         m_array->Release();
 }
 
-MRESULT CDStreamSink::Msg(unsigned int msg, void* param)
-{
-    switch (msg) {
-    case PIPE_SOURCE:
-        return m_link.OnSource(this, param);
-    case PIPE_SINK:
-        return m_link.OnSink(param);
-    case PIPE_RESET:
-        return OnReset();
-    case PIPE_ERROR:
-        return m_link.OnError(param);
-    case PIPE_FLUSH:
-        return OnFlush();
-    case PIPE_SEND:
-        return OnSend(param);
-    case PIPE_SIZE:
-        return OnSize();
-    default:
-        return IMObject::Msg(msg, param);
-    }
-}
-
 MRESULT CDStreamSink::OnReset()
 {
     // The error stays: a sink that failed stops the next run at its first query.

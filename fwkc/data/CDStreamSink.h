@@ -4,13 +4,13 @@
 // file at flush. A sink keeps its error across resets: a sink that failed answers every later
 // query with its code.
 
-#include "fwkc/data/DStreamLink.h"
+#include "fwkc/data/DStreamStage.h"
 #include "fwkc/sdk/IServices.h"
 
 class IArray;
 class IStr;
 
-class CDStreamSink : public IMObject {
+class CDStreamSink : public DStreamStage {
 public:
     // A sink into the caller's array or string (not referenced), or into the caller's block.
     CDStreamSink(IArray* array, IStr* str, unsigned char* base, uint32_t capacity);
@@ -18,20 +18,17 @@ public:
     CDStreamSink(const wchar_t* name, bool text);
     ~CDStreamSink() override;
 
-    MRESULT Msg(unsigned int msg, void* param) override;
-
 private:
-    MRESULT OnReset();
-    MRESULT OnFlush();
-    MRESULT OnSend(void* param);
-    MRESULT OnSize();
+    MRESULT OnReset() override;
+    MRESULT OnFlush() override;
+    MRESULT OnSend(void* param) override;
+    MRESULT OnSize() override;
 
     bool SendToArray(const unsigned char* data, uint32_t n);
     bool SendToMemory(const unsigned char* data, uint32_t n);
     bool SendToString(const unsigned char* data, uint32_t n);
     void WriteFile();
 
-    DStreamLink m_link;
     bool m_ownsTargets = false;
     IStr* m_str = nullptr;
     IArray* m_array = nullptr;

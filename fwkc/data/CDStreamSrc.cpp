@@ -47,24 +47,6 @@ CDStreamSrc::~CDStreamSrc()
         SysMemFree(m_data);
 }
 
-MRESULT CDStreamSrc::Msg(unsigned int msg, void* param)
-{
-    switch (msg) {
-    case PIPE_SOURCE:
-        return m_link.OnSource(this, param);
-    case PIPE_SINK:
-        return m_link.OnSink(param);
-    case PIPE_RESET:
-        return OnReset();
-    case PIPE_ERROR:
-        return m_link.OnError(param);
-    case PIPE_FLUSH:
-        return OnFlush();
-    default:
-        return IDStream::Msg(msg, param);
-    }
-}
-
 MRESULT CDStreamSrc::OnReset()
 {
     IMObject* sink = m_link.sink;

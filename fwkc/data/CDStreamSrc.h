@@ -2,9 +2,9 @@
 // CDStreamSrc: the head of a pipe, a block of memory or a whole file. PIPE_RESET runs the pipe:
 // it resets every stage downstream, pushes all its bytes into the sink and flushes the chain.
 
-#include "fwkc/data/DStreamLink.h"
+#include "fwkc/data/DStreamStage.h"
 
-class CDStreamSrc : public IDStream {
+class CDStreamSrc : public DStreamStage {
 public:
     // A source of n bytes at data; with owns, the block is freed with the source.
     CDStreamSrc(void* data, uint32_t n, bool owns);
@@ -12,13 +12,10 @@ public:
     CDStreamSrc(const wchar_t* name, bool text);
     ~CDStreamSrc() override;
 
-    MRESULT Msg(unsigned int msg, void* param) override;
-
 private:
-    MRESULT OnReset();
-    MRESULT OnFlush();
+    MRESULT OnReset() override;
+    MRESULT OnFlush() override;
 
-    DStreamLink m_link;
     IStr* m_text = nullptr;       // the file's text, for a text-file source
     unsigned char* m_data = nullptr;
     uint32_t m_size = 0;

@@ -6,37 +6,24 @@
 // the run ends with PIPE_ERR_DATA once the stream goes past it. The output buffer is no larger
 // than the maximum needs (one byte past it), so a stage made for a small item has a small buffer.
 
-#include "fwkc/data/DStreamLink.h"
+#include "fwkc/data/DStreamStage.h"
+#include "fwkc/data/ZStream.h"
 
-#include <zlib.h>
-
-class CUncompressZLib : public IDStream {
+class CUncompressZLib : public DStreamStage {
 public:
     static constexpr uint32_t BUFFER_SIZE = 0x80000;
 
     explicit CUncompressZLib(uint64_t maxOutput);
-    ~CUncompressZLib() override;
-
-    MRESULT Msg(unsigned int msg, void* param) override;
 
 private:
-    MRESULT OnReset();
-    MRESULT OnFlush();
-    MRESULT OnSend(void* param);
+    MRESULT OnReset() override;
+    MRESULT OnFlush() override;
+    MRESULT OnSend(void* param) override;
 
-    bool Start();
-    void End();
     // Inflates the stream's current input and hands the output on; false on an error.
     bool Pump();
 
-    DStreamLink m_link;
-    bool m_started = false;
-    bool m_ended = false;         // the end of the compressed stream was reached
-    unsigned char* m_buffer = nullptr;
-    uint32_t m_bufferSize;        // the maximum plus one, at most BUFFER_SIZE
-    uint32_t m_pending = 0;       // bytes of the buffer not yet taken by the sink
+    ZStream m_z;                  // its buffer is the maximum plus one, at most BUFFER_SIZE
     uint64_t m_maxOutput;         // the most bytes a run may hand on
     uint64_t m_produced = 0;      // bytes handed on in this run
-    z_stream m_strm {};
-    int m_lastResult = Z_OK;
 };

@@ -64,6 +64,16 @@ TEST_F(GridCommands, AfterLayoutTheLastColumnEndsAtTheGridsRightEdge)
     EXPECT_EQ(CellLine(out, 2, 3), "2 3 250,114,409,136 0x0 \"r2c3\"");
 }
 
+// Texts go in and come out as UTF-8, characters past the 16-bit range included.
+TEST_F(GridCommands, ACellsTextComesBackAsTheSameUtf8)
+{
+    int status = -1;
+    std::string out = Run("cell 801 1 1 \"\xC3\xA9 \xF0\x9F\x98\x80\"\n", "cells 801\n", status);
+    EXPECT_EQ(status, 0) << out;
+    std::string line = CellLine(out, 1, 1);
+    EXPECT_NE(line.find("\"\xC3\xA9 \xF0\x9F\x98\x80\""), std::string::npos) << line;
+}
+
 TEST_F(GridCommands, TabSkipsAClosedGroupAndReturnReportsOnlyATypedChange)
 {
     int status = -1;

@@ -58,20 +58,6 @@
 
 namespace {
 
-std::wstring Widen(const std::string& utf8)
-{
-    std::wstring out;
-    for (size_t i = 0; i < utf8.size();) {
-        auto b = static_cast<unsigned char>(utf8[i++]);
-        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        wchar_t c = extra ? b & (0x3F >> extra) : b;
-        for (int k = 0; k < extra && i < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
-        out.push_back(c);
-    }
-    return out;
-}
-
 bool ReadFile(const char* path, std::string& out)
 {
     std::ifstream in(path, std::ios::binary);
@@ -84,7 +70,7 @@ bool ReadFile(const char* path, std::string& out)
 // Selects the named style set; false when the style manager does not know it.
 bool SelectStyle(const std::string& name)
 {
-    std::wstring wide = Widen(name);
+    std::wstring wide = WidenText(name);
     GPSend(GP_UISTYLE_MGR, UI_SELECT, wide.data());
     auto* now = reinterpret_cast<const wchar_t*>(GPSend(GP_UISTYLE_MGR, UI_GET_NAME));
     return now && wide == now;
@@ -143,8 +129,8 @@ int main(int argc, char** argv)
     if (alert) {
         if (positional.size() < 3)
             return Usage();
-        alertArgs.title = Widen(positional[1]);
-        alertArgs.text = Widen(positional[2]);
+        alertArgs.title = WidenText(positional[1]);
+        alertArgs.text = WidenText(positional[2]);
         firstLine = 3;
         if (positional.size() > 3 && positional[3].size() > 4
             && positional[3].compare(positional[3].size() - 4, 4, ".png") == 0) {
@@ -208,7 +194,7 @@ int main(int argc, char** argv)
 
     NotifyLog log;
     DialogLog owner;
-    std::wstring wide = Widen(text);
+    std::wstring wide = WidenText(text);
     IMObject* window = nullptr;
     if (IsDialogText(wide)) {
         window = OpenDialog(wide, owner);

@@ -3,6 +3,7 @@
 #include "fwkw/ctl/CDataGrid2.h"
 #include "fwkw/win/EventScript.h"
 #include "tools/ctlprobe/ListCommands.h"
+#include "tools/ctlprobe/ProbeOutput.h"
 
 #include <sstream>
 
@@ -18,39 +19,6 @@ CDataGrid2* FindGrid(IMObject* window, unsigned int id)
             return dynamic_cast<CDataGrid2*>(c);
     }
     return nullptr;
-}
-
-std::wstring WidenGridArg(const std::string& utf8)
-{
-    std::wstring out;
-    for (size_t i = 0; i < utf8.size();) {
-        auto b = static_cast<unsigned char>(utf8[i++]);
-        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        wchar_t c = extra ? b & (0x3F >> extra) : b;
-        for (int k = 0; k < extra && i < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
-        out.push_back(c);
-    }
-    return out;
-}
-
-std::string NarrowGridText(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text) {
-        const auto c = static_cast<uint32_t>(*text);
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xE0 | ((c >> 12) & 0x0F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
 }
 
 // False when the line failed (its failure printed).
@@ -73,7 +41,7 @@ bool Cell(std::istringstream& in, const std::string& line, IMObject* window, std
     CDataGrid2* grid = FindGrid(window, id);
     if (!grid || open == std::string::npos || close == open)
         return Fail(out, line);
-    std::wstring text = WidenGridArg(rest.substr(open + 1, close - open - 1));
+    std::wstring text = WidenText(rest.substr(open + 1, close - open - 1));
     MSGS_DG2CellText set { row, col, text.c_str() };
     grid->Msg(DG2_SET_ITEM_TEXT, &set);
     return true;
@@ -90,7 +58,7 @@ bool Cells(std::istringstream& in, const std::string& line, IMObject* window, st
             const DGITEM* cell = grid->Item(r, c);
             const wchar_t* text = cell->Text();
             std::fprintf(out, "%u %u %d,%d,%d,%d 0x%x \"%s\"\n", r, c, cell->left, cell->top, cell->right,
-                cell->bottom, cell->flags, NarrowGridText(text).c_str());
+                cell->bottom, cell->flags, NarrowText(text).c_str());
         }
     }
     std::fflush(out);

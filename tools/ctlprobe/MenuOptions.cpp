@@ -5,6 +5,7 @@
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IMenuMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
+#include "tools/ctlprobe/ProbeOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,37 +15,13 @@
 
 namespace {
 
-std::string Utf8(const wchar_t* text)
-{
-    std::string out;
-    for (; *text; ++text) {
-        auto c = uint32_t(*text);
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
 // A text field: quoted, TAB written as \t so a line stays a line, "-" for null.
 std::string Field(const wchar_t* text)
 {
     if (!text)
         return "-";
     std::string out = "\"";
-    for (char c : Utf8(text)) {
+    for (char c : NarrowText(text)) {
         if (c == '\t')
             out += "\\t";
         else

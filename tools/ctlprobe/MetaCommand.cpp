@@ -6,6 +6,7 @@
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IWinMgr.h"
+#include "tools/ctlprobe/ProbeOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,32 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string NarrowMetaText(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text) {
-        auto c = static_cast<uint32_t>(*text);
-        if (c == '\r')
-            continue;  // lines end as the system's text files do
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 // The slot number, or -1 when the text is not one.
 long SlotOf(const char* text)
@@ -96,7 +71,8 @@ int RunMeta(int argc, char** argv)
         Ref<IStr> text(MakeStr());
         MSGS_MdmStr save { provider, text.get() };
         GPSend(GP_METADATA_MGR, MDM_SAVE_STR, &save);
-        std::string lines = NarrowMetaText(reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr)));
+        std::string lines = NarrowText(reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr)));
+        std::erase(lines, '\r'); // lines end as the system's text files do
         log.Restore();
         std::fputs(lines.c_str(), stdout);
         std::fflush(stdout);

@@ -42,3 +42,17 @@ std::string NarrowText(const wchar_t* text)
     }
     return out;
 }
+
+std::wstring WidenText(const std::string& utf8)
+{
+    std::wstring out;
+    for (size_t i = 0; i < utf8.size();) {
+        auto b = static_cast<unsigned char>(utf8[i++]);
+        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        wchar_t c = extra ? b & (0x3F >> extra) : b;
+        for (int k = 0; k < extra && i < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
+        out.push_back(c);
+    }
+    return out;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // What the control probe prints: a control tree, one control a line as
 // "id typecode left,top,right,bottom" with children indented under their parent, and wide text
-// as UTF-8.
+// as UTF-8; and the way back, for the texts its command lines and scripts give in UTF-8.
 
 #include <string>
 
@@ -9,3 +9,6 @@ class IMObject;
 
 void PrintTree(IMObject* parent, int depth);
 std::string NarrowText(const wchar_t* text);
+// A byte that does not start a sequence stands for itself; a sequence cut off at the end gives
+// what its bytes hold.
+std::wstring WidenText(const std::string& utf8);
