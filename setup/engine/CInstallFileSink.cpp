@@ -51,26 +51,10 @@ CInstallFileSink::~CInstallFileSink()
         close(m_folder);
 }
 
-MRESULT CInstallFileSink::Msg(unsigned int msg, void* param)
+// The bytes written so far, none once the pipe has failed.
+MRESULT CInstallFileSink::OnSize()
 {
-    switch (msg) {
-    case PIPE_SOURCE:
-        return m_link.OnSource(this, param);
-    case PIPE_SINK:
-        return m_link.OnSink(param);
-    case PIPE_RESET:
-        return OnReset();
-    case PIPE_ERROR:
-        return m_link.OnError(param);
-    case PIPE_FLUSH:
-        return OnFlush();
-    case PIPE_SEND:
-        return OnSend(param);
-    case PIPE_SIZE:
-        return m_link.error == PIPE_ERR_NONE ? static_cast<MRESULT>(m_written) : 0;
-    default:
-        return IMObject::Msg(msg, param);
-    }
+    return m_link.error == PIPE_ERR_NONE ? static_cast<MRESULT>(m_written) : 0;
 }
 
 void CInstallFileSink::Fail(Fault fault, int error)

@@ -8,13 +8,13 @@
 // request is looked at between chunks of at most kChunk bytes, so a large item ends soon after
 // one; it counts as a failure like the others.
 
-#include "fwkc/data/DStreamLink.h"
+#include "fwkc/data/DStreamStage.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-class CInstallFileSink : public IMObject {
+class CInstallFileSink : public DStreamStage {
 public:
     enum class Fault {
         None,
@@ -39,22 +39,20 @@ public:
         const std::atomic<bool>* stop);
     ~CInstallFileSink() override;
 
-    MRESULT Msg(unsigned int msg, void* param) override;
-
     bool Committed() const { return m_committed; }
     Fault Failed() const { return m_fault; }
     // errno of the failed call, 0 when none.
     int Error() const { return m_errno; }
 
 private:
-    MRESULT OnReset();
-    MRESULT OnSend(void* param);
-    MRESULT OnFlush();
+    MRESULT OnReset() override;
+    MRESULT OnSend(void* param) override;
+    MRESULT OnFlush() override;
+    MRESULT OnSize() override;
 
     void Fail(Fault fault, int error);
     void Discard();
 
-    DStreamLink m_link;
     int m_folder;
     std::string m_target;
     std::string m_temp;

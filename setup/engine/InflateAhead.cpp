@@ -1,6 +1,6 @@
 #include "setup/engine/InflateAhead.h"
 
-#include "fwkc/data/DStreamLink.h"
+#include "fwkc/data/DStreamStage.h"
 #include "fwkc/object/Ref.h"
 #include "fwkc/system/MappedFile.h"
 #include "setup/engine/FeedPipe.h"
@@ -31,7 +31,7 @@ struct InflateAhead::Job {
 };
 
 // The last stage of a job's pipe: queues each piece the inflate stage hands on.
-class InflateAhead::QueueSink : public IMObject {
+class InflateAhead::QueueSink : public DStreamStage {
 public:
     QueueSink(InflateAhead& pool, Job& job)
         : m_pool(pool)
@@ -39,32 +39,18 @@ public:
     {
     }
 
-    MRESULT Msg(unsigned int msg, void* param) override
-    {
-        switch (msg) {
-        case PIPE_SOURCE:
-            return m_link.OnSource(this, param);
-        case PIPE_SINK:
-            return m_link.OnSink(param);
-        case PIPE_ERROR:
-            return m_link.OnError(param);
-        case PIPE_RESET:
-            return 0;
-        case PIPE_FLUSH:
-            flushed = m_link.error == PIPE_ERR_NONE;
-            return 0;
-        case PIPE_SEND:
-            return OnSend(static_cast<MSGS_PipeSend*>(param));
-        default:
-            return IMObject::Msg(msg, param);
-        }
-    }
-
     bool flushed = false;
 
 private:
-    MRESULT OnSend(const MSGS_PipeSend* rec)
+    MRESULT OnReset() override { return 0; }
+    MRESULT OnFlush() override
     {
+        flushed = m_link.error == PIPE_ERR_NONE;
+        return 0;
+    }
+    MRESULT OnSend(void* param) override
+    {
+        const auto* rec = static_cast<const MSGS_PipeSend*>(param);
         if (!rec || !rec->data || rec->n == 0 || m_link.error != PIPE_ERR_NONE)
             return 0;
         auto* p = static_cast<const unsigned char*>(rec->data);
@@ -83,7 +69,6 @@ private:
 
     InflateAhead& m_pool;
     Job& m_job;
-    DStreamLink m_link;
 };
 
 InflateAhead::InflateAhead(
