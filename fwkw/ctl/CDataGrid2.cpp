@@ -31,13 +31,7 @@ IControl* MakeDataGrid(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeDataGrid(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    line.IdLoc(id, loc);
-    if (!line.Commit())
-        return nullptr;
-    return MakeDataGrid(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeDataGrid);
 }
 
 CDataGrid2::CDataGrid2(IMObject* parent, unsigned int id, const CTRLLOC* loc)

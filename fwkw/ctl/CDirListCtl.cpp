@@ -70,12 +70,7 @@ IControl* MakeDirListCtl(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeDirListCtl(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeDirListCtl(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeDirListCtl);
 }
 
 CDirListCtl::CDirListCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)

@@ -45,12 +45,7 @@ IControl* MakeDirPathCtl(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeDirPathCtl(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeDirPathCtl(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeDirPathCtl);
 }
 
 CDirPathCtl::CDirPathCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
