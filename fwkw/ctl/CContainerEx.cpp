@@ -17,10 +17,8 @@ IControl* MakeContainerEx(wchar_t** cursor, IControl** parent)
 }
 
 CContainerEx::CContainerEx(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = 49;
 }
 

@@ -35,10 +35,8 @@ IControl* MakeDataGrid(wchar_t** cursor, IControl** parent)
 }
 
 CDataGrid2::CDataGrid2(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     CTRLLOC barLoc = BarLoc();
     m_vBar = reinterpret_cast<IMObject*>(MakeScrollBar(AsControl(), 0, &barLoc));
     m_hBar = reinterpret_cast<IMObject*>(MakeScrollBar(AsControl(), 0, &barLoc));

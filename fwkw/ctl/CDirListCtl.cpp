@@ -74,10 +74,8 @@ IControl* MakeDirListCtl(wchar_t** cursor, IControl** parent)
 }
 
 CDirListCtl::CDirListCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     if (parent)
         m_bkColor = static_cast<uint32_t>(parent->Msg(CTL_GET_BKCOLOR, nullptr));
     m_items.reserve(256);

@@ -49,10 +49,8 @@ IControl* MakeDirPathCtl(wchar_t** cursor, IControl** parent)
 }
 
 CDirPathCtl::CDirPathCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     if (parent)
         m_bkColor = static_cast<uint32_t>(parent->Msg(CTL_GET_BKCOLOR, nullptr));
     CTRLLOC where { LOC_PARENT, 8, 5, 24, 21, 0 };

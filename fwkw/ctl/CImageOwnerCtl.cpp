@@ -3,10 +3,8 @@
 #include "fwkw/ctl/CtlLineReader.h"
 
 CImageOwnerCtl::CImageOwnerCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
 }
 
 MRESULT CImageOwnerCtl::Msg(unsigned int msg, void* param)

@@ -32,12 +32,10 @@ IControl* MakeListCtl(wchar_t** cursor, IControl** parent)
 }
 
 CListCtl::CListCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_store(MakeNameTree())
     , m_rowHeight(CtlPaint::PROMPT_TEXT_HEIGHT + 4)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = COLOR_LIST_BACKGROUND;
     MakeScrollBar();
 }

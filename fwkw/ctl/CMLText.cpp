@@ -26,11 +26,9 @@ IControl* MakeMLText(wchar_t** cursor, IControl** parent)
 }
 
 CMLText::CMLText(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* text)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_text(text)
 {
-    if (loc)
-        m_loc = *loc;
     if (!m_text) {
         m_text = MakeStr();
         m_ownsText = true;

@@ -24,11 +24,9 @@ IControl* MakeRTEdit(wchar_t** cursor, IControl** parent)
 }
 
 CRTEdit::CRTEdit(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* text)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_text(text)
 {
-    if (loc)
-        m_loc = *loc;
     if (m_text) {
         m_text->AddRef();
         ToLineFeeds(m_text);

@@ -33,10 +33,8 @@ IControl* MakeScrollBar(wchar_t** cursor, IControl** parent)
 }
 
 CScrollBar::CScrollBar(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
 }
 
 CScrollBar::~CScrollBar()
