@@ -10,10 +10,8 @@
 #include <cwchar>
 
 CButtonBase::CButtonBase(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = 0x30;
     m_endDlg = false;
     m_default = false;

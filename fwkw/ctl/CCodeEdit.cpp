@@ -31,12 +31,7 @@ IControl* MakeCodeEdit(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeCodeEdit(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeCodeEdit(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeCodeEdit);
 }
 
 CCodeEdit::CCodeEdit(IMObject* parent, unsigned int id, const CTRLLOC* loc)

@@ -35,11 +35,9 @@ IControl* MakeColorCtl(wchar_t** cursor, IControl** parent)
 }
 
 CColorCtl::CColorCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, unsigned int* palette)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_palette(palette)
 {
-    if (loc)
-        m_loc = *loc;
     if (!m_palette)
         m_palette = reinterpret_cast<unsigned int*>(GPSend(GP_PALETTE_MGR, PALETTEMGR_GET_CUR_PAL_PTR));
     m_bkColor = static_cast<uint32_t>(SendMsg(parent, CTL_GET_BKCOLOR));

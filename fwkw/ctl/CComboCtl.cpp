@@ -40,11 +40,9 @@ IControl* MakeComboCtl(wchar_t** cursor, IControl** parent)
 }
 
 CComboCtl::CComboCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, unsigned int popupHeight)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_popupHeight(static_cast<int32_t>(std::min<unsigned int>(popupHeight, INT32_MAX)))
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = COLOR_COMBO_BACKGROUND;
     CTRLLOC top { LOC_TOP, 0, 0, 0, 0, 24 };
     m_field = reinterpret_cast<IMObject*>(MakeEditCtl(AsControl(), FIELD_ID, &top, L""));

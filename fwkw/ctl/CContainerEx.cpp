@@ -13,20 +13,12 @@ IControl* MakeContainerEx(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeContainerEx(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    line.IdLoc(id, loc);
-    if (!line.Commit())
-        return nullptr;
-    return MakeContainerEx(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeContainerEx);
 }
 
 CContainerEx::CContainerEx(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = 49;
 }
 

@@ -10,9 +10,11 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 
-CControl::CControl(IMObject* parent, unsigned int id)
+CControl::CControl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
     : CDbObject(parent, id)
 {
+    if (loc)
+        m_loc = *loc;
     m_tooltip = MakeStr();
     // CDbObject made the control the parent's last child; the window is cached at once.
     if (parent)

@@ -16,7 +16,8 @@
 
 class CControl : public CDbObject {
 public:
-    CControl(IMObject* parent, unsigned int id);
+    // A control made from a description starts at the location given (none: the default one).
+    CControl(IMObject* parent, unsigned int id, const CTRLLOC* loc = nullptr);
     MRESULT Msg(unsigned int msg, void* param) override;
 
     // The control as the interface its factories hand out.

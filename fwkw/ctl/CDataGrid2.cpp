@@ -31,20 +31,12 @@ IControl* MakeDataGrid(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeDataGrid(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    line.IdLoc(id, loc);
-    if (!line.Commit())
-        return nullptr;
-    return MakeDataGrid(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeDataGrid);
 }
 
 CDataGrid2::CDataGrid2(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     CTRLLOC barLoc = BarLoc();
     m_vBar = reinterpret_cast<IMObject*>(MakeScrollBar(AsControl(), 0, &barLoc));
     m_hBar = reinterpret_cast<IMObject*>(MakeScrollBar(AsControl(), 0, &barLoc));

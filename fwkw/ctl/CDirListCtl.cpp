@@ -70,19 +70,12 @@ IControl* MakeDirListCtl(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeDirListCtl(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeDirListCtl(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeDirListCtl);
 }
 
 CDirListCtl::CDirListCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     if (parent)
         m_bkColor = static_cast<uint32_t>(parent->Msg(CTL_GET_BKCOLOR, nullptr));
     m_items.reserve(256);

@@ -45,19 +45,12 @@ IControl* MakeDirPathCtl(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeDirPathCtl(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeDirPathCtl(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeDirPathCtl);
 }
 
 CDirPathCtl::CDirPathCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     if (parent)
         m_bkColor = static_cast<uint32_t>(parent->Msg(CTL_GET_BKCOLOR, nullptr));
     CTRLLOC where { LOC_PARENT, 8, 5, 24, 21, 0 };

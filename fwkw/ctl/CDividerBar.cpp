@@ -29,10 +29,8 @@ IControl* MakeDividerBar(wchar_t** cursor, IControl** parent)
 }
 
 CDividerBar::CDividerBar(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = static_cast<uint32_t>(SendMsg(parent, CTL_GET_BKCOLOR));
 }
 

@@ -50,11 +50,9 @@ IControl* MakeEditCtl(wchar_t** cursor, IControl** parent)
 }
 
 CEditCtl::CEditCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, const wchar_t* text)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_text(MakeStr(text))
 {
-    if (loc)
-        m_loc = *loc;
 }
 
 CEditCtl::~CEditCtl()

@@ -17,6 +17,7 @@
 // the text itself is kept and read as typed, and copy and cut leave the clipboard alone.
 
 #include "fwkw/ctl/CControl.h"
+#include "fwkw/ctl/TextSelection.h"
 #include "fwkw/sdk/IEditCtl.h"
 
 #include <array>
@@ -57,14 +58,13 @@ private:
     void Paste();
     void Insert(uint32_t ch);
     void TabOut(void* param);
-    void MoveLeft(bool shift);
-    void MoveRight(bool shift, int32_t n);
 
     int32_t Count() const;
     const wchar_t* Text() const;
     // What the field shows of the first count characters: the text, or bullets.
     std::wstring Shown(int32_t count) const;
     void SetAll(int32_t pos) { m_selStart = m_selEnd = m_anchor = pos; }
+    TextSelection Sel() { return { m_selStart, m_selEnd, m_anchor }; }
     // The x of character i's left edge as last painted (the end for i past the measured text).
     int32_t Pos(int32_t i) const;
     int32_t IndexAt(int32_t x) const;

@@ -125,15 +125,7 @@ MRESULT CEditCtl::OnMouseEvent(void* param)
             s_doubleClick = false;
             return 0;
         }
-        if (i < m_anchor && i != m_selStart) {
-            m_selStart = i;
-            m_selEnd = m_anchor;
-        } else if (i > m_anchor && i != m_selEnd) {
-            m_selStart = m_anchor;
-            m_selEnd = i;
-        } else if (i == m_anchor) {
-            SetAll(i);
-        }
+        Sel().DragTo(i);
         break;
     case MOUSE_LEFT_DOUBLE:
         s_doubleClick = true;

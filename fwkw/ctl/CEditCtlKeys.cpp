@@ -18,11 +18,6 @@ constexpr uint32_t KEY_PASTE = 22;
 constexpr uint32_t KEY_CUT = 24;
 constexpr uint32_t KEY_LINE_FEED = 10;
 
-bool ShiftHeld()
-{
-    return GPSend(GP_WINMGR, WINMGR_IS_SHIFT) != 0;
-}
-
 } // namespace
 
 MRESULT CEditCtl::OnKey(void* param)
@@ -54,21 +49,10 @@ MRESULT CEditCtl::OnKey(void* param)
         Paste();
         break;
     case platform::KEY_BACKSPACE:
-        if (m_selStart != m_selEnd) {
-            DeleteSelection();
-        } else if (m_anchor > 0) {
-            SetAll(std::min(m_anchor, n) - 1);
-            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
-            m_text->Msg(STR_DELETE, &del);
-        }
+        Sel().Backspace(m_text, m_anchor);
         break;
     case platform::KEY_DELETE:
-        if (m_selStart != m_selEnd) {
-            DeleteSelection();
-        } else if (m_selStart < n) {
-            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
-            m_text->Msg(STR_DELETE, &del);
-        }
+        Sel().Delete(m_text);
         break;
     case KEY_LINE_FEED:
     case platform::KEY_UP:
@@ -91,16 +75,10 @@ MRESULT CEditCtl::OnKey(void* param)
         return 1;
     }
     case platform::KEY_LEFT:
-        MoveLeft(ShiftHeld());
-        break;
     case platform::KEY_RIGHT:
-        MoveRight(ShiftHeld(), n);
-        break;
     case platform::KEY_HOME:
-        SetAll(0);
-        break;
     case platform::KEY_END:
-        SetAll(n);
+        Sel().LineKey(key, n);
         break;
     default:
         Insert(key);
@@ -120,12 +98,7 @@ void CEditCtl::Copy()
 
 void CEditCtl::DeleteSelection()
 {
-    const int32_t n = Count();
-    int32_t start = std::clamp(m_selStart, 0, n), end = std::clamp(m_selEnd, start, n);
-    MSGS_StrDelete del { static_cast<uint32_t>(start), static_cast<uint32_t>(end - start) };
-    if (end > start)
-        m_text->Msg(STR_DELETE, &del);
-    SetAll(start);
+    Sel().DeleteFrom(m_text);
 }
 
 void CEditCtl::Paste()
@@ -166,28 +139,4 @@ void CEditCtl::TabOut(void*)
             m_notify->Msg(ED_DELIM, &rec);
     }
     CControl::Msg(CTL_REQ_DLG_TAB, nullptr);
-}
-
-void CEditCtl::MoveLeft(bool shift)
-{
-    if (shift) {
-        if (m_selEnd > m_anchor)
-            --m_selEnd;
-        else if (m_selStart > 0)
-            --m_selStart;
-    } else {
-        SetAll(m_selStart < 1 ? 0 : m_selStart - 1);
-    }
-}
-
-void CEditCtl::MoveRight(bool shift, int32_t n)
-{
-    if (shift) {
-        if (m_selStart < m_anchor)
-            ++m_selStart;
-        else if (m_selEnd < n)
-            ++m_selEnd;
-    } else {
-        SetAll(m_selEnd >= n ? n : m_selEnd + 1);
-    }
 }

@@ -17,31 +17,22 @@ constexpr uint32_t ICON_CTL_KIND = 43;
 IControl* MakeIconCtl(IControl* parent, unsigned int id, CTRLLOC* loc, const wchar_t* name, bool isSwitch)
 {
     auto* icon = new CIconCtl(parent, id, loc, isSwitch);
-    if (name && *name)
-        icon->AdoptImage(MakeImage(name));
+    icon->AdoptImageFile(name);
     return icon->AsControl();
 }
 
 IControl* MakeIconCtl(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    wchar_t name[FWK_MAX_PATH] = {};
-    line.IdLoc(id, loc);
-    line.QText(name, FWK_MAX_PATH);
-    line.Flags();
-    if (!line.Commit())
-        return nullptr;
-    return MakeIconCtl(line.Parent(), static_cast<unsigned int>(id), &loc, name, line.Flag(L"SWITCH"));
+    return CImageOwnerCtl::MakeFromLine(cursor, parent,
+        [](CtlLineReader& line, unsigned int id, CTRLLOC* loc, const wchar_t* name) {
+            return MakeIconCtl(line.Parent(), id, loc, name, line.Flag(L"SWITCH"));
+        });
 }
 
 CIconCtl::CIconCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, bool isSwitch)
-    : CControl(parent, id)
+    : CImageOwnerCtl(parent, id, loc)
     , m_switch(isSwitch)
 {
-    if (loc)
-        m_loc = *loc;
     Msg(CTL_SET_KIND, MsgParam(ICON_CTL_KIND));
 }
 
@@ -51,21 +42,11 @@ MRESULT CIconCtl::Msg(unsigned int msg, void* param)
         return CDbObject::Msg(msg, param);
     switch (msg) {
     case OBJ_TYPE_CODE: return CTLTYPE_ICON;
-    case BTN_SET_IMAGE: return OnSetImage(param);
     case CTL_DRAW: return OnDraw(param);
     case CTL_MOUSE_EVENT: return OnMouseEvent(param);
     case BTN_SET_STATE: return OnSetState(param);
-    default: return CControl::Msg(msg, param);
+    default: return CImageOwnerCtl::Msg(msg, param);
     }
-}
-
-MRESULT CIconCtl::OnSetImage(void* param)
-{
-    // A copy, so the caller may release or change its image at once.
-    auto* image = static_cast<IImage*>(param);
-    m_image.reset(image ? MakeImage(image) : nullptr);
-    Repaint();
-    return 0;
 }
 
 MRESULT CIconCtl::OnDraw(void*)
@@ -77,7 +58,7 @@ MRESULT CIconCtl::OnDraw(void*)
     MSGS_UISetup setup { this, UIS_ICON };
     GPSend(GP_UISTYLE_MGR, UI_SETUP_STYLE, &setup);
     GPSend(GP_UISTYLE_MGR, UI_FILL, MsgParam(m_state));
-    if (auto* info = m_image ? reinterpret_cast<const IMGINFO*>(m_image->Msg(IMG_GET_INFO, nullptr)) : nullptr) {
+    if (const IMGINFO* info = ImageInfo()) {
         // Centred; C++ division truncates toward zero, as the placement of odd sizes expects.
         const RECT& r = m_rect;
         const int32_t w = int32_t(info->width), h = int32_t(info->height);
@@ -132,10 +113,7 @@ void CIconCtl::PushMouse(uint32_t event)
         SetState(NORMAL);
         SendSelect(1);
         break;
-    case MOUSE_MOVE:
-        if (m_state != HOVER)
-            SetState(HOVER);
-        break;
+    case MOUSE_MOVE: Hover(); break;
     case MOUSE_LEAVE:
         m_armed = false;
         SetState(NORMAL);
@@ -162,10 +140,7 @@ void CIconCtl::SwitchMouse(uint32_t event)
         SetState(PRESSED);
         SendSelect(1);
         break;
-    case MOUSE_MOVE:
-        if (m_state != HOVER)
-            SetState(HOVER);
-        break;
+    case MOUSE_MOVE: Hover(); break;
     case MOUSE_LEAVE: SetState(NORMAL); break;
     default: break;
     }
@@ -175,6 +150,12 @@ void CIconCtl::SetState(uint32_t state)
 {
     m_state = state;
     Repaint();
+}
+
+void CIconCtl::Hover()
+{
+    if (m_state != HOVER)
+        SetState(HOVER);
 }
 
 void CIconCtl::SendSelect(uint8_t value)

@@ -17,33 +17,24 @@ constexpr int32_t ROUND_KIND = 6;
 IControl* MakeImageCtl(IControl* parent, unsigned int id, CTRLLOC* loc, const wchar_t* name, bool frame, bool rounded)
 {
     auto* control = new CImageCtl(parent, id, loc, frame, rounded);
-    if (name && *name)
-        control->AdoptImage(MakeImage(name));
+    control->AdoptImageFile(name);
     return control->AsControl();
 }
 
 IControl* MakeImageCtl(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    wchar_t name[FWK_MAX_PATH] = {};
-    line.IdLoc(id, loc);
-    line.QText(name, FWK_MAX_PATH);
-    line.Flags();
-    if (!line.Commit())
-        return nullptr;
-    return MakeImageCtl(line.Parent(), static_cast<unsigned int>(id), &loc, name, line.Flag(L"FRAME"),
-        line.Flag(L"ROUNDED"));
+    return CImageOwnerCtl::MakeFromLine(cursor, parent,
+        [](CtlLineReader& line, unsigned int id, CTRLLOC* loc, const wchar_t* name) {
+            return MakeImageCtl(
+                line.Parent(), id, loc, name, line.Flag(L"FRAME"), line.Flag(L"ROUNDED"));
+        });
 }
 
 CImageCtl::CImageCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, bool frame, bool rounded)
-    : CControl(parent, id)
+    : CImageOwnerCtl(parent, id, loc)
     , m_frame(frame)
     , m_rounded(rounded)
 {
-    if (loc)
-        m_loc = *loc;
     Msg(CTL_SET_KIND, MsgParam(IMAGE_CTL_KIND));
 }
 
@@ -53,19 +44,9 @@ MRESULT CImageCtl::Msg(unsigned int msg, void* param)
         return CDbObject::Msg(msg, param);
     switch (msg) {
     case OBJ_TYPE_CODE: return CTLTYPE_LABEL;
-    case BTN_SET_IMAGE: return OnSetImage(param);
     case CTL_DRAW: return OnDraw(param);
-    default: return CControl::Msg(msg, param);
+    default: return CImageOwnerCtl::Msg(msg, param);
     }
-}
-
-MRESULT CImageCtl::OnSetImage(void* param)
-{
-    // A copy, so the caller may release or change its image at once.
-    auto* image = static_cast<IImage*>(param);
-    m_image.reset(image ? MakeImage(image) : nullptr);
-    Repaint();
-    return 0;
 }
 
 MRESULT CImageCtl::OnDraw(void*)
@@ -78,7 +59,7 @@ MRESULT CImageCtl::OnDraw(void*)
     // leaves nothing of the previous one behind.
     RECT r = m_rect;
     SendMsg(draw, DRAW_RESTORE_RECT_EX, &r);
-    auto* info = m_image ? reinterpret_cast<const IMGINFO*>(m_image->Msg(IMG_GET_INFO, nullptr)) : nullptr;
+    const IMGINFO* info = ImageInfo();
     if (!info)
         return 0;
     const RECT p { r.left, r.top, r.left + int32_t(info->width) - 1, r.top + int32_t(info->height) - 1 };

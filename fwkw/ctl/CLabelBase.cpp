@@ -5,12 +5,10 @@
 #include "fwkw/sdk/ILabelCtl.h"
 
 CLabelBase::CLabelBase(IMObject* parent, unsigned int id, const CTRLLOC* loc, const wchar_t* text, bool repaintOnText)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_text(MakeStr(text))
     , m_repaintOnText(repaintOnText)
 {
-    if (loc)
-        m_loc = *loc;
     // A label shows its parent's background.
     m_bkColor = static_cast<uint32_t>(SendMsg(parent, CTL_GET_BKCOLOR));
 }

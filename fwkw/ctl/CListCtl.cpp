@@ -28,21 +28,14 @@ IControl* MakeListCtl(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeListCtl(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeListCtl(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeListCtl);
 }
 
 CListCtl::CListCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_store(MakeNameTree())
     , m_rowHeight(CtlPaint::PROMPT_TEXT_HEIGHT + 4)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = COLOR_LIST_BACKGROUND;
     MakeScrollBar();
 }

@@ -11,12 +11,9 @@ IControl* MakeMLEdit(IControl* parent, unsigned int id, CTRLLOC* loc, IStr* text
 
 IControl* MakeMLEdit(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeMLEdit(line.Parent(), static_cast<unsigned int>(id), &loc, nullptr);
+    return MakeFromIdLoc(cursor, parent, [](IControl* owner, unsigned int id, CTRLLOC* loc) {
+        return MakeMLEdit(owner, id, loc, nullptr);
+    });
 }
 
 CMLEdit::CMLEdit(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* text)

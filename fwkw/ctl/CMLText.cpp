@@ -20,20 +20,15 @@ IControl* MakeMLText(IControl* parent, unsigned int id, CTRLLOC* loc, IStr* text
 
 IControl* MakeMLText(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeMLText(line.Parent(), static_cast<unsigned int>(id), &loc, nullptr);
+    return MakeFromIdLoc(cursor, parent, [](IControl* owner, unsigned int id, CTRLLOC* loc) {
+        return MakeMLText(owner, id, loc, nullptr);
+    });
 }
 
 CMLText::CMLText(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* text)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_text(text)
 {
-    if (loc)
-        m_loc = *loc;
     if (!m_text) {
         m_text = MakeStr();
         m_ownsText = true;

@@ -12,6 +12,7 @@
 // caret to move. The top line stays between the first line and the last that fills the rows.
 
 #include "fwkw/ctl/CControl.h"
+#include "fwkw/ctl/TextSelection.h"
 #include "fwkw/sdk/IMLText.h"
 
 #include <vector>
@@ -55,6 +56,7 @@ protected:
     int32_t Count() const;
     const wchar_t* Text() const;
     void SetAll(int32_t pos) { m_selStart = m_selEnd = m_anchor = pos; }
+    TextSelection Sel() { return { m_selStart, m_selEnd, m_anchor }; }
     // Measures row r into m_pos; its character count.
     int32_t MeasureRow(IMObject* draw, int32_t r);
     void UpdateScrollBar();

@@ -88,20 +88,14 @@ bool CMLText::NavigationKey(uint32_t key)
     case platform::KEY_RIGHT:
     case platform::KEY_DOWN:
         if (shift) {
-            if (m_selStart < m_anchor)
-                ++m_selStart;
-            else if (m_selEnd < n)
-                ++m_selEnd;
+            Sel().ExtendRight(n);
         } else {
             SetAll(m_selStart >= n ? n : m_selStart + 1);
         }
         return true;
     case platform::KEY_LEFT:
         if (shift) {
-            if (m_selEnd > m_anchor)
-                --m_selEnd;
-            else if (m_selStart > 0)
-                --m_selStart;
+            Sel().ExtendLeft();
         } else if (m_selStart > 0) {
             SetAll(m_selStart - 1);
         }
@@ -135,21 +129,10 @@ MRESULT CMLText::EditingKey(uint32_t key)
     case platform::KEY_BACKSPACE:
         if (n == 0)
             return 1;
-        if (m_selStart != m_selEnd) {
-            DeleteSelection();
-        } else if (m_selStart > 0) {
-            SetAll(std::min(m_selStart, n) - 1);
-            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
-            m_text->Msg(STR_DELETE, &del);
-        }
+        Sel().Backspace(m_text, m_selStart);
         return 1;
     case platform::KEY_DELETE:
-        if (m_selStart != m_selEnd) {
-            DeleteSelection();
-        } else if (m_selEnd < n) {
-            MSGS_StrDelete del { static_cast<uint32_t>(m_selEnd), 1 };
-            m_text->Msg(STR_DELETE, &del);
-        }
+        Sel().Delete(m_text);
         return 1;
     case platform::KEY_RETURN:
         InsertChar(10);
@@ -183,13 +166,7 @@ MRESULT CMLText::EditingKey(uint32_t key)
 
 void CMLText::DeleteSelection()
 {
-    const int32_t n = Count();
-    const int32_t start = std::clamp(m_selStart, 0, n), end = std::clamp(m_selEnd, start, n);
-    if (end > start) {
-        MSGS_StrDelete del { static_cast<uint32_t>(start), static_cast<uint32_t>(end - start) };
-        m_text->Msg(STR_DELETE, &del);
-    }
-    SetAll(start);
+    Sel().DeleteFrom(m_text);
 }
 
 void CMLText::InsertChar(uint32_t ch)

@@ -30,10 +30,8 @@ IControl* MakeProgBar(wchar_t** cursor, IControl** parent)
 }
 
 CProgBar::CProgBar(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = 70;
     m_fill2Color = 71;
     m_frameStyle = 8;

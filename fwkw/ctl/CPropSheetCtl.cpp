@@ -48,11 +48,9 @@ IControl* MakePropSheetCtl(wchar_t** cursor, IControl** parent)
 }
 
 CPropSheetCtl::CPropSheetCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, unsigned int menuWidth, unsigned int flags)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_flags(flags)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = COLOR_SHEET;
     m_frameStyle = 1;
     m_menuWidth = Limited(int32_t(std::min<unsigned int>(menuWidth, INT32_MAX)));

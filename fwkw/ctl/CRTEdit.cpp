@@ -18,20 +18,15 @@ IControl* MakeRTEdit(IControl* parent, unsigned int id, CTRLLOC* loc, IStr* text
 
 IControl* MakeRTEdit(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeRTEdit(line.Parent(), static_cast<unsigned int>(id), &loc, nullptr);
+    return MakeFromIdLoc(cursor, parent, [](IControl* owner, unsigned int id, CTRLLOC* loc) {
+        return MakeRTEdit(owner, id, loc, nullptr);
+    });
 }
 
 CRTEdit::CRTEdit(IMObject* parent, unsigned int id, const CTRLLOC* loc, IStr* text)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_text(text)
 {
-    if (loc)
-        m_loc = *loc;
     if (m_text) {
         m_text->AddRef();
         ToLineFeeds(m_text);

@@ -29,20 +29,12 @@ IControl* MakeScrollBar(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeScrollBar(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    line.IdLoc(id, loc);
-    if (!line.Commit())
-        return nullptr;
-    return MakeScrollBar(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeScrollBar);
 }
 
 CScrollBar::CScrollBar(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
 }
 
 CScrollBar::~CScrollBar()

@@ -81,10 +81,8 @@ IControl* MakeSlider2(wchar_t** cursor, IControl** parent)
 }
 
 CSlider::CSlider(IMObject* parent, unsigned int id, const CTRLLOC* loc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = static_cast<uint32_t>(SendMsg(parent, CTL_GET_BKCOLOR));
 }
 

@@ -172,15 +172,7 @@ MRESULT CTextEditTool::OnMouseEvent(const MOUSEPKT* pkt)
         m_selEnd = Count();
         break;
     case MOUSE_LEFT_DRAG:
-        if (i < m_anchor && i != m_selStart) {
-            m_selStart = i;
-            m_selEnd = m_anchor;
-        } else if (i > m_anchor && i != m_selEnd) {
-            m_selStart = m_anchor;
-            m_selEnd = i;
-        } else if (i == m_anchor) {
-            SetAll(i);
-        }
+        Sel().DragTo(i);
         break;
     case MOUSE_LEFT_DOWN:
         SetAll(i);

@@ -10,6 +10,7 @@
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkw/ctl/TextSelection.h"
 #include "fwkw/sdk/ITextEditTool.h"
 #include "fwkw/sdk/IWinMgr.h"
 
@@ -34,12 +35,11 @@ private:
     void Paste();
     void DeleteSelection();
     void Insert(uint32_t ch);
-    void MoveLeft(bool shift);
-    void MoveRight(bool shift, int32_t n);
 
     int32_t Count() const;
     const wchar_t* Text() const;
     void SetAll(int32_t pos) { m_selStart = m_selEnd = m_anchor = pos; }
+    TextSelection Sel() { return { m_selStart, m_selEnd, m_anchor }; }
     // Brings the three indices inside 0..length, start <= end.
     void Limit();
     // The x of character i's left edge as last painted (the end for i past it).

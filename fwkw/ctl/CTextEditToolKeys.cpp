@@ -40,16 +40,10 @@ MRESULT CTextEditTool::OnKey(uint32_t key)
     case platform::KEY_DOWN:
         return 1;
     case platform::KEY_LEFT:
-        MoveLeft(GPSend(GP_WINMGR, WINMGR_IS_SHIFT) != 0);
-        break;
     case platform::KEY_RIGHT:
-        MoveRight(GPSend(GP_WINMGR, WINMGR_IS_SHIFT) != 0, n);
-        break;
     case platform::KEY_HOME:
-        SetAll(0);
-        break;
     case platform::KEY_END:
-        SetAll(n);
+        Sel().LineKey(key, n);
         break;
     case TOOL_KEY_SELECT_ALL:
         m_anchor = m_selStart = 0;
@@ -75,22 +69,11 @@ MRESULT CTextEditTool::OnKey(uint32_t key)
         edited = true;
         break;
     case platform::KEY_BACKSPACE:
-        if (m_selStart != m_selEnd) {
-            DeleteSelection();
-        } else if (m_anchor > 0) {
-            SetAll(m_anchor - 1);
-            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
-            m_text->Msg(STR_DELETE, &del);
-        }
+        Sel().Backspace(m_text, m_anchor);
         edited = true;
         break;
     case platform::KEY_DELETE:
-        if (m_selStart != m_selEnd) {
-            DeleteSelection();
-        } else if (m_selStart < n) {
-            MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), 1 };
-            m_text->Msg(STR_DELETE, &del);
-        }
+        Sel().Delete(m_text);
         edited = true;
         break;
     case platform::KEY_TAB:
@@ -125,11 +108,7 @@ void CTextEditTool::Copy()
 
 void CTextEditTool::DeleteSelection()
 {
-    if (m_selEnd > m_selStart) {
-        MSGS_StrDelete del { static_cast<uint32_t>(m_selStart), static_cast<uint32_t>(m_selEnd - m_selStart) };
-        m_text->Msg(STR_DELETE, &del);
-    }
-    SetAll(m_selStart);
+    Sel().DeleteFrom(m_text);
 }
 
 void CTextEditTool::Paste()
@@ -152,28 +131,4 @@ void CTextEditTool::Insert(uint32_t ch)
     MSGS_StrInsertC ins { ch, m_selStart };
     m_text->Msg(STR_INSERT_C, &ins);
     SetAll(m_selStart + 1);
-}
-
-void CTextEditTool::MoveLeft(bool shift)
-{
-    if (shift) {
-        if (m_selEnd > m_anchor)
-            --m_selEnd;
-        else if (m_selStart > 0)
-            --m_selStart;
-    } else {
-        SetAll(m_selStart < 1 ? 0 : m_selStart - 1);
-    }
-}
-
-void CTextEditTool::MoveRight(bool shift, int32_t n)
-{
-    if (shift) {
-        if (m_selStart < m_anchor)
-            ++m_selStart;
-        else if (m_selEnd < n)
-            ++m_selEnd;
-    } else {
-        SetAll(m_selEnd >= n ? n : m_selEnd + 1);
-    }
 }

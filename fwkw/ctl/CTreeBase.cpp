@@ -19,11 +19,9 @@ constexpr uint32_t COLOR_TREE_BACKGROUND = 118;
 } // namespace
 
 CTreeBase::CTreeBase(IMObject* parent, unsigned int id, const CTRLLOC* loc, const CTRLLOC& barLoc)
-    : CControl(parent, id)
+    : CControl(parent, id, loc)
     , m_rowHeight(CtlPaint::PROMPT_TEXT_HEIGHT + 4)
 {
-    if (loc)
-        m_loc = *loc;
     m_bkColor = COLOR_TREE_BACKGROUND;
     CTRLLOC bar = barLoc;
     m_scroll = reinterpret_cast<IMObject*>(MakeScrollBar(AsControl(), id + 1, &bar));

@@ -41,12 +41,7 @@ IControl* MakeTreeList(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeTreeList(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeTreeList(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeTreeList);
 }
 
 CTreeList::CTreeList(IMObject* parent, unsigned int id, const CTRLLOC* loc)

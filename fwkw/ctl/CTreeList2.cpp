@@ -29,12 +29,7 @@ IControl* MakeTreeList2(IControl* parent, unsigned int id, CTRLLOC* loc)
 
 IControl* MakeTreeList2(wchar_t** cursor, IControl** parent)
 {
-    CtlLineReader line(cursor, parent);
-    int32_t id = 0;
-    CTRLLOC loc {};
-    if (!line.IdLoc(id, loc) || !line.Commit())
-        return nullptr;
-    return MakeTreeList2(line.Parent(), static_cast<unsigned int>(id), &loc);
+    return MakeFromIdLoc(cursor, parent, MakeTreeList2);
 }
 
 CTreeList2::CTreeList2(IMObject* parent, unsigned int id, const CTRLLOC* loc)

@@ -91,3 +91,13 @@ bool CtlLineReader::Commit()
         *m_cursor = const_cast<wchar_t*>(m_at);
     return m_ok;
 }
+
+IControl* MakeFromIdLoc(wchar_t** cursor, IControl** parent, IdLocMaker make)
+{
+    CtlLineReader line(cursor, parent);
+    int32_t id = 0;
+    CTRLLOC loc {};
+    if (!line.IdLoc(id, loc) || !line.Commit())
+        return nullptr;
+    return make(line.Parent(), static_cast<unsigned int>(id), &loc);
+}

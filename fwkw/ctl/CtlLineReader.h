@@ -44,3 +44,8 @@ private:
     uint32_t m_delim = 0;
     bool m_ok;
 };
+
+// Makes the control of a line that holds only its id and its location: make(parent, id, &loc),
+// or null, with the cursor left where it was, when the line does not scan.
+using IdLocMaker = IControl* (*)(IControl* parent, unsigned int id, CTRLLOC* loc);
+IControl* MakeFromIdLoc(wchar_t** cursor, IControl** parent, IdLocMaker make);
