@@ -2,6 +2,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/sdk/IMsgQueue.h"
 #include "fwkw/ctl/CtlPaint.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
@@ -63,6 +64,12 @@ MRESULT CPopupMenu::Msg(unsigned int msg, void* param)
     switch (msg) {
     case OBJ_TYPE_CODE: return CTLTYPE_POPUP_MENU;
     case CTL_SET_POPUP_DATA: return OnSetPopupData(param);
+    case WIN_ANIMATE_COMPLETE: CloseWindow(); return 0;
+    case CTL_KEY: return OnKey(param);
+    case CTL_END_POPUP: return OnEndPopup(param);
+    case CTL_POPUP_ENDED:
+    case CTL_POPUP_CLOSED_OUTSIDE: return OnEnded(msg);
+    case CTL_CHILD_ABORTED: return OnChildAborted();
     default: return MsgInterface(msg) == 0x41 ? CControl::Msg(msg, param) : 0;
     }
 }
@@ -169,17 +176,17 @@ void CPopupMenu::EndChild()
     }
 }
 
-void CPopupMenu::CloseWindow(bool lockFocus)
+void CPopupMenu::CloseWindow()
 {
     m_closing = true;
     GPSend(GP_WINMGR, WINMGR_POPUP_CLOSE);
     IMObject* window = std::exchange(m_popupWindow, nullptr);
     if (!window)
         return;
-    if (lockFocus)
+    if (m_lockFocusOnClose)
         GPSend(GP_WINMGR, WINMGR_LOCK_FOCUS);
     window->Msg(WIN_CLOSE, nullptr);
-    if (lockFocus)
+    if (m_lockFocusOnClose)
         GPSend(GP_WINMGR, WINMGR_UNLOCK_FOCUS);
 }
 
@@ -215,6 +222,74 @@ void CPopupMenu::ChoosePlain(const Choice& choice)
     MenuChoice::LocateCanvas(this);
     Msg(CTL_POPUP_CLOSED_OUTSIDE, nullptr);
     MenuChoice::PlayCommand(m_target, choice.hasCommand ? choice.command.c_str() : nullptr);
+}
+
+MRESULT CPopupMenu::OnKey(void* param)
+{
+    if (ParamValue(param) != 27)
+        return 0;
+    Msg(CTL_POPUP_ENDED, nullptr);
+    return 1;
+}
+
+MRESULT CPopupMenu::OnEnded(unsigned int msg)
+{
+    if (m_level > 0)
+        return SendMsg(m_owner, msg == CTL_POPUP_ENDED ? CTL_CHILD_ABORTED : msg, this);
+    if (m_inMenuBar)
+        return SendMsg(m_owner, msg, this);
+    return OnEndPopup(nullptr);
+}
+
+MRESULT CPopupMenu::OnChildAborted()
+{
+    SendMsg(m_owner, CTL_POPUP_ABORTED, this);
+    EndChild();
+    if (m_inMenuBar) {
+        // The grab goes back to the owner once the current event is over.
+        MSGS_MsgQueuePost post { GPObj(GP_WINMGR), WINMGR_MOUSE_GRAB, 0, m_owner };
+        GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &post);
+    } else if (!m_closing) {
+        GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, this);
+    }
+    return 0;
+}
+
+MRESULT CPopupMenu::OnEndPopup(void* param)
+{
+    // The child's own notice that its window went: forget it, this level stays.
+    if (param && param == m_child) {
+        m_child = nullptr;
+        return 0;
+    }
+    if (m_closing)
+        return 0;
+    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
+    BeginClose();
+    if (!m_inMenuBar && GPSend(GP_WINMGR, WINMGR_GET_GRAB) == MRESULT(this))
+        GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, nullptr);
+    // Closed at once: the window's close animation is not run yet.
+    CloseWindow();
+    return 0;
+}
+
+bool CPopupMenu::MouseForThisLevel(const MOUSEPKT* pkt)
+{
+    if (EndWhenChanged())
+        return false;
+    if (m_child) {
+        ToChild(pkt);
+        return false;
+    }
+    return true;
+}
+
+void CPopupMenu::AdoptChild(IControl* child)
+{
+    if (!child)
+        return;
+    m_child = reinterpret_cast<IMObject*>(child);
+    m_child->Msg(CTL_SET_POPUP_DATA, m_target);
 }
 
 void CPopupMenu::ToChild(const MOUSEPKT* pkt)

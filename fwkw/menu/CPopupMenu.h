@@ -2,7 +2,8 @@
 // CPopupMenu: what the drop-down, circular and list menus share. Each shows one menu of a menu
 // set in a borderless pop-up window of its own, opened at a point of its owner (the menu bar, the
 // pop-up one level up, or the control under a right click); it keeps its owner alive while it
-// shows, opens a sub-menu as a child pop-up of its own kind, and ends a plain choice the same way.
+// shows, opens a sub-menu as a child pop-up of its own kind, and ends a plain choice, a level
+// (Escape, the pointer leaving it) and a sub-menu the same way.
 
 #include "fwkw/ctl/CControl.h"
 #include "fwkw/sdk/IMenuMgr.h"
@@ -16,6 +17,19 @@ public:
     static constexpr size_t MAX_ITEMS = 64;
 
     MRESULT Msg(unsigned int msg, void* param) override;
+
+    // A pop-up of kind T made and opened (T::Open), or null, with nothing left, when it shows
+    // nothing.
+    template <class T, class... Args>
+    static IControl* MakeOpen(Args... args)
+    {
+        auto* popup = new T(args...);
+        if (!popup->Open()) {
+            popup->Release();
+            return nullptr;
+        }
+        return popup->AsControl();
+    }
 
 protected:
     CPopupMenu(IControl* owner, int x, int y, uint32_t set, uint32_t menu, uint32_t level);
@@ -53,16 +67,20 @@ protected:
     void EndChild();
     // Pops the Escape stack, marks this level closing and ends the child.
     void BeginClose();
-    // Marks this level closing, tells the window manager the pop-up goes and closes its window;
-    // lockFocus keeps the key focus where it is while the window goes (the list menu).
-    void CloseWindow(bool lockFocus = false);
+    // Marks this level closing, tells the window manager the pop-up goes and closes its window.
+    void CloseWindow();
     // A plain item chosen: the canvas becomes current, the chain closes, the command plays.
     void ChoosePlain(const Choice& choice);
     // A sub-menu may open below this level (menus that link in a cycle stop here).
     bool MayNest() const { return m_level + 1 < MENU_MAX_DEPTH; }
     // The packet in the child's coordinates, handed to it.
     void ToChild(const MOUSEPKT* pkt);
+    // The start of every level's mouse handling: false when the packet is not this level's, for
+    // the set changed under it (the chain closes) or its sub-menu is open (the packet goes there).
+    bool MouseForThisLevel(const MOUSEPKT* pkt);
     void ArrowCursor();
+    // Opens the sub-menu made for this one (null: none opened), with this level's command target.
+    void AdoptChild(IControl* child);
 
     IMObject* m_owner = nullptr;   // holds a reference
     IMObject* m_target = nullptr;  // the command target
@@ -77,7 +95,23 @@ protected:
     int32_t m_arrowWidth = 0;  // of the sub-menu arrow, 0 when no entry opens a sub-menu
     int32_t m_hover = -1;
     bool m_closing = false;
+    // A drop-down of the menu bar: the bar holds the pointer and ends the top level. The
+    // right-button pop-ups hold the pointer themselves and end their top level on their own.
+    bool m_inMenuBar = false;
+    // The window goes without moving the key focus (the list menu).
+    bool m_lockFocusOnClose = false;
 
 private:
     MRESULT OnSetPopupData(void* param);
+    // Escape: this level ends.
+    MRESULT OnKey(void* param);
+    // This level ends: by Escape or the pointer leaving it (CTL_POPUP_ENDED), or because a choice
+    // closes the chain (CTL_POPUP_CLOSED_OUTSIDE). A sub-menu tells its parent; a top level ends
+    // itself, or tells the menu bar, which ends it.
+    MRESULT OnEnded(unsigned int msg);
+    // The sub-menu ended (CTL_CHILD_ABORTED): it closes, and the pointer comes back to this level
+    // (to the menu bar, once the current event is over, for a drop-down).
+    MRESULT OnChildAborted();
+    // Ends this level and closes its window (CTL_END_POPUP); from the child, only forgets it.
+    MRESULT OnEndPopup(void* param);
 };

@@ -39,12 +39,7 @@ void CopyImage(IMObject* draw, IMObject* image, int32_t x, int32_t y)
 
 IControl* MakePopupMenuC(IControl* owner, int x, int y, unsigned int set, unsigned int menu, unsigned int level)
 {
-    auto* popup = new CPopupMenuC(owner, x, y, set, menu, level);
-    if (!popup->Open()) {
-        popup->Release();
-        return nullptr;
-    }
-    return popup->AsControl();
+    return CPopupMenu::MakeOpen<CPopupMenuC>(owner, x, y, set, menu, level);
 }
 
 CPopupMenuC::CPopupMenuC(IControl* owner, int x, int y, uint32_t set, uint32_t menu, uint32_t level)
@@ -87,18 +82,8 @@ bool CPopupMenuC::Open()
 MRESULT CPopupMenuC::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case WIN_ANIMATE_COMPLETE: CloseWindow(); return 0;
     case CTL_MOUSE_EVENT: return OnMouse(param);
-    case CTL_KEY:
-        if (ParamValue(param) != 27)
-            return 0;
-        Msg(CTL_POPUP_ENDED, nullptr);
-        return 1;
     case CTL_DRAW: return OnPaint(param);
-    case CTL_END_POPUP: return OnEndPopup(param);
-    case CTL_POPUP_ENDED:
-    case CTL_POPUP_CLOSED_OUTSIDE: return OnEnded(msg);
-    case CTL_CHILD_ABORTED: return OnChildAborted(param);
     case CTL_TOOLTIP: return OnTooltip(param);
     default: return CPopupMenu::Msg(msg, param);
     }
@@ -179,12 +164,8 @@ MRESULT CPopupMenuC::OnMouse(void* param)
     if (!pkt || m_closing)
         return 0;
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
-    if (EndWhenChanged())
+    if (!MouseForThisLevel(pkt))
         return 0;
-    if (m_child) {
-        ToChild(pkt);
-        return 0;
-    }
     ArrowCursor();
     const int32_t radius = (m_rect.right - m_rect.left + 1) / 2;
     const int32_t cx = m_rect.left + radius + 1, cy = m_rect.top + radius + 1;
@@ -237,46 +218,8 @@ void CPopupMenuC::OpenSub(int32_t menu, int32_t x, int32_t y)
     if (!MayNest())
         return;
     // Owned by this circle (so it closes with it) and centred on the pointer.
-    IControl* child = MakePopupMenuC(AsControl(), x, y, m_set, uint32_t(menu), m_level + 1);
-    if (!child)
-        return;
-    m_child = reinterpret_cast<IMObject*>(child);
-    m_child->Msg(CTL_SET_POPUP_DATA, m_target);
+    AdoptChild(MakePopupMenuC(AsControl(), x, y, m_set, uint32_t(menu), m_level + 1));
 }
-
-MRESULT CPopupMenuC::OnEnded(unsigned int msg)
-{
-    if (m_level == 0)
-        return OnEndPopup(nullptr);
-    return SendMsg(m_owner, msg == CTL_POPUP_ENDED ? CTL_CHILD_ABORTED : msg, this);
-}
-
-MRESULT CPopupMenuC::OnChildAborted(void*)
-{
-    m_childAborted = true;
-    SendMsg(m_owner, CTL_POPUP_ABORTED, this);
-    EndChild();
-    if (!m_closing)
-        GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, this);
-    return 0;
-}
-
-MRESULT CPopupMenuC::OnEndPopup(void* param)
-{
-    if (param && param == m_child) {
-        m_child = nullptr;
-        return 0;
-    }
-    if (m_closing)
-        return 0;
-    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
-    BeginClose();
-    if (GPSend(GP_WINMGR, WINMGR_GET_GRAB) == MRESULT(this))
-        GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, nullptr);
-    CloseWindow();
-    return 0;
-}
-
 
 MRESULT CPopupMenuC::OnTooltip(void* param)
 {

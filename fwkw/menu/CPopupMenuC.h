@@ -25,14 +25,10 @@ private:
 
     MRESULT OnMouse(void* param);
     MRESULT OnPaint(void* param);
-    MRESULT OnEndPopup(void* param);
     MRESULT OnTooltip(void* param);
-    MRESULT OnEnded(unsigned int msg);
-    MRESULT OnChildAborted(void* param);
     void OpenSub(int32_t menu, int32_t x, int32_t y);
     void PaintSectorIcon(IMObject* draw, int32_t i, int32_t cx, int32_t cy, int32_t radius);
     void HideTooltip();
 
     IMObject* m_background = nullptr;  // a reference of this pop-up's own, or null
-    bool m_childAborted = false;
 };

@@ -2,7 +2,6 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
-#include "fwkc/sdk/IMsgQueue.h"
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkw/ctl/CtlPaint.h"
 #include "fwkw/sdk/IDraw.h"
@@ -18,17 +17,13 @@ constexpr uint32_t RSC_CHECKED_ITEM = 46;  // "checkeditem.png"
 
 IControl* MakePopupMenuD(IControl* owner, int x, int y, unsigned int set, unsigned int menu, unsigned int level)
 {
-    auto* popup = new CPopupMenuD(owner, x, y, set, menu, level);
-    if (!popup->Open()) {
-        popup->Release();
-        return nullptr;
-    }
-    return popup->AsControl();
+    return CPopupMenu::MakeOpen<CPopupMenuD>(owner, x, y, set, menu, level);
 }
 
 CPopupMenuD::CPopupMenuD(IControl* owner, int x, int y, uint32_t set, uint32_t menu, uint32_t level)
     : CPopupMenu(owner, x, y, set, menu, level)
 {
+    m_inMenuBar = true;
 }
 
 bool CPopupMenuD::Open()
@@ -53,23 +48,10 @@ bool CPopupMenuD::Open()
 MRESULT CPopupMenuD::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case WIN_ANIMATE_COMPLETE: CloseWindow(); return 0;
     case CTL_MOUSE_EVENT: return OnMouse(param);
-    case CTL_KEY: return OnKey(param);
     case CTL_DRAW: return OnPaint(param);
-    case CTL_END_POPUP: return OnEndPopup(param);
-    case CTL_POPUP_ENDED: return OnChildEnded(param);
-    case CTL_POPUP_CLOSED_OUTSIDE: return SendMsg(m_owner, CTL_POPUP_CLOSED_OUTSIDE, this);
     default: return CPopupMenu::Msg(msg, param);
     }
-}
-
-MRESULT CPopupMenuD::OnKey(void* param)
-{
-    if (ParamValue(param) != 27)
-        return 0;
-    SendMsg(m_owner, CTL_POPUP_ENDED, this);
-    return 1;
 }
 
 MRESULT CPopupMenuD::OnPaint(void*)
@@ -117,19 +99,15 @@ MRESULT CPopupMenuD::OnMouse(void* param)
         return 0;
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
     ArrowCursor();
-    if (EndWhenChanged())
+    if (!MouseForThisLevel(pkt))
         return 0;
-    if (m_child) {
-        ToChild(pkt);
-        return 0;
-    }
     uint32_t event = pkt->event == MOUSE_RIGHT_UP ? MOUSE_LEFT_UP : pkt->event;
     if (event != MOUSE_LEFT_UP && event != MOUSE_MOVE && event != MOUSE_LEFT_DRAG && event != MOUSE_RIGHT_DRAG)
         return 0;
     SendMsg(m_owner, CTL_POPUP_ABORTED, this);
     const RECT& r = m_rect;
     if (pkt->x < r.left || pkt->y < r.top - m_itemHeight || pkt->y > r.bottom + m_itemHeight) {
-        SendMsg(m_owner, CTL_POPUP_ENDED, this);
+        Msg(CTL_POPUP_ENDED, nullptr);
         return 0;
     }
     int32_t row = (pkt->y - r.top - 3) / m_itemHeight;
@@ -158,35 +136,5 @@ void CPopupMenuD::OpenSub(int32_t menu, int32_t x, int32_t y)
 {
     if (!MayNest())
         return;
-    IControl* child = MakePopupMenuD(AsControl(), x - 24, y - 12, m_set, uint32_t(menu), m_level + 1);
-    if (!child)
-        return;
-    m_child = reinterpret_cast<IMObject*>(child);
-    m_child->Msg(CTL_SET_POPUP_DATA, m_target);
+    AdoptChild(MakePopupMenuD(AsControl(), x - 24, y - 12, m_set, uint32_t(menu), m_level + 1));
 }
-
-MRESULT CPopupMenuD::OnChildEnded(void*)
-{
-    SendMsg(m_owner, CTL_POPUP_ABORTED, this);
-    EndChild();
-    // The grab goes back to the owner once the current event is over.
-    MSGS_MsgQueuePost post { GPObj(GP_WINMGR), WINMGR_MOUSE_GRAB, 0, m_owner };
-    GPSend(GP_MAIN_QUEUE, MSGQUEUE_POST, &post);
-    return 0;
-}
-
-MRESULT CPopupMenuD::OnEndPopup(void* param)
-{
-    // The child's own notice that its window went: forget it, this level stays.
-    if (param && param == m_child) {
-        m_child = nullptr;
-        return 0;
-    }
-    if (m_closing)
-        return 0;
-    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
-    BeginClose();
-    CloseWindow();
-    return 0;
-}
-

@@ -14,9 +14,6 @@ public:
 
 private:
     MRESULT OnMouse(void* param);
-    MRESULT OnKey(void* param);
     MRESULT OnPaint(void* param);
-    MRESULT OnEndPopup(void* param);
-    MRESULT OnChildEnded(void* param);
     void OpenSub(int32_t menu, int32_t x, int32_t y);
 };

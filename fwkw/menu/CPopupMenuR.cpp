@@ -21,12 +21,7 @@ constexpr uint32_t RSC_CONTINUE_TEXT = 467;  // "Continue"
 
 IControl* Make(IControl* owner, int x, int y, unsigned int set, unsigned int menu, unsigned int level, bool object)
 {
-    auto* popup = new CPopupMenuR(owner, x, y, set, menu, level, object);
-    if (!popup->Open()) {
-        popup->Release();
-        return nullptr;
-    }
-    return popup->AsControl();
+    return CPopupMenu::MakeOpen<CPopupMenuR>(owner, x, y, set, menu, level, object);
 }
 
 } // namespace
@@ -45,6 +40,7 @@ CPopupMenuR::CPopupMenuR(IControl* owner, int x, int y, uint32_t set, uint32_t m
     : CPopupMenu(owner, x, y, set, menu, level)
     , m_object(object)
 {
+    m_lockFocusOnClose = true;
 }
 
 const wchar_t* CPopupMenuR::MiddleLabel() const
@@ -85,18 +81,8 @@ bool CPopupMenuR::Open()
 MRESULT CPopupMenuR::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
-    case WIN_ANIMATE_COMPLETE: CloseWindow(true); return 0;
     case CTL_MOUSE_EVENT: return OnMouse(param);
-    case CTL_KEY:
-        if (ParamValue(param) != 27)
-            return 0;
-        Msg(CTL_POPUP_ENDED, nullptr);
-        return 1;
     case CTL_DRAW: return OnPaint(param);
-    case CTL_END_POPUP: return OnEndPopup(param);
-    case CTL_POPUP_ENDED:
-    case CTL_POPUP_CLOSED_OUTSIDE: return OnEnded(msg);
-    case CTL_CHILD_ABORTED: return OnChildAborted(param);
     default: return CPopupMenu::Msg(msg, param);
     }
 }
@@ -164,12 +150,8 @@ MRESULT CPopupMenuR::OnMouse(void* param)
     if (!pkt || m_closing)
         return 0;
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
-    if (EndWhenChanged())
+    if (!MouseForThisLevel(pkt))
         return 0;
-    if (m_child) {
-        ToChild(pkt);
-        return 0;
-    }
     ArrowCursor();
     const uint32_t event = pkt->event == MOUSE_RIGHT_UP ? MOUSE_LEFT_UP : pkt->event;
     if (event != MOUSE_LEFT_UP && event != MOUSE_MOVE && event != MOUSE_LEFT_DRAG && event != MOUSE_RIGHT_DRAG)
@@ -233,43 +215,5 @@ void CPopupMenuR::OpenSub(int32_t menu, int32_t x, int32_t y)
     MenuChoice::PopupItem(m_owner, menu);
     if (!MayNest())
         return;
-    IControl* child = Make(AsControl(), x - 24, y - 15, m_set, uint32_t(menu), m_level + 1, m_object);
-    if (!child)
-        return;
-    m_child = reinterpret_cast<IMObject*>(child);
-    m_child->Msg(CTL_SET_POPUP_DATA, m_target);
+    AdoptChild(Make(AsControl(), x - 24, y - 15, m_set, uint32_t(menu), m_level + 1, m_object));
 }
-
-MRESULT CPopupMenuR::OnEnded(unsigned int msg)
-{
-    if (m_level == 0)
-        return OnEndPopup(nullptr);
-    return SendMsg(m_owner, msg == CTL_POPUP_ENDED ? CTL_CHILD_ABORTED : msg, this);
-}
-
-MRESULT CPopupMenuR::OnChildAborted(void*)
-{
-    SendMsg(m_owner, CTL_POPUP_ABORTED, this);
-    EndChild();
-    if (!m_closing)
-        GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, this);
-    return 0;
-}
-
-MRESULT CPopupMenuR::OnEndPopup(void* param)
-{
-    if (param && param == m_child) {
-        m_child = nullptr;
-        return 0;
-    }
-    if (m_closing)
-        return 0;
-    Ref<IMObject> hold = Ref<IMObject>::Retain(this);
-    BeginClose();
-    if (GPSend(GP_WINMGR, WINMGR_GET_GRAB) == MRESULT(this))
-        GPSend(GP_WINMGR, WINMGR_MOUSE_GRAB, nullptr);
-    // Closed at once: the window's close animation is not run yet.
-    CloseWindow(true);
-    return 0;
-}
-

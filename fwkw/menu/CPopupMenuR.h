@@ -15,9 +15,6 @@ public:
 private:
     MRESULT OnMouse(void* param);
     MRESULT OnPaint(void* param);
-    MRESULT OnEndPopup(void* param);
-    MRESULT OnEnded(unsigned int msg);
-    MRESULT OnChildAborted(void* param);
     void ChooseRow(int32_t row, int32_t x, int32_t y);
     void OpenSub(int32_t menu, int32_t x, int32_t y);
     // "Return", or "Continue" for an object menu.

@@ -3,7 +3,7 @@
 // read the records as they are now (under AddressSanitizer a kept record is a use after free):
 // an open pop-up closes at its next mouse event, and the bar answers a press from the new set.
 
-#include "tests/fwkw/win/WinAppFixture.h"
+#include "tests/fwkw/menu/MenuWindowTest.h"
 
 #include "fwkw/sdk/IMenuBar.h"
 #include "fwkw/sdk/IMenuMgr.h"
@@ -56,40 +56,21 @@ void ChangeSet(Change change)
     }
 }
 
-class MenuChange : public WinAppTest, public ::testing::WithParamInterface<ChangeCase> {
+class MenuChange : public MenuWindowTest, public ::testing::WithParamInterface<ChangeCase> {
 protected:
     void SetUp() override
     {
-        WinAppTest::SetUp();
-        ASSERT_EQ(GPSend(GP_MENU_MGR, MENU_LOAD_TEXT, const_cast<wchar_t*>(SET)), 1);
-        w = Open(300, 200);
-    }
-    void TearDown() override
-    {
-        if (w)
-            w->Release();
-        WinAppTest::TearDown();
-    }
-    static MOUSEPKT Packet(uint32_t event, int32_t x, int32_t y)
-    {
-        MOUSEPKT pkt {};
-        pkt.event = event;
-        pkt.x = x;
-        pkt.y = y;
-        return pkt;
+        MenuWindowTest::SetUp();
+        OpenWithSet(SET);
     }
     bool PopupOpen() const { return GPObj(GP_OPEN_COMBO) != nullptr; }
-
-    CWindowMac* w = nullptr;
 };
 
 TEST_P(MenuChange, TheBarAndItsDropDownReadTheSetAsItIsNow)
 {
-    IMObject* bar = reinterpret_cast<IMObject*>(MakeMenuBar(reinterpret_cast<IControl*>(static_cast<IMObject*>(w)), 5, 14));
+    RECT r {};
+    IMObject* bar = ShowBar(14, r);
     ASSERT_TRUE(bar);
-    w->Msg(WIN_CTRLS_CHANGED, nullptr);
-    backend->PumpUntilIdle();
-    const RECT r = *reinterpret_cast<const RECT*>(bar->Msg(CTL_GET_RECT, nullptr));
     const int32_t x = r.left + 12, y = (r.top + r.bottom) / 2;
     MOUSEPKT press = Packet(MOUSE_LEFT_DOWN, x, y);
     bar->Msg(CTL_MOUSE_EVENT, &press);
