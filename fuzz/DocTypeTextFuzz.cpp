@@ -4,7 +4,7 @@
 // type's own file type points into the list.
 
 #include "fwkw/sdk/IDocMgr.h"
-#include "fwkw/win/DocTypeList.h"
+#include "fwkw/doc/DocTypeList.h"
 #include "tools/docprobe/DocTypeText.h"
 
 #include <cstdlib>

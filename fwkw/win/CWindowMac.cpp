@@ -18,7 +18,7 @@
 #include "fwkw/sdk/ISessionMgr.h"
 #include "fwkw/win/CImageMac.h"
 #include "fwkw/win/CWinMgr.h"
-#include "fwkw/win/NativeMenuModel.h"
+#include "fwkw/menu/NativeMenuModel.h"
 #include "fwkw/win/PlatformHandle.h"
 
 #include <cstdio>

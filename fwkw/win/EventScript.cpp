@@ -8,7 +8,7 @@
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/CWindowMac.h"
-#include "fwkw/win/DocScriptCommands.h"
+#include "fwkw/doc/DocScriptCommands.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <chrono>

@@ -6,7 +6,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/EventScript.h"
-#include "fwkw/win/OpenDocuments.h"
+#include "fwkw/doc/OpenDocuments.h"
 #include "platform/FileChooser.h"
 #include "platform/Window.h"
 

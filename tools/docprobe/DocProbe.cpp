@@ -39,7 +39,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/CWinMgr.h"
-#include "fwkw/win/DocTypeList.h"
+#include "fwkw/doc/DocTypeList.h"
 #include "fwkw/win/EventScript.h"
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"

@@ -8,7 +8,7 @@
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/ILabelCtl.h"
 #include "fwkw/sdk/IUIStyleMgr.h"
-#include "fwkw/win/TextContrast.h"
+#include "fwkw/style/TextContrast.h"
 
 #include <string>
 #include <vector>
