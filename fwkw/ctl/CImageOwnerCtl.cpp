@@ -1,6 +1,7 @@
 #include "fwkw/ctl/CImageOwnerCtl.h"
 
 #include "fwkw/ctl/CtlLineReader.h"
+#include "fwkw/sdk/IButtonCtl.h"
 
 CImageOwnerCtl::CImageOwnerCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
     : CControl(parent, id, loc)
