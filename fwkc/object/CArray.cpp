@@ -305,9 +305,17 @@ MRESULT CArray::OnAryCopy(void*)
 {
     // The copy has its own stride (an adopted block has stride 1 whatever its alignment), so
     // the records are copied one by one when the strides differ.
-    CArray* copy = Create(m_recSize, m_grow, m_align);
+    // A grow step read from bytes can be far larger than any block worth reserving; the copy
+    // then starts with room for its records alone and keeps the step for later growth, as a
+    // load does (growth is bounded by CheckSize).
+    uint32_t firstBlock = m_grow;
+    uint64_t stride = AryStride(m_recSize, m_align);
+    if (static_cast<uint64_t>(m_grow) * stride > kMaxSpareBytes)
+        firstBlock = std::max<uint32_t>(m_count, 1);
+    CArray* copy = Create(m_recSize, firstBlock, m_align);
     if (!copy)
         return 0;
+    copy->m_grow = m_grow;
     if (!copy->AppendRecords(m_data, m_count, m_stride)) {
         copy->Release();
         return 0;

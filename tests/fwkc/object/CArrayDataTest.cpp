@@ -158,6 +158,26 @@ TEST_F(CArrayDataTest, LoadReservesWholeGrowStepsButNoHostileAmount)
     }
 }
 
+// A grow step from the bytes too large for one block must not make a copy of the loaded
+// array fail: the copy holds the same records and packs to the same bytes, step included.
+TEST_F(CArrayDataTest, CopyOfALoadedArrayKeepsAHugeGrowStep)
+{
+    for (uint32_t count : { 0u, 2u }) {
+        Ref<IArray> a(MakeArray(0u));
+        const std::string form = PackedHeader(count, 8, 3200171710u, 1) + std::string(count * 8, 'q');
+        ptrdiff_t moved = 0;
+        ASSERT_EQ(Load(a.get(), form, &moved), 1);
+        Ref<IArray> copy(reinterpret_cast<IArray*>(Send(a.get(), ARY_COPY)));
+        ASSERT_TRUE(copy) << count << " records";
+        EXPECT_EQ(CountOf(copy.get()), count);
+        EXPECT_LE(CapacityOf(copy.get()), std::max(count, 1u));
+        std::vector<unsigned char> packed(form.size());
+        MSGS_AryDataPos pos { packed.data(), packed.data() + packed.size() };
+        ASSERT_EQ(Send(copy.get(), ARY_SAVE_DATA, &pos), 1);
+        EXPECT_EQ(std::string(packed.begin(), packed.end()), form);
+    }
+}
+
 class CArrayFileTest : public ArrayTest {
 protected:
     void SetUp() override
