@@ -65,7 +65,10 @@ CInstallEngine::CInstallEngine(const unsigned char* script, uint32_t size, IMObj
     }
 }
 
-CInstallEngine::~CInstallEngine() = default;
+CInstallEngine::~CInstallEngine()
+{
+    ForgetFolder();
+}
 
 MRESULT CInstallEngine::Msg(unsigned int msg, void* param)
 {
@@ -225,11 +228,17 @@ void CInstallEngine::PostProgress(const unsigned char* item)
     float done = static_cast<float>(item - m_scriptStart);
     auto permille
         = static_cast<int>(static_cast<double>(done / static_cast<float>(m_scriptSize)) * 1000.0);
-    // One message per visible step: a package of many small files would otherwise flood the
-    // main queue with repeats.
+    // One message per visible step, and at most one a frame: a package of many small files
+    // would otherwise flood the main queue with repeats, and have the window repainted and
+    // presented a thousand times in a second on the processors the install needs.
+    constexpr auto kFrame = std::chrono::milliseconds(16);
     if (permille == m_lastPermille)
         return;
+    auto now = std::chrono::steady_clock::now();
+    if (m_lastPermille >= 0 && now - m_lastProgress < kFrame)
+        return;
     m_lastPermille = permille;
+    m_lastProgress = now;
     Post(SETUP_PROGRESS, static_cast<uintptr_t>(permille));
 }
 
@@ -263,6 +272,7 @@ void CInstallEngine::DoInstall()
             item += e.entryLength;
             ReleaseBehind(item);
         }
+        ForgetFolder();
         // Stops the pool and waits for it before the run is reported over.
         m_ahead.reset();
     }

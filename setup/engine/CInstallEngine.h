@@ -39,6 +39,7 @@
 #include "setup/sdk/ISetup.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -143,6 +144,12 @@ private:
     // An open descriptor of a folder, walked down from the install root that holds it one
     // component at a time without following a link; -1 with errno set.
     int OpenFolder(const std::wstring& folder) const;
+    // The folder of a file item, opened as OpenFolder does. The descriptor is kept for the
+    // next file item in the same folder (a package writes many files in a row into one) and
+    // closed by ForgetFolder, which every other command calls first: none of them then sees a
+    // descriptor opened before it ran. -1 with errno set.
+    int FileFolder(const std::wstring& folder);
+    void ForgetFolder();
     Step EnterFolder(const std::wstring& full, bool absolute);
     bool WriteData(const pack::Entry& entry, const std::wstring& full, uint32_t mode);
     // Hands the item's stored bytes to the pipe's first stage a piece at a time, then ends the
@@ -164,6 +171,8 @@ private:
     bool m_mappedPack = false;
     const unsigned char* m_unreleased = nullptr; // where the pages not yet let go begin
     std::unique_ptr<InflateAhead> m_ahead; // during the run
+    std::wstring m_fileFolderName; // the folder FileFolder has open, and its descriptor
+    int m_fileFolder = -1;
     IMObject* m_reportTo;
 
     bool m_prescanned = false;
@@ -179,6 +188,7 @@ private:
     std::vector<std::wstring> m_roots; // folders made or entered by absolute M and C items
     uint32_t m_umask = 022;
     int m_lastPermille = -1;
+    std::chrono::steady_clock::time_point m_lastProgress; // when the last one was posted
 
     std::atomic<bool> m_stop { false };
     // Written by the worker before it posts SETUP_DONE, read by the main thread after it.

@@ -68,6 +68,8 @@ std::wstring ErrorText(int error)
 CInstallEngine::Step CInstallEngine::RunItem(const pack::Entry& e)
 {
     const unsigned int c = e.command;
+    if (c != 'F' && c != 'G' && c != 0) // data items do nothing to the disk
+        ForgetFolder();
     if (c == 0)
         return Step::Next;
     if (c == 'E')
@@ -240,6 +242,19 @@ std::wstring CInstallEngine::LinkBelowRoot(const std::wstring& full) const
     }
     if (!root)
         return {};
+    // A file next to the last file item's lies in a folder already open (FileFolder): it was
+    // walked down from the root without following a link, and nothing but file items ran
+    // since. Only the name itself is left to look at, through that descriptor.
+    size_t slash = full.rfind(L'/');
+    if (m_fileFolder >= 0 && slash != std::wstring::npos && slash > 0
+        && full.compare(0, slash, m_fileFolderName) == 0 && slash == m_fileFolderName.size()) {
+        struct stat st { };
+        bool link = fstatat(m_fileFolder, SysText::ToOs(full.c_str() + slash + 1).c_str(), &st,
+                        AT_SYMLINK_NOFOLLOW)
+                == 0
+            && S_ISLNK(st.st_mode);
+        return link ? full : std::wstring();
+    }
     // The root itself, then each component below it that exists.
     for (size_t end = root->size(); end <= full.size(); ++end) {
         if (end < full.size() && full[end] != L'/')
@@ -281,6 +296,25 @@ int CInstallEngine::OpenFolder(const std::wstring& folder) const
         errno = error;
     }
     return fd;
+}
+
+int CInstallEngine::FileFolder(const std::wstring& folder)
+{
+    if (m_fileFolder >= 0 && folder == m_fileFolderName)
+        return m_fileFolder;
+    ForgetFolder();
+    m_fileFolder = OpenFolder(folder);
+    if (m_fileFolder >= 0)
+        m_fileFolderName = folder;
+    return m_fileFolder;
+}
+
+void CInstallEngine::ForgetFolder()
+{
+    if (m_fileFolder >= 0)
+        close(m_fileFolder);
+    m_fileFolder = -1;
+    m_fileFolderName.clear();
 }
 
 CInstallEngine::Step CInstallEngine::EnterFolder(const std::wstring& full, bool absolute)
@@ -382,7 +416,7 @@ void CInstallEngine::StartInflateAhead(const unsigned char* item)
 bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, uint32_t mode)
 {
     size_t slash = full.rfind(L'/');
-    int folder = OpenFolder(slash ? full.substr(0, slash) : L"/");
+    int folder = FileFolder(slash ? full.substr(0, slash) : L"/");
     if (folder < 0) {
         Failed(L"Cannot write file: ", full, errno);
         return false;

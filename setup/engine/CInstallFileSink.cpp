@@ -13,8 +13,10 @@ namespace {
 int CreateIn(int folder, std::string& temp)
 {
     static std::atomic<uint64_t> counter { 0 };
+    // Read once: a package of many small files would otherwise pay a system call per file.
+    static const uint64_t pid = static_cast<uint64_t>(getpid());
     for (int attempt = 0; attempt < 64; ++attempt) {
-        uint64_t n = counter.fetch_add(1) + (static_cast<uint64_t>(getpid()) << 40);
+        uint64_t n = counter.fetch_add(1) + (pid << 40);
         char name[40];
         std::snprintf(name, sizeof name, ".inst%016llx.part", static_cast<unsigned long long>(n));
         temp = name;
@@ -47,8 +49,6 @@ CInstallFileSink::CInstallFileSink(
 CInstallFileSink::~CInstallFileSink()
 {
     Discard();
-    if (m_folder >= 0)
-        close(m_folder);
 }
 
 // The bytes written so far, none once the pipe has failed.
@@ -89,11 +89,8 @@ MRESULT CInstallFileSink::OnReset()
         Fail(Fault::Create, EBADF);
         return 0;
     }
-    struct stat st { };
-    if (IsLinkIn(m_folder, m_target, st)) {
-        Fail(Fault::Link, 0);
-        return 0;
-    }
+    // A link at the target is looked for once, before the rename (OnFlush): the bytes go to
+    // a private file until then, whatever stands at the name.
     m_fd = CreateIn(m_folder, m_temp);
     if (m_fd < 0) {
         m_temp.clear();
@@ -141,11 +138,16 @@ MRESULT CInstallFileSink::OnFlush()
         Fail(Fault::TooShort, 0);
         return 0;
     }
-    // The mode is set on the private file, so the target never shows with another one.
+    // One look at the target, just before the rename: a link put there while the file was
+    // written is refused, and a replaced file's mode is kept. The mode is set on the private
+    // file, so the target never shows with another one.
     struct stat old { };
+    if (IsLinkIn(m_folder, m_target, old)) {
+        Fail(Fault::Link, 0);
+        return 0;
+    }
     mode_t mode = static_cast<mode_t>(m_mode);
-    if (!m_mode && fstatat(m_folder, m_target.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISREG(old.st_mode))
+    if (!m_mode && old.st_mode && S_ISREG(old.st_mode))
         mode = old.st_mode & 0777;
     if (mode && fchmod(m_fd, mode) != 0) {
         Fail(Fault::Write, errno);
@@ -155,10 +157,6 @@ MRESULT CInstallFileSink::OnFlush()
     m_fd = -1;
     if (close(fd) != 0) {
         Fail(Fault::Write, errno);
-        return 0;
-    }
-    if (IsLinkIn(m_folder, m_target, old)) {
-        Fail(Fault::Link, 0);
         return 0;
     }
     if (renameat(m_folder, m_temp.c_str(), m_folder, m_target.c_str()) != 0) {

@@ -30,7 +30,7 @@ public:
     // Bytes written between two looks at the stop request.
     static constexpr size_t kChunk = size_t { 1 } << 20;
 
-    // folder: an open descriptor of the target's folder, which the sink takes over; name: the
+    // folder: an open descriptor of the target's folder, which stays the caller's; name: the
     // target's name in it (UTF-8); expected: the item's unpacked size; mode: the permission
     // bits to give, or 0 for what the file system gives a new file (a replaced file keeps its
     // read, write and execute bits). Only those nine bits are ever set: setuid, setgid and

@@ -26,6 +26,7 @@ struct InflateAhead::Job {
     enum class State { Waiting, Running, Done } state = State::Waiting;
     bool whole = false; // set when Done: the stream inflated whole and checked out
     bool dropped = false; // the run went past it
+    bool byRun = false; // inflated by the run while it waited for the item before it
     std::deque<std::vector<unsigned char>> pieces;
     size_t queued = 0; // bytes in pieces
 };
@@ -110,6 +111,11 @@ std::shared_ptr<InflateAhead::Job> InflateAhead::NextJob()
         if (job->state == Job::State::Waiting)
             return job;
     }
+    return ScheduleJob();
+}
+
+std::shared_ptr<InflateAhead::Job> InflateAhead::ScheduleJob()
+{
     while (!m_noMore && m_jobs.size() < kMaxAhead && m_queued < kBudget) {
         Item item {};
         if (!m_next(item)) {
@@ -123,6 +129,23 @@ std::shared_ptr<InflateAhead::Job> InflateAhead::NextJob()
         job->item = item;
         m_jobs.push_back(job);
         return job;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<InflateAhead::Job> InflateAhead::JobForRun()
+{
+    if (Stopping() || m_queued > kBudget / 2)
+        return nullptr;
+    // The first small item no thread has begun; larger ones scheduled on the way are left
+    // Waiting, for the pool.
+    for (const auto& job : m_jobs) {
+        if (job->state == Job::State::Waiting && job->item.unpackedSize <= kRunHelpBytes)
+            return job;
+    }
+    while (std::shared_ptr<Job> job = ScheduleJob()) {
+        if (job->item.unpackedSize <= kRunHelpBytes)
+            return job;
     }
     return nullptr;
 }
@@ -150,6 +173,10 @@ bool InflateAhead::WaitForRoom(std::unique_lock<std::mutex>& hold, Job& job, siz
     for (;;) {
         if (Stopping() || job.dropped)
             return false;
+        // The run itself cannot wait for room: only it makes room. Its items are small
+        // (kRunHelpBytes), so they pass the budget by little.
+        if (job.byRun)
+            return true;
         bool head = !m_jobs.empty() && m_jobs.front().get() == &job;
         if (head ? job.queued + n <= kHeadQueue || job.queued == 0 : m_queued + n <= kBudget)
             return true;
@@ -170,10 +197,20 @@ void InflateAhead::WakeRun()
         m_runWake.notify_one();
 }
 
-void InflateAhead::WakeWork()
+void InflateAhead::WakeWork(bool urgent)
 {
-    if (m_workWaiting)
+    // A thread that waits for a job or for room in the budget is woken only once the queue has
+    // drained to half: it then inflates a run of items at once, rather than one item per item
+    // taken, which would cost the run a wake-up and a contended lock per file.
+    if (!m_workWaiting)
+        return;
+    if (urgent || (m_jobs.size() <= kMaxAhead / 2 && m_queued <= kBudget / 2))
         m_workWake.notify_all();
+}
+
+bool InflateAhead::HeadRunning() const
+{
+    return !m_jobs.empty() && m_jobs.front()->state == Job::State::Running;
 }
 
 void InflateAhead::Inflate(Job& job)
@@ -208,8 +245,8 @@ InflateAhead::Result InflateAhead::Take(
         gone->pieces.clear();
         gone->queued = 0;
         m_jobs.pop_front();
-        WakeWork();
     }
+    WakeWork(HeadRunning());
     if (m_jobs.empty() || m_jobs.front()->item.data != data)
         return Result::NotAhead;
     std::shared_ptr<Job> job = m_jobs.front();
@@ -230,7 +267,8 @@ InflateAhead::Result InflateAhead::Take(
             job->pieces.pop_front();
             job->queued -= piece.size();
             m_queued -= piece.size();
-            WakeWork();
+            // The item's own thread may wait for the run to take its queued bytes.
+            WakeWork(job->state == Job::State::Running);
             hold.unlock();
             bool taken = out(piece.data(), piece.size());
             hold.lock();
@@ -244,6 +282,19 @@ InflateAhead::Result InflateAhead::Take(
             result = job->whole ? Result::Whole : Result::Damaged;
             break;
         }
+        WakeWork(true); // its thread may still wait to be told it is now the head
+        if (std::shared_ptr<Job> help = JobForRun()) {
+            // Rather than wait, the run inflates a small item further on: a package of large
+            // items then has one more processor inflating, and one of small items, where
+            // the run seldom waits, no more threads to share the processors with.
+            help->state = Job::State::Running;
+            help->byRun = true;
+            hold.unlock();
+            Inflate(*help);
+            hold.lock();
+            help->state = Job::State::Done;
+            continue;
+        }
         m_runWaiting = true;
         m_runWake.wait_for(hold, kLook);
         m_runWaiting = false;
@@ -254,6 +305,6 @@ InflateAhead::Result InflateAhead::Take(
     job->queued = 0;
     if (!m_jobs.empty() && m_jobs.front() == job)
         m_jobs.pop_front();
-    WakeWork(); // the next item's thread may wait for room
+    WakeWork(HeadRunning()); // the next item's thread may wait for room as the head
     return result;
 }

@@ -30,6 +30,8 @@ public:
 
     static constexpr size_t kBudget = size_t { 24 } << 20;
     static constexpr size_t kMaxAhead = 64; // items
+    // The largest item the run inflates itself while it waits for the one before it.
+    static constexpr uint32_t kRunHelpBytes = uint32_t { 4 } << 20;
 
     // threads: at least 1. stop: the run's stop request, looked at between pieces.
     // releasePages: the items lie in a mapped pack, whose pages read are let go.
@@ -60,6 +62,11 @@ private:
     // Under the lock: the first job no thread has begun, scheduling a new one when there is
     // room; null when there is nothing to do now.
     std::shared_ptr<Job> NextJob();
+    // Under the lock: a new job for the next item, when the limits allow one; else null.
+    std::shared_ptr<Job> ScheduleJob();
+    // Under the lock: a small job no thread has begun, for the run to inflate while it would
+    // otherwise wait; null when there is none or the budget is half used.
+    std::shared_ptr<Job> JobForRun();
     void Inflate(Job& job);
     // Under the lock, on the inflating thread: waits until a piece of n bytes may be queued;
     // false when the job was dropped or the pool stops.
@@ -69,7 +76,11 @@ private:
     // when someone waits, so a package of many small items costs few system calls.
     void WaitAsWorker(std::unique_lock<std::mutex>& hold);
     void WakeRun();
-    void WakeWork();
+    // urgent: a thread's wait may have ended (its item became the head, or the run took its
+    // bytes); otherwise only once the queue has drained to half.
+    void WakeWork(bool urgent);
+    // Under the lock: the first item not taken is being inflated by a thread.
+    bool HeadRunning() const;
 
     Next m_next;
     const std::atomic<bool>* m_stop;

@@ -1,12 +1,16 @@
 // The run inflates the next items on a pool of threads while it writes them out in script
 // order: a package of many items installs whole and in order; a damaged item ends the run with
 // nothing after it written, even though later items were inflated ahead; a stop during the run
-// leaves only whole files and no temporary one.
+// leaves only whole files and no temporary one. And the pool alone hands every item over whole
+// and in order, whichever thread inflated it.
 
+#include "setup/engine/InflateAhead.h"
 #include "tests/setup/InstallFixture.h"
 #include "tests/setup/PackItem.h"
 
+#include <atomic>
 #include <filesystem>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -109,5 +113,71 @@ TEST_F(InflateAheadTest, AStopDuringTheRunLeavesOnlyWholeFilesAndNoTemporaryOne)
         EXPECT_EQ(name, ItemName(i));
         EXPECT_TRUE(entry.bytes == ItemContent(i, size)) << name << " is not whole";
         ++i;
+    }
+}
+
+// The pool on its own, with one thread: items of many sizes, some inflated by the pool, some by
+// the run while it waits (small ones), one too large for the run; each taken whole and in
+// order, and a damaged one reported as damaged whoever inflated it.
+TEST(InflateAheadPool, EveryItemComesWholeInOrderAndADamagedOneIsReported)
+{
+    // The items lie one after the other in one block, in order, as in a pack.
+    std::vector<std::string> plain;
+    std::vector<unsigned char> block;
+    std::vector<std::pair<size_t, size_t>> at; // offset and stored size of each item
+    for (int i = 0; i < 60; ++i) {
+        // Every third item takes the pool a while, so the run comes to it half inflated and
+        // inflates the small ones behind it meanwhile.
+        size_t size = i == 45 ? InflateAhead::kRunHelpBytes + 4096
+            : i % 3 == 0      ? (size_t { 3 } << 20) + i
+                              : 200 + (i * 7919) % 60000;
+        plain.push_back(ItemContent(i, size));
+        uLongf n = compressBound(size);
+        size_t offset = block.size();
+        block.resize(offset + n);
+        ASSERT_EQ(compress2(block.data() + offset, &n,
+                      reinterpret_cast<const Bytef*>(plain.back().data()), size, 6),
+            Z_OK);
+        block.resize(offset + n);
+        at.emplace_back(offset, n);
+    }
+    const int damaged = 40;
+    block[at[damaged].first + at[damaged].second / 2] ^= 0x20;
+
+    size_t next = 0;
+    std::atomic<bool> stop { false };
+    InflateAhead pool(
+        [&](InflateAhead::Item& item) {
+            if (next == at.size())
+                return false;
+            item = { block.data() + at[next].first, static_cast<uint32_t>(at[next].second),
+                static_cast<uint32_t>(plain[next].size()) };
+            ++next;
+            return true;
+        },
+        1, &stop, false);
+    for (size_t i = 0; i < at.size(); ++i) {
+        std::string got;
+        InflateAhead::Result r
+            = pool.Take(block.data() + at[i].first, [&](const unsigned char* p, size_t n) {
+                  got.append(reinterpret_cast<const char*>(p), n);
+                  return true;
+              });
+        if (r == InflateAhead::Result::NotAhead) {
+            // The run inflates such an item itself, as the install does.
+            got.resize(plain[i].size());
+            uLongf n = got.size();
+            bool whole = uncompress(reinterpret_cast<Bytef*>(got.data()), &n,
+                             block.data() + at[i].first, at[i].second)
+                == Z_OK;
+            r = whole && n == got.size() ? InflateAhead::Result::Whole
+                                         : InflateAhead::Result::Damaged;
+        }
+        if (static_cast<int>(i) == damaged) {
+            EXPECT_EQ(r, InflateAhead::Result::Damaged);
+            continue;
+        }
+        ASSERT_EQ(r, InflateAhead::Result::Whole) << "item " << i;
+        EXPECT_TRUE(got == plain[i]) << "item " << i;
     }
 }
