@@ -156,6 +156,11 @@ bool RunLoop::RunFor(Duration limit)
     return RunLoopBody(m_clock.Now() + limit);
 }
 
+bool RunLoop::RunUntilWoken(Duration limit)
+{
+    return RunLoopBody(m_clock.Now() + limit, true);
+}
+
 bool RunLoop::RunOnce()
 {
     bool fired = FireDueTimers();
@@ -172,8 +177,9 @@ bool RunLoop::TakeQuit(int depth)
     return true;
 }
 
-bool RunLoop::RunLoopBody(std::optional<TimePoint> end)
+bool RunLoop::RunLoopBody(std::optional<TimePoint> end, bool wakeOnce)
 {
+    bool waited = false;
     int depth;
     {
         std::lock_guard lock(m_mutex);
@@ -188,12 +194,16 @@ bool RunLoop::RunLoopBody(std::optional<TimePoint> end)
             break;
         if (end && m_clock.Now() >= *end)
             break;
-        if (ran)
+        if (ran) {
+            if (wakeOnce && waited)
+                break;
             continue;
+        }
         std::optional<TimePoint> deadline = NextDeadline();
         if (end && (!deadline || *end < *deadline))
             deadline = end;
         m_waiter->Wait(m_clock, deadline);
+        waited = true;
     }
     std::lock_guard lock(m_mutex);
     --m_depth;

@@ -80,6 +80,10 @@ public:
     void Run();
     // Runs until Quit or until the clock has moved on by limit. True when it quit.
     bool RunFor(Duration limit);
+    // Runs what is due, then waits until a timer or source has run (at most limit) and
+    // returns: a caller that polls for a change looks again as soon as anything happened.
+    // True when it quit.
+    bool RunUntilWoken(Duration limit);
     // Fires what is due and performs what is signalled, without waiting. True when anything ran.
     bool RunOnce();
     // Any thread: ends the innermost run in progress; nothing when no run is in progress.
@@ -92,7 +96,8 @@ private:
     struct Source;
     using Callback = std::shared_ptr<std::function<void()>>;
 
-    bool RunLoopBody(std::optional<TimePoint> end);
+    // wakeOnce: return once something ran after a wait.
+    bool RunLoopBody(std::optional<TimePoint> end, bool wakeOnce = false);
     bool FireDueTimers();
     bool PerformSignalledSources();
     std::optional<TimePoint> NextDeadline() const;

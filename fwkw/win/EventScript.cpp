@@ -310,7 +310,8 @@ bool Player::Wait(const std::string& line, bool visible, uint32_t id, int ms)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return Fail("event script: failed: " + line);
-        platform::MainRunLoop().RunFor(10ms);
+        // Looks again as soon as the loop has had something to do (at most 10 ms later).
+        platform::MainRunLoop().RunUntilWoken(10ms);
     }
 }
 

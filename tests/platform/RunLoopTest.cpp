@@ -64,6 +64,18 @@ TEST_F(RunLoopFake, ALateTimerFiresOnceAndKeepsItsPhase)
     EXPECT_EQ(fired, (std::vector<int64_t> { 350, 400 }));
 }
 
+TEST_F(RunLoopFake, RunUntilWokenReturnsAfterTheFirstThingThatRanOrAtItsLimit)
+{
+    std::vector<int64_t> fired;
+    loop.AddTimer(30ms, [&] { fired.push_back(Ms(clock)); });
+    EXPECT_FALSE(loop.RunUntilWoken(100ms));
+    EXPECT_EQ(Ms(clock), 30); // not on to 100: the timer woke it
+    EXPECT_EQ(fired, (std::vector<int64_t> { 30 }));
+    loop.RunUntilWoken(10ms); // nothing due within the limit: it returns at the limit
+    EXPECT_EQ(Ms(clock), 40);
+    EXPECT_EQ(fired.size(), 1u);
+}
+
 TEST_F(RunLoopFake, TimersDueTogetherFireInTheOrderTheyWereAdded)
 {
     std::vector<char> order;
