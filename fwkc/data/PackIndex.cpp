@@ -17,6 +17,7 @@ namespace {
 class FileBytes {
 public:
     static constexpr size_t kRead = 8192;
+    static constexpr size_t kSkipRead = 1024;
 
     FileBytes(int fd, uint64_t origin, uint64_t size)
         : m_fd(fd)
@@ -32,9 +33,11 @@ public:
             return m_window.data() + (at - m_from);
         if (n > m_window.size() || at + n > m_size)
             return nullptr;
-        // A few pages: enough for the next headers of small items, and little to copy for
-        // the one header of a large one.
-        size_t want = static_cast<size_t>(std::min<uint64_t>(std::max(n, kRead), m_size - at));
+        // A few pages, enough for the next headers of small items; past a large item (the
+        // read skips more than a window), only what its neighbour's header needs, so a package
+        // of many large items copies little per item.
+        size_t chunk = m_have && at > m_from + m_have + kRead ? kSkipRead : kRead;
+        size_t want = static_cast<size_t>(std::min<uint64_t>(std::max(n, chunk), m_size - at));
         size_t got = 0;
         while (got < want) {
             ssize_t r
