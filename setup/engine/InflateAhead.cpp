@@ -146,6 +146,7 @@ std::shared_ptr<InflateAhead::Job> InflateAhead::JobForRun()
     while (std::shared_ptr<Job> job = ScheduleJob()) {
         if (job->item.unpackedSize <= kRunHelpBytes)
             return job;
+        WakeWork(true); // a job for the pool, which may be waiting for one
     }
     return nullptr;
 }
