@@ -5,6 +5,7 @@
 
 #include "fwkw/font/CBiDi.h"
 #include "fwkw/font/CGlyphCache.h"
+#include "platform/PagePrefault.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -76,9 +77,18 @@ uint32_t CFont2::PrepareRecords(const wchar_t* text, uint32_t maxChars)
     // Room for every character first; a carriage return before a line feed takes none.
     if (!m_recs->Msg(ARY_SET_COUNT, MsgParam(length)) || !m_index->Msg(ARY_SET_COUNT, MsgParam(length)))
         return PrepareRecords(nullptr, 0);
+    // A long text's records are written whole right after: their pages come in with one call
+    // each rather than a fault per page (an agreement text's first layout took 30 times its
+    // later ones, almost all of it in page faults).
+    platform::PrefaultPages(Recs(), size_t { length } * sizeof(CHARREC));
+    platform::PrefaultPages(reinterpret_cast<void*>(m_index->Msg(ARY_DATA_PTR, nullptr)),
+        size_t { length } * sizeof(uint32_t));
     // Wrap cells are kept per paragraph (see BuildParagraph): room for the longest one.
-    if (m_wrapCells.size() < length)
+    if (m_wrapCells.size() < length) {
+        m_wrapCells.reserve(length);
+        platform::PrefaultPages(m_wrapCells.data(), size_t { length } * sizeof(int32_t));
         m_wrapCells.resize(length);
+    }
     for (CharMemo& memo : m_memo)
         memo.unit = kNoUnit;
     return length;
