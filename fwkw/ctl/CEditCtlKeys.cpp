@@ -5,20 +5,11 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/ctl/CommandKeys.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "platform/Window.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr uint32_t KEY_SELECT_ALL = 1;
-constexpr uint32_t KEY_COPY = 3;
-constexpr uint32_t KEY_PASTE = 22;
-constexpr uint32_t KEY_CUT = 24;
-constexpr uint32_t KEY_LINE_FEED = 10;
-
-} // namespace
 
 MRESULT CEditCtl::OnKey(void* param)
 {

@@ -5,6 +5,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/ctl/CommandKeys.h"
 #include "fwkw/sdk/IEditCtl.h"
 #include "fwkw/sdk/IPrintMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-constexpr uint32_t ML_KEY_SELECT_ALL = 1;
-constexpr uint32_t ML_KEY_COPY = 3;
-constexpr uint32_t ML_KEY_PRINT = 16;
-constexpr uint32_t ML_KEY_PASTE = 22;
-constexpr uint32_t ML_KEY_CUT = 24;
 constexpr uint32_t KEY_COLLAPSE = 0xF108;
 
 } // namespace
@@ -32,7 +28,7 @@ MRESULT CMLText::OnKey(void* param)
     MRESULT result = 1;
     if (!NavigationKey(key)) {
         result = EditingKey(key);
-        if (result && IsEdit() && key != platform::KEY_TAB && key != ML_KEY_PRINT) {
+        if (result && IsEdit() && key != platform::KEY_TAB && key != KEY_PRINT) {
             Msg(CTL_DRAW, nullptr);
             SendMsg(m_notify, CTL_TEXT_EDITED, this);
             return result;
@@ -109,11 +105,11 @@ bool CMLText::NavigationKey(uint32_t key)
     case KEY_COLLAPSE:
         m_selEnd = m_anchor = m_selStart;
         return true;
-    case ML_KEY_SELECT_ALL:
+    case KEY_SELECT_ALL:
         m_selEnd = n;
         m_selStart = m_anchor = 0;
         return true;
-    case ML_KEY_COPY:
+    case KEY_COPY:
         return true;
     default:
         return false;
@@ -145,11 +141,11 @@ MRESULT CMLText::EditingKey(uint32_t key)
         return 1;
     case platform::KEY_TAB:
         return IsEdit() ? 1 : 0;
-    case ML_KEY_PASTE:
-    case ML_KEY_CUT:
+    case KEY_PASTE:
+    case KEY_CUT:
     case platform::KEY_ESCAPE:
         return 0;
-    case ML_KEY_PRINT:
+    case KEY_PRINT:
         // Command+P prints the text once, here; layout never prints.
         if (IsEdit()) {
             MSGS_PrStrPrint print { m_text, nullptr, 0 };

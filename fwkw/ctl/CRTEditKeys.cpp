@@ -6,6 +6,7 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/ctl/CommandKeys.h"
 #include "fwkw/sdk/IPrintMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "platform/Window.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-constexpr uint32_t RT_KEY_SELECT_ALL = 1;
-constexpr uint32_t RT_KEY_COPY = 3;
-constexpr uint32_t RT_KEY_PRINT = 16;
-constexpr uint32_t RT_KEY_PASTE = 22;
-constexpr uint32_t RT_KEY_CUT = 24;
 constexpr uint32_t PRINT_LINES = 56; // lines per page
 
 // Codes that are text: printable characters and the three editing controls. The framework's
@@ -91,7 +87,7 @@ bool CRTEdit::ProcNavKey(uint32_t key)
         break;
     }
     switch (key) {
-    case RT_KEY_SELECT_ALL:
+    case KEY_SELECT_ALL:
         m_selEnd = m_length;
         m_selStart = m_anchor = 0;
         return true;
@@ -214,13 +210,13 @@ void CRTEdit::Print()
 bool CRTEdit::ProcCmdKey(uint32_t key)
 {
     switch (key) {
-    case RT_KEY_COPY:
+    case KEY_COPY:
         CopySelection();
         return true;
-    case RT_KEY_PRINT:
+    case KEY_PRINT:
         Print();
         return true;
-    case RT_KEY_PASTE: {
+    case KEY_PASTE: {
         DeleteRange(m_selStart, m_selEnd);
         SetAll(m_selStart);
         Ref<IStr> clip(reinterpret_cast<IStr*>(GPSend(GP_WINMGR, WINMGR_CLIP_GET_TEXT)));
@@ -236,7 +232,7 @@ bool CRTEdit::ProcCmdKey(uint32_t key)
         NotifyEdited();
         return true;
     }
-    case RT_KEY_CUT:
+    case KEY_CUT:
         CopySelection();
         DeleteRange(m_selStart, m_selEnd);
         SetAll(m_selStart);

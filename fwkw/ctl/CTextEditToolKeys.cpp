@@ -5,18 +5,13 @@
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/ctl/CommandKeys.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "platform/Window.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr uint32_t TOOL_KEY_SELECT_ALL = 1;
-constexpr uint32_t TOOL_KEY_COPY = 3;
-constexpr uint32_t TOOL_KEY_PASTE = 22;
-constexpr uint32_t TOOL_KEY_CUT = 24;
-constexpr uint32_t TOOL_KEY_LINE_FEED = 10;
 
 // Control codes and the platform's key codes (arrows, pages and the like) are no characters of
 // a text; the ones the tool does not handle insert nothing.
@@ -45,21 +40,21 @@ MRESULT CTextEditTool::OnKey(uint32_t key)
     case platform::KEY_END:
         Sel().LineKey(key, n);
         break;
-    case TOOL_KEY_SELECT_ALL:
+    case KEY_SELECT_ALL:
         m_anchor = m_selStart = 0;
         m_selEnd = n;
         break;
-    case TOOL_KEY_COPY:
+    case KEY_COPY:
         Copy();
         break;
-    case TOOL_KEY_CUT:
+    case KEY_CUT:
         if (m_selStart != m_selEnd) {
             Copy();
             DeleteSelection();
             edited = true;
         }
         break;
-    case TOOL_KEY_PASTE:
+    case KEY_PASTE:
         Paste();
         edited = true;
         break;
@@ -82,7 +77,7 @@ MRESULT CTextEditTool::OnKey(uint32_t key)
         ToOwner(CTL_TOOL_END, &end);
         return 1;
     }
-    case TOOL_KEY_LINE_FEED:
+    case KEY_LINE_FEED:
         break;
     default:
         if (Typable(key)) {
