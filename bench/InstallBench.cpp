@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -79,22 +80,40 @@ bool PlainName(const std::string& name)
     });
 }
 
-// Copies real files into tree: up to 250 shared libraries in 85% of budget bytes, then
-// documentation up to budget bytes, 1,500 files at most. Returns the relative names.
-std::vector<std::string> MakeTree(const fs::path& tree, uint64_t budget, uint64_t& total)
-{
+// Copies files into a benchmark tree under the names given, keeping count of them and of their
+// bytes; a file that would pass the byte limit or the file count, or whose name needs quoting,
+// is left out.
+struct TreeCopy {
+    TreeCopy(fs::path into, size_t most)
+        : tree(std::move(into))
+        , maxFiles(most)
+    {
+    }
+
+    fs::path tree;
+    size_t maxFiles;
     std::vector<std::string> names;
-    auto take = [&](const fs::path& from, const std::string& name, uint64_t limit) {
+    uint64_t total = 0;
+
+    void Take(const fs::path& from, const std::string& name, uint64_t limit)
+    {
         std::error_code ec;
         uint64_t size = fs::file_size(from, ec);
-        if (ec || total + size > limit || names.size() >= 1500 || !PlainName(name))
+        if (ec || total + size > limit || names.size() >= maxFiles || !PlainName(name))
             return;
         fs::create_directories((tree / name).parent_path());
         if (!fs::copy_file(from, tree / name, ec) || ec)
             return;
         names.push_back(name);
         total += size;
-    };
+    }
+};
+
+// Copies real files into tree: up to 250 shared libraries in 85% of budget bytes, then
+// documentation up to budget bytes, 1,500 files at most. Returns the relative names.
+std::vector<std::string> MakeTree(const fs::path& tree, uint64_t budget, uint64_t& total)
+{
+    TreeCopy copy(tree, 1500);
     std::vector<fs::path> libs;
     std::error_code ec;
     for (auto& e : fs::directory_iterator("/usr/lib/x86_64-linux-gnu", ec)) {
@@ -104,15 +123,16 @@ std::vector<std::string> MakeTree(const fs::path& tree, uint64_t budget, uint64_
     }
     std::sort(libs.begin(), libs.end());
     for (size_t i = 0; i < libs.size() && i < 250; ++i)
-        take(libs[i], "lib/" + libs[i].filename().string(), budget / 100 * 85);
+        copy.Take(libs[i], "lib/" + libs[i].filename().string(), budget / 100 * 85);
     std::vector<fs::path> docs;
     for (auto& e : fs::recursive_directory_iterator("/usr/share/doc", ec))
         if (!e.is_symlink() && e.is_regular_file())
             docs.push_back(e.path());
     std::sort(docs.begin(), docs.end());
     for (const fs::path& d : docs)
-        take(d, "doc/" + fs::relative(d, "/usr/share/doc").string(), budget);
-    return names;
+        copy.Take(d, "doc/" + fs::relative(d, "/usr/share/doc").string(), budget);
+    total = copy.total;
+    return copy.names;
 }
 
 // Copies up to 5,000 real headers of /usr/include, in name order, up to budget bytes.
@@ -124,21 +144,14 @@ std::vector<std::string> MakeHeaderTree(const fs::path& tree, uint64_t budget, u
         if (!e.is_symlink() && e.is_regular_file())
             headers.push_back(e.path());
     std::sort(headers.begin(), headers.end());
-    std::vector<std::string> names;
+    TreeCopy copy(tree, 5000);
     for (const fs::path& h : headers) {
-        std::string name = "include/" + fs::relative(h, "/usr/include").string();
-        uint64_t size = fs::file_size(h, ec);
-        if (ec || !PlainName(name) || total + size > budget)
-            continue;
-        fs::create_directories((tree / name).parent_path());
-        if (!fs::copy_file(h, tree / name, ec) || ec)
-            continue;
-        names.push_back(name);
-        total += size;
-        if (names.size() >= 5000)
+        copy.Take(h, "include/" + fs::relative(h, "/usr/include").string(), budget);
+        if (copy.names.size() >= 5000)
             break;
     }
-    return names;
+    total = copy.total;
+    return copy.names;
 }
 
 std::string Quoted(const std::string& s)
