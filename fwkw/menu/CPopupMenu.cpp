@@ -316,3 +316,28 @@ void CPopupMenu::ArrowCursor()
 {
     GPSend(GP_WINMGR, WINMGR_SET_CURSOR, MsgParam(WINMGR_CURSOR_ARROW));
 }
+
+uint32_t CPopupMenu::ListEvent(const MOUSEPKT& pkt)
+{
+    const uint32_t event = pkt.event == MOUSE_RIGHT_UP ? MOUSE_LEFT_UP : pkt.event;
+    const bool answered = event == MOUSE_LEFT_UP || event == MOUSE_MOVE || event == MOUSE_LEFT_DRAG
+        || event == MOUSE_RIGHT_DRAG;
+    return answered ? event : 0;
+}
+
+void CPopupMenu::HoverRow(int32_t row)
+{
+    if (row == m_hover)
+        return;
+    m_hover = row;
+    Repaint();
+    SendMsg(m_popupWindow, WIN_UPDATE);
+}
+
+void CPopupMenu::StartListRow(int32_t lead, int32_t r, uint32_t hot)
+{
+    const int32_t top = m_rect.top + 4 + r * m_itemHeight;
+    RECT row { m_rect.left + lead, top, m_rect.right - lead, top + m_itemHeight - 1 };
+    MSGS_UIItemStart start { UIS_MENU, hot, &row };
+    GPSend(GP_UISTYLE_MGR, UI_ITEM_START, &start);
+}

@@ -79,6 +79,13 @@ protected:
     // the set changed under it (the chain closes) or its sub-menu is open (the packet goes there).
     bool MouseForThisLevel(const MOUSEPKT* pkt);
     void ArrowCursor();
+    // What a list menu (drop-down or list) answers of a mouse packet: a right-button release
+    // counts as a left one; 0 for the events it leaves alone (presses, the wheel, leaving).
+    static uint32_t ListEvent(const MOUSEPKT& pkt);
+    // The pointer is over row (-1: none): the hot row follows it and the window shows it at once.
+    void HoverRow(int32_t row);
+    // Starts painting row r of a list inside the style's lead (UI_ITEM_START).
+    void StartListRow(int32_t lead, int32_t r, uint32_t hot);
     // Opens the sub-menu made for this one (null: none opened), with this level's command target.
     void AdoptChild(IControl* child);
 

@@ -70,10 +70,7 @@ MRESULT CPopupMenuD::OnPaint(void*)
         if (!item)
             break;
         const uint32_t hot = int32_t(i) == m_hover ? 1 : 0;
-        const int32_t top = m_rect.top + 4 + int32_t(i) * m_itemHeight;
-        RECT row { m_rect.left + lead, top, m_rect.right - lead, top + m_itemHeight - 1 };
-        MSGS_UIItemStart start { UIS_MENU, hot, &row };
-        GPSend(GP_UISTYLE_MGR, UI_ITEM_START, &start);
+        StartListRow(lead, int32_t(i), hot);
         if (item->label) {
             IMObject* image = (item->flags & MENU_F_CHECKED) ? checked : reinterpret_cast<IMObject*>(item->image);
             MSGS_UIIcon icon { hot, image, UI_ALIGN_LEFT };
@@ -101,8 +98,8 @@ MRESULT CPopupMenuD::OnMouse(void* param)
     ArrowCursor();
     if (!MouseForThisLevel(pkt))
         return 0;
-    uint32_t event = pkt->event == MOUSE_RIGHT_UP ? MOUSE_LEFT_UP : pkt->event;
-    if (event != MOUSE_LEFT_UP && event != MOUSE_MOVE && event != MOUSE_LEFT_DRAG && event != MOUSE_RIGHT_DRAG)
+    const uint32_t event = ListEvent(*pkt);
+    if (!event)
         return 0;
     SendMsg(m_owner, CTL_POPUP_ABORTED, this);
     const RECT& r = m_rect;
@@ -113,11 +110,7 @@ MRESULT CPopupMenuD::OnMouse(void* param)
     int32_t row = (pkt->y - r.top - 3) / m_itemHeight;
     if (pkt->y - r.top - 3 < 0 || row >= int32_t(m_items.size()) || pkt->x > r.right)
         row = -1;
-    if (row != m_hover) {
-        m_hover = row;
-        Repaint();
-        SendMsg(m_popupWindow, WIN_UPDATE);
-    }
+    HoverRow(row);
     if (event != MOUSE_LEFT_UP || row < 0)
         return 0;
     const MENUITEM* item = Item(size_t(row));

@@ -101,10 +101,7 @@ MRESULT CPopupMenuR::OnPaint(void*)
     auto* checked = reinterpret_cast<IMObject*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_OBJ, MsgParam(RSC_RADIO_CHECKED_ITEM)));
     for (int32_t r = 0; r < Rows(); ++r) {
         const uint32_t hot = r == m_hover ? 1 : 0;
-        const int32_t top = m_rect.top + 4 + r * m_itemHeight;
-        RECT row { m_rect.left + lead, top, m_rect.right - lead, top + m_itemHeight - 1 };
-        MSGS_UIItemStart start { UIS_MENU, hot, &row };
-        GPSend(GP_UISTYLE_MGR, UI_ITEM_START, &start);
+        StartListRow(lead, r, hot);
         const wchar_t* label = nullptr;
         const MENUITEM* rowItem = nullptr;
         if (r == m_middle) {
@@ -153,8 +150,8 @@ MRESULT CPopupMenuR::OnMouse(void* param)
     if (!MouseForThisLevel(pkt))
         return 0;
     ArrowCursor();
-    const uint32_t event = pkt->event == MOUSE_RIGHT_UP ? MOUSE_LEFT_UP : pkt->event;
-    if (event != MOUSE_LEFT_UP && event != MOUSE_MOVE && event != MOUSE_LEFT_DRAG && event != MOUSE_RIGHT_DRAG)
+    const uint32_t event = ListEvent(*pkt);
+    if (!event)
         return 0;
     SendMsg(m_owner, CTL_POPUP_ABORTED, this);
     const RECT& r = m_rect;
@@ -172,11 +169,7 @@ MRESULT CPopupMenuR::OnMouse(void* param)
         Msg(CTL_POPUP_ENDED, nullptr);
         return 0;
     }
-    if (row != m_hover) {
-        m_hover = row;
-        Repaint();
-        SendMsg(m_popupWindow, WIN_UPDATE);
-    }
+    HoverRow(row);
     if (row >= 0 && event == MOUSE_LEFT_UP)
         ChooseRow(row, pkt->x, pkt->y - 3);
     return 0;
