@@ -246,13 +246,11 @@ std::wstring CInstallEngine::LinkBelowRoot(const std::wstring& full) const
     // walked down from the root without following a link, and nothing but file items ran
     // since. Only the name itself is left to look at, through that descriptor.
     size_t slash = full.rfind(L'/');
-    if (m_fileFolder >= 0 && slash != std::wstring::npos && slash > 0
-        && full.compare(0, slash, m_fileFolderName) == 0 && slash == m_fileFolderName.size()) {
+    if (m_fileFolder >= 0 && slash != std::wstring::npos
+        && full.compare(0, slash, m_fileFolderName) == 0) {
         struct stat st { };
-        bool link = fstatat(m_fileFolder, SysText::ToOs(full.c_str() + slash + 1).c_str(), &st,
-                        AT_SYMLINK_NOFOLLOW)
-                == 0
-            && S_ISLNK(st.st_mode);
+        bool link = CInstallFileSink::IsLinkIn(
+            m_fileFolder, SysText::ToOs(full.c_str() + slash + 1), st);
         return link ? full : std::wstring();
     }
     // The root itself, then each component below it that exists.

@@ -29,11 +29,6 @@ int CreateIn(int folder, std::string& temp)
     return -1;
 }
 
-bool IsLinkIn(int folder, const std::string& name, struct stat& st)
-{
-    return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-}
-
 } // namespace
 
 CInstallFileSink::CInstallFileSink(
@@ -49,6 +44,11 @@ CInstallFileSink::CInstallFileSink(
 CInstallFileSink::~CInstallFileSink()
 {
     Discard();
+}
+
+bool CInstallFileSink::IsLinkIn(int folder, const std::string& name, struct stat& st)
+{
+    return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
 // The bytes written so far, none once the pipe has failed.

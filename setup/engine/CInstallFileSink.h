@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 
 class CInstallFileSink : public DStreamStage {
 public:
@@ -38,6 +39,10 @@ public:
     CInstallFileSink(int folder, std::string name, uint64_t expected, uint32_t mode,
         const std::atomic<bool>* stop);
     ~CInstallFileSink() override;
+
+    // Whether name in folder is a symbolic link (the link itself is looked at); st gets what
+    // stands there, and is left as it was when nothing does.
+    static bool IsLinkIn(int folder, const std::string& name, struct stat& st);
 
     bool Committed() const { return m_committed; }
     Fault Failed() const { return m_fault; }

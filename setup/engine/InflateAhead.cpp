@@ -107,11 +107,18 @@ bool InflateAhead::Stopping() const
 
 std::shared_ptr<InflateAhead::Job> InflateAhead::NextJob()
 {
+    if (std::shared_ptr<Job> job = FirstWaiting(UINT32_MAX))
+        return job;
+    return ScheduleJob();
+}
+
+std::shared_ptr<InflateAhead::Job> InflateAhead::FirstWaiting(uint32_t largest) const
+{
     for (const auto& job : m_jobs) {
-        if (job->state == Job::State::Waiting)
+        if (job->state == Job::State::Waiting && job->item.unpackedSize <= largest)
             return job;
     }
-    return ScheduleJob();
+    return nullptr;
 }
 
 std::shared_ptr<InflateAhead::Job> InflateAhead::ScheduleJob()
@@ -138,15 +145,12 @@ std::shared_ptr<InflateAhead::Job> InflateAhead::JobForRun()
     if (Stopping() || m_queued > kBudget / 2)
         return nullptr;
     // The first small item no thread has begun; larger ones scheduled on the way are left
-    // Waiting, for the pool.
-    for (const auto& job : m_jobs) {
-        if (job->state == Job::State::Waiting && job->item.unpackedSize <= kRunHelpBytes)
-            return job;
-    }
+    // Waiting, for the pool (Take woke its threads just before).
+    if (std::shared_ptr<Job> job = FirstWaiting(kRunHelpBytes))
+        return job;
     while (std::shared_ptr<Job> job = ScheduleJob()) {
         if (job->item.unpackedSize <= kRunHelpBytes)
             return job;
-        WakeWork(true); // a job for the pool, which may be waiting for one
     }
     return nullptr;
 }
@@ -283,7 +287,10 @@ InflateAhead::Result InflateAhead::Take(
             result = job->whole ? Result::Whole : Result::Damaged;
             break;
         }
-        WakeWork(true); // its thread may still wait to be told it is now the head
+        // Its thread may still wait to be told it is now the head, and the pool gets the jobs
+        // JobForRun leaves Waiting: the threads woken here take the lock only once the run
+        // lets it go, after it has scheduled them.
+        WakeWork(true);
         if (std::shared_ptr<Job> help = JobForRun()) {
             // Rather than wait, the run inflates a small item further on: a package of large
             // items then has one more processor inflating, and one of small items, where

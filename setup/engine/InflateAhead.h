@@ -62,6 +62,8 @@ private:
     // Under the lock: the first job no thread has begun, scheduling a new one when there is
     // room; null when there is nothing to do now.
     std::shared_ptr<Job> NextJob();
+    // Under the lock: the first job no thread has begun of at most largest unpacked bytes.
+    std::shared_ptr<Job> FirstWaiting(uint32_t largest) const;
     // Under the lock: a new job for the next item, when the limits allow one; else null.
     std::shared_ptr<Job> ScheduleJob();
     // Under the lock: a small job no thread has begun, for the run to inflate while it would

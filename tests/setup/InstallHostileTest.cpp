@@ -123,7 +123,7 @@ TEST_F(InstallHostileTest, EachEndsAsAFailureAndLeavesNothingOutsideOrHalfWritte
                 fs::create_symlink(home + "/outside.txt", home + "/.local/opt/Demo/app.txt");
                 return true;
             },
-            false, "link" },
+            false, "A link stands in the install folder: " },
         // Permission bits do not hold for root, who gets the read-only sysfs folder instead.
         { "a read-only target folder", geteuid() == 0 ? "/sys/app.txt" : "app.txt", nothing,
             [](const std::string& home) {
