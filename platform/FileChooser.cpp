@@ -1,22 +1,16 @@
 #include "platform/FileChooser.h"
 
+#include "platform/ChildAnswer.h"
+
 #include "platform/RunLoop.h"
 #include "platform/Window.h"
 
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace platform {
 
@@ -25,25 +19,22 @@ namespace {
 // The open chooser; the main thread reads and changes it, the reader thread only hands back its
 // result through the run loop's source.
 struct Chooser {
-    // A chooser still open when the program ends is closed with it.
+    // A chooser still open when the program ends is closed with it: the child is stopped before
+    // the rest goes.
     ~Chooser()
     {
         ending = true;
-        if (child > 0 && reader.joinable())
-            kill(child, SIGTERM);
-        if (reader.joinable())
-            reader.join();
+        child.Stop();
     }
     ChooserRequest request;
-    pid_t child = 0;
     std::atomic<bool> ending { false };
     ChooserDone done;
     bool desktop = false;   // zenity runs
-    std::thread reader;
     SourceId source = 0;
     RunLoop* loop = nullptr;
     std::mutex lock;
     std::optional<std::string> result;
+    ChildAnswer child;      // last, so that it is stopped before the members its reader uses go
 };
 
 std::unique_ptr<Chooser> g_chooser;
@@ -79,37 +70,19 @@ void Finish(std::optional<std::string> result)
     std::unique_ptr<Chooser> c = std::move(g_chooser);
     if (!c)
         return;
-    if (c->reader.joinable())
-        c->reader.join();
+    c->child.Stop();
     if (c->source)
         c->loop->RemoveSource(c->source);
     if (c->done)
         c->done(std::move(result));
 }
 
-// Reads zenity's answer until it exits.
-void ReadAnswer(Chooser* c, pid_t child, int fd)
+// Hands zenity's answer to the main loop. An answer longer than a chooser's is no answer.
+void TakeAnswer(Chooser* c, ChildResult child)
 {
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0) {
-            // A path is short; a child that talks on is not a chooser's answer.
-            if (out.size() < 65536)
-                out.append(buf, size_t(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        break;
-    }
-    close(fd);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     std::optional<std::string> result;
-    if (WIFEXITED(status))
-        result = ZenityAnswer(out, WEXITSTATUS(status));
+    if (child.exited && !child.overran)
+        result = ZenityAnswer(child.output, child.status);
     {
         std::lock_guard lock(c->lock);
         c->result = std::move(result);
@@ -128,31 +101,8 @@ bool SpawnZenity(Chooser& c)
     }
     if (!c.request.start.empty())
         args.push_back("--filename=" + c.request.start);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    // The toolkit's warnings (no session bus, no settings store) are not the program's log.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    std::atomic<bool> ending { false };
-    int rc = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return false;
-    }
-    c.child = child;
-    c.reader = std::thread(ReadAnswer, &c, child, fds[0]);
-    return true;
+    Chooser* raw = &c;
+    return c.child.Start(args, [raw](ChildResult child) { TakeAnswer(raw, std::move(child)); });
 }
 
 } // namespace
@@ -213,10 +163,7 @@ void CloseFileChooser()
     if (!c)
         return;
     c->ending = true;
-    if (c->child > 0 && c->reader.joinable())
-        kill(c->child, SIGTERM);
-    if (c->reader.joinable())
-        c->reader.join();
+    c->child.Stop();
     if (c->source)
         c->loop->RemoveSource(c->source);
 }
