@@ -27,7 +27,7 @@ std::wstring ScriptFault(const unsigned char* entries, const pack::Entry& item)
     if (line == RSC_PARSE_NO_END)
         return L"it has no END line";
     if (line)
-        return L"line " + std::to_wstring(line) + L" cannot be read";
+        return L"at line " + std::to_wstring(line);
     return {};
 }
 

@@ -411,7 +411,7 @@ TEST_F(SetupAppTest, APackageWithoutItsTextsIsRefusedAsDamaged)
     } cases[] = {
         { "", true, SetupTexts::kNoPackageTexts },
         { withNul, true, bad + L"SETUP.RSC\" cannot be read (a NUL byte at offset " + std::to_wstring(nulAt) + L")." },
-        { badLine, true, bad + L"SETUP.RSC\" cannot be read (line 11 cannot be read)." },
+        { badLine, true, bad + L"SETUP.RSC\" cannot be read (at line 11)." },
         { noEnd, true, bad + L"SETUP.RSC\" cannot be read (it has no END line)." },
         { rsc, false, SetupTexts::kNoAgreement },
     };
