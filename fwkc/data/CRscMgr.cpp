@@ -60,6 +60,8 @@ MRESULT CRscMgr::Msg(unsigned int msg, void* param)
         return OnMakeRsc(param);
     case RSCMGR_MAKE_STD_RSC_VARS:
         return OnMakeStdRscVars(param);
+    case RSCMGR_PARSE_STOP_LINE:
+        return m_stopLine;
     case PB_ENUM_PACK:
         return OnEnumPack(param);
     case PB_ENUM_ITEM:

@@ -56,6 +56,8 @@ private:
 
     // Script text (CRscMgrParse.cpp). Each returns 1 when the parse reached END.
     MRESULT Parse(const wchar_t* text);
+    // The parse itself: 0 at END, else the line where it stopped or RSC_PARSE_NO_END.
+    uint32_t ParseLines(const wchar_t* text);
     MRESULT ParseUtf8(const char* bytes, size_t n);
     // One line of a form; false ends the parse with 0.
     bool ParseForm(rscscript::Keyword kw, const wchar_t* cursor, rscscript::LineReader& lines);
@@ -80,6 +82,7 @@ private:
     int32_t m_curBlock = -1;
     uint32_t m_curItem = 0;
     size_t m_curLine = 0;   // line of the parse, for log lines
+    uint32_t m_stopLine = 0;  // where the last parse stopped (RSCMGR_PARSE_STOP_LINE)
     wchar_t m_scriptFolder[FWK_MAX_PATH] = {};
     wchar_t m_firstDoc[FWK_MAX_PATH] = {};
     const unsigned char* m_curPack = nullptr;

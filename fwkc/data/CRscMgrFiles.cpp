@@ -47,6 +47,7 @@ MRESULT CRscMgr::OnLoadRscFile(void* param)
     MSGS_SvcFullFileName expand { full, rec->name };
     GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &expand);
     SysLogW(L"Loading .rsc file: ", full);
+    m_stopLine = RSC_PARSE_NO_END;
     Ref<IStr> text(reinterpret_cast<IStr*>(
         GPSend(GP_SERVICES, SVC_LOAD_TEXT_FILE, const_cast<wchar_t*>(rec->name))));
     if (!text)
@@ -66,6 +67,8 @@ MRESULT CRscMgr::OnLoadRscMem(void* param)
 
 MRESULT CRscMgr::ParseUtf8(const char* bytes, size_t n)
 {
+    // A text that cannot be decoded is a parse that found no END.
+    m_stopLine = RSC_PARSE_NO_END;
     if (n > UINT32_MAX)
         return 0;
     MSGS_SvcUtf8N decode { bytes, static_cast<uint32_t>(n) };

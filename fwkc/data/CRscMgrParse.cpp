@@ -46,20 +46,28 @@ void CRscMgr::Refuse(const wchar_t* why) const
 
 MRESULT CRscMgr::Parse(const wchar_t* text)
 {
+    m_stopLine = ParseLines(text);
+    return m_stopLine == 0 ? 1 : 0;
+}
+
+uint32_t CRscMgr::ParseLines(const wchar_t* text)
+{
     m_curBlock = -1;
     if (!text)
-        return 0;
+        return RSC_PARSE_NO_END;
     LineReader lines(text);
     std::wstring_view line;
     std::wstring_view end;
     std::wstring buffer;
+    // The line at which the parse stops when it fails.
+    auto stop = [this] { return static_cast<uint32_t>(m_curLine); };
     while (lines.Next(line, end)) {
         m_curLine = lines.Number();
         if (line.empty())
             continue;
         if (line.size() > kMaxLine) {
             Refuse(L"longer than 4095 characters");
-            return 0;
+            return stop();
         }
         if (line.size() >= 2 && line[0] == L'/' && line[1] == L'/')
             continue;
@@ -74,15 +82,15 @@ MRESULT CRscMgr::Parse(const wchar_t* text)
             kw = ScanKeyword(cursor);
         }
         if (kw == KW_NONE)
-            return 0;
+            return stop();
         if (kw == KW_END)
-            return 1;
+            return 0;
         if (m_curBlock < 0 && kw != KW_XPID)
-            return 0;
+            return stop();
         if (!ParseForm(kw, cursor, lines))
-            return 0;
+            return stop();
     }
-    return 0;
+    return RSC_PARSE_NO_END;
 }
 
 bool CRscMgr::Stored(bool stored) const

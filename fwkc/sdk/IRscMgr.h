@@ -15,6 +15,11 @@ constexpr unsigned int RSCMGR_RSC_ADR = 0x6304;            // resource id -> add
 constexpr unsigned int RSCMGR_RSC_OBJ = 0x6305;            // resource id -> the object stored, or 0
 constexpr unsigned int RSCMGR_MAKE_RSC = 0x6306;           // MSGS_RscMake* -> zeroed resource or 0
 constexpr unsigned int RSCMGR_MAKE_STD_RSC_VARS = 0x6307;  // -> 0; makes 700 and 701 of block 0
+// Where the last parse stopped: 0 when it reached END, else the number of the line that did not
+// parse, or RSC_PARSE_NO_END when the text ended without END. A reader that must have a script
+// whole (the installer's package texts) asks it after the parse.
+constexpr unsigned int RSCMGR_PARSE_STOP_LINE = 0x6308;    // -> line, 0 or RSC_PARSE_NO_END
+constexpr uint32_t RSC_PARSE_NO_END = 0xFFFFFFFF;
 
 // Full ids 0 and 1 name two buffers of FWK_MAX_PATH characters, not resources: the folder of the
 // last script file read, and the first document file name (written by the document manager).

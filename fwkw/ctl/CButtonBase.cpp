@@ -35,6 +35,7 @@ MRESULT CButtonBase::Msg(unsigned int msg, void* param)
     case BTN_SET_IMAGE: m_image = static_cast<IMObject*>(param); Repaint(); return 0;
     case BTN_SET_STATE: m_state = param != nullptr; Repaint(); return 0;
     case BTN_GET_STATE: return m_state;
+    case CTL_GET_SHOWN_TEXT: return GiveShownText(param, m_caption);
     default: return MsgInterface(msg) == 0x41 || MsgInterface(msg) == 0x43 ? CControl::Msg(msg, param) : 0;
     }
 }

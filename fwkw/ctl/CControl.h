@@ -45,6 +45,12 @@ protected:
     void Repaint() { Msg(CTL_CHANGED, MsgParam(1)); }
     // CTL_DRAW to every direct child.
     void DrawChildren();
+    // The answer to CTL_GET_SHOWN_TEXT: the text copied into the IStr given, 1.
+    static MRESULT GiveShownText(void* str, const wchar_t* text)
+    {
+        SendMsg(static_cast<IMObject*>(str), STR_SET_TEXT_W, const_cast<wchar_t*>(text ? text : L""));
+        return 1;
+    }
 
     RECT m_rect {};
     RECT m_client {};

@@ -86,6 +86,8 @@ MRESULT CEditCtl::Msg(unsigned int msg, void* param)
         return OnSetText(param);
     case ED_GET_TEXT:
         return reinterpret_cast<MRESULT>(Text());
+    case CTL_GET_SHOWN_TEXT:
+        return GiveShownText(param, Shown(Count()).c_str());
     case ED_EMPTY:
         return OnEmpty(param);
     case ED_SET_EDITABLE:

@@ -31,6 +31,7 @@ MRESULT CLabelBase::Msg(unsigned int msg, void* param)
     switch (msg) {
     case OBJ_TYPE_CODE: return CTLTYPE_LABEL;
     case LABEL_GET_TEXT: return reinterpret_cast<MRESULT>(Text());
+    case CTL_GET_SHOWN_TEXT: return GiveShownText(param, Text());
     case LABEL_SET_TEXT:
         SendMsg(m_text, STR_SET_TEXT_W, param ? param : const_cast<wchar_t*>(L""));
         if (m_repaintOnText)

@@ -76,6 +76,11 @@ MRESULT CMLText::Msg(unsigned int msg, void* param)
         return OnSetCStr(param);
     case MLTEXT_GET_CSTR:
         return reinterpret_cast<MRESULT>(m_text);
+    case CTL_GET_SHOWN_TEXT: {
+        // The text as the most derived class keeps it: an editor that keeps its own has none here.
+        auto* text = reinterpret_cast<IMObject*>(Msg(MLTEXT_GET_CSTR, nullptr));
+        return text ? GiveShownText(param, reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr))) : 0;
+    }
     case MLTEXT_4903:
         m_readOnly = param != nullptr;
         return 0;

@@ -86,6 +86,10 @@ constexpr unsigned int CTL_REQ_DLG_TAB = 0x4156;     // posts a tab request to t
 // 1 while the control's visible flag is set; the event-script driver asks it to tell which
 // controls a user could see.
 constexpr unsigned int CTL_IS_VISIBLE = 0x41f0;
+// The text a user reads on the control (a label's text, a button's caption, an edit's text as
+// shown, bullets for a password) copied into the given IStr -> 1; 0 for a control without one.
+// The event-script driver's dump prints it.
+constexpr unsigned int CTL_GET_SHOWN_TEXT = 0x41f1;
 
 // Class type codes answered to OBJ_TYPE_CODE; several classes share one.
 constexpr MRESULT CTLTYPE_WINDOW = 0x30001;

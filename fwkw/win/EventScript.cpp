@@ -8,6 +8,10 @@
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/win/CWinMgr.h"
 #include "fwkw/win/CWindowMac.h"
+#include "fwkw/win/ControlShown.h"
+#include "fwkc/object/Ref.h"
+#include "fwkc/sdk/IStr.h"
+#include "fwkc/text/WideText.h"
 #include "fwkw/doc/DocScriptCommands.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -46,6 +50,33 @@ void ForEachControl(IMObject* window, const std::function<void(IMObject*)>& visi
 bool Visible(IMObject* control)
 {
     return control->Msg(CTL_IS_VISIBLE, nullptr) != 0;
+}
+
+// What a user sees: the window shown and the control with every control and page that holds it.
+// A control on a hidden page keeps its own flag set.
+bool Shown(IMObject* control, IMObject* window)
+{
+    return Visible(window) && ShownBelow(control, window);
+}
+
+// The control's text as one line of UTF-8: line feeds, carriage returns and backslashes written
+// as \n, \r and \\, as a drop's data is given.
+std::string ShownText(IMObject* control)
+{
+    Ref<IStr> text(MakeStr());
+    if (!text || !control->Msg(CTL_GET_SHOWN_TEXT, text.get()))
+        return {};
+    const auto* w = reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr));
+    std::wstring escaped;
+    for (; w && *w; ++w) {
+        if (*w == L'\n' || *w == L'\r' || *w == L'\\')
+            escaped += *w == L'\n' ? L"\\n" : *w == L'\r' ? L"\\r" : L"\\\\";
+        else
+            escaped += *w;
+    }
+    std::string out(WideText::Utf8Size(escaped.c_str(), escaped.size()) + 1, '\0');
+    out.resize(WideText::Utf8Encode(escaped.c_str(), escaped.size(), out.data(), out.size()));
+    return out;
 }
 
 std::u32string DecodeUtf8(const std::string& s)
@@ -302,7 +333,7 @@ bool Player::Wait(const std::string& line, bool visible, uint32_t id, int ms)
         bool seen = false;
         if (CWindowMac* w = FrontWindow()) {
             ForEachControl(w, [&](IMObject* c) {
-                if (c->Msg(DBOBJECT_GET_ID, nullptr) == id && Visible(c))
+                if (c->Msg(DBOBJECT_GET_ID, nullptr) == id && Shown(c, w))
                     seen = true;
             });
         }
@@ -322,12 +353,14 @@ bool Player::Dump()
     if (!w)
         return Fail("event script: dump: no window");
     ForEachControl(w, [&](IMObject* c) {
-        if (!Visible(c))
+        if (!Shown(c, w))
             return;
         auto* r = reinterpret_cast<const RECT*>(c->Msg(CTL_GET_RECT, nullptr));
         RECT rect = r ? *r : RECT {};
-        std::fprintf(m_out, "%u 0x%x %d,%d,%d,%d\n", static_cast<unsigned>(c->Msg(DBOBJECT_GET_ID, nullptr)),
-            static_cast<unsigned>(c->Msg(OBJ_TYPE_CODE, nullptr)), rect.left, rect.top, rect.right, rect.bottom);
+        std::string text = ShownText(c);
+        std::fprintf(m_out, "%u 0x%x %d,%d,%d,%d%s%s\n", static_cast<unsigned>(c->Msg(DBOBJECT_GET_ID, nullptr)),
+            static_cast<unsigned>(c->Msg(OBJ_TYPE_CODE, nullptr)), rect.left, rect.top, rect.right, rect.bottom,
+            text.empty() ? "" : " ", text.c_str());
     });
     std::fflush(m_out);
     return true;

@@ -9,10 +9,13 @@
 //   key CODE             a framework key code (decimal, or hexadecimal after 0x)
 //   text STRING          the rest of the line, typed
 //   close                the front window's close box
-//   wait-visible ID [ms] until a control of the front window with that id is visible (5000 ms)
+//   wait-visible ID [ms] until a control of the front window with that id is shown (5000 ms):
+//                        its window, it and every control or page that holds it visible
 //   wait-hidden ID [ms]  until none is
 //   sleep ms             lets the program run
-//   dump                 one line per visible control: "id typecode left,top,right,bottom text"
+//   dump                 one line per shown control: "id typecode left,top,right,bottom text",
+//                        the text as the user reads it (a password as bullets), with \n, \r
+//                        and \\ for a line feed, a carriage return and a backslash
 //   snap FILE.png        the front window's image
 //   windows              one line per visible window, front first: "wintype x,y,w,h"
 //   opendoc PATH | answer PATH | answer cancel   documents and file dialogs (DocScriptCommands.h)

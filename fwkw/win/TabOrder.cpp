@@ -4,6 +4,7 @@
 #include "fwkc/sdk/IDbObject.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IWinMgr.h"
+#include "fwkw/win/ControlShown.h"
 
 #include <vector>
 
@@ -12,16 +13,6 @@ namespace {
 IMObject* Obj(MRESULT r)
 {
     return reinterpret_cast<IMObject*>(r);
-}
-
-// Shown when the control and every ancestor below the window have their visible flag set.
-bool Shown(IMObject* control, IMObject* window)
-{
-    for (IMObject* c = control; c && c != window; c = Obj(c->Msg(DBOBJECT_PARENT, nullptr))) {
-        if (!c->Msg(CTL_IS_VISIBLE, nullptr))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -50,7 +41,7 @@ IMObject* Next(IMObject* window, IMObject* from, bool back)
     for (ptrdiff_t step = 1; step <= n; ++step) {
         ptrdiff_t i = ((back ? at - step : at + step) % n + n) % n;
         IMObject* c = chain[static_cast<size_t>(i)];
-        if (c != from && c->Msg(CTL_ACCEPTS_TAB, nullptr) && Shown(c, window))
+        if (c != from && c->Msg(CTL_ACCEPTS_TAB, nullptr) && ShownBelow(c, window))
             return c;
     }
     return nullptr;

@@ -11,6 +11,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "setup/app/PackageFault.h"
+#include "setup/app/PackageScripts.h"
 #include "setup/app/SetupTexts.h"
 #include "fwkc/text/WideText.h"
 #include "fwkw/sdk/IButtonCtl.h"
@@ -42,8 +43,12 @@ CApplication::CApplication(const wchar_t* package)
         // The package's resource script: its wizard strings. Only the package's pack is read:
         // the built-in pack's script was read when that pack joined, and reading it again
         // would only make its fifty images a second time (a twentieth of the start-up).
-        MSGS_PbEnum package { L"SETUP", GPObj(GP_RSC_MGR), PB_ENUM_PACK };
-        GPSend(GP_PACK_MGR, PB_ENUM, &package);
+        m_loadError = LoadPackageScripts(m_scriptStart, m_scriptSize);
+        // Without its texts the package is of no use: the failure page and its Close button
+        // take the installer's own.
+        m_packageLoaded = m_loadError.empty();
+    }
+    if (m_packageLoaded) {
         LoadBanner();
         LoadAgreement();
     }

@@ -127,13 +127,15 @@ void CApplication::EnterStep()
 void CApplication::FocusFirst()
 {
     // The control a user works with first: the password field, the agreement (its keys scroll
-    // it), Cancel while Install cannot be pressed or is gone, else Install.
+    // it), Close once Install is gone, else Install. While the run lasts the focus stays on the
+    // Install button, which does nothing then: a second Return or a Space meant for the options
+    // page (a double press, a held key) must not land on Cancel and stop the install.
     IControl* first = m_nextButton;
     if (m_step == STEP_PASSWORD && m_passwordEdit)
         first = m_passwordEdit;
     else if (m_step == STEP_AGREEMENT && m_eulaEdit)
         first = m_eulaEdit;
-    else if (m_step >= STEP_INSTALLING || !m_packageLoaded)
+    else if (m_step >= STEP_FINISHED || !m_packageLoaded)
         first = m_cancelButton;
     GPSend(GP_WINMGR, WINMGR_SET_FOCUS, first);
     if (first == m_passwordEdit)
@@ -236,6 +238,10 @@ MRESULT CApplication::OnKey(void* param)
     // focused button or ticks the focused box, arrows scroll.
     switch (static_cast<uint32_t>(ParamValue(param))) {
     case platform::KEY_RETURN:
+        // While the run lasts Return presses nothing: it is the key that started the run, and
+        // pressed once more it would cancel it. Escape and the Cancel button stop it.
+        if (m_installQueue)
+            return 1;
         if (m_cancelButton && GPObj(GP_FOCUS_CTL) == static_cast<IMObject*>(m_cancelButton))
             PressCancel();
         else

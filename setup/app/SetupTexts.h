@@ -33,6 +33,11 @@ inline constexpr wchar_t kNoScript[]
 inline constexpr wchar_t kBadBanner[]
     = L"The install package is damaged: its banner picture \"setup.png\" is missing or cannot be "
       L"read.";
+inline constexpr wchar_t kNoPackageTexts[]
+    = L"The install package is damaged: its resource script with the wizard's texts (an item "
+      L"\"*.RSC\") is missing.";
+// Followed by the item's name, "\" cannot be read (", why and ")."
+inline constexpr wchar_t kBadPackageTexts[] = L"The install package is damaged: its resource script \"";
 inline constexpr wchar_t kNoAgreement[]
     = L"The install package is damaged: its agreement text \"EULA.TXT\" is missing.";
 

@@ -37,7 +37,7 @@ Setup is complete
 
 Qolm Demo 1.0 has been installed in your home folder. Click Close to leave Setup.
 *
-*373,Setup was cancelled. Qolm Demo has not been installed.
+*373,Setup was cancelled before Qolm Demo was completely installed.
 *380,The install script ended without its end command.
 *381,The install script holds a command that this Setup does not know: 
 *387,/QolmDemo

@@ -40,7 +40,7 @@ Setup is complete
 
 Qolm Example 1.0 has been installed in your home folder. Click Close to leave Setup.
 *
-*373,Setup was cancelled. Qolm Example has not been installed.
+*373,Setup was cancelled before Qolm Example was completely installed.
 *380,The install script ended without its end command.
 *381,The install script holds a command that this Setup does not know: 
 *387,/QolmExample

@@ -199,7 +199,7 @@ TEST_F(SetupAppTest, CancelOnEveryPageEndsOnTheFailurePage)
             + "wait-visible 880\n" + c.press + "sleep 500\ndump\n");
         EXPECT_EQ(r.LastPage(), "failure") << c.page << r.out;
         ASSERT_EQ(r.failures.size(), 1u) << c.page;
-        EXPECT_EQ(r.failures[0], "Setup was cancelled. Qolm Demo has not been installed.");
+        EXPECT_EQ(r.failures[0], "Setup was cancelled before Qolm Demo was completely installed.");
         EXPECT_EQ(r.status, 1) << c.page;
         EXPECT_FALSE(std::filesystem::exists(one.Installed() + "/QolmDemo")) << c.page;
         // The press on the failure page closed the program before the dump.
@@ -371,7 +371,8 @@ TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
         { "truncated", damaged + std::wstring(faultText.begin(), faultText.end()) + L" at offset "
                 + std::to_wstring(at) + L")." },
         { "-  -  s  EULA.TXT @/EULA.TXT\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kBadBanner },
-        { "-  -  s  setup.png @/EULA.TXT\n-  -  s  EULA.TXT @/EULA.TXT\n" + end, SetupTexts::kBadBanner },
+        { "-  -  s  setup.png @/EULA.TXT\n-  -  s  EULA.TXT @/EULA.TXT\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end,
+            SetupTexts::kBadBanner },
         { "-  -  s  setup.png @/banner.png\n-  -  s  SETUP.RSC @/SETUP.RSC\n" + end, SetupTexts::kNoAgreement },
     };
     for (const auto& c : cases) {
@@ -390,16 +391,54 @@ TEST_F(SetupAppTest, UnusablePackagesOpenTheFailurePageWithABuiltInMessage)
     }
 }
 
-TEST_F(SetupAppTest, MissingPackageStringsShowBadRscAndLongOnesAreCut)
+TEST_F(SetupAppTest, APackageWithoutItsTextsIsRefusedAsDamaged)
 {
-    // A package without its strings: the failure page says so with the resource manager's text.
-    {
+    // Each text would show "*bad rsc*" in a wizard that went on to install: the package is
+    // refused on the failure page, in the installer's own words, before anything is written.
+    const std::string rsc = ReadFileBytes(kDemo + "/SETUP.RSC");
+    const size_t nulAt = rsc.find("*304,");
+    std::string withNul = rsc;
+    withNul.insert(nulAt, 1, '\0');
+    std::string badLine = rsc;
+    badLine.insert(badLine.find("*304,"), "NOT A RESOURCE LINE\n"); // line 11
+    const std::string noEnd = rsc.substr(0, rsc.rfind("END"));
+    const std::string install = "M 0 - \"%InstallTo/QolmDemo\"\nF 0 s README.txt @/payload/README.txt\nE 0 - \"\"\n";
+    const std::wstring bad = SetupTexts::kBadPackageTexts;
+    const struct {
+        std::string rsc;  // the SETUP.RSC item; empty: none
+        bool eula;
+        std::wstring message;
+    } cases[] = {
+        { "", true, SetupTexts::kNoPackageTexts },
+        { withNul, true, bad + L"SETUP.RSC\" cannot be read (a NUL byte at offset " + std::to_wstring(nulAt) + L")." },
+        { badLine, true, bad + L"SETUP.RSC\" cannot be read (at line 11)." },
+        { noEnd, true, bad + L"SETUP.RSC\" cannot be read (it has no END line)." },
+        { rsc, false, SetupTexts::kNoAgreement },
+    };
+    for (const auto& c : cases) {
         SetupRun one;
-        one.MakePackage("-  -  s  setup.png @/banner.png\n-  -  s  EULA.TXT @/EULA.TXT\n", false);
-        SetupResult r = one.Run("wait-visible 880\n");
+        std::string list = "-  -  s  setup.png @/banner.png\n";
+        if (c.eula)
+            list += "-  -  s  EULA.TXT @/EULA.TXT\n";
+        if (!c.rsc.empty()) {
+            ASSERT_TRUE(WriteFileBytes(one.tmp.file("SETUP.RSC"), c.rsc));
+            list += "-  -  s  SETUP.RSC " + one.tmp.file("SETUP.RSC") + "\n";
+        }
+        one.MakePackage(list + install, false);
+        SetupResult r = one.Run("wait-visible 881\ndump\n");
+        EXPECT_EQ(r.pages, std::vector<std::string> { "failure" }) << r.out;
         ASSERT_EQ(r.failures.size(), 1u) << r.out;
-        EXPECT_EQ(r.failures[0], "*bad rsc*");
+        EXPECT_EQ(r.failures[0], W(c.message.c_str()));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(std::filesystem::exists(one.Installed())) << W(c.message.c_str());
+        // The page's one button closes, under the installer's own caption.
+        EXPECT_NE(r.out.find(" Close\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("*bad rsc*"), std::string::npos) << r.out;
     }
+}
+
+TEST_F(SetupAppTest, LongPackageStringsAreCut)
+{
     // A cancel message of 400 characters is cut to the 259 of its buffer.
     std::string rsc = ReadFileBytes(kDemo + "/SETUP.RSC");
     std::string longText(400, 'x');
@@ -488,10 +527,53 @@ TEST_F(SetupAppTest, CancelDuringTheInstallStopsTheRunAndOpensTheFailurePage)
         EXPECT_EQ(r.LastPage(), "failure") << press << r.out;
         EXPECT_NE(r.out.find("Setup: the install was cancelled"), std::string::npos) << r.out;
         ASSERT_EQ(r.failures.size(), 2u) << r.out;
-        EXPECT_EQ(r.failures[0], "Setup was cancelled. Qolm Demo has not been installed.");
+        EXPECT_EQ(r.failures[0], "Setup was cancelled before Qolm Demo was completely installed.");
         EXPECT_EQ(r.failures[1], "Setup stopped here. Files installed before this point were left in place.");
         EXPECT_LT(WholeBigFiles(one, src), 160) << press;
     }
+}
+
+TEST_F(SetupAppTest, AKeyPressedAgainAsTheInstallStartsDoesNotStopIt)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // As above: a sanitized main loop settles the second key only after the run.
+    GTEST_SKIP() << "the script cannot reach a sanitized install in time";
+#endif
+    // Return pressed twice on the options page (a double press, a held key), or Space after
+    // it: the install goes on to the finished page.
+    std::string src = run.tmp.file("big");
+    MakeBigPackage(run, src, 60);
+    for (const char* again : { "key 13", "key 32" }) {
+        SetupRun one;
+        std::filesystem::copy_file(run.App() + "/setup.dat", one.App() + "/setup.dat");
+        SetupResult r = one.Run(On(810, kNext) + On(830, kNext) + "wait-visible 851\nkey 13\n" + again
+            + "\nwait-visible 871 60000\n");
+        EXPECT_EQ(r.status, 0) << again << r.out;
+        EXPECT_EQ(r.LastPage(), "finished") << again;
+        EXPECT_TRUE(r.failures.empty()) << again << r.out;
+        EXPECT_EQ(WholeBigFiles(one, src), 60) << again;
+    }
+}
+
+TEST_F(SetupAppTest, WaitingForAControlOnAHiddenPageWaits)
+{
+    // The finished page's text and the password field exist from the start, their pages hidden:
+    // a script that waits for them on the welcome page waits, and fails when its time is up.
+    run.UseDemoPackage();
+    for (const char* id : { "871", "823" }) {
+        SetupResult r = run.Run(std::string("wait-visible 811\nwait-visible ") + id + " 300\ndump\n");
+        EXPECT_EQ(r.status, 2) << id << r.out;
+        EXPECT_NE(r.out.find(std::string("event script: failed: wait-visible ") + id + " 300"), std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.pages, std::vector<std::string> { "welcome" });
+    }
+    // The dump lists what is shown, with its text: the welcome page's, no other page's.
+    SetupResult r = run.Run("wait-visible 811\ndump\n");
+    EXPECT_NE(r.out.find("\n811 0x30009 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" Welcome to Qolm Demo Setup\\n\\nThis wizard installs"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" Next\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n871 "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n851 "), std::string::npos) << r.out;
 }
 
 TEST_F(SetupAppTest, WithoutADisplayItSaysSoAndEndsWithOne)

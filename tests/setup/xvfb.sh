@@ -6,9 +6,10 @@
 #  2. the example package (with an install password) with keys alone: Return, the password typed,
 #     Tab, Space on the first option box, Escape on the finished page: status 0, that option's
 #     files left out;
-#  3. a large package made here with keys alone: the progress bar's fill (its colour along the
-#     bar's middle row) grows on the screen while the run lasts, and Escape stops it on the
-#     failure page, no file half-written.
+#  3. a large package made here with keys alone, Return pressed twice on the options page: the
+#     second Return does not stop the run; the progress bar's fill (its colour along the bar's
+#     middle row) grows on the screen while the run lasts, and Escape stops it on the failure
+#     page, no file half-written.
 # Skips (exit 77; fails under scripts/test) when Xvfb, xdotool, xprop or ImageMagick is missing.
 # Usage: xvfb.sh SETUP SOURCE_ROOT
 set -euo pipefail

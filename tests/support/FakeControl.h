@@ -6,6 +6,7 @@
 
 #include "fwkc/object/CDbObject.h"
 #include "fwkc/sdk/IImage.h"
+#include "fwkc/sdk/IStr.h"
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IWinMgr.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 class FakeControl : public CDbObject {
@@ -38,6 +40,11 @@ public:
         case CTL_SHOW:
             visible = param != nullptr;
             return 0;
+        case CTL_GET_SHOWN_TEXT:
+            if (text.empty())
+                return 0;
+            SendMsg(static_cast<IMObject*>(param), STR_SET_TEXT_W, const_cast<wchar_t*>(text.c_str()));
+            return 1;
         case CTL_MOUSE_EVENT:
             packets.push_back(*static_cast<MOUSEPKT*>(param));
             if (onPacket)
@@ -72,6 +79,7 @@ public:
     RECT rect;
     uint32_t colour;
     MRESULT visible = 1;
+    std::wstring text; // shown on it, for CTL_GET_SHOWN_TEXT; empty: it shows none
     int draws = 0;
     std::vector<MOUSEPKT> packets;
     std::vector<uint32_t> keys;

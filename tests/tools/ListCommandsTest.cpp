@@ -112,7 +112,7 @@ TEST_F(ListCommands, AComboChoiceIsToldOnceAndThePopupGoes)
                    "row 1 6,25,194,47 \"Green\" 0\n"
                    "820 0x4608 1\n"
                    "820 0x30013 20,20,220,44\n"
-                   "1 0x3000a 20,20,220,44\n"
+                   "1 0x3000a 20,20,220,44 Green\n"
                    "2 0x3002b 192,25,212,39\n"
                    "= \"Green\"\n");
 }

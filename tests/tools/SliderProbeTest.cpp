@@ -60,7 +60,7 @@ TEST_F(SliderProbe, ADraggedDividerResizesTheLabelAboveIt)
                           "LABEL,10,TOP,0,0,0,0,100,\"docked\",NONE\nDIVIDERBAR,802,TOP,0,0,0,0,6,0,0\n}\n}\nEND\n",
         "'down 100 103' 'move 100 113' 'move 100 133' 'up 100 133' dump", status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("802 0x415a 0,10\n802 0x415a 0,20\n1 0x30003 0,0,299,299\n10 0x30009 0,0,299,130\n"
+    EXPECT_NE(out.find("802 0x415a 0,10\n802 0x415a 0,20\n1 0x30003 0,0,299,299\n10 0x30009 0,0,299,130 docked\n"
                        "802 0x30024 0,131,299,137\n"),
         std::string::npos)
         << out;

@@ -112,25 +112,27 @@ TEST_F(CRscMgr, ParseResultsFollowTheLineRules)
     struct Case {
         const wchar_t* script;
         MRESULT result;
+        uint32_t stop;        // where the parse stopped: 0 at END, else the line or RSC_PARSE_NO_END
         const wchar_t* item5; // text of item 5 of block 0 afterwards
     } cases[] = {
-        { L"XPID 0\n*5,a\nEND\n", 1, L"a" },
-        { L"END\n", 1, L"a" },
-        { L"", 0, L"a" },
-        { L"XPID 0\n*5,b\n", 0, L"b" }, // no END: what was stored stays
-        { L"\n\nXPID 0\n*5,c\nEND", 1, L"c" }, // empty lines are skipped
-        { L"   \nXPID 0\n*5,d\nEND", 0, L"c" }, // a line of blanks is no keyword
-        { L"  // no comment\nXPID 0\nEND", 0, L"c" }, // comments start in the first column
-        { L"*5,e\nXPID 0\nEND", 0, L"c" }, // nothing before XPID
-        { L"XPID 0\nBOGUS 1\nEND", 0, L"c" },
-        { L"XPID 0\nVAR x,3\nEND", 0, L"c" },
-        { L"XPID 0\r\n*5,crlf \r\nEND\r\n", 1, L"crlf " },
-        { L"XPID 0\r*5,cr\rEND", 1, L"cr" },
-        { L"XPID 16\n*5,f\nEND", 0, L"cr" }, // no extension manager for id 16
-        { L"xpid 0x0\n*5,hex\nend", 1, L"hex" },
+        { L"XPID 0\n*5,a\nEND\n", 1, 0, L"a" },
+        { L"END\n", 1, 0, L"a" },
+        { L"", 0, RSC_PARSE_NO_END, L"a" },
+        { L"XPID 0\n*5,b\n", 0, RSC_PARSE_NO_END, L"b" }, // no END: what was stored stays
+        { L"\n\nXPID 0\n*5,c\nEND", 1, 0, L"c" }, // empty lines are skipped
+        { L"   \nXPID 0\n*5,d\nEND", 0, 1, L"c" }, // a line of blanks is no keyword
+        { L"  // no comment\nXPID 0\nEND", 0, 1, L"c" }, // comments start in the first column
+        { L"*5,e\nXPID 0\nEND", 0, 1, L"c" }, // nothing before XPID
+        { L"XPID 0\nBOGUS 1\nEND", 0, 2, L"c" },
+        { L"XPID 0\nVAR x,3\nEND", 0, 2, L"c" },
+        { L"XPID 0\r\n*5,crlf \r\nEND\r\n", 1, 0, L"crlf " },
+        { L"XPID 0\r*5,cr\rEND", 1, 0, L"cr" },
+        { L"XPID 16\n*5,f\nEND", 0, 1, L"cr" }, // no extension manager for id 16
+        { L"xpid 0x0\n*5,hex\nend", 1, 0, L"hex" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Load(c.script), c.result) << NarrowName(c.script);
+        EXPECT_EQ(static_cast<uint32_t>(rsc->Msg(RSCMGR_PARSE_STOP_LINE, nullptr)), c.stop) << NarrowName(c.script);
         EXPECT_EQ(Text(5), c.item5) << NarrowName(c.script);
     }
 }

@@ -59,6 +59,23 @@ TEST_F(EventScriptTest, DumpListsTheVisibleControlsAndWaitsSeeThemChange)
     EXPECT_EQ(printed, "event script: bad line: click 1\n");
 }
 
+TEST_F(EventScriptTest, AControlOnAHiddenPageIsNotShownAndDumpPrintsTexts)
+{
+    // A wizard's page hidden with the label on it, whose own flag stays set.
+    CWindowMac* w = Open();
+    auto* page = new FakeControl(w, 810, { 0, 0, 100, 100 });
+    auto* label = new FakeControl(page, 811, { 10, 10, 90, 30 });
+    label->text = L"two\nlines \\ caf\u00e9";
+    page->visible = 0;
+    EXPECT_EQ(Play("wait-visible 811 30\n"), EventScript::FAILED);
+    EXPECT_EQ(printed, "event script: failed: wait-visible 811 30\n");
+    EXPECT_EQ(Play("wait-hidden 811 0\ndump\n"), 0);
+    EXPECT_EQ(printed, "");
+    page->visible = 1;
+    EXPECT_EQ(Play("wait-visible 811 0\ndump\n"), 0);
+    EXPECT_EQ(printed, "810 0x30005 0,0,100,100\n811 0x30005 10,10,90,30 two\\nlines \\\\ caf\xc3\xa9\n");
+}
+
 TEST_F(EventScriptTest, CloseClosesTheFrontWindowAndTheScriptStopsWhenTheProgramQuits)
 {
     CWindowMac* w = Open();
