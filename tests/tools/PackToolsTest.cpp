@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -341,25 +340,16 @@ TEST_F(PackTools, AHugeItemIsPackedInLittleMemory)
     const uint64_t size = 192ULL << 20;
     ASSERT_TRUE(WriteFileBytes(in + "/zeros", ""));
     ASSERT_EQ(truncate((in + "/zeros").c_str(), static_cast<off_t>(size)), 0);
-    // The peak of the packer alone, measured in a child that runs nothing else.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const std::string line = std::string(FWK_MKPACK) + " " + dir.file("huge.pack") + " " + in;
-        long peak = std::system(line.c_str()) == 0 ? 0 : -1;
-        struct rusage usage {};
-        if (peak == 0 && getrusage(RUSAGE_CHILDREN, &usage) == 0)
-            peak = usage.ru_maxrss;
-        (void)!write(fds[1], &peak, sizeof peak);
-        _exit(0);
-    }
-    close(fds[1]);
-    long peakKiB = -2;
-    ASSERT_EQ(read(fds[0], &peakKiB, sizeof peakKiB), static_cast<ssize_t>(sizeof peakKiB));
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
+    // The peak of the packer alone: a child forked by a small, freshly started process (a
+    // child forked by this test would start with the test's own memory counted as its own).
+    Result peak = Run("python3 -c 'import os, sys\n"
+                      "pid = os.fork()\n"
+                      "if pid == 0: os.execv(sys.argv[1], sys.argv[1:])\n"
+                      "_, status, usage = os.wait4(pid, 0)\n"
+                      "print(usage.ru_maxrss if os.waitstatus_to_exitcode(status) == 0 else -1)' "
+        + std::string(FWK_MKPACK) + " " + dir.file("huge.pack") + " " + in);
+    ASSERT_EQ(peak.status, 0) << peak.err;
+    const long peakKiB = std::atol(peak.out.c_str());
     ASSERT_GT(peakKiB, 0) << "mkpack failed";
     EXPECT_LE(peakKiB, 64 * 1024);
     Result list = PackLs(dir.file("huge.pack"));
