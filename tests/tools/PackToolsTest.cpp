@@ -75,6 +75,19 @@ std::string Inflate(const std::string& stored, size_t size)
     return out.substr(0, n);
 }
 
+// The stream a single zlib call makes of the whole content: the bytes mkpack writes, however
+// it reads the content.
+std::string ZlibOf(const std::string& content, int level)
+{
+    uLongf size = compressBound(static_cast<uLong>(content.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()), level)
+        != Z_OK)
+        return "<no stream>";
+    return out.substr(0, size);
+}
+
 } // namespace
 
 TEST_F(PackTools, OneSmallFileGivesTheseExactBytes)
@@ -229,6 +242,7 @@ TEST_F(PackTools, FileItemsOfAListAreZlibStreamsAndDataItemsStayAsTheyAre)
             EXPECT_NE(stored, unpacked);
             EXPECT_EQ(packed.substr(data, 2), c.level0 ? "\x78\x01" : "\x78\x9c");
             EXPECT_EQ(Inflate(packed.substr(data, stored), unpacked), c.content);
+            EXPECT_TRUE(packed.substr(data, stored) == ZlibOf(c.content, c.level0 ? 0 : Z_DEFAULT_COMPRESSION));
         }
     }
 }

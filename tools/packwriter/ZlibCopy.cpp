@@ -20,10 +20,17 @@ bool Put(std::ostream& out, const char* bytes, size_t n, std::string& error)
     return true;
 }
 
-bool SameSize(const toolio::InputFile& in, uint64_t read, std::string& error)
+// The file held exactly its size at opening: read bytes so far, and nothing more to read.
+bool Unchanged(toolio::InputFile& in, uint64_t read, std::string& error)
 {
-    if (read == in.Size())
-        return true;
+    char probe;
+    size_t more = 0;
+    if (read == in.Size()) {
+        if (!in.Read(&probe, 1, more, error))
+            return false;
+        if (more == 0)
+            return true;
+    }
     error = in.Shown() + ": the file changed while it was read";
     return false;
 }
@@ -41,41 +48,41 @@ bool WriteZlib(toolio::InputFile& in, std::ostream& out, int level, uint64_t lim
         return false;
     }
     std::unique_ptr<z_stream, int (*)(z_stream*)> end(&z, deflateEnd);
-    std::vector<char> input(kChunk), output(kChunk);
-    z.next_out = reinterpret_cast<Bytef*>(output.data());
-    z.avail_out = kChunk;
+    // Room for all that one call makes of a piece, so that every call's output is written out
+    // whole: deflate then always has the room for full 64 KiB stored blocks, and the stream is
+    // the one a single call over the whole content makes (compress2), byte for byte.
+    std::vector<char> input(kChunk), output(2 * kChunk);
     uint64_t read = 0;
-    bool atEnd = false;
+    // The last piece is given with Z_FINISH, as the one-call stream ends its last block.
+    bool atEnd = in.Size() == 0;
     while (true) {
         if (z.avail_in == 0 && !atEnd) {
             size_t got = 0;
             if (!in.Read(input.data(), kChunk, got, error))
                 return false;
-            atEnd = got == 0;
             read += got;
+            atEnd = got == 0 || read >= in.Size();
             z.next_in = reinterpret_cast<Bytef*>(input.data());
             z.avail_in = static_cast<uInt>(got);
         }
+        z.next_out = reinterpret_cast<Bytef*>(output.data());
+        z.avail_out = static_cast<uInt>(output.size());
         int status = deflate(&z, atEnd ? Z_FINISH : Z_NO_FLUSH);
         if (status == Z_STREAM_ERROR) {
             error = "zlib failed";
             return false;
         }
-        const size_t have = kChunk - z.avail_out;
-        if (z.avail_out == 0 || status == Z_STREAM_END) {
-            // The stream never gets shorter: once it reaches the limit it cannot fit.
-            if (limit && written + have >= limit) {
-                fits = false;
-                return true;
-            }
-            if (!Put(out, output.data(), have, error))
-                return false;
-            written += have;
-            z.next_out = reinterpret_cast<Bytef*>(output.data());
-            z.avail_out = kChunk;
+        const size_t have = output.size() - z.avail_out;
+        // The stream never gets shorter: once it reaches the limit it cannot fit.
+        if (limit && written + have >= limit) {
+            fits = false;
+            return true;
         }
+        if (!Put(out, output.data(), have, error))
+            return false;
+        written += have;
         if (status == Z_STREAM_END)
-            return SameSize(in, read, error);
+            return Unchanged(in, read, error);
     }
 }
 
@@ -88,7 +95,7 @@ bool WriteCopy(toolio::InputFile& in, std::ostream& out, std::string& error)
         if (!in.Read(buffer.data(), kChunk, got, error))
             return false;
         if (got == 0)
-            return SameSize(in, read, error);
+            return Unchanged(in, read, error);
         read += got;
         if (!Put(out, buffer.data(), got, error))
             return false;
