@@ -15,6 +15,8 @@ mkdir "$dir/folder"
 mkfifo "$dir/fifo"
 : > "$dir/empty"
 printf 'PNG' > "$dir/banner.png"
+printf -- '- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC banner.png\nE 0 - ""\n' \
+  > "$dir/good.lst"
 declare -A bad=([folder]=$dir/folder [fifo]=$dir/fifo [null]=/dev/null [empty]=$dir/empty
   [missing]=$dir/missing [unreadable]=/proc/self/mem)
 # Reading /proc/self/mem at its start fails for everyone, root included; a file without read
@@ -31,6 +33,7 @@ table=(
   "packls   |@                                       |all"
   "mkpack   |$dir/out.pack @                         |fifo null empty missing unreadable locked"
   "mkpack   |$dir/out.pack $dir/source.lst           |folder fifo null missing unreadable locked"
+  "mkpack   |@ $dir/good.lst                         |folder fifo"
   "gfxprobe |dump @                                  |all"
   "gfxprobe |convert @ $dir/out.png                  |all"
   "gfxprobe |draw 2 2 @ $dir/out.png                 |folder fifo null missing unreadable locked"
@@ -66,5 +69,10 @@ for row in "${table[@]}"; do
     fi
   done
 done
+# Nothing named was replaced (mkpack renames its pack over OUT).
+if [ ! -d "$dir/folder" ] || [ ! -p "$dir/fifo" ]; then
+  echo "FAILED: a tool replaced the folder or the FIFO it was given"
+  failures=$((failures + 1))
+fi
 [ "$failures" = 0 ] || exit 1
 echo "every tool answers a bad input file with one line and status 1"

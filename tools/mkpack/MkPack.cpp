@@ -6,7 +6,8 @@
 //   mkpack [-s] [--unchecked] OUT LIST
 //                          builds an install package from an item list (tools/README.md); a
 //                          list that would give a package the installer cannot use (no E, an
-//                          unknown letter, no banner, ...) is refused naming its line, unless
+//                          unknown letter, no banner, no agreement or resource script, ...) is
+//                          refused naming its line, unless
 //                          --unchecked, which the installer's tests use to make such packages
 //
 // -s stores every item as is, for packs whose items are read in place (the built-in pack: its
@@ -14,7 +15,8 @@
 // are always zlib streams, at deflate level 0 when they are stored (mode s, or -s) or when
 // deflating does not make them smaller: the installer then checks every file it writes.
 //
-// Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched;
+// Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched (an
+// OUT that exists must be a regular file);
 // 2 with the usage for a wrong command line (--help prints it and exits with 0).
 
 #include "setup/sdk/ISetup.h"
@@ -208,6 +210,10 @@ int main(int argc, char** argv)
     std::error_code ec;
     // Anything but a folder is read as a list, which must be a regular file.
     bool isDir = fs::is_directory(input, ec);
+    // The pack replaces OUT by a rename: never a folder, a device such as /dev/null or a FIFO.
+    const fs::file_status outStatus = fs::status(out, ec);
+    if (fs::exists(outStatus) && !fs::is_regular_file(outStatus))
+        return Fail(toolio::Printable(out.string()) + ": not a regular file: it is not replaced");
 
     // The tree is listed before anything is written, and a previous OUT inside it is left out.
     std::string error;
