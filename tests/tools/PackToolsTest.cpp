@@ -420,6 +420,8 @@ TEST_F(PackTools, ARefusedItemNamesItsLineAndShowsItsNamePrintable)
         { "F 0 s " + std::string(780, 'n') + " banner.png", "line 5: item name longer than 779 characters" },
         { "F 0 s x.txt no-such-file", "line 5: " + dir.file("no-such-file") + ": No such file" },
         { "F 0 z x.txt .", "line 5: " + dir.file(".") + ": is a folder, not a file" },
+        { "F \x1b[2J s x.txt banner.png", "line 5: the option digit must be one printable character or '-': \\x1b[2J" },
+        { "- - z \"a\x1b.RSC\" banner.png", "line 5: a\\x1b.RSC is read in place by the installer" },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteFileBytes(dir.file("bad.lst"), head + c.item + "\nE 0 - \"\"\n"));

@@ -43,9 +43,11 @@ struct Source {
     fs::path path;
 };
 
+// The message on one line: whatever of the list it quotes (a name, a field) cannot break the
+// line or drive the terminal.
 int Fail(const std::string& message)
 {
-    std::cerr << "mkpack: " << message << "\n";
+    std::cerr << "mkpack: " << toolio::Printable(message) << "\n";
     return 1;
 }
 
