@@ -32,7 +32,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -43,8 +42,8 @@ struct Source {
     fs::path path;
 };
 
-// The message on one line: whatever of the list it quotes (a name, a field) cannot break the
-// line or drive the terminal.
+// The message on one line: whatever it quotes (a name, a field, a path) is made printable, so it
+// cannot break the line or drive the terminal.
 int Fail(const std::string& message)
 {
     std::cerr << "mkpack: " << toolio::Printable(message) << "\n";
@@ -72,7 +71,7 @@ bool ListTree(const fs::path& dir, std::vector<Source>& sources, std::string& er
         sources.push_back({ it->path().lexically_relative(dir).generic_string(), it->path() });
     }
     if (ec) {
-        error = "cannot list " + toolio::Printable(dir.string()) + ": " + ec.message();
+        error = "cannot list " + dir.string() + ": " + ec.message();
         return false;
     }
     std::sort(sources.begin(), sources.end(),
@@ -151,7 +150,7 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
     std::vector<mkpack::ListItem> list;
     if (!mkpack::ReadPackList(in, list, error)
         || (checked && (!mkpack::CheckPackList(list, store, error) || !mkpack::CheckPackageTexts(list, error)))) {
-        error = toolio::Printable(listFile.string()) + ": " + error;
+        error = listFile.string() + ": " + error;
         return false;
     }
     // Sources are named relative to the list's own folder.
@@ -170,7 +169,7 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
             && (entry.mode == mkpack::Mode::None ? writer.Add(item, error)
                                                  : AddSource(writer, item, base / entry.source, error));
         if (!added) {
-            error = toolio::Printable(listFile.string()) + ": line " + std::to_string(entry.line) + ": " + error;
+            error = listFile.string() + ": line " + std::to_string(entry.line) + ": " + error;
             return false;
         }
         if (entry.mode != mkpack::Mode::None && mkpack::IsResourceScript(entry.name))
@@ -215,7 +214,7 @@ int main(int argc, char** argv)
     // The pack replaces OUT by a rename: never a folder, a device such as /dev/null or a FIFO.
     const fs::file_status outStatus = fs::status(out, ec);
     if (fs::exists(outStatus) && !fs::is_regular_file(outStatus))
-        return Fail(toolio::Printable(out.string()) + ": not a regular file: it is not replaced");
+        return Fail(out.string() + ": not a regular file: it is not replaced");
 
     // The tree is listed before anything is written, and a previous OUT inside it is left out.
     std::string error;
@@ -231,14 +230,14 @@ int main(int argc, char** argv)
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
         if (!file)
-            return Fail("cannot create " + toolio::Printable(temp.string()));
+            return Fail("cannot create " + temp.string());
         packw::Writer writer(file);
         ok = (isDir ? PackTree(writer, sources, store, error)
                     : PackList(writer, input, store, checked, error))
             && writer.Finish(error);
     }
     if (ok && std::rename(temp.c_str(), out.c_str()) != 0) {
-        error = "cannot write " + toolio::Printable(out.string());
+        error = "cannot write " + out.string();
         ok = false;
     }
     if (!ok) {
