@@ -38,6 +38,7 @@ std::string Noise(size_t n)
 const char* kList = R"(# every command of the install script
 -  -  s  setup.png                     files/banner.bin
 -  -  s  EULA.TXT                      files/eula.txt
+-  -  s  SETUP.RSC                     files/setup.rsc
 A  -  -  "s3cret Ü"
 I  -  -  "%InstallTo/Demo"
 X  1  -  "Desktop shortcut"
@@ -81,6 +82,7 @@ protected:
         std::filesystem::create_directories(src + "/files");
         WriteFileBytes(src + "/files/banner.bin", Noise(300));
         WriteFileBytes(src + "/files/eula.txt", "Agree.\n");
+        WriteFileBytes(src + "/files/setup.rsc", "XPID 0\nEND\n");
         // If R ever ran the program, it would leave a mark in the home folder.
         WriteFileBytes(src + "/files/demo", "#!/bin/sh\ntouch \"$HOME/ran\"\n" + Text(5000, 3));
         WriteFileBytes(src + "/files/readme.txt", "Read me.\n");

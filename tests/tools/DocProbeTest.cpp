@@ -157,9 +157,9 @@ TEST_F(DocProbe, AutosaveEveryHalfMinuteSavesInPlaceAndNothingElse)
 
 TEST_F(DocProbe, CommandLineFilesArriveAsOpenDocumentsEventsWithAbsolutePaths)
 {
-    std::string out = Run("cur\n", "a.txt missing.txt", dir.path());
+    // (A file that is not there ends the run before it starts: tools/bad-input.sh.)
+    std::string out = Run("cur\n", "a.txt", dir.path());
     EXPECT_NE(out.find("Loading doc file: " + dir.file("a.txt") + "\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("missing.txt"), std::string::npos);
     // The driver's opendoc is the same event.
     out = Run("opendoc " + dir.file("b.txt") + "\n");
     EXPECT_NE(out.find("type: open (mode 0) " + dir.file("b.txt")), std::string::npos) << out;

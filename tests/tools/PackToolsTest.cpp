@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -72,6 +73,19 @@ std::string Inflate(const std::string& stored, size_t size)
         != Z_OK)
         return "<bad stream>";
     return out.substr(0, n);
+}
+
+// The stream a single zlib call makes of the whole content: the bytes mkpack writes, however
+// it reads the content.
+std::string ZlibOf(const std::string& content, int level)
+{
+    uLongf size = compressBound(static_cast<uLong>(content.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()), level)
+        != Z_OK)
+        return "<no stream>";
+    return out.substr(0, size);
 }
 
 } // namespace
@@ -137,10 +151,12 @@ TEST_F(PackTools, BuildsAnInstallPackageFromAList)
     ASSERT_TRUE(WriteFileBytes(src + "/app", std::string(3000, 'a')));
     ASSERT_TRUE(WriteFileBytes(src + "/setup.rsc", "XPID 0\nEND\n"));
     ASSERT_TRUE(WriteFileBytes(src + "/banner.png", "PNG"));
+    ASSERT_TRUE(WriteFileBytes(src + "/eula.txt", "Agree.\n"));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
         "# the demo install script\n"
         "\n"
         "- - s setup.png src/banner.png\n"
+        "- - s EULA.TXT src/eula.txt\n"
         "I - - \"%InstallTo/My App\"\r\n"
         "X 1 - \"Desktop icon\"\n"
         "M 0 - \"%InstallTo/My App\"\n"
@@ -156,6 +172,7 @@ TEST_F(PackTools, BuildsAnInstallPackageFromAList)
     std::string stored = std::to_string(U32(packed, at - 28 + 4));
     EXPECT_EQ(list.out,
         "- - 3 3 setup.png\n"
+        "- - 7 7 EULA.TXT\n"
         "I - 0 0 %InstallTo/My App\n"
         "X 1 0 0 Desktop icon\n"
         "M 0 0 0 %InstallTo/My App\n"
@@ -172,16 +189,19 @@ TEST_F(PackTools, FileItemsOfAListAreZlibStreamsAndDataItemsStayAsTheyAre)
     // when it is stored or does not shrink; data items keep their bytes, to be read in place.
     std::string src = Folder("src");
     std::mt19937 rng(11);
-    std::string noise(70000, '\0'); // more than one 64 KiB stored block
+    // More than one 64 KiB stored block, and more than one piece of the reads from the file.
+    std::string noise(700000, '\0');
     for (char& c : noise)
         c = static_cast<char>(rng());
-    const std::string text(20000, 't');
+    const std::string text(600000, 't');
     ASSERT_TRUE(WriteFileBytes(src + "/noise", noise));
     ASSERT_TRUE(WriteFileBytes(src + "/text", text));
     ASSERT_TRUE(WriteFileBytes(src + "/empty", ""));
     ASSERT_TRUE(WriteFileBytes(src + "/banner.png", "PNG"));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
         "- - s setup.png src/banner.png\n"
+        "- - s EULA.TXT src/text\n"
+        "- - s SETUP.RSC src/text\n"
         "M 0 - \"%InstallTo/X\"\n"
         "F 0 s f-stored src/text\n"
         "G 0 s g-stored src/noise\n"
@@ -222,6 +242,7 @@ TEST_F(PackTools, FileItemsOfAListAreZlibStreamsAndDataItemsStayAsTheyAre)
             EXPECT_NE(stored, unpacked);
             EXPECT_EQ(packed.substr(data, 2), c.level0 ? "\x78\x01" : "\x78\x9c");
             EXPECT_EQ(Inflate(packed.substr(data, stored), unpacked), c.content);
+            EXPECT_TRUE(packed.substr(data, stored) == ZlibOf(c.content, c.level0 ? 0 : Z_DEFAULT_COMPRESSION));
         }
     }
 }
@@ -275,7 +296,8 @@ TEST_F(PackTools, ListsTheInstallerCannotUseAreRefusedNamingTheLine)
     }
     // The whole list is checked, the items after the end excepted; -s stores the script as
     // it has to be.
-    ASSERT_TRUE(WriteFileBytes(dir.file("good.lst"), banner + "- - z SETUP.RSC setup.rsc\n" + end + "Q 0 - never\n"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("good.lst"),
+        banner + "- - z SETUP.RSC setup.rsc\n- - s EULA.TXT banner.png\n" + end + "Q 0 - never\n"));
     EXPECT_EQ(MkPack("-s " + dir.file("good.pack") + " " + dir.file("good.lst")).status, 0);
 }
 
@@ -287,7 +309,8 @@ TEST_F(PackTools, APackageStringLongerThanTheInstallerKeepsIsWarnedAbout)
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"),
         "XPID 0\n*301," + std::string(259, 'k') + "\nMLTEXT 302\n" + line + "\n" + line + "\n" + line + "\n*\n*373,"
             + std::string(260, 'c') + "\n*5000," + std::string(300, 'f') + "\nEND\n"));
-    ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"), "- - s setup.png banner.png\n- - s SETUP.RSC setup.rsc\nE 0 - \"\"\n"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
+        "- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC setup.rsc\nE 0 - \"\"\n"));
     Result r = MkPack(dir.file("setup.dat") + " " + dir.file("setup.lst"));
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string rsc = dir.file("setup.rsc");
@@ -321,4 +344,142 @@ TEST_F(PackTools, PackLsRefusesMalformedPacksWithOneLine)
     }
     EXPECT_EQ(PackLs(dir.file("missing.pack")).status, 1);
     EXPECT_EQ(Run(FWK_PACKLS).status, 2);
+}
+
+TEST_F(PackTools, AHugeItemIsPackedInLittleMemory)
+{
+    // 192 MiB of zeros without disk blocks: deflated in moments, and a packer that held the
+    // item in memory would need three times the limit.
+    std::string in = Folder("huge");
+    const uint64_t size = 192ULL << 20;
+    ASSERT_TRUE(WriteFileBytes(in + "/zeros", ""));
+    ASSERT_EQ(truncate((in + "/zeros").c_str(), static_cast<off_t>(size)), 0);
+    // The peak of the packer alone: a child forked by a small, freshly started process (a
+    // child forked by this test would start with the test's own memory counted as its own).
+    Result peak = Run("python3 -c 'import os, sys\n"
+                      "pid = os.fork()\n"
+                      "if pid == 0: os.execv(sys.argv[1], sys.argv[1:])\n"
+                      "_, status, usage = os.wait4(pid, 0)\n"
+                      "print(usage.ru_maxrss if os.waitstatus_to_exitcode(status) == 0 else -1)' "
+        + std::string(FWK_MKPACK) + " " + dir.file("huge.pack") + " " + in);
+    ASSERT_EQ(peak.status, 0) << peak.err;
+    const long peakKiB = std::atol(peak.out.c_str());
+    ASSERT_GT(peakKiB, 0) << "mkpack failed";
+    EXPECT_LE(peakKiB, 64 * 1024);
+    Result list = PackLs(dir.file("huge.pack"));
+    const std::string packed = ReadFileBytes(dir.file("huge.pack"));
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "- - " + std::to_string(U32(packed, 8)) + " " + std::to_string(size) + " zeros\n");
+    EXPECT_LT(U32(packed, 8), 1u << 20);
+    // The stream inflates, a piece at a time, to as many zeros.
+    z_stream z {};
+    ASSERT_EQ(inflateInit(&z), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()) + 4 + 36);
+    z.avail_in = U32(packed, 8);
+    std::string piece(1 << 20, '\0');
+    uint64_t total = 0;
+    bool zeros = true;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(piece.data());
+        z.avail_out = static_cast<uInt>(piece.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        const size_t got = piece.size() - z.avail_out;
+        zeros = zeros && piece.find_first_not_of('\0') >= got;
+        total += got;
+    }
+    inflateEnd(&z);
+    EXPECT_EQ(status, Z_STREAM_END);
+    EXPECT_EQ(total, size);
+    EXPECT_TRUE(zeros);
+}
+
+TEST_F(PackTools, ItemsAfterTheEndItemAreNeitherReadNorPacked)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
+        "- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC banner.png\n"
+        "E 0 - \"\"\nF 0 s later.txt no-such-file\n- - s other.png no-such-file\n"));
+    Result r = MkPack(dir.file("setup.dat") + " " + dir.file("setup.lst"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PackLs(dir.file("setup.dat")).out,
+        "- - 3 3 setup.png\n- - 3 3 EULA.TXT\n- - 3 3 SETUP.RSC\nE 0 0 0 \n");
+}
+
+TEST_F(PackTools, ARefusedItemNamesItsLineAndShowsItsNamePrintable)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    const std::string head = "- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC banner.png\n"
+                             "M 0 - \"%InstallTo/X\"\n";
+    const struct {
+        std::string item;
+        std::string message;
+    } cases[] = {
+        { "F 0 s \"bad\xff\x1b[2Jname\" banner.png", "line 5: item name is not well-formed UTF-8: bad\\xff\\x1b[2Jname" },
+        { "F 0 - \"\xc3\" ", "line 5: item name is not well-formed UTF-8: \\xc3" },
+        { "F 0 s " + std::string(780, 'n') + " banner.png", "line 5: item name longer than 779 characters" },
+        { "F 0 s x.txt no-such-file", "line 5: " + dir.file("no-such-file") + ": No such file" },
+        { "F 0 z x.txt .", "line 5: " + dir.file(".") + ": is a folder, not a file" },
+        { "F \x1b[2J s x.txt banner.png", "line 5: the option digit must be one printable character or '-': \\x1b[2J" },
+        { "- - z \"a\x1b.RSC\" banner.png", "line 5: a\\x1b.RSC is read in place by the installer" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(dir.file("bad.lst"), head + c.item + "\nE 0 - \"\"\n"));
+        Result r = MkPack(dir.file("bad.pack") + " " + dir.file("bad.lst"));
+        EXPECT_EQ(r.status, 1) << c.item;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.find_first_of("\x1b\xff\xc3"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::ifstream(dir.file("bad.pack")).good()) << c.item;
+    }
+}
+
+TEST_F(PackTools, AnInstallPackageNeedsItsAgreementAndResourceScript)
+{
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    const std::string banner = "- - s setup.png banner.png\n", eula = "- - s EULA.TXT banner.png\n",
+                      rsc = "- - s Setup.rsc banner.png\n", end = "E 0 - \"\"\n";
+    const struct {
+        std::string list;
+        const char* missing;
+    } cases[] = {
+        { banner + rsc + end, "line 3: the list ends without the agreement EULA.TXT (" },
+        { banner + eula + end, "line 3: the list ends without a resource script *.RSC (" },
+        { banner + end, "line 2: the list ends without the agreement EULA.TXT and a resource script *.RSC (" },
+        // Texts after the end item are never read.
+        { banner + end + eula + rsc, "line 4: the list ends without the agreement EULA.TXT and a resource script" },
+        // An item without data is no text.
+        { banner + "- - - EULA.TXT\n" + rsc + end, "line 4: the list ends without the agreement EULA.TXT (" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(dir.file("bad.lst"), c.list));
+        Result r = MkPack(dir.file("bad.pack") + " " + dir.file("bad.lst"));
+        EXPECT_EQ(r.status, 1) << c.list;
+        EXPECT_NE(r.err.find(c.missing), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(MkPack("--unchecked " + dir.file("bad.pack") + " " + dir.file("bad.lst")).status, 0) << c.list;
+        std::remove(dir.file("bad.pack").c_str());
+    }
+    ASSERT_TRUE(WriteFileBytes(dir.file("good.lst"), banner + eula + rsc + end));
+    EXPECT_EQ(MkPack(dir.file("good.pack") + " " + dir.file("good.lst")).status, 0);
+}
+
+TEST_F(PackTools, PackLsShowsWhatIsNotPrintableEscaped)
+{
+    // The stored password of "pass1": p, a and s masked are the letters U+00D5, U+00C4 and
+    // U+00D6, but 1 masked is U+0094, a C1 control character.
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
+        "- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC banner.png\n"
+        "A - - pass1\nE 0 - \"\"\n"));
+    ASSERT_EQ(MkPack(dir.file("setup.dat") + " " + dir.file("setup.lst")).status, 0);
+    Result r = PackLs(dir.file("setup.dat"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nA - 0 0 \xc3\x95\xc3\x84\xc3\x96\xc3\x96\\xc2\\x94\n"), std::string::npos) << r.out;
+
+    // A file name with a line feed and an escape character stays on its line.
+    std::string in = Folder("odd");
+    ASSERT_TRUE(WriteFileBytes(in + "/a\nb\x1b", "x"));
+    ASSERT_EQ(MkPack(dir.file("odd.pack") + " " + in).status, 0);
+    EXPECT_EQ(PackLs(dir.file("odd.pack")).out, "- - 1 1 a\\x0ab\\x1b\n");
 }

@@ -44,6 +44,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tools/common/InputFile.h"
 #include "tools/docprobe/DocTypeText.h"
 #include "tools/docprobe/ProbeDoc.h"
 #include "tools/docprobe/ProbeTypeMgr.h"
@@ -52,7 +53,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -60,13 +60,12 @@
 
 namespace {
 
+// A file a command names; ok false when it is not a readable regular file.
 std::string ReadFile(const std::string& name, bool& ok)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    ok = static_cast<bool>(in) || in.eof();
-    return text.str();
+    std::string bytes, error;
+    ok = toolio::ReadInputFile(name, bytes, error);
+    return bytes;
 }
 
 // The application object: a window closed by its close box or by the document manager is the
@@ -325,15 +324,21 @@ int main(int argc, char** argv)
     // Nothing to do and nothing that would end the run: it would wait for ever.
     if (commandsFile.empty() && rest.size() == 1)
         return Usage(false);
+    // Every file named is read before anything starts: one that cannot be read
+    // (missing, a folder, a device, a FIFO) ends the run with one line and status 1.
+    std::string types, script, text, problem;
+    bool readable = (typesFile.empty() || toolio::ReadInputFile(typesFile, types, problem))
+        && (commandsFile.empty() || toolio::ReadInputFile(commandsFile, script, problem));
+    for (size_t i = 1; i < rest.size() && readable; ++i)
+        readable = toolio::ReadInputFile(rest[i], text, problem);
+    if (!readable) {
+        std::fprintf(stderr, "docprobe: cannot read %s\n", problem.c_str());
+        return 1;
+    }
     Probe probe;
     g_probe = &probe;
     if (!typesFile.empty()) {
-        bool ok = true;
-        DocTypeText text = ParseDocTypeText(ReadFile(typesFile, ok));
-        if (!ok) {
-            std::fprintf(stderr, "docprobe: cannot read %s\n", typesFile.c_str());
-            return 2;
-        }
+        DocTypeText text = ParseDocTypeText(types);
         for (const std::string& e : text.errors)
             std::printf("types: %s\n", e.c_str());
         probe.lines = std::move(text.types);
@@ -357,12 +362,6 @@ int main(int argc, char** argv)
     std::printf("docprobe: %s backend, %zu types\n", platform::Windows()->Name(), probe.types.size());
     std::fflush(stdout);
     if (!commandsFile.empty()) {
-        bool ok = true;
-        std::string script = ReadFile(commandsFile, ok);
-        if (!ok) {
-            std::fprintf(stderr, "docprobe: cannot read %s\n", commandsFile.c_str());
-            return 2;
-        }
         StartCommands(script);
     } else if (platform::Headless() && !std::getenv("FWK_EVENT_SCRIPT")) {
         // No user can close a window that is not shown, and no event script will: the run

@@ -10,9 +10,10 @@
 #include "fwkw/sdk/ISessionMgr.h"
 #include "tools/gfxprobe/DrawScript.h"
 
+#include "tools/common/InputFile.h"
+#include "tools/common/Printable.h"
+
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace {
@@ -47,30 +48,28 @@ int RunDraw(char** operands)
     uint32_t w, h;
     if (!ParseSide(operands[0], &w) || !ParseSide(operands[1], &h))
         return ProbeFail("W and H must be whole numbers from 1 to " + std::to_string(IMG_MAX_SIDE));
-    std::ifstream in(operands[2], std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf()))
-        return ProbeFail(std::string("cannot read ") + operands[2]);
+    std::string text, error;
+    if (!toolio::ReadInputFile(operands[2], text, error))
+        return ProbeFail("cannot read " + error);
     std::wstring outName = ProbeFileName(operands[3]);
     if (GetImageFileType(outName.c_str()) == IMGFILE_NONE)
-        return ProbeFail(std::string("no image type for ") + operands[3]);
+        return ProbeFail("no image type for " + toolio::Printable(operands[3]));
 
     Ref<IMObject> palette(MakePaletteMgr());  // colour references resolve as in the program
     ProbeSession session;
     pgp[GP_SESSION_MGR] = &session;
     Ref<IImage> image(MakeImage(w, h));
-    std::string error;
     bool ok = false;
     if (image) {
         Ref<IDraw> dc(MakeDraw(image.get()));
-        ok = RunDrawScript(dc.get(), text.str(), &error);
+        ok = RunDrawScript(dc.get(), text, &error);
     }
     pgp[GP_SESSION_MGR] = nullptr;
     if (!image)
         return ProbeFail("cannot make the image");
     if (!ok)
-        return ProbeFail(std::string(operands[2]) + ": " + error);
+        return ProbeFail(toolio::Printable(operands[2]) + ": " + error);
     if (!SaveImgFile(outName.c_str(), image.get()))
-        return ProbeFail(std::string("cannot save ") + operands[3]);
+        return ProbeFail("cannot save " + toolio::Printable(operands[3]));
     return 0;
 }

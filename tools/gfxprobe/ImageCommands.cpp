@@ -5,14 +5,37 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IImage.h"
 
+#include "tools/common/InputFile.h"
+#include "tools/common/Printable.h"
+
 #include <cstdio>
 #include <string>
 
+namespace {
+
+// The image of a file named on the command line; null with the reason shown. Only a regular
+// file is opened, so a folder, a device or a FIFO is refused at once.
+IImage* LoadImage(const char* operand)
+{
+    std::string error;
+    toolio::InputFile file;
+    if (!file.Open(operand, error)) {
+        ProbeFail("cannot load " + error);
+        return nullptr;
+    }
+    IImage* image = MakeImage(ProbeFileName(operand).c_str());
+    if (!image)
+        ProbeFail("cannot load " + toolio::Printable(operand));
+    return image;
+}
+
+} // namespace
+
 int RunDump(char** operands)
 {
-    Ref<IImage> image(MakeImage(ProbeFileName(operands[0]).c_str()));
+    Ref<IImage> image(LoadImage(operands[0]));
     if (!image)
-        return ProbeFail(std::string("cannot load ") + operands[0]);
+        return 1;
     const auto* info = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
     std::string out = std::to_string(info->width) + " " + std::to_string(info->height) + "\n";
     char hex[10];
@@ -32,10 +55,10 @@ int RunDump(char** operands)
 
 int RunConvert(char** operands)
 {
-    Ref<IImage> image(MakeImage(ProbeFileName(operands[0]).c_str()));
+    Ref<IImage> image(LoadImage(operands[0]));
     if (!image)
-        return ProbeFail(std::string("cannot load ") + operands[0]);
+        return 1;
     if (!SaveImgFile(ProbeFileName(operands[1]).c_str(), image.get()))
-        return ProbeFail(std::string("cannot save ") + operands[1]);
+        return ProbeFail("cannot save " + toolio::Printable(operands[1]));
     return 0;
 }

@@ -6,7 +6,8 @@
 //   mkpack [-s] [--unchecked] OUT LIST
 //                          builds an install package from an item list (tools/README.md); a
 //                          list that would give a package the installer cannot use (no E, an
-//                          unknown letter, no banner, ...) is refused naming its line, unless
+//                          unknown letter, no banner, no agreement or resource script, ...) is
+//                          refused naming its line, unless
 //                          --unchecked, which the installer's tests use to make such packages
 //
 // -s stores every item as is, for packs whose items are read in place (the built-in pack: its
@@ -14,20 +15,23 @@
 // are always zlib streams, at deflate level 0 when they are stored (mode s, or -s) or when
 // deflating does not make them smaller: the installer then checks every file it writes.
 //
-// Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched;
+// Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched (an
+// OUT that exists must be a regular file);
 // 2 with the usage for a wrong command line (--help prints it and exits with 0).
 
 #include "setup/sdk/ISetup.h"
 #include "tools/mkpack/PackList.h"
 #include "tools/mkpack/PackStrings.h"
 #include "tools/packwriter/PackWriter.h"
+#include "tools/common/InputFile.h"
+#include "tools/common/Printable.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sys/stat.h>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -38,31 +42,22 @@ struct Source {
     fs::path path;
 };
 
+// The message on one line: whatever it quotes (a name, a field, a path) is made printable, so it
+// cannot break the line or drive the terminal.
 int Fail(const std::string& message)
 {
-    std::cerr << "mkpack: " << message << "\n";
+    std::cerr << "mkpack: " << toolio::Printable(message) << "\n";
     return 1;
 }
 
-bool ReadSource(const fs::path& path, std::string& data, uint64_t& ticks, std::string& error)
+// Adds an item whose content is the file at path, with the file's modification time.
+bool AddSource(packw::Writer& writer, packw::Item& item, const fs::path& path, std::string& error)
 {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a readable file: " + path.string();
+    toolio::InputFile file;
+    if (!file.Open(path.string(), error))
         return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
-        return false;
-    }
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    ticks = packw::TicksFromUnix(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
-    return true;
+    item.fileTime = packw::TicksFromUnix(file.MTimeSeconds(), file.MTimeNanoseconds());
+    return writer.AddFile(item, file, error);
 }
 
 // Every regular file under dir (links to files included), sorted by name.
@@ -91,7 +86,7 @@ bool PackTree(
         packw::Item item;
         item.name = source.name;
         item.deflate = !store;
-        if (!ReadSource(source.path, item.data, item.fileTime, error) || !writer.Add(item, error))
+        if (!AddSource(writer, item, source.path, error))
             return false;
     }
     return true;
@@ -138,15 +133,23 @@ bool MaskPassword(const std::string& utf8, std::string& out, std::string& error)
     return true;
 }
 
+// The package string warnings of a resource script item's source.
+void WarnLongPackageStrings(const fs::path& source)
+{
+    std::ifstream script(source, std::ios::binary);
+    for (const std::string& warning : mkpack::LongPackageStrings(script))
+        std::cerr << "mkpack: warning: " << toolio::Printable(source.string()) << ": " << warning << "\n";
+}
+
 bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool checked, std::string& error)
 {
-    std::ifstream in(listFile);
-    if (!in) {
-        error = "cannot open " + listFile.string();
+    std::string text;
+    if (!toolio::ReadInputFile(listFile.string(), text, error))
         return false;
-    }
+    std::istringstream in(text);
     std::vector<mkpack::ListItem> list;
-    if (!mkpack::ReadPackList(in, list, error) || (checked && !mkpack::CheckPackList(list, store, error))) {
+    if (!mkpack::ReadPackList(in, list, error)
+        || (checked && (!mkpack::CheckPackList(list, store, error) || !mkpack::CheckPackageTexts(list, error)))) {
         error = listFile.string() + ": " + error;
         return false;
     }
@@ -155,10 +158,6 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
     for (const mkpack::ListItem& entry : list) {
         packw::Item item;
         item.name = entry.name;
-        if (entry.command == 'A' && !MaskPassword(entry.name, item.name, error)) {
-            error = listFile.string() + ": line " + std::to_string(entry.line) + ": " + error;
-            return false;
-        }
         item.command = entry.command;
         item.option = entry.option;
         item.deflate = entry.mode == mkpack::Mode::Deflate && !store;
@@ -166,17 +165,18 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
         // one whole by its Adler-32; data items stay as given, to be read in place.
         item.checked
             = entry.mode != mkpack::Mode::None && (entry.command == 'F' || entry.command == 'G');
-        if (entry.mode != mkpack::Mode::None
-            && !ReadSource(base / entry.source, item.data, item.fileTime, error)) {
+        const bool added = (entry.command != 'A' || MaskPassword(entry.name, item.name, error))
+            && (entry.mode == mkpack::Mode::None ? writer.Add(item, error)
+                                                 : AddSource(writer, item, base / entry.source, error));
+        if (!added) {
             error = listFile.string() + ": line " + std::to_string(entry.line) + ": " + error;
             return false;
         }
-        if (mkpack::IsResourceScript(entry.name)) {
-            for (const std::string& warning : mkpack::LongPackageStrings(item.data))
-                std::cerr << "mkpack: warning: " << (base / entry.source).string() << ": " << warning << "\n";
-        }
-        if (!writer.Add(item, error))
-            return false;
+        if (entry.mode != mkpack::Mode::None && mkpack::IsResourceScript(entry.name))
+            WarnLongPackageStrings(base / entry.source);
+        // The installer reads nothing after the end item: what follows is neither read nor packed.
+        if (entry.command == 'E')
+            break;
     }
     return true;
 }
@@ -209,9 +209,12 @@ int main(int argc, char** argv)
     const fs::path out = args[0];
     const fs::path input = args[1];
     std::error_code ec;
+    // Anything but a folder is read as a list, which must be a regular file.
     bool isDir = fs::is_directory(input, ec);
-    if (!isDir && !fs::is_regular_file(input, ec))
-        return Fail("no such folder or list: " + input.string());
+    // The pack replaces OUT by a rename: never a folder, a device such as /dev/null or a FIFO.
+    const fs::file_status outStatus = fs::status(out, ec);
+    if (fs::exists(outStatus) && !fs::is_regular_file(outStatus))
+        return Fail(out.string() + ": not a regular file: it is not replaced");
 
     // The tree is listed before anything is written, and a previous OUT inside it is left out.
     std::string error;

@@ -192,4 +192,25 @@ bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::strin
     return true;
 }
 
+bool CheckPackageTexts(const std::vector<ListItem>& items, std::string& error)
+{
+    bool agreement = false, script = false;
+    for (const ListItem& item : items) {
+        if (item.command == 'E')
+            break;
+        if (item.command != 0 || item.mode == Mode::None)
+            continue;
+        agreement = agreement || SameName(item.name, "EULA.TXT");
+        script = script || IsResourceScript(item.name);
+    }
+    if (agreement && script)
+        return true;
+    const std::string missing = !agreement && !script ? "the agreement EULA.TXT and a resource script *.RSC"
+        : !agreement                                  ? "the agreement EULA.TXT"
+                                                      : "a resource script *.RSC";
+    error = AtLine(items.empty() ? 0 : items.back().line,
+        "the list ends without " + missing + " (the installer's texts), which the installer needs");
+    return false;
+}
+
 } // namespace mkpack

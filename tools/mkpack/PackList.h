@@ -33,6 +33,11 @@ bool ReadPackList(std::istream& in, std::vector<ListItem>& items, std::string& e
 // script) deflated while storeAll is off. False with "line N: reason" in error at the first.
 bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::string& error);
 
+// Checks that a list gives the installer its texts: the agreement "EULA.TXT" and a resource
+// script "*.RSC" (the wizard's strings), data items before the end item. False naming what is
+// missing in error.
+bool CheckPackageTexts(const std::vector<ListItem>& items, std::string& error);
+
 // True when an item of this name is the package's resource script ("*.RSC", any case).
 bool IsResourceScript(const std::string& name);
 

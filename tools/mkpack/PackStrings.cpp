@@ -1,7 +1,6 @@
 #include "tools/mkpack/PackStrings.h"
 
 #include <cstdlib>
-#include <sstream>
 
 namespace mkpack {
 
@@ -27,17 +26,15 @@ unsigned long LeadingId(const std::string& s, size_t& end)
 
 } // namespace
 
-std::vector<std::string> LongPackageStrings(const std::string& script)
+std::vector<std::string> LongPackageStrings(std::istream& in)
 {
     std::vector<std::string> found;
-    auto check = [&](unsigned long id, int line, const std::string& text) {
-        size_t n = Chars(text);
+    auto check = [&](unsigned long id, int line, size_t n) {
         if (id >= 300 && id <= 387 && n > kPackageStringChars)
             found.push_back("line " + std::to_string(line) + ": package string " + std::to_string(id)
                 + " has " + std::to_string(n) + " characters; the installer shows only the first "
                 + std::to_string(kPackageStringChars));
     };
-    std::istringstream in(script);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -50,19 +47,19 @@ std::vector<std::string> LongPackageStrings(const std::string& script)
             // "*ID,text": the rest of the line after the comma.
             unsigned long id = LeadingId(line.substr(1), end);
             if (id && 1 + end < line.size() && line[1 + end] == ',')
-                check(id, number, line.substr(2 + end));
+                check(id, number, Chars(line.substr(2 + end)));
         } else if (line.starts_with("MLTEXT ")) {
             // The lines up to one that begins with '*', each with its line end.
             unsigned long id = LeadingId(line.substr(7), end);
             const int first = number;
-            std::string text;
+            size_t chars = 0;
             while (std::getline(in, line)) {
                 ++number;
                 if (line.starts_with('*'))
                     break;
-                text += line + "\n";
+                chars += Chars(line) + 1;
             }
-            check(id, first, text);
+            check(id, first, chars);
         }
     }
     return found;

@@ -3,6 +3,7 @@
 // than the installer keeps: it passes each through a path-sized buffer and shows only the first
 // kPackageStringChars characters.
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace mkpack {
 constexpr size_t kPackageStringChars = 259;
 
 // One "line N: package string ID has C characters ..." text per string that is too long, N the
-// script line where the string begins. script is the resource script's UTF-8 text.
-std::vector<std::string> LongPackageStrings(const std::string& script);
+// script line where the string begins. script reads the resource script's UTF-8 text, a line at
+// a time: a script of any size is checked in little memory.
+std::vector<std::string> LongPackageStrings(std::istream& script);
 
 } // namespace mkpack

@@ -1,5 +1,9 @@
 #include "tools/packwriter/PackWriter.h"
 
+#include "tools/common/Printable.h"
+#include "tools/common/Utf8.h"
+#include "tools/packwriter/ZlibCopy.h"
+
 #include <stdexcept>
 #include <zlib.h>
 
@@ -35,41 +39,12 @@ void PutU64(std::string& s, size_t at, uint64_t v)
 long Utf8Chars(const std::string& text)
 {
     long chars = 0;
-    size_t i = 0;
-    auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    while (i < text.size()) {
-        unsigned char c = at(i);
-        size_t extra;
-        uint32_t value;
-        if (c == 0)
+    for (size_t i = 0; i < text.size(); ++chars) {
+        uint32_t value = 0;
+        size_t n = toolio::Utf8Sequence(text, i, value);
+        if (n == 0 || value == 0)
             return -1;
-        if (c < 0x80) {
-            extra = 0;
-            value = c;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            value = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            value = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            value = c & 0x07;
-        } else {
-            return -1;
-        }
-        if (i + extra >= text.size())
-            return -1;
-        for (size_t k = 1; k <= extra; ++k) {
-            if ((at(i + k) & 0xC0) != 0x80)
-                return -1;
-            value = (value << 6) | (at(i + k) & 0x3F);
-        }
-        if ((extra == 2 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF)))
-            || (extra == 3 && (value < 0x10000 || value > 0x10FFFF)))
-            return -1;
-        i += extra + 1;
-        ++chars;
+        i += n;
     }
     return chars;
 }
@@ -110,6 +85,54 @@ std::string StoredBytes(const Item& item)
     return ZlibStream(item.data, 0);
 }
 
+// The name must be well-formed UTF-8 of at most kMaxNameChars characters, and the content must
+// fit the 32-bit unpacked size.
+bool CheckItem(const std::string& name, uint64_t size, std::string& error)
+{
+    long chars = Utf8Chars(name);
+    if (chars < 0) {
+        error = "item name is not well-formed UTF-8: " + toolio::Printable(name);
+        return false;
+    }
+    if (static_cast<size_t>(chars) > kMaxNameChars) {
+        error = "item name longer than " + std::to_string(kMaxNameChars)
+            + " characters: " + toolio::Printable(name);
+        return false;
+    }
+    if (size > 0xFFFFFFFFULL) {
+        error = "item too large for a pack: " + toolio::Printable(name);
+        return false;
+    }
+    return true;
+}
+
+uint64_t HeaderLength(const std::string& name)
+{
+    return kNameOffset + ((name.size() + 1 + 3) & ~uint64_t(3));
+}
+
+// The data is followed by 1 to 4 zero bytes, up to a multiple of 4.
+uint64_t EntryLength(uint64_t header, uint64_t stored)
+{
+    return (header + stored + 4) & ~uint64_t(3);
+}
+
+// The entry's header bytes, the name and its zero fill included.
+std::string EntryHeader(const Item& item, uint64_t stored, uint64_t unpacked)
+{
+    const uint64_t header = HeaderLength(item.name);
+    std::string bytes(static_cast<size_t>(header), '\0');
+    PutU32(bytes, 0, static_cast<uint32_t>(EntryLength(header, stored)));
+    PutU32(bytes, 4, static_cast<uint32_t>(stored));
+    PutU32(bytes, 8, static_cast<uint32_t>(unpacked));
+    PutU64(bytes, 12, item.fileTime);
+    PutU16(bytes, 20, static_cast<uint16_t>(header));
+    bytes[26] = static_cast<char>(item.command);
+    bytes[27] = static_cast<char>(item.option);
+    bytes.replace(kNameOffset, item.name.size(), item.name);
+    return bytes;
+}
+
 } // namespace
 
 uint64_t TicksFromUnix(int64_t seconds, uint32_t nanoseconds)
@@ -119,38 +142,23 @@ uint64_t TicksFromUnix(int64_t seconds, uint32_t nanoseconds)
 
 std::string EncodeEntry(const Item& item, std::string& error)
 {
-    long chars = Utf8Chars(item.name);
-    if (chars < 0) {
-        error = "item name is not well-formed UTF-8: " + item.name;
+    if (!CheckItem(item.name, item.data.size(), error))
         return {};
-    }
-    if (static_cast<size_t>(chars) > kMaxNameChars) {
-        error = "item name longer than " + std::to_string(kMaxNameChars)
-            + " characters: " + item.name;
-        return {};
-    }
     std::string deflated = StoredBytes(item);
     if (item.checked && deflated.empty()) {
-        error = "item cannot be made a zlib stream: " + item.name;
+        error = "item cannot be made a zlib stream: " + toolio::Printable(item.name);
         return {};
     }
     const std::string& stored = deflated.empty() ? item.data : deflated;
-    uint64_t header = kNameOffset + ((item.name.size() + 1 + 3) & ~size_t(3));
-    uint64_t length = (header + stored.size() + 4) & ~uint64_t(3);
-    if (item.data.size() > 0xFFFFFFFFULL || length > kMaxPackSize) {
-        error = "item too large for a pack: " + item.name;
+    const uint64_t header = HeaderLength(item.name);
+    const uint64_t length = EntryLength(header, stored.size());
+    if (length > kMaxPackSize) {
+        error = "item too large for a pack: " + toolio::Printable(item.name);
         return {};
     }
-    std::string entry(static_cast<size_t>(length), '\0');
-    PutU32(entry, 0, static_cast<uint32_t>(length));
-    PutU32(entry, 4, static_cast<uint32_t>(stored.size()));
-    PutU32(entry, 8, static_cast<uint32_t>(item.data.size()));
-    PutU64(entry, 12, item.fileTime);
-    PutU16(entry, 20, static_cast<uint16_t>(header));
-    entry[26] = static_cast<char>(item.command);
-    entry[27] = static_cast<char>(item.option);
-    entry.replace(kNameOffset, item.name.size(), item.name);
-    entry.replace(static_cast<size_t>(header), stored.size(), stored);
+    std::string entry = EntryHeader(item, stored.size(), item.data.size());
+    entry += stored;
+    entry.resize(static_cast<size_t>(length), '\0');
     return entry;
 }
 
@@ -179,10 +187,69 @@ bool Writer::Add(const Item& item, std::string& error)
         return false;
     // The end word must still fit after this entry.
     if (m_size + entry.size() + 4 > kMaxPackSize) {
-        error = "pack would exceed 4 GiB at item " + item.name;
+        error = "pack would exceed 4 GiB at item " + toolio::Printable(item.name);
         return false;
     }
     return Put(entry, error);
+}
+
+bool Writer::Seek(uint64_t position, std::string& error)
+{
+    m_out.seekp(static_cast<std::streamoff>(position));
+    if (!m_out) {
+        error = "cannot seek in the pack";
+        return false;
+    }
+    return true;
+}
+
+bool Writer::AddFile(const Item& item, toolio::InputFile& file, std::string& error)
+{
+    const uint64_t size = file.Size();
+    if (!CheckItem(item.name, size, error))
+        return false;
+    const uint64_t start = m_size;
+    const uint64_t data = start + HeaderLength(item.name);
+    // The data goes first, after room for the header, which is written once the stored size is
+    // known.
+    uint64_t stored = 0;
+    bool fits = false;
+    if (!Seek(data, error))
+        return false;
+    if (item.deflate && size > 0) {
+        // Equal sizes would read as "stored as is", so only a strictly smaller stream is kept;
+        // deflating stops as soon as it cannot be, and the content is then written again over
+        // the part written, from the file's start.
+        if (!WriteZlib(file, m_out, Z_DEFAULT_COMPRESSION, size, stored, fits, error))
+            return false;
+        if (!fits && (!Seek(data, error) || !file.Rewind(error)))
+            return false;
+    }
+    if (!fits && item.checked) {
+        // Level 0 adds a few bytes per 64 KiB block, so the stored size always differs from the
+        // content's and the item reads as a stream.
+        if (!WriteZlib(file, m_out, 0, 0, stored, fits, error))
+            return false;
+    } else if (!fits) {
+        if (!WriteCopy(file, m_out, error))
+            return false;
+        stored = size;
+    }
+    const uint64_t length = EntryLength(data - start, stored);
+    if (start + length + 4 > kMaxPackSize) {
+        error = "pack would exceed 4 GiB at item " + toolio::Printable(item.name);
+        return false;
+    }
+    const std::string fill(static_cast<size_t>(start + length - data - stored), '\0');
+    if (!Put(fill, error) || !Seek(start, error))
+        return false;
+    m_out.write(EntryHeader(item, stored, size).data(), static_cast<std::streamsize>(data - start));
+    if (!m_out || !Seek(start + length, error)) {
+        error = "write failed";
+        return false;
+    }
+    m_size = start + length;
+    return true;
 }
 
 bool Writer::Finish(std::string& error)

@@ -11,6 +11,8 @@
 //   the name, a 0 byte and zero fill up to the header length, the data, 1 to 4 zero bytes
 // and last the end word 0xFFFFFFFF. All numbers little-endian.
 
+#include "tools/common/InputFile.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -45,12 +47,17 @@ public:
     explicit Writer(std::ostream& out);
 
     bool Add(const Item& item, std::string& error);
+    // Adds an item whose content is the file's (item.data is not used), read in pieces, so a
+    // file of any size up to 4 GiB costs a few hundred KiB of memory. The output stream must
+    // be seekable. After a failed AddFile the pack is to be abandoned.
+    bool AddFile(const Item& item, toolio::InputFile& file, std::string& error);
     bool Finish(std::string& error);
     // Bytes written so far.
     uint64_t Size() const { return m_size; }
 
 private:
     bool Put(const std::string& bytes, std::string& error);
+    bool Seek(uint64_t position, std::string& error);
 
     std::ostream& m_out;
     uint64_t m_size = 0;

@@ -1,0 +1,45 @@
+#pragma once
+// Opening the files that a tool's user names as its input. Only regular files are taken: a
+// folder, a device such as /dev/null or a FIFO is refused at once with a reason (a FIFO is opened
+// without waiting for a writer, so a tool never hangs on one), and read errors are reported
+// instead of ending the input early.
+
+#include <cstdint>
+#include <string>
+
+namespace toolio {
+
+// An open regular file, closed with the object.
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // Opens path for reading; false with "PATH: reason" in error (PATH shown printable).
+    bool Open(const std::string& path, std::string& error);
+    // Reads up to cap bytes; got 0 at the end. False with a reason in error.
+    bool Read(char* buffer, size_t cap, size_t& got, std::string& error);
+    // Back to the first byte.
+    bool Rewind(std::string& error);
+
+    uint64_t Size() const { return m_size; }
+    // The path as errors show it.
+    const std::string& Shown() const { return m_shown; }
+    // Modification time, seconds and nanoseconds since 1970.
+    int64_t MTimeSeconds() const { return m_mtimeSeconds; }
+    uint32_t MTimeNanoseconds() const { return m_mtimeNanoseconds; }
+
+private:
+    int m_fd = -1;
+    std::string m_shown;  // the path as shown in errors
+    uint64_t m_size = 0;
+    int64_t m_mtimeSeconds = 0;
+    uint32_t m_mtimeNanoseconds = 0;
+};
+
+// The whole content of a regular file; false with "PATH: reason" in error.
+bool ReadInputFile(const std::string& path, std::string& bytes, std::string& error);
+
+} // namespace toolio
