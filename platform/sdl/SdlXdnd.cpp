@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlXdnd.h"
 
+#include "platform/sdl/X11ErrorTrap.h"
 #include "platform/sdl/X11Lib.h"
 
 #include <utility>
@@ -14,9 +15,14 @@ namespace {
 
 // The most of a property read at once, in 32-bit units: 64 MiB, far above any dragged HTML.
 constexpr long PROPERTY_LIMIT = 1L << 24;
+// The most types read from a source's type list (a source offers a few dozen). The list is
+// read on the loop's thread at every enter.
+constexpr long TYPE_LIMIT = 256;
 
 void AppendUtf8(std::string& out, uint32_t c)
 {
+    if (c >= 0xD800 && c < 0xE000)
+        c = 0xFFFD; // a surrogate on its own encodes no character
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -34,9 +40,9 @@ void AppendUtf8(std::string& out, uint32_t c)
     }
 }
 
-// Dragged HTML as UTF-8. Browsers give it as UTF-8, or as UTF-16 (Firefox), with a byte order
-// mark or, little-endian, without one: its ASCII then shows as every other byte 0.
-std::string HtmlAsUtf8(const uint8_t* data, size_t n)
+} // namespace
+
+std::string DraggedHtmlAsUtf8(const uint8_t* data, size_t n)
 {
     bool big = n >= 2 && data[0] == 0xFE && data[1] == 0xFF;
     bool little = n >= 2 && data[0] == 0xFF && data[1] == 0xFE;
@@ -62,8 +68,6 @@ std::string HtmlAsUtf8(const uint8_t* data, size_t n)
     }
     return out;
 }
-
-} // namespace
 
 bool XdndTracker::DropPoint(unsigned long xwindow, int32_t& rootX, int32_t& rootY) const
 {
@@ -97,13 +101,15 @@ void XdndTracker::Watch(const SDL_SysWMmsg& msg)
         m_offersHtml = OffersHtml(m.display, m);
     } else if (m.message_type == m_leave) {
         m_offersHtml = false;
-    } else if (m.message_type == m_drop && std::exchange(m_offersHtml, false)) {
+    } else if (m.message_type == m_drop && std::exchange(m_offersHtml, false) && m_ours(m.window)) {
         // Asked before SDL asks for its own type: the source answers both before SDL tells it
-        // the drop is finished.
+        // the drop is finished. The message's window field is the source's word: it is the
+        // requestor only when it is ours.
         const X11Lib* x = LoadX11();
+        X11ErrorTrap trap(*x, m.display);
         x->XConvertSelection(m.display, m_selection, m_html, m_property, m.window, static_cast<Time>(m.data.l[2]));
-        x->XFlush(m.display);
-        m_htmlAsked = m.window;
+        if (!trap.Failed())
+            m_htmlAsked = m.window;
     }
 }
 
@@ -146,14 +152,16 @@ bool XdndTracker::OffersHtml(Display* display, const XClientMessageEvent& enter)
         }
         return false;
     }
+    // The source window is named by the message: it may not exist.
     const X11Lib* x = LoadX11();
+    X11ErrorTrap trap(*x, display);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (x->XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), m_typeList, 0, PROPERTY_LIMIT,
-            False, XA_ATOM, &type, &format, &count, &after, &data) == Success && data) {
+    if (x->XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), m_typeList, 0, TYPE_LIMIT, False,
+            XA_ATOM, &type, &format, &count, &after, &data) == Success && data) {
         const auto* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; format == 32 && i < count && !found; ++i)
             found = atoms[i] == m_html;
@@ -212,7 +220,7 @@ void XdndTracker::OnSelection(const XSelectionEvent& s, std::vector<Notice>& out
         return;
     // Data too large for one property comes in pieces (INCR); dragged HTML never is.
     if (data && format == 8 && count > 0)
-        out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, HtmlAsUtf8(data, count) });
+        out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, DraggedHtmlAsUtf8(data, count) });
     if (data)
         x->XFree(data);
 }
