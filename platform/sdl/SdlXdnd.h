@@ -29,11 +29,6 @@
 
 namespace platform {
 
-// Dragged HTML as UTF-8. Browsers give it as UTF-8, or as UTF-16 (Firefox), with a byte order
-// mark or, little-endian, without one: its ASCII then shows as every other byte 0. A surrogate
-// without its partner becomes U+FFFD.
-std::string DraggedHtmlAsUtf8(const uint8_t* data, size_t n);
-
 class XdndTracker {
 public:
     // ours tells whether an X window is one of this process's windows.
