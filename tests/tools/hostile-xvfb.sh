@@ -22,8 +22,8 @@ trap 'rm -rf "$dir"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
 
 python3 "$here/noise-png.py" 1280 1024 "$dir/big.png"
-# A package large enough that the install lasts a while.
-bash "$here/../setup/big-package.sh" "$setup" "$src" "$dir/app"
+# A package large enough that the install lasts a while: 100 files of 4 MiB.
+bash "$here/../setup/big-package.sh" "$setup" "$src" "$dir/app" 100
 cp "$setup" "$dir/app/setup"
 
 cat > "$dir/inside.sh" <<'INSIDE'
@@ -94,7 +94,9 @@ page options && key Return
 page installing
 "$hostile" enter Setup > setup.hostile 2>&1
 grep -qx "Setup page: finished" setup.log && echo "setup: finished before the enter" >> transcript
+start=$(ms)
 page finished
+echo "setup: finished $(($(ms) - start)) ms after the enter" >> transcript
 xdotool mousemove 200 200 key Escape 2> /dev/null
 wait "$pid"
 echo "setup: exit $?" >> transcript
@@ -118,5 +120,5 @@ grep -qx "pieces 0" "$dir/request.hostile" || fail "the request naming our own w
 ! grep -q "setup: no \|finished before" "$dir/transcript" || { cat "$dir/setup.log"; fail "the installer's run"; }
 [ "$(line "setup: exit")" = "setup: exit 0" ] || { cat "$dir/setup.log"; fail "the installer ended: $(line "setup: exit")"; }
 files=$(bash "$here/../setup/big-package.sh" --count "$dir/app" "$dir/home/.local/opt/Big") || fail "$files"
-[ "$files" = 160 ] || fail "$files of 160 files installed"
+[ "$files" = 100 ] || fail "$files of 100 files installed"
 echo "hostile X client: all checks passed"
