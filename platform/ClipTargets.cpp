@@ -60,9 +60,9 @@ bool Offered(const std::vector<std::string>& offered, const char* name)
     return std::find(offered.begin(), offered.end(), name) != offered.end();
 }
 
-const ClipTarget* Fetched(const std::vector<ClipTarget>& fetched, const char* name)
+ClipTarget* Fetched(std::vector<ClipTarget>& fetched, const char* name)
 {
-    for (const ClipTarget& t : fetched) {
+    for (ClipTarget& t : fetched) {
         if (t.name == name)
             return &t;
     }
@@ -155,7 +155,7 @@ std::vector<std::string> TargetsToFetch(const std::vector<std::string>& offered)
     return wanted;
 }
 
-std::vector<PasteItem> ItemsFromTargets(const std::vector<ClipTarget>& fetched)
+std::vector<PasteItem> ItemsFromTargets(std::vector<ClipTarget> fetched)
 {
     std::vector<PasteItem> items;
     if (const ClipTarget* list = Fetched(fetched, TARGET_URI_LIST)) {
@@ -165,15 +165,15 @@ std::vector<PasteItem> ItemsFromTargets(const std::vector<ClipTarget>& fetched)
         }
     }
     PasteItem first;
-    if (const ClipTarget* t = Fetched(fetched, TARGET_UTF8))
-        first.push_back({ FLAVOUR_UTF8_TEXT, t->data });
-    else if (const ClipTarget* t8 = Fetched(fetched, TARGET_TEXT_PLAIN_UTF8))
-        first.push_back({ FLAVOUR_UTF8_TEXT, t8->data });
+    if (ClipTarget* t = Fetched(fetched, TARGET_UTF8))
+        first.push_back({ FLAVOUR_UTF8_TEXT, std::move(t->data) });
+    else if (ClipTarget* t8 = Fetched(fetched, TARGET_TEXT_PLAIN_UTF8))
+        first.push_back({ FLAVOUR_UTF8_TEXT, std::move(t8->data) });
     else if (const ClipTarget* t1 = Fetched(fetched, TARGET_LATIN1))
         first.push_back({ FLAVOUR_UTF8_TEXT, BytesOf(Latin1ToUtf8(t1->data)) });
     for (const auto& [flavour, target] : IMAGE_KINDS) {
-        if (const ClipTarget* t = Fetched(fetched, target)) {
-            first.push_back({ flavour, t->data });
+        if (ClipTarget* t = Fetched(fetched, target)) {
+            first.push_back({ flavour, std::move(t->data) });
             break;
         }
     }

@@ -30,8 +30,9 @@ std::vector<ClipTarget> TargetsForItems(const std::vector<PasteItem>& items);
 std::vector<std::string> TargetsToFetch(const std::vector<std::string>& offered);
 
 // Items from the fetched targets: one item per URI (a file URL or another URL); the first
-// item also holds the text and the image. No items when nothing usable came.
-std::vector<PasteItem> ItemsFromTargets(const std::vector<ClipTarget>& fetched);
+// item also holds the text and the image. No items when nothing usable came. The data are
+// moved out of fetched: an image may be a few hundred MiB.
+std::vector<PasteItem> ItemsFromTargets(std::vector<ClipTarget> fetched);
 
 // text/uri-list: one URI a line, each line ended by CR LF.
 std::string EncodeUriList(const std::vector<std::string>& uris);

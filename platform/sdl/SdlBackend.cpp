@@ -491,6 +491,7 @@ private:
         return 0;
     }
     unsigned long X11WindowOf(WindowId id) const;
+    WindowId IdOfX11Window(unsigned long xwindow) const;
     void DropPoint(WindowId id, int* x, int* y);
     bool HandleButton(const SDL_MouseButtonEvent& be, bool down);
     bool FollowHeldPointer();
@@ -542,7 +543,7 @@ private:
     std::vector<uint32_t> m_scratch;
     SDL_Cursor* m_cursors[9] = {};
     std::unique_ptr<ClipboardMirror> m_clipboard; // the desktop's clipboard (SdlClipboard.h)
-    XdndTracker m_xdnd;
+    XdndTracker m_xdnd { [this](unsigned long xwindow) { return IdOfX11Window(xwindow) != 0; } };
     bool m_watching = false; // WatchXEvent is installed
     // While a button is held: the window that took the press, the buttons (SDL masks) and the
     // pointer's screen point as last delivered.
@@ -736,11 +737,7 @@ bool SdlBackend::HandleWmEvent(const SDL_SysWMmsg& msg)
     m_xdnd.Take(msg, notices);
     bool any = false;
     for (XdndTracker::Notice& n : notices) {
-        WindowId id = 0;
-        for (const auto& [wid, w] : m_windows) {
-            if (X11WindowOf(wid) == n.xwindow)
-                id = wid;
-        }
+        WindowId id = IdOfX11Window(n.xwindow);
         if (!id)
             continue;
         const Rect b = Bounds(id);
@@ -765,6 +762,15 @@ unsigned long SdlBackend::X11WindowOf(WindowId id) const
         return info.info.x11.window;
 #endif
     (void)id;
+    return 0;
+}
+
+WindowId SdlBackend::IdOfX11Window(unsigned long xwindow) const
+{
+    for (const auto& [id, w] : m_windows) {
+        if (xwindow && X11WindowOf(id) == xwindow)
+            return id;
+    }
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlXdnd.h"
 
+#include "platform/sdl/DraggedHtml.h"
+#include "platform/sdl/X11ErrorTrap.h"
 #include "platform/sdl/X11Lib.h"
 
 #include <utility>
@@ -14,54 +16,9 @@ namespace {
 
 // The most of a property read at once, in 32-bit units: 64 MiB, far above any dragged HTML.
 constexpr long PROPERTY_LIMIT = 1L << 24;
-
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// Dragged HTML as UTF-8. Browsers give it as UTF-8, or as UTF-16 (Firefox), with a byte order
-// mark or, little-endian, without one: its ASCII then shows as every other byte 0.
-std::string HtmlAsUtf8(const uint8_t* data, size_t n)
-{
-    bool big = n >= 2 && data[0] == 0xFE && data[1] == 0xFF;
-    bool little = n >= 2 && data[0] == 0xFF && data[1] == 0xFE;
-    bool bare = !big && !little && n >= 2 && n % 2 == 0 && data[1] == 0 && data[0] != 0;
-    if (!big && !little && !bare) {
-        std::string out(reinterpret_cast<const char*>(data), n);
-        out.resize(out.find('\0') == std::string::npos ? out.size() : out.find('\0'));
-        return out;
-    }
-    std::string out;
-    for (size_t i = bare ? 0 : 2; i + 1 < n; i += 2) {
-        uint32_t u = big ? (data[i] << 8) | data[i + 1] : data[i] | (data[i + 1] << 8);
-        if (u == 0)
-            break;
-        if (u >= 0xD800 && u < 0xDC00 && i + 3 < n) {
-            uint32_t low = big ? (data[i + 2] << 8) | data[i + 3] : data[i + 2] | (data[i + 3] << 8);
-            if (low >= 0xDC00 && low < 0xE000) {
-                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        AppendUtf8(out, u);
-    }
-    return out;
-}
+// The most types read from a source's type list (a source offers a few dozen). The list is
+// read on the loop's thread at every enter.
+constexpr long TYPE_LIMIT = 256;
 
 } // namespace
 
@@ -97,13 +54,15 @@ void XdndTracker::Watch(const SDL_SysWMmsg& msg)
         m_offersHtml = OffersHtml(m.display, m);
     } else if (m.message_type == m_leave) {
         m_offersHtml = false;
-    } else if (m.message_type == m_drop && std::exchange(m_offersHtml, false)) {
+    } else if (m.message_type == m_drop && std::exchange(m_offersHtml, false) && m_ours(m.window)) {
         // Asked before SDL asks for its own type: the source answers both before SDL tells it
-        // the drop is finished.
+        // the drop is finished. The message's window field is the source's word: it is the
+        // requestor only when it is ours.
         const X11Lib* x = LoadX11();
+        X11ErrorTrap trap(*x, m.display);
         x->XConvertSelection(m.display, m_selection, m_html, m_property, m.window, static_cast<Time>(m.data.l[2]));
-        x->XFlush(m.display);
-        m_htmlAsked = m.window;
+        if (!trap.Failed())
+            m_htmlAsked = m.window;
     }
 }
 
@@ -146,14 +105,16 @@ bool XdndTracker::OffersHtml(Display* display, const XClientMessageEvent& enter)
         }
         return false;
     }
+    // The source window is named by the message: it may not exist.
     const X11Lib* x = LoadX11();
+    X11ErrorTrap trap(*x, display);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (x->XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), m_typeList, 0, PROPERTY_LIMIT,
-            False, XA_ATOM, &type, &format, &count, &after, &data) == Success && data) {
+    if (x->XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), m_typeList, 0, TYPE_LIMIT, False,
+            XA_ATOM, &type, &format, &count, &after, &data) == Success && data) {
         const auto* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; format == 32 && i < count && !found; ++i)
             found = atoms[i] == m_html;
@@ -212,7 +173,7 @@ void XdndTracker::OnSelection(const XSelectionEvent& s, std::vector<Notice>& out
         return;
     // Data too large for one property comes in pieces (INCR); dragged HTML never is.
     if (data && format == 8 && count > 0)
-        out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, HtmlAsUtf8(data, count) });
+        out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, DraggedHtmlAsUtf8(data, count) });
     if (data)
         x->XFree(data);
 }

@@ -12,12 +12,18 @@
 // let its data go then. So Watch sees each event as SDL reads it (an SDL event watch), before
 // SDL answers it, and asks at once; Take sees it in the order of SDL's queue.
 //
+// The messages come from other programs and may name windows that do not exist: every request
+// that names the source's window is made inside an X11ErrorTrap, the HTML is asked for only
+// for a drop on one of our own windows (the requestor), and the source's type list is read
+// only as far as a type list goes.
+//
 // Under Wayland (or when libX11 cannot be loaded) nothing is reported.
 
 #include "platform/Window.h"
 #include "platform/sdl/SdlLib.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,12 @@ namespace platform {
 
 class XdndTracker {
 public:
+    // ours tells whether an X window is one of this process's windows.
+    explicit XdndTracker(std::function<bool(unsigned long)> ours)
+        : m_ours(std::move(ours))
+    {
+    }
+
     struct Notice {
         EventKind kind;         // DragEnter, DragMove, DragLeave, or Drop with HTML
         unsigned long xwindow;  // the X window it is for
@@ -53,6 +65,7 @@ private:
     Atom m_enter = 0, m_position = 0, m_leave = 0, m_drop = 0, m_typeList = 0, m_selection = 0;
     Atom m_html = 0, m_property = 0;
 #endif
+    std::function<bool(unsigned long)> m_ours;
     unsigned long m_over = 0;     // the window the drag is over
     bool m_entered = false;       // it was told so
     bool m_offersHtml = false;    // the drag that Watch saw enter

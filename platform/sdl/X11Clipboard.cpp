@@ -2,11 +2,12 @@
 
 #include "platform/ClipTargets.h"
 #include "platform/sdl/SelectionIncr.h"
+#include "platform/sdl/X11ErrorTrap.h"
 #include "platform/sdl/X11Lib.h"
 
 #include <X11/Xatom.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -27,24 +28,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long another program may take over each step of a transfer (an answer, the next piece)
-// before the transfer is given up; a Take waits for all of its steps at most this much longer.
+// before the transfer is given up, and over a whole fetch for a paste: the paste waits that
+// long, and the thread gives the fetch up at the same moment, so that an owner sending slowly
+// holds neither longer.
 constexpr auto STEP_TIME = std::chrono::seconds(3);
 constexpr auto TAKE_TIME = std::chrono::seconds(20);
-// The most that is read from another program for one kind of data.
+// The most that is read from another program for one paste, all its kinds together: they are
+// read one after the other, each only within what the ones before left.
 constexpr size_t READ_LIMIT = size_t(256) << 20;
-
-// X errors are reported to one handler for the whole process. Errors on our own connection are
-// expected (a requestor's window gone in the middle of a transfer) and ignored; the others go
-// to the handler that was there before (SDL's).
-std::atomic<Display*> g_ourDisplay { nullptr };
-XErrorHandler g_previousHandler = nullptr;
-
-int OnXError(Display* display, XErrorEvent* error)
-{
-    if (display == g_ourDisplay.load())
-        return 0;
-    return g_previousHandler ? g_previousHandler(display, error) : 0;
-}
+// The most targets of another program's list that are looked at: a program offers a few
+// dozen; each name is asked of the server.
+constexpr long TARGET_LIMIT = 1024;
 
 // One piece-by-piece transfer to a requestor: the next piece is written each time it deletes
 // the property.
@@ -81,10 +75,9 @@ public:
         if (most <= 0)
             most = m_x.XMaxRequestSize(m_display);
         m_pieceSize = IncrPieceSize(static_cast<size_t>(most) * 4);
-        g_ourDisplay = m_display;
-        XErrorHandler previous = m_x.XSetErrorHandler(OnXError);
-        if (previous != OnXError)
-            g_previousHandler = previous;
+        // Errors here are expected (a requestor's window gone in the middle of a transfer).
+        InstallX11ErrorHandler(m_x);
+        IgnoreX11Errors(m_display);
         m_thread = std::thread([this] { Run(); });
     }
 
@@ -96,9 +89,9 @@ public:
         }
         Wake();
         m_thread.join();
-        g_ourDisplay = nullptr;
         m_x.XDestroyWindow(m_display, m_window);
         m_x.XCloseDisplay(m_display);
+        IgnoreX11Errors(nullptr);
         close(m_wakeRead);
         close(m_wakeWrite);
     }
@@ -121,11 +114,15 @@ public:
         if (m_owned || m_stop)
             return false;
         uint64_t asked = ++m_fetchAsked;
+        m_fetchDeadline = Clock::now() + TAKE_TIME;
         Wake();
-        m_cond.wait_for(lock, TAKE_TIME, [&] { return m_fetchDone >= asked || m_stop; });
+        m_cond.wait_until(lock, m_fetchDeadline, [&] { return m_fetchDone >= asked || m_stop; });
+        if (m_owned)
+            return false; // this process copied meanwhile: its items are the clipboard's
         // What could not be read in time counts as nothing: another program holds the
         // clipboard, and this process's older items are no longer on it.
-        items = m_fetchDone >= asked ? ItemsFromTargets(m_fetched) : std::vector<PasteItem> {};
+        items = m_fetchDone >= asked ? ItemsFromTargets(std::move(m_fetched)) : std::vector<PasteItem> {};
+        m_fetched.clear();
         return true;
     }
 
@@ -146,20 +143,18 @@ private:
         return atom;
     }
 
-    std::string NameOf(Atom atom)
+    // The name of an atom that Intern made.
+    std::string NameOf(Atom atom) const
     {
         for (const auto& [name, a] : m_atoms) {
             if (a == atom)
                 return name;
         }
-        char* text = atom ? m_x.XGetAtomName(m_display, atom) : nullptr;
-        if (!text)
-            return {};
-        std::string name = text;
-        m_x.XFree(text);
-        m_atoms[name] = atom;
-        return name;
+        return {};
     }
+    // The names of any atoms, asked of the server all at once; an atom that does not exist
+    // has none.
+    std::vector<std::string> NamesOf(std::vector<Atom> atoms);
 
     void Run();
     void Pump();
@@ -176,10 +171,15 @@ private:
     bool Answer(const XSelectionRequestEvent& request, Atom property);
     void Continue(const XPropertyEvent& e);
     void DropStaleSendings();
+    void Unwatch(Window requestor);
 
     std::vector<ClipTarget> Fetch();
-    bool Convert(Atom target, std::vector<uint8_t>& data, Atom* type);
-    bool ReadProperty(Atom* type, int* format, std::vector<uint8_t>& data, size_t* items);
+    // The end of the present step of a fetch: STEP_TIME from now, at most the fetch's deadline.
+    Clock::time_point StepDeadline() const { return std::min(Clock::now() + STEP_TIME, m_fetchUntil); }
+    // A fetch under way ends at once when a newer offer came, or the clipboard is closing.
+    bool FetchCancelled();
+    bool Convert(Atom target, std::vector<uint8_t>& data, Atom* type, size_t limit);
+    bool ReadProperty(Atom* type, int* format, std::vector<uint8_t>& data, size_t limit, bool cut);
 
     const X11Lib& m_x;
     Display* m_display;
@@ -197,6 +197,7 @@ private:
     std::vector<ClipTarget> m_offered;
     uint64_t m_offerNumber = 0;
     uint64_t m_fetchAsked = 0, m_fetchDone = 0;
+    Clock::time_point m_fetchDeadline;
     std::vector<ClipTarget> m_fetched;
 
     // The thread's own.
@@ -205,6 +206,8 @@ private:
     Offer m_offer;
     Time m_ownedSince = 0; // 0 while the selection is not ours
     std::vector<Sending> m_sendings;
+    bool m_fetching = false;
+    Clock::time_point m_fetchUntil;
 };
 
 void X11Clipboard::Run()
@@ -224,12 +227,15 @@ void X11Clipboard::Run()
             if (m_fetchAsked != m_fetchDone) {
                 fetch = true;
                 asked = m_fetchAsked;
+                m_fetchUntil = m_fetchDeadline;
             }
         }
         if (offerNumber)
             Own(offerNumber, std::move(offered));
         if (fetch) {
+            m_fetching = true;
             std::vector<ClipTarget> fetched = Fetch();
+            m_fetching = false;
             std::lock_guard lock(m_mutex);
             m_fetched = std::move(fetched);
             m_fetchDone = asked;
@@ -276,7 +282,7 @@ bool X11Clipboard::WaitFor(XEvent& e, Clock::time_point deadline, Match match)
                 return true;
             Handle(e);
         }
-        if (Clock::now() >= deadline)
+        if (Clock::now() >= deadline || (m_fetching && FetchCancelled()))
             return false;
         WaitReadable(deadline);
     }
@@ -333,6 +339,12 @@ void X11Clipboard::Own(uint64_t number, std::vector<ClipTarget> targets)
         m_owned = owned;
 }
 
+bool X11Clipboard::FetchCancelled()
+{
+    std::lock_guard lock(m_mutex);
+    return m_stop || m_offerNumber != m_offerTaken;
+}
+
 void X11Clipboard::Serve(const XSelectionRequestEvent& request)
 {
     XSelectionEvent reply {};
@@ -345,7 +357,9 @@ void X11Clipboard::Serve(const XSelectionRequestEvent& request)
     reply.property = None;
     // Old clients name no property: the target stands for it then.
     Atom property = request.property != None ? request.property : request.target;
-    bool ours = request.selection == m_clipboard && m_ownedSince != 0
+    // A request naming our own window as the requestor is refused: the answer would be
+    // written to, and the transfer watched on, the window that our own pastes are read on.
+    bool ours = request.selection == m_clipboard && m_ownedSince != 0 && request.requestor != m_window
         && (request.time == CurrentTime || m_ownedSince == 1 || request.time >= m_ownedSince);
     if (ours && Answer(request, property))
         reply.property = property;
@@ -379,7 +393,8 @@ bool X11Clipboard::Answer(const XSelectionRequestEvent& request, Atom property)
             return true;
         }
         // Too large for one request: the requestor is told the size, and each piece follows
-        // once it has deleted the property (Continue).
+        // once it has deleted the property (Continue). The requestor is another program's
+        // window, on which this connection selects nothing else: Unwatch takes this back.
         m_x.XSelectInput(m_display, request.requestor, PropertyChangeMask);
         long size = static_cast<long>(data->size());
         m_x.XChangeProperty(m_display, request.requestor, property, m_incr, 32, PropModeReplace,
@@ -402,82 +417,117 @@ void X11Clipboard::Continue(const XPropertyEvent& e)
         if (it->sender.Finished()) {
             Window requestor = it->requestor;
             m_sendings.erase(it);
-            bool more = false;
-            for (const Sending& s : m_sendings)
-                more |= s.requestor == requestor;
-            if (!more)
-                m_x.XSelectInput(m_display, requestor, NoEventMask);
+            Unwatch(requestor);
         }
         return;
     }
+}
+
+// Once no transfer to the requestor is left, the property changes that Answer selected on its
+// window are no longer listened to.
+void X11Clipboard::Unwatch(Window requestor)
+{
+    for (const Sending& s : m_sendings) {
+        if (s.requestor == requestor)
+            return;
+    }
+    m_x.XSelectInput(m_display, requestor, NoEventMask);
 }
 
 // A requestor that stopped reading (or whose window is gone) is not waited for any longer.
 void X11Clipboard::DropStaleSendings()
 {
     auto now = Clock::now();
-    std::erase_if(m_sendings, [&](const Sending& s) { return now - s.last > 4 * STEP_TIME; });
+    std::vector<Window> dropped;
+    std::erase_if(m_sendings, [&](const Sending& s) {
+        bool stale = now - s.last > 4 * STEP_TIME;
+        if (stale)
+            dropped.push_back(s.requestor);
+        return stale;
+    });
+    for (Window requestor : dropped)
+        Unwatch(requestor);
 }
 
-bool X11Clipboard::ReadProperty(Atom* type, int* format, std::vector<uint8_t>& data, size_t* items)
+// Reads the incoming property and deletes it. A value of more than limit bytes fails, or, with
+// cut, gives its first limit bytes.
+bool X11Clipboard::ReadProperty(Atom* type, int* format, std::vector<uint8_t>& data, size_t limit, bool cut)
 {
     unsigned char* bytes = nullptr;
     unsigned long count = 0, after = 0;
-    // First the size alone, then the whole value at once, deleted as it is read.
+    // First the size alone, then the value at once, deleted as it is read.
     if (m_x.XGetWindowProperty(m_display, m_window, m_incoming, 0, 0, False, AnyPropertyType, type, format,
             &count, &after, &bytes) != Success)
         return false;
     if (bytes)
         m_x.XFree(bytes);
-    if (*type == None || after > READ_LIMIT) {
+    if (*type == None || (after > limit && !cut)) {
         m_x.XDeleteProperty(m_display, m_window, m_incoming);
         return false;
     }
     bytes = nullptr;
-    if (m_x.XGetWindowProperty(m_display, m_window, m_incoming, 0, static_cast<long>((after + 3) / 4), True,
+    size_t wanted = std::min<size_t>(after, limit);
+    if (m_x.XGetWindowProperty(m_display, m_window, m_incoming, 0, static_cast<long>((wanted + 3) / 4), True,
             AnyPropertyType, type, format, &count, &after, &bytes) != Success)
         return false;
+    if (after > 0)
+        m_x.XDeleteProperty(m_display, m_window, m_incoming); // the part past the cut
     // Xlib hands 32-bit items as longs.
     size_t unit = *format == 32 ? sizeof(long) : *format == 16 ? sizeof(short) : 1;
     data.assign(bytes, bytes + count * unit);
-    *items = count;
     if (bytes)
         m_x.XFree(bytes);
     return true;
 }
 
-// Asks the owner for one kind and reads its answer, piece by piece when it sends INCR.
-bool X11Clipboard::Convert(Atom target, std::vector<uint8_t>& data, Atom* type)
+// Asks the owner for one kind and reads its answer, piece by piece when it sends INCR; at most
+// limit bytes of it.
+bool X11Clipboard::Convert(Atom target, std::vector<uint8_t>& data, Atom* type, size_t limit)
 {
     m_x.XDeleteProperty(m_display, m_window, m_incoming);
     m_x.XConvertSelection(m_display, m_clipboard, target, m_incoming, m_window, CurrentTime);
     XEvent e;
-    bool answered = WaitFor(e, Clock::now() + STEP_TIME, [&](const XEvent& ev) {
+    bool answered = WaitFor(e, StepDeadline(), [&](const XEvent& ev) {
         return ev.type == SelectionNotify && ev.xselection.requestor == m_window
             && ev.xselection.selection == m_clipboard && ev.xselection.target == target;
     });
     if (!answered || e.xselection.property == None)
         return false;
     int format = 0;
-    size_t items = 0;
-    if (!ReadProperty(type, &format, data, &items))
+    // The target list is cut to its first TARGET_LIMIT atoms.
+    bool list = target == m_targets;
+    if (!ReadProperty(type, &format, data, list ? TARGET_LIMIT * 4 : limit, list))
         return false;
     if (*type != m_incr)
         return true;
     // Reading the INCR property deleted it, which asks the owner for the first piece.
-    IncrReceiver receiver(READ_LIMIT);
+    IncrReceiver receiver(limit);
     while (!receiver.Done()) {
-        bool piece = WaitFor(e, Clock::now() + STEP_TIME, [&](const XEvent& ev) {
+        bool piece = WaitFor(e, StepDeadline(), [&](const XEvent& ev) {
             return ev.type == PropertyNotify && ev.xproperty.window == m_window && ev.xproperty.atom == m_incoming
                 && ev.xproperty.state == PropertyNewValue;
         });
-        if (!piece || !ReadProperty(type, &format, data, &items) || format != 8)
+        if (!piece || !ReadProperty(type, &format, data, limit, false) || format != 8)
             return false;
         if (!receiver.Add(data.data(), data.size()))
             return false;
     }
     data = receiver.Take();
     return true;
+}
+
+std::vector<std::string> X11Clipboard::NamesOf(std::vector<Atom> atoms)
+{
+    std::vector<char*> texts(atoms.size(), nullptr);
+    if (!atoms.empty())
+        m_x.XGetAtomNames(m_display, atoms.data(), static_cast<int>(atoms.size()), texts.data());
+    std::vector<std::string> names;
+    for (char* text : texts) {
+        names.emplace_back(text ? text : "");
+        if (text)
+            m_x.XFree(text);
+    }
+    return names;
 }
 
 std::vector<ClipTarget> X11Clipboard::Fetch()
@@ -493,19 +543,24 @@ std::vector<ClipTarget> X11Clipboard::Fetch()
     }
     std::vector<uint8_t> list;
     Atom type = None;
-    if (!Convert(m_targets, list, &type) || type != XA_ATOM)
+    if (!Convert(m_targets, list, &type, TARGET_LIMIT * sizeof(long)) || type != XA_ATOM)
         return {};
-    std::vector<std::string> offered;
-    for (size_t i = 0; i + sizeof(long) <= list.size(); i += sizeof(long)) {
+    std::vector<Atom> atoms(list.size() / sizeof(long));
+    for (size_t i = 0; i < atoms.size(); ++i) {
         long atom = 0;
-        std::memcpy(&atom, list.data() + i, sizeof atom);
-        offered.push_back(NameOf(static_cast<Atom>(atom)));
+        std::memcpy(&atom, list.data() + i * sizeof(long), sizeof atom);
+        atoms[i] = static_cast<Atom>(atom);
     }
     std::vector<ClipTarget> fetched;
-    for (const std::string& name : TargetsToFetch(offered)) {
+    size_t left = READ_LIMIT;
+    for (const std::string& name : TargetsToFetch(NamesOf(std::move(atoms)))) {
         ClipTarget t { name, {} };
-        if (Convert(Intern(name), t.data, &type))
+        if (Convert(Intern(name), t.data, &type, left)) {
+            left -= std::min(left, t.data.size());
             fetched.push_back(std::move(t));
+        } else if (FetchCancelled() || Clock::now() >= m_fetchUntil) {
+            return {};
+        }
     }
     return fetched;
 }

@@ -21,7 +21,7 @@
     X(XExtendedMaxRequestSize)                                                                     \
     X(XFlush)                                                                                      \
     X(XFree)                                                                                       \
-    X(XGetAtomName)                                                                                \
+    X(XGetAtomNames)                                                                               \
     X(XGetSelectionOwner)                                                                          \
     X(XGetWindowProperty)                                                                          \
     X(XInternAtom)                                                                                 \
@@ -33,7 +33,8 @@
     X(XSelectInput)                                                                                \
     X(XSendEvent)                                                                                  \
     X(XSetErrorHandler)                                                                            \
-    X(XSetSelectionOwner)
+    X(XSetSelectionOwner)                                                                          \
+    X(XSync)
 
 namespace platform {
 

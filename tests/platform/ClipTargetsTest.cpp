@@ -85,6 +85,19 @@ TEST(ClipTargets, ItemsAreMadeOfWhatCame)
     EXPECT_TRUE(ItemsFromTargets({}).empty());
 }
 
+TEST(ClipTargets, FetchedDataAreMovedIntoTheItemsNotCopied)
+{
+    // A pasted image may be hundreds of MiB: a copy would double the paste's peak.
+    std::vector<ClipTarget> fetched { { "image/png", std::vector<uint8_t>(1 << 20, 1) }, { "UTF8_STRING", Bytes("t") } };
+    const uint8_t* image = fetched[0].data.data();
+    const uint8_t* text = fetched[1].data.data();
+    std::vector<PasteItem> items = ItemsFromTargets(std::move(fetched));
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].size(), 2u);
+    EXPECT_EQ(items[0][0].data.data(), text);
+    EXPECT_EQ(items[0][1].data.data(), image);
+}
+
 TEST(ClipTargets, UriListsRoundTrip)
 {
     std::vector<std::string> uris { "file:///a%20b", "https://e.org/?q=1" };

@@ -71,16 +71,7 @@ cmp -s "$src/setup/example/payload/doc/manual.txt" "$example/doc/manual.txt" || 
 
 # 3. A large package: 160 items of 4 MiB that inflate from a few kilobytes each.
 big=$dir/big
-mkdir -p "$big"
-head -c $((4 << 20)) /dev/zero > "$big/zero.bin"
-{
-  printf -- '- - s setup.png %s\n- - s EULA.TXT %s\n- - s SETUP.RSC %s\n' \
-    "$src/setup/demo/banner.png" "$src/setup/demo/EULA.TXT" "$src/setup/demo/SETUP.RSC"
-  echo 'M 0 - "%InstallTo/Big"'
-  for i in $(seq 160); do echo "F 0 z f$i.bin zero.bin"; done
-  echo 'E 0 - ""'
-} > "$big/setup.lst"
-"$(dirname "$setup")/../tools/mkpack" "$big/setup.dat" "$big/setup.lst" > /dev/null || fail "mkpack"
+bash "$(dirname "$0")/big-package.sh" "$setup" "$src" "$big" || fail "mkpack"
 walk cancel "$big/setup.dat" --cancel
 [ "$status" = 1 ] || fail "the cancelled walk ended with status $status"
 shots "$dir/cancel/out" page-5-installing page-7-failure
@@ -92,11 +83,6 @@ fill2=$(cat "$dir/cancel/out/bar-2.txt" 2> /dev/null || echo 0)
 [ "$fill1" -gt 0 ] || fail "the progress bar shows no fill on the screen"
 [ "$fill2" -gt "$fill1" ] || fail "the progress bar's fill did not grow on the screen ($fill1, then $fill2 pixels)"
 grep -q '^Setup: the install was cancelled$' "$log" || fail "Escape did not cancel the install"
-files=0
-for f in "$dir/cancel/home/.local/opt/Big/"*; do
-  [ -e "$f" ] || continue
-  cmp -s "$f" "$big/zero.bin" || fail "$f is not whole"
-  files=$((files + 1))
-done
+files=$(bash "$(dirname "$0")/big-package.sh" --count "$big" "$dir/cancel/home/.local/opt/Big") || fail "$files"
 [ "$files" -lt 160 ] || fail "the run went on to its end"
 echo "setup under Xvfb: all checks passed (the cancel came after $files of 160 files)"

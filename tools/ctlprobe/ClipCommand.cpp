@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "tools/ctlprobe/ProbeOutput.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -71,6 +72,21 @@ std::string Answer(const std::string& command, const std::string& operand)
             return "error cannot write " + operand;
         auto* info = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
         return "image " + std::to_string(info->width) + " " + std::to_string(info->height);
+    }
+    if (command == "window" && !operand.empty() && platform::Windows()) {
+        // A window for other programs to send to (drags), titled as the operand.
+        platform::WindowDesc desc;
+        desc.title = operand;
+        desc.bounds = { 50, 50, 200, 150 };
+        platform::WindowId id = platform::Windows()->CreateWindow(desc);
+        platform::Windows()->SetHandler(id, [](const platform::Event&) { return false; });
+        platform::Windows()->Show(id, true);
+        return "ok";
+    }
+    if (command == "pump" && !operand.empty() && platform::Windows()) {
+        // Events from the desktop are read only while the loop runs.
+        platform::Windows()->Loop().RunFor(std::chrono::milliseconds(std::stoi(operand)));
+        return "ok";
     }
     if (command == "formats" && operand.empty()) {
         std::string line = "formats";

@@ -11,6 +11,8 @@
 //       paste                                     -> "text TEXT", "url URL", "file-name PATH"
 //   get-image FILE       paste the image and save it as FILE by its type -> "image W H"
 //   formats              the clipboard format numbers available now     -> "formats N ..."
+//   window TITLE         shows a window titled TITLE (for drags from others)  -> "ok"
+//   pump MS              runs the event loop for MS milliseconds              -> "ok"
 //   quit                 (or the end of the input) ends the program
 //
 // Nothing to paste answers "none"; a file that cannot be read or written "error" and why.
