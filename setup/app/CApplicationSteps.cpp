@@ -147,6 +147,14 @@ void CApplication::StartInstall()
 {
     if (!m_engine)
         return;
+    // The options are confirmed: the whole script is looked at with them before anything is
+    // written, and one the run would fail on ends here, naming the item.
+    if (!m_engine->CheckScript()) {
+        std::wstring message = EngineFailure();
+        std::wstring detail = PkgString(CInstallEngine::kStrFailDetail);
+        AbortSetup(message.c_str(), detail.c_str());
+        return;
+    }
     m_installQueue = MakeMsgQueue2(MQTYPE_WORKER);
     MSGS_MsgQueuePost post { m_engine.get(), SETUP_INSTALL, 0, nullptr };
     if (!m_installQueue || !m_installQueue->Msg(MSGQUEUE_POST, &post)) {

@@ -233,13 +233,15 @@ TEST_F(SetupAppTest, PasswordPageKeepsWrongAndWrongCaseAndTakesTheRightOne)
 TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
 {
     const std::string install = "M 0 - \"%InstallTo/Broken\"\nF 0 s README.txt @/payload/README.txt\n";
+    // A script that would fail is found whole when Install is pressed: nothing is written.
     const struct {
         std::string script;
         std::string message;
-        bool installs;
+        bool installs; // the wizard is walked to Install
     } cases[] = {
         { install + "Q 0 - nothing\nE 0 - \"\"\n",
-            "The install script holds a command that this Setup does not know: Q", true },
+            "Item 6 (nothing): The install script holds a command that this Setup does not know: Q",
+            true },
         { install, "The install script ended without its end command.", true },
         { "", "The install package holds no install commands.", false },
     };
@@ -251,12 +253,7 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
         EXPECT_EQ(r.LastPage(), "failure") << r.out;
         ASSERT_FALSE(r.failures.empty()) << r.out;
         EXPECT_EQ(r.failures[0], c.message);
-        if (c.installs) {
-            EXPECT_EQ(r.failures.size(), 1u);
-            EXPECT_EQ(ReadFileBytes(one.Installed() + "/Broken/README.txt"),
-                ReadFileBytes(kDemo + "/payload/README.txt"));
-            EXPECT_NE(r.out.find("Setup page: installing"), std::string::npos);
-        }
+        EXPECT_FALSE(std::filesystem::exists(one.Installed() + "/Broken"));
         EXPECT_EQ(r.status, 1);
     }
 }
