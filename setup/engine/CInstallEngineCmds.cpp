@@ -369,8 +369,9 @@ bool CInstallEngine::FeedItem(IMObject* head, const pack::Entry& e)
 
 void CInstallEngine::ReleaseBehind(const unsigned char* upTo)
 {
-    // Let go in large spans: each call costs a flush of the address space's page tables.
-    constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 4 } << 20;
+    // Let go in spans of a MiB: each call costs a flush of the address space's page tables,
+    // and the pages kept behind the run count in the installer's memory.
+    constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 1 } << 20;
     if (m_mappedPack && m_unreleased && upTo - m_unreleased >= kReleaseSpan) {
         ReleaseMappedPages(m_unreleased, static_cast<size_t>(upTo - m_unreleased));
         m_unreleased = upTo;
