@@ -148,11 +148,11 @@ void CApplication::StartInstall()
     if (!m_engine)
         return;
     // The options are confirmed: the whole script is looked at with them before anything is
-    // written, and one the run would fail on ends here, naming the item.
+    // written, and one the run would fail on ends here, naming the item. No detail: the
+    // package's text for a failed run speaks of files installed before it, and there are none.
     if (!m_engine->CheckScript()) {
         std::wstring message = EngineFailure();
-        std::wstring detail = PkgString(CInstallEngine::kStrFailDetail);
-        AbortSetup(message.c_str(), detail.c_str());
+        AbortSetup(message.c_str(), nullptr);
         return;
     }
     m_installQueue = MakeMsgQueue2(MQTYPE_WORKER);

@@ -49,9 +49,7 @@ bool CInstallEngine::CheckArguments(const pack::Entry& e, std::wstring& folder)
 
 bool CInstallEngine::CheckScript()
 {
-    if (!PreScanScript())
-        return false;
-    if (m_aborted)
+    if (!PreScanScript()) // it answers again whether the package was refused
         return false;
     const unsigned char* start = m_curItem;
     // Items are numbered from 1 at the package's first, as packls lists them.

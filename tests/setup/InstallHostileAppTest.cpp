@@ -115,12 +115,7 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
         std::string message = c.message;
         if (size_t at = message.find("<opt>"); at != std::string::npos)
             message.replace(at, 5, opt);
-        if (scriptFault) {
-            ASSERT_FALSE(r.failures.empty()) << r.out;
-            EXPECT_EQ(r.failures[0], message) << r.out;
-        } else {
-            EXPECT_EQ(r.failures, std::vector<std::string> { message }) << r.out;
-        }
+        EXPECT_EQ(r.failures, std::vector<std::string> { message }) << r.out;
         EXPECT_EQ(Outside(home), before) << "changed outside the install folder";
         EXPECT_TRUE(fs::is_empty(started)) << "written where Setup started";
         for (const auto& [path, entry] : ReadTreeAt(home))
@@ -209,8 +204,7 @@ TEST_F(InstallHostileAppTest, ScriptFaultsEndOnTheFailurePageWhenInstallIsPresse
         SetupResult r = RunFromOwnFolder(run, &started);
         EXPECT_EQ(r.LastPage(), "failure") << r.out;
         EXPECT_EQ(r.status, 1);
-        ASSERT_FALSE(r.failures.empty()) << r.out;
-        EXPECT_EQ(r.failures[0], c.message);
+        EXPECT_EQ(r.failures, std::vector<std::string> { c.message }) << r.out;
         EXPECT_FALSE(fs::exists(run.Installed())) << "written before the fault was found";
         EXPECT_TRUE(fs::is_empty(started)) << "written where Setup started";
     }

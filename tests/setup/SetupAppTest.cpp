@@ -260,8 +260,9 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
 
 TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
 {
-    // The demo package's detail line of a failed run is wider than the page.
-    run.MakePackage(std::string(kDemoDataHead) + "Q 0 - nothing\nE 0 - \"\"\n", false);
+    // The demo package's detail line of a failed run is wider than the page. The run fails
+    // entering a folder that is not there.
+    run.MakePackage(std::string(kDemoDataHead) + "C 0 - \"%InstallTo/missing\"\nE 0 - \"\"\n");
     std::string shot = run.tmp.file("failure.png");
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 880 20000\nsnap " + shot + "\n");
