@@ -137,6 +137,9 @@ InflateAhead::~InflateAhead()
     m_workWake.notify_all();
     for (std::thread& t : m_threads)
         t.join();
+    // Items the run did not come to (it stopped or failed) still hold their blocks.
+    for (const std::shared_ptr<Job>& job : m_jobs)
+        DropPieces(*job);
     for (Block* b : m_free)
         delete b;
 }
