@@ -244,5 +244,6 @@ std::wstring CApplication::EngineFailure() const
     if (!m_engine)
         return {};
     uint32_t id = m_engine->FailureStringId();
-    return id ? PkgString(id) + m_engine->FailureText() : m_engine->FailureText();
+    return m_engine->FailureItem()
+        + (id ? PkgString(id) + m_engine->FailureText() : m_engine->FailureText());
 }

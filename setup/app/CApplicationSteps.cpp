@@ -149,6 +149,14 @@ void CApplication::StartInstall()
 {
     if (!m_engine)
         return;
+    // The options are confirmed: the whole script is looked at with them before anything is
+    // written, and one the run would fail on ends here, naming the item. No detail: the
+    // package's text for a failed run speaks of files installed before it, and there are none.
+    if (!m_engine->CheckScript()) {
+        std::wstring message = EngineFailure();
+        AbortSetup(message.c_str(), nullptr);
+        return;
+    }
     m_installQueue = MakeMsgQueue2(MQTYPE_WORKER);
     MSGS_MsgQueuePost post { m_engine.get(), SETUP_INSTALL, 0, nullptr };
     if (!m_installQueue || !m_installQueue->Msg(MSGQUEUE_POST, &post)) {

@@ -12,6 +12,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
 #include "setup/engine/InflateAhead.h"
+#include "setup/engine/ScriptRules.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -97,10 +98,10 @@ void CInstallEngine::FailWith(uint32_t stringId, std::wstring text)
 std::wstring CInstallEngine::FailureMessage() const
 {
     if (!m_failString)
-        return m_failText;
+        return m_failItem + m_failText;
     auto* text = reinterpret_cast<const wchar_t*>(
         GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(m_failString)));
-    return (text ? text : FallbackText(m_failString)) + m_failText;
+    return m_failItem + (text ? text : FallbackText(m_failString)) + m_failText;
 }
 
 bool CInstallEngine::Validate()
@@ -185,8 +186,8 @@ bool CInstallEngine::PreScanScript()
         }
         case 'X':
         case 'Y': {
-            if (e.option < '0' || e.option > '9') {
-                FailWith(0, L"The install script has a bad option digit: " + std::wstring(m_arg));
+            if (!ScriptRules::IsOptionDigit(e.option)) {
+                Refuse(ScriptRules::Fault::BadOptionDigit, m_arg);
                 return false;
             }
             unsigned int digit = e.option - '0';
@@ -210,8 +211,8 @@ void CInstallEngine::SetOption(unsigned int digit, bool on)
 
 bool CInstallEngine::IsOptionOn(const pack::Entry& entry)
 {
-    if (entry.option < '0' || entry.option > '9') {
-        FailWith(0, L"The install script has a bad option digit: " + std::wstring(m_arg));
+    if (!ScriptRules::IsOptionDigit(entry.option)) {
+        Refuse(ScriptRules::Fault::BadOptionDigit, m_arg);
         return false;
     }
     return m_optionFlags[entry.option - '0'] != 0;
@@ -244,11 +245,9 @@ void CInstallEngine::PostProgress(const unsigned char* item)
 
 void CInstallEngine::DoInstall()
 {
-    if (!m_prescanned)
-        PreScanScript();
-    if (!m_aborted) {
-        auto* cur = reinterpret_cast<const wchar_t*>(GPSend(GP_SYSTEM, SYSTEM_CUR_DIR));
-        m_curDir = cur ? cur : L"";
+    // Every item is looked at before the first one writes anything.
+    if (CheckScript()) {
+        m_curDir.clear(); // until an M or C item gives the run a folder
         const unsigned char* item = m_curItem;
         m_unreleased = item;
         StartInflateAhead(item);

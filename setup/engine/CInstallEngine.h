@@ -32,10 +32,13 @@
 // and F files without a type) or what a new file gets, always less the process's umask; setuid,
 // setgid and sticky bits are never set, and a replaced file's are not carried over. Files installed
 // before the failure stay. Relative names are taken from the run's own current folder (set by C and
-// M), so the worker never changes the process's current folder.
+// M), so the worker never changes the process's current folder; a relative name before any M or C
+// has no folder and fails. All of the above that the package and the options decide is checked
+// for the whole script before the first item runs (CheckScript), so such a script writes nothing.
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
+#include "setup/engine/ScriptRules.h"
 #include "setup/sdk/ISetup.h"
 
 #include <atomic>
@@ -83,7 +86,16 @@ public:
     // Entry digit of the option flags (the check box 900 + digit), digits 0 to 15.
     void SetOption(unsigned int digit, bool on);
 
-    // Runs the script from where the prescan stopped (the prescan runs first when it has not),
+    // Looks at every item from where the prescan stopped to the end command, with the options
+    // as they are now, and writes nothing: the letter, the option digit, each name and each
+    // path as the run will expand it (a relative name needs an M or C item before it; a full
+    // path holds at most 259 characters). False at the first item the run would fail on, the
+    // failure recorded with the item named (FailureItem). The caller checks when the user
+    // confirms the options; the run checks again before its first item. The prescan runs first
+    // when it has not. Main thread, or the worker once the run has begun.
+    bool CheckScript();
+
+    // Runs the script from where the prescan stopped (the prescan and the check run first),
     // then posts SETUP_DONE. Called on the worker through SETUP_INSTALL.
     void DoInstall();
 
@@ -100,9 +112,14 @@ public:
     // follows it (the letter of an unknown command, a path).
     uint32_t FailureStringId() const { return m_failString; }
     const std::wstring& FailureText() const { return m_failText; }
+    // The item the check refused, as the message begins with it ("Item 20 (x.txt): "); empty
+    // when the failure came from the run.
+    const std::wstring& FailureItem() const { return m_failItem; }
 
 private:
     enum class Step { Next, End, Fail };
+    // What an item's letter, name and option digit make the run do with it.
+    enum class Screening { Skip, Run, End, Fail };
 
     MRESULT OnInstall(void* param);
 
@@ -113,6 +130,14 @@ private:
     void PostProgress(const unsigned char* item);
     bool IsOptionOn(const pack::Entry& entry);
     void FailWith(uint32_t stringId, std::wstring text);
+
+    // The whole-script check (CInstallEngineCheck.cpp).
+    // The one look at an item that both the check and the run take; on Fail the failure is
+    // recorded.
+    Screening Screen(const pack::Entry& entry);
+    // The item's paths expanded as the run will, from the current folder that the M and C
+    // items before it set (folder, updated here); no disk is looked at.
+    bool CheckArguments(const pack::Entry& entry, std::wstring& folder);
 
     // Commands (CInstallEngineCmds.cpp), one handler per letter.
     Step RunItem(const pack::Entry& entry);
@@ -139,6 +164,11 @@ private:
     // as a full path. The result fits a path buffer and has no link at or below an install
     // root. On false the run's failure is recorded.
     bool FullName(const std::wstring& name, std::wstring& out);
+    // FullName's expansion alone, from the given current folder (empty before any M or C): no
+    // link is looked for.
+    bool Expand(const std::wstring& name, const std::wstring& folder, std::wstring& out);
+    // Records the failure of a name that breaks the script's rules.
+    void Refuse(ScriptRules::Fault fault, const std::wstring& path);
     // A link at or below the install root that holds full: its path, or empty.
     std::wstring LinkBelowRoot(const std::wstring& full) const;
     // An open descriptor of a folder, walked down from the install root that holds it one
@@ -195,4 +225,5 @@ private:
     bool m_aborted = false;
     uint32_t m_failString = 0;
     std::wstring m_failText;
+    std::wstring m_failItem;
 };

@@ -16,6 +16,7 @@
 #include "setup/engine/CInstallFileSink.h"
 #include "setup/engine/FeedPipe.h"
 #include "setup/engine/InflateAhead.h"
+#include "setup/engine/ScriptRules.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,13 +28,7 @@
 
 namespace {
 
-// A name that no prefix, named path or drive letter places: it lies under the current folder.
-// Everything else goes to the services toolbox, which must make a full path of it.
-bool IsPlain(const std::wstring& name)
-{
-    return !name.empty() && !std::wcschr(L"!#$%/@\\|~", name[0])
-        && !(name.size() > 1 && name[1] == L':');
-}
+using ScriptRules::IsPlain;
 
 bool IsDir(const std::wstring& path, int& error)
 {
@@ -52,12 +47,6 @@ bool IsLink(const std::wstring& path)
     return lstat(SysText::ToOs(path.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// A letter the run has a command for (E, the end, aside).
-bool IsRunCommand(unsigned int c)
-{
-    return c <= 'Z' && c != 0 && std::strchr("BCDFGJKMPRSTU", static_cast<int>(c));
-}
-
 std::wstring ErrorText(int error)
 {
     return error ? L" (" + SysText::FromOs(std::generic_category().message(error)) + L")" : L"";
@@ -70,19 +59,16 @@ CInstallEngine::Step CInstallEngine::RunItem(const pack::Entry& e)
     const unsigned int c = e.command;
     if (c != 'F' && c != 'G' && c != 0) // data items do nothing to the disk
         ForgetFolder();
-    if (c == 0)
+    switch (Screen(e)) {
+    case Screening::Skip:
         return Step::Next;
-    if (c == 'E')
+    case Screening::End:
         return Step::End;
-    if (!IsRunCommand(c)) {
-        FailWith(kStrBadCommand, std::wstring(1, static_cast<wchar_t>(c)));
+    case Screening::Fail:
         return Step::Fail;
+    case Screening::Run:
+        break;
     }
-    if (!CheckName(m_name))
-        return Step::Fail;
-    // P and U run whatever their digit; every other command follows its option.
-    if (c != 'P' && c != 'U' && !IsOptionOn(e))
-        return m_aborted ? Step::Fail : Step::Next;
     switch (c) {
     case 'B':
         return DoCopyBundle();
@@ -169,36 +155,47 @@ CInstallEngine::Step CInstallEngine::Failed(const wchar_t* what, const std::wstr
 bool CInstallEngine::CheckName(const std::wstring& name)
 {
     // Shown without its control characters, so that no log line can be forged.
-    const std::wstring shown = WideText::ShownInLog(name);
-    if (WideText::HasControl(name)) {
-        Failed(L"The install script names a path with a control character: ", shown);
+    ScriptRules::Fault fault = ScriptRules::NameFault(name);
+    if (fault != ScriptRules::Fault::None)
+        Refuse(fault, WideText::ShownInLog(name));
+    return fault == ScriptRules::Fault::None;
+}
+
+void CInstallEngine::Refuse(ScriptRules::Fault fault, const std::wstring& path)
+{
+    std::string reason = ScriptRules::FaultText(fault);
+    FailWith(0,
+        L"The install script " + std::wstring(reason.begin(), reason.end())
+            + (path.empty() ? L"" : L": " + path));
+}
+
+bool CInstallEngine::FullName(const std::wstring& name, std::wstring& out)
+{
+    if (!Expand(name, m_curDir, out))
         return false;
-    }
-    std::wstring padded = L"/" + shown + L"/";
-    for (wchar_t& ch : padded) {
-        if (ch == L'\\')
-            ch = L'/';
-    }
-    if (padded.find(L"/../") != std::wstring::npos) {
-        Failed(L"The install script names a path that climbs with \"..\": ", name);
+    std::wstring link = LinkBelowRoot(out);
+    if (!link.empty()) {
+        Failed(L"A link stands in the install folder: ", link);
         return false;
     }
     return true;
 }
 
-bool CInstallEngine::FullName(const std::wstring& name, std::wstring& out)
+bool CInstallEngine::Expand(const std::wstring& name, const std::wstring& folder, std::wstring& out)
 {
     out.clear();
     if (name.empty()) {
-        Failed(L"The install script names an empty path", L"");
+        Refuse(ScriptRules::Fault::Empty, L"");
         return false;
     }
     if (IsPlain(name)) {
-        if (m_curDir.empty()) {
-            Failed(L"The install script names a relative path before any folder: ", name);
+        // Only an M or C item gives the run a folder: a relative name before one has none,
+        // and is never taken from the folder the installer was started in.
+        if (folder.empty()) {
+            Refuse(ScriptRules::Fault::RelativeBeforeFolder, name);
             return false;
         }
-        out = m_curDir + L"/" + name;
+        out = folder + L"/" + name;
     } else if (name[0] == L'/') {
         out = name;
     } else {
@@ -212,20 +209,15 @@ bool CInstallEngine::FullName(const std::wstring& name, std::wstring& out)
         GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &rec);
         std::wstring base = expanded;
         if (base.empty() || base[0] != L'/') {
-            Failed(L"The install script names a path that does not expand to a full path: ", name);
+            Refuse(ScriptRules::Fault::NotFullPath, name);
             return false;
         }
         while (base.size() > 1 && base.back() == L'/')
             base.pop_back();
         out = base + (cut == std::wstring::npos ? L"" : name.substr(cut));
     }
-    if (out.size() >= FWK_MAX_PATH) {
-        Failed(L"The install script names a path that is too long: ", out);
-        return false;
-    }
-    std::wstring link = LinkBelowRoot(out);
-    if (!link.empty()) {
-        Failed(L"A link stands in the install folder: ", link);
+    if (out.size() >= ScriptRules::kMaxPath) {
+        Refuse(ScriptRules::Fault::TooLong, out);
         return false;
     }
     return true;
@@ -377,8 +369,9 @@ bool CInstallEngine::FeedItem(IMObject* head, const pack::Entry& e)
 
 void CInstallEngine::ReleaseBehind(const unsigned char* upTo)
 {
-    // Let go in large spans: each call costs a flush of the address space's page tables.
-    constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 4 } << 20;
+    // Let go in spans of a MiB: each call costs a flush of the address space's page tables,
+    // and the pages kept behind the run count in the installer's memory.
+    constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 1 } << 20;
     if (m_mappedPack && m_unreleased && upTo - m_unreleased >= kReleaseSpan) {
         ReleaseMappedPages(m_unreleased, static_cast<size_t>(upTo - m_unreleased));
         m_unreleased = upTo;
@@ -394,11 +387,11 @@ void CInstallEngine::StartInflateAhead(const unsigned char* item)
     auto next = [this, walk](InflateAhead::Item& out) {
         for (pack::Entry e; walk->Next(e);) {
             unsigned int c = e.command;
-            if (c == 'E' || (c != 0 && !IsRunCommand(c)))
+            if (c == 'E' || (c != 0 && !ScriptRules::IsRunCommand(c)))
                 return false;
             if (c != 'F' && c != 'G')
                 continue;
-            if (e.option < '0' || e.option > '9')
+            if (!ScriptRules::IsOptionDigit(e.option))
                 return false;
             if (m_optionFlags[e.option - '0'] && e.storedSize != e.unpackedSize) {
                 out = { e.data, e.storedSize, e.unpackedSize };

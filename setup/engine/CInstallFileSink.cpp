@@ -9,8 +9,9 @@
 
 namespace {
 
-// A new file in folder, created exclusively; its name goes to temp. -1 with errno set.
-int CreateIn(int folder, std::string& temp)
+// Calls make with fresh temporary names in a folder until one is not taken; the name used goes
+// to temp. make answers -1 with errno set when it fails.
+template <class Make> int WithTempName(std::string& temp, Make make)
 {
     static std::atomic<uint64_t> counter { 0 };
     // Read once: a package of many small files would otherwise pay a system call per file.
@@ -20,13 +21,41 @@ int CreateIn(int folder, std::string& temp)
         char name[40];
         std::snprintf(name, sizeof name, ".inst%016llx.part", static_cast<unsigned long long>(n));
         temp = name;
-        int fd = openat(
-            folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        int result = make(name);
+        if (result >= 0 || errno != EEXIST)
+            return result;
     }
     errno = EEXIST;
     return -1;
+}
+
+// A new file in folder, created exclusively; its name goes to temp. -1 with errno set.
+int CreateIn(int folder, std::string& temp)
+{
+    return WithTempName(temp, [folder](const char* name) {
+        return openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    });
+}
+
+// A new file in folder that has no name until it is linked in (O_TMPFILE): a writer that dies
+// leaves nothing behind. -1 with errno set; EOPNOTSUPP, EISDIR and EINVAL when the file system
+// or the kernel has no such files, and ENOENT when /proc, through which it is linked, is missing.
+int CreateUnnamedIn(int folder)
+{
+    static const bool proc = access("/proc/self/fd", X_OK) == 0;
+    if (!proc) {
+        errno = ENOENT;
+        return -1;
+    }
+    return openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the unnamed file fd the name in folder; fails with EEXIST when something stands there.
+int LinkIn(int fd, int folder, const char* name)
+{
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW);
 }
 
 } // namespace
@@ -91,7 +120,9 @@ MRESULT CInstallFileSink::OnReset()
     }
     // A link at the target is looked for once, before the rename (OnFlush): the bytes go to
     // a private file until then, whatever stands at the name.
-    m_fd = CreateIn(m_folder, m_temp);
+    m_fd = CreateUnnamedIn(m_folder);
+    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT))
+        m_fd = CreateIn(m_folder, m_temp);
     if (m_fd < 0) {
         m_temp.clear();
         Fail(Fault::Create, errno);
@@ -152,6 +183,32 @@ MRESULT CInstallFileSink::OnFlush()
     if (mode && fchmod(m_fd, mode) != 0) {
         Fail(Fault::Write, errno);
         return 0;
+    }
+    if (m_temp.empty()) {
+        // An unnamed file: where nothing stands at the target it takes the name at once,
+        // complete; else it gets a temporary name and is renamed over the old file below.
+        if (!old.st_mode && LinkIn(m_fd, m_folder, m_target.c_str()) == 0) {
+            int fd = m_fd;
+            m_fd = -1;
+            if (close(fd) != 0) {
+                int error = errno;
+                unlinkat(m_folder, m_target.c_str(), 0);
+                Fail(Fault::Write, error);
+                return 0;
+            }
+            m_committed = true;
+            return 0;
+        }
+        if (old.st_mode == 0 && errno != EEXIST) {
+            Fail(Fault::Rename, errno);
+            return 0;
+        }
+        if (WithTempName(m_temp, [this](const char* name) { return LinkIn(m_fd, m_folder, name); })
+            != 0) {
+            m_temp.clear();
+            Fail(Fault::Rename, errno);
+            return 0;
+        }
     }
     int fd = m_fd;
     m_fd = -1;

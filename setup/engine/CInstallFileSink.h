@@ -1,10 +1,14 @@
 #pragma once
 // CInstallFileSink: the end of the pipe that writes one installed file. It works inside the
 // target's folder through an open descriptor of it (so a folder swapped for a link after it was
-// opened is not followed), writes into a new file of its own there (created exclusively, so
-// nothing planted there is followed), takes exactly the expected number of bytes, gives the file its mode while it is
-// still private, and renames it over the target only when all is well. Every failure removes
-// the temporary file, so the target is either the whole new file or as it was before. A stop
+// opened is not followed), writes into a new file of its own there, takes exactly the expected
+// number of bytes, gives the file its mode while it is still private, and gives it the target's
+// name only when all is well. The new file has no name while it is written (O_TMPFILE), so an
+// installer killed meanwhile leaves nothing; it is linked in at the target when nothing stands
+// there, else under a temporary name that is renamed over the old file. Where the file system
+// has no unnamed files it is a temporary file created exclusively (so nothing planted there is
+// followed) and renamed. Every failure removes the new file, so the target is either the whole
+// new file or as it was before. A stop
 // request is looked at between chunks of at most kChunk bytes, so a large item ends soon after
 // one; it counts as a failure like the others.
 
@@ -60,7 +64,7 @@ private:
 
     int m_folder;
     std::string m_target;
-    std::string m_temp;
+    std::string m_temp; // the new file's temporary name; empty while it has none (O_TMPFILE)
     uint64_t m_expected;
     uint64_t m_written = 0;
     uint32_t m_mode;

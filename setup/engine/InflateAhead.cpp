@@ -7,19 +7,33 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <sched.h>
 
 namespace {
 
 // Mapped input is let go in spans of this size: each call costs a flush of the page tables.
-constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 4 } << 20;
-// The item the run is at may queue this much beyond the budget, so it never waits for items
-// behind it to be taken.
-constexpr size_t kHeadQueue = size_t { 8 } << 20;
+constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 1 } << 20;
+// Of the budget, this much is kept for the item the run is at: the items behind it may fill
+// only the rest, so it never waits for them to be taken.
+constexpr size_t kHeadRoom = size_t { 1 } << 20;
+constexpr size_t kBehindHead = InflateAhead::kBudget - kHeadRoom;
+constexpr size_t kBlock = InflateAhead::kBlock;
+
+// The budget an item of n bytes takes: whole blocks.
+size_t Blocks(size_t n)
+{
+    return (n + kBlock - 1) / kBlock * kBlock;
+}
 // How often a waiting thread looks at the run's stop request.
 constexpr auto kLook = std::chrono::milliseconds(20);
 
 } // namespace
+
+struct InflateAhead::Block {
+    size_t used = 0;
+    unsigned char bytes[kBlock];
+};
 
 struct InflateAhead::Job {
     Item item;
@@ -27,8 +41,8 @@ struct InflateAhead::Job {
     bool whole = false; // set when Done: the stream inflated whole and checked out
     bool dropped = false; // the run went past it
     bool byRun = false; // inflated by the run while it waited for the item before it
-    std::deque<std::vector<unsigned char>> pieces;
-    size_t queued = 0; // bytes in pieces
+    std::deque<Block*> pieces; // full blocks, and the last one, for the run to take
+    size_t queued = 0; // budget held: its blocks, the one being filled included
 };
 
 // The last stage of a job's pipe: queues each piece the inflate stage hands on.
@@ -42,11 +56,21 @@ public:
 
     bool flushed = false;
 
+    // Under the lock, once the pipe is done: a block still being filled goes back unread.
+    void Finish()
+    {
+        if (m_fill)
+            m_pool.GiveBack(m_job, m_fill);
+        m_fill = nullptr;
+    }
+
 private:
     MRESULT OnReset() override { return 0; }
     MRESULT OnFlush() override
     {
         flushed = m_link.error == PIPE_ERR_NONE;
+        if (flushed && m_fill && m_fill->used)
+            Hand();
         return 0;
     }
     MRESULT OnSend(void* param) override
@@ -55,21 +79,43 @@ private:
         if (!rec || !rec->data || rec->n == 0 || m_link.error != PIPE_ERR_NONE)
             return 0;
         auto* p = static_cast<const unsigned char*>(rec->data);
-        std::unique_lock<std::mutex> hold(m_pool.m_lock);
-        if (!m_pool.WaitForRoom(hold, m_job, rec->n)) {
-            m_link.error = PIPE_ERR_SINK_FULL; // ends the job: nobody will take it
-            return 0;
+        for (size_t left = rec->n; left > 0;) {
+            if (!m_fill) {
+                std::unique_lock<std::mutex> hold(m_pool.m_lock);
+                if (!m_pool.WaitForRoom(hold, m_job)) {
+                    m_link.error = PIPE_ERR_SINK_FULL; // ends the job: nobody will take it
+                    return 0;
+                }
+                m_fill = m_pool.NewBlock(m_job);
+            }
+            // Copied outside the lock: the run sees a block only once it is handed over.
+            size_t n = std::min(left, kBlock - m_fill->used);
+            std::memcpy(m_fill->bytes + m_fill->used, p, n);
+            m_fill->used += n;
+            p += n;
+            left -= n;
+            if (m_fill->used == kBlock)
+                Hand();
         }
-        m_job.pieces.emplace_back(p, p + rec->n);
-        m_job.queued += rec->n;
-        m_pool.m_queued += rec->n;
-        if (m_pool.m_jobs.front().get() == &m_job)
-            m_pool.WakeRun();
         return rec->n;
+    }
+
+    void Hand()
+    {
+        std::lock_guard<std::mutex> hold(m_pool.m_lock);
+        if (m_job.dropped) {
+            m_pool.GiveBack(m_job, m_fill);
+        } else {
+            m_job.pieces.push_back(m_fill);
+            if (m_pool.m_jobs.front().get() == &m_job)
+                m_pool.WakeRun();
+        }
+        m_fill = nullptr;
     }
 
     InflateAhead& m_pool;
     Job& m_job;
+    Block* m_fill = nullptr; // the block this thread fills, not yet handed over
 };
 
 InflateAhead::InflateAhead(
@@ -91,6 +137,42 @@ InflateAhead::~InflateAhead()
     m_workWake.notify_all();
     for (std::thread& t : m_threads)
         t.join();
+    // Items the run did not come to (it stopped or failed) still hold their blocks.
+    for (const std::shared_ptr<Job>& job : m_jobs)
+        DropPieces(*job);
+    for (Block* b : m_free)
+        delete b;
+}
+
+InflateAhead::Block* InflateAhead::NewBlock(Job& job)
+{
+    Block* b = nullptr;
+    if (m_free.empty()) {
+        b = new Block;
+    } else {
+        b = m_free.back();
+        m_free.pop_back();
+    }
+    b->used = 0;
+    job.queued += kBlock;
+    m_queued += kBlock;
+    m_peakQueued = std::max(m_peakQueued, m_queued);
+    return b;
+}
+
+void InflateAhead::GiveBack(Job& job, Block* b)
+{
+    job.queued -= kBlock;
+    m_queued -= kBlock;
+    m_free.push_back(b);
+}
+
+void InflateAhead::DropPieces(Job& job)
+{
+    job.dropped = true;
+    for (Block* b : job.pieces)
+        GiveBack(job, b);
+    job.pieces.clear();
 }
 
 unsigned InflateAhead::ThreadsForMachine()
@@ -98,6 +180,12 @@ unsigned InflateAhead::ThreadsForMachine()
     cpu_set_t set;
     int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
     return static_cast<unsigned>(std::clamp(cpus - 1, 1, 4));
+}
+
+size_t InflateAhead::PeakQueued()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_peakQueued;
 }
 
 bool InflateAhead::Stopping() const
@@ -123,7 +211,7 @@ std::shared_ptr<InflateAhead::Job> InflateAhead::FirstWaiting(uint32_t largest) 
 
 std::shared_ptr<InflateAhead::Job> InflateAhead::ScheduleJob()
 {
-    while (!m_noMore && m_jobs.size() < kMaxAhead && m_queued < kBudget) {
+    while (!m_noMore && m_jobs.size() < kMaxAhead && m_queued + m_runReserve < kBehindHead) {
         Item item {};
         if (!m_next(item)) {
             m_noMore = true;
@@ -142,17 +230,24 @@ std::shared_ptr<InflateAhead::Job> InflateAhead::ScheduleJob()
 
 std::shared_ptr<InflateAhead::Job> InflateAhead::JobForRun()
 {
-    if (Stopping() || m_queued > kBudget / 2)
+    if (Stopping() || m_queued > kBehindHead / 2)
         return nullptr;
+    // The run cannot wait for room (only it makes room), so its item must fit in what is left
+    // of the budget; that is reserved, and the threads queue only in what remains.
+    const auto largest = static_cast<uint32_t>(
+        std::min<size_t>(kRunHelpBytes, (kBehindHead - m_queued) / kBlock * kBlock));
     // The first small item no thread has begun; larger ones scheduled on the way are left
     // Waiting, for the pool (Take woke its threads just before).
-    if (std::shared_ptr<Job> job = FirstWaiting(kRunHelpBytes))
-        return job;
-    while (std::shared_ptr<Job> job = ScheduleJob()) {
-        if (job->item.unpackedSize <= kRunHelpBytes)
-            return job;
+    std::shared_ptr<Job> job = FirstWaiting(largest);
+    while (!job) {
+        job = ScheduleJob();
+        if (!job)
+            return nullptr;
+        if (job->item.unpackedSize > largest)
+            job = nullptr;
     }
-    return nullptr;
+    m_runReserve = Blocks(job->item.unpackedSize);
+    return job;
 }
 
 void InflateAhead::Work()
@@ -173,17 +268,21 @@ void InflateAhead::Work()
     }
 }
 
-bool InflateAhead::WaitForRoom(std::unique_lock<std::mutex>& hold, Job& job, size_t n)
+bool InflateAhead::WaitForRoom(std::unique_lock<std::mutex>& hold, Job& job)
 {
     for (;;) {
         if (Stopping() || job.dropped)
             return false;
-        // The run itself cannot wait for room: only it makes room. Its items are small
-        // (kRunHelpBytes), so they pass the budget by little.
-        if (job.byRun)
+        // The run itself cannot wait for room: only it makes room. Its item's room was
+        // reserved when it took the item (JobForRun).
+        if (job.byRun) {
+            m_runReserve -= std::min(m_runReserve, kBlock);
             return true;
+        }
+        // Every block held counts against the one budget; the head may use the room kept for
+        // it, which the items behind it leave free.
         bool head = !m_jobs.empty() && m_jobs.front().get() == &job;
-        if (head ? job.queued + n <= kHeadQueue || job.queued == 0 : m_queued + n <= kBudget)
+        if (m_queued + m_runReserve + kBlock <= (head ? kBudget : kBehindHead))
             return true;
         WaitAsWorker(hold);
     }
@@ -209,7 +308,7 @@ void InflateAhead::WakeWork(bool urgent)
     // taken, which would cost the run a wake-up and a contended lock per file.
     if (!m_workWaiting)
         return;
-    if (urgent || (m_jobs.size() <= kMaxAhead / 2 && m_queued <= kBudget / 2))
+    if (urgent || (m_jobs.size() <= kMaxAhead / 2 && m_queued <= kBehindHead / 2))
         m_workWake.notify_all();
 }
 
@@ -235,6 +334,7 @@ void InflateAhead::Inflate(Job& job)
     };
     bool fedWhole = FeedPipe(inflate.get(), job.item.data, job.item.storedSize, fed);
     std::lock_guard<std::mutex> hold(m_lock);
+    sink->Finish();
     job.whole = fedWhole && sink->flushed && inflate->Msg(PIPE_ERROR, nullptr) == PIPE_ERR_NONE;
 }
 
@@ -244,11 +344,7 @@ InflateAhead::Result InflateAhead::Take(
     std::unique_lock<std::mutex> hold(m_lock);
     m_runAt = data;
     while (!m_jobs.empty() && m_jobs.front()->item.data < data) {
-        std::shared_ptr<Job> gone = m_jobs.front();
-        gone->dropped = true;
-        m_queued -= gone->queued;
-        gone->pieces.clear();
-        gone->queued = 0;
+        DropPieces(*m_jobs.front());
         m_jobs.pop_front();
     }
     WakeWork(HeadRunning());
@@ -268,15 +364,14 @@ InflateAhead::Result InflateAhead::Take(
             break;
         }
         if (!job->pieces.empty()) {
-            std::vector<unsigned char> piece = std::move(job->pieces.front());
+            Block* piece = job->pieces.front();
             job->pieces.pop_front();
-            job->queued -= piece.size();
-            m_queued -= piece.size();
+            hold.unlock();
+            bool taken = out(piece->bytes, piece->used);
+            hold.lock();
+            GiveBack(*job, piece);
             // The item's own thread may wait for the run to take its queued bytes.
             WakeWork(job->state == Job::State::Running);
-            hold.unlock();
-            bool taken = out(piece.data(), piece.size());
-            hold.lock();
             if (!taken) {
                 result = Result::Stopped;
                 break;
@@ -301,16 +396,14 @@ InflateAhead::Result InflateAhead::Take(
             Inflate(*help);
             hold.lock();
             help->state = Job::State::Done;
+            m_runReserve = 0;
             continue;
         }
         m_runWaiting = true;
         m_runWake.wait_for(hold, kLook);
         m_runWaiting = false;
     }
-    job->dropped = true;
-    m_queued -= job->queued;
-    job->pieces.clear();
-    job->queued = 0;
+    DropPieces(*job);
     if (!m_jobs.empty() && m_jobs.front() == job)
         m_jobs.pop_front();
     WakeWork(HeadRunning()); // the next item's thread may wait for room as the head

@@ -3,9 +3,10 @@
 // on a few threads of its own, while the run writes the items out one after the other in
 // script order. Nothing here writes a file: the run takes each item's bytes in order and
 // commits the file only when its stream inflated whole and its Adler-32 held, so a damaged
-// item still ends the run before any later item is written. The bytes waiting to be taken are
-// bounded (kBudget, plus a little more for the item the run is at), so memory stays small
-// however far ahead the threads are.
+// item still ends the run before any later item is written. The inflated bytes waiting to be
+// taken, of every item together (the one the run is at, those behind it and those the run
+// inflates itself), are held in at most kBudget bytes of blocks, so the installer's memory
+// stays small however far ahead the threads are and whatever the package holds.
 
 #include <atomic>
 #include <condition_variable>
@@ -28,7 +29,10 @@ public:
     // the pool's threads, one at a time.
     using Next = std::function<bool(Item&)>;
 
-    static constexpr size_t kBudget = size_t { 24 } << 20;
+    // The inflated bytes wait in blocks of kBlock bytes that the pool keeps and reuses: the
+    // memory they take is the budget, not what each thread's allocator keeps of its own peak.
+    static constexpr size_t kBudget = size_t { 6 } << 20;
+    static constexpr size_t kBlock = size_t { 128 } << 10;
     static constexpr size_t kMaxAhead = 64; // items
     // The largest item the run inflates itself while it waits for the one before it.
     static constexpr uint32_t kRunHelpBytes = uint32_t { 4 } << 20;
@@ -50,11 +54,15 @@ public:
     Result Take(
         const unsigned char* data, const std::function<bool(const unsigned char*, size_t)>& out);
 
+    // The most block bytes that held inflated bytes at one time (at most kBudget).
+    size_t PeakQueued();
+
     // The number of threads for this machine: the processors this process may run on, less
     // the run's own, between 1 and 4.
     static unsigned ThreadsForMachine();
 
 private:
+    struct Block;
     struct Job;
     class QueueSink;
 
@@ -70,9 +78,14 @@ private:
     // otherwise wait; null when there is none or the budget is half used.
     std::shared_ptr<Job> JobForRun();
     void Inflate(Job& job);
-    // Under the lock, on the inflating thread: waits until a piece of n bytes may be queued;
+    // Under the lock, on the inflating thread: waits until the job may take one more block;
     // false when the job was dropped or the pool stops.
-    bool WaitForRoom(std::unique_lock<std::mutex>& hold, Job& job, size_t n);
+    bool WaitForRoom(std::unique_lock<std::mutex>& hold, Job& job);
+    // Under the lock: a block for the job, counted against the budget; and one given back.
+    Block* NewBlock(Job& job);
+    void GiveBack(Job& job, Block* block);
+    // Under the lock: the run went past the job; its blocks not taken go back.
+    void DropPieces(Job& job);
     bool Stopping() const;
     // Under the lock: a worker's wait (for a job or for room), and the two wake-ups, each only
     // when someone waits, so a package of many small items costs few system calls.
@@ -94,7 +107,11 @@ private:
     int m_workWaiting = 0;
     std::deque<std::shared_ptr<Job>> m_jobs; // in script order, not yet taken
     const unsigned char* m_runAt = nullptr; // the item the run came to last
-    size_t m_queued = 0; // bytes inflated and not yet taken
+    std::vector<Block*> m_free; // blocks to reuse
+    size_t m_queued = 0; // the budget held: blocks in use
+    size_t m_peakQueued = 0;
+    // What the item the run inflates itself may still queue: the threads leave that room.
+    size_t m_runReserve = 0;
     bool m_noMore = false; // Next gave false
     bool m_quit = false;
     std::vector<std::thread> m_threads;

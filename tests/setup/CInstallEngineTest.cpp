@@ -305,13 +305,16 @@ TEST_F(CInstallEngineTest, AStopDuringALargeItemEndsTheRunWithinASecondLeavingNo
     Ref<IMsgQueue> worker(MakeMsgQueue2(MQTYPE_WORKER));
     MSGS_MsgQueuePost post { engine.get(), SETUP_INSTALL, 0, nullptr };
     ASSERT_EQ(worker->Msg(MSGQUEUE_POST, &post), 1);
-    // Stop once the item's temporary file holds a few MiB: the item is then half written.
+    // Stop once the file being written holds a few MiB: the item is then half written. It may
+    // have no name yet, so it is found among the process's open files.
     namespace fs = std::filesystem;
     auto partSize = [this] {
         std::error_code ec;
-        for (const auto& f : fs::directory_iterator(InstallDir(), ec)) {
-            if (f.path().extension() == ".part")
-                return static_cast<uint64_t>(f.file_size(ec));
+        for (const auto& f : fs::directory_iterator("/proc/self/fd", ec)) {
+            struct stat st { };
+            if (fs::read_symlink(f.path(), ec).string().starts_with(InstallDir() + "/")
+                && stat(f.path().c_str(), &st) == 0)
+                return static_cast<uint64_t>(st.st_size);
         }
         return uint64_t { 0 };
     };

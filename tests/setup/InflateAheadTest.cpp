@@ -9,6 +9,8 @@
 #include "tests/setup/PackItem.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <zlib.h>
 
@@ -30,6 +32,50 @@ std::string ItemName(int i)
 {
     return "f" + std::to_string(1000 + i) + ".txt";
 }
+
+// Deflated items lying one after the other in one block, in order, as in a pack, and the
+// pool's feed of them in that order.
+struct PackedItems {
+    std::vector<std::string> plain;
+    std::vector<unsigned char> block;
+    std::vector<std::pair<size_t, size_t>> at; // offset and stored size of each item
+    size_t next = 0;
+
+    bool Add(std::string bytes, int level)
+    {
+        uLongf n = compressBound(bytes.size());
+        size_t offset = block.size();
+        block.resize(offset + n);
+        if (compress2(block.data() + offset, &n, reinterpret_cast<const Bytef*>(bytes.data()),
+                bytes.size(), level)
+            != Z_OK)
+            return false;
+        block.resize(offset + n);
+        at.emplace_back(offset, n);
+        plain.push_back(std::move(bytes));
+        return true;
+    }
+    const unsigned char* Data(size_t i) const { return block.data() + at[i].first; }
+    // The run's take of item i: its bytes appended to got.
+    InflateAhead::Result Take(InflateAhead& pool, size_t i, std::string& got) const
+    {
+        return pool.Take(Data(i), [&got](const unsigned char* p, size_t n) {
+            got.append(reinterpret_cast<const char*>(p), n);
+            return true;
+        });
+    }
+    InflateAhead::Next Feed()
+    {
+        return [this](InflateAhead::Item& item) {
+            if (next == at.size())
+                return false;
+            item = { Data(next), static_cast<uint32_t>(at[next].second),
+                static_cast<uint32_t>(plain[next].size()) };
+            ++next;
+            return true;
+        };
+    }
+};
 
 } // namespace
 
@@ -121,54 +167,31 @@ TEST_F(InflateAheadTest, AStopDuringTheRunLeavesOnlyWholeFilesAndNoTemporaryOne)
 // order, and a damaged one reported as damaged whoever inflated it.
 TEST(InflateAheadPool, EveryItemComesWholeInOrderAndADamagedOneIsReported)
 {
-    // The items lie one after the other in one block, in order, as in a pack.
-    std::vector<std::string> plain;
-    std::vector<unsigned char> block;
-    std::vector<std::pair<size_t, size_t>> at; // offset and stored size of each item
+    PackedItems items;
     for (int i = 0; i < 60; ++i) {
         // Every third item takes the pool a while, so the run comes to it half inflated and
         // inflates the small ones behind it meanwhile.
         size_t size = i == 45 ? InflateAhead::kRunHelpBytes + 4096
             : i % 3 == 0      ? (size_t { 3 } << 20) + i
                               : 200 + (i * 7919) % 60000;
-        plain.push_back(ItemContent(i, size));
-        uLongf n = compressBound(size);
-        size_t offset = block.size();
-        block.resize(offset + n);
-        ASSERT_EQ(compress2(block.data() + offset, &n,
-                      reinterpret_cast<const Bytef*>(plain.back().data()), size, 6),
-            Z_OK);
-        block.resize(offset + n);
-        at.emplace_back(offset, n);
+        ASSERT_TRUE(items.Add(ItemContent(i, size), 6));
     }
     const int damaged = 40;
-    block[at[damaged].first + at[damaged].second / 2] ^= 0x20;
+    items.block[items.at[damaged].first + items.at[damaged].second / 2] ^= 0x20;
+    const auto& plain = items.plain;
+    const auto& at = items.at;
 
-    size_t next = 0;
     std::atomic<bool> stop { false };
-    InflateAhead pool(
-        [&](InflateAhead::Item& item) {
-            if (next == at.size())
-                return false;
-            item = { block.data() + at[next].first, static_cast<uint32_t>(at[next].second),
-                static_cast<uint32_t>(plain[next].size()) };
-            ++next;
-            return true;
-        },
-        1, &stop, false);
+    InflateAhead pool(items.Feed(), 1, &stop, false);
     for (size_t i = 0; i < at.size(); ++i) {
         std::string got;
-        InflateAhead::Result r
-            = pool.Take(block.data() + at[i].first, [&](const unsigned char* p, size_t n) {
-                  got.append(reinterpret_cast<const char*>(p), n);
-                  return true;
-              });
+        InflateAhead::Result r = items.Take(pool, i, got);
         if (r == InflateAhead::Result::NotAhead) {
             // The run inflates such an item itself, as the install does.
             got.resize(plain[i].size());
             uLongf n = got.size();
-            bool whole = uncompress(reinterpret_cast<Bytef*>(got.data()), &n,
-                             block.data() + at[i].first, at[i].second)
+            bool whole = uncompress(reinterpret_cast<Bytef*>(got.data()), &n, items.Data(i),
+                             at[i].second)
                 == Z_OK;
             r = whole && n == got.size() ? InflateAhead::Result::Whole
                                          : InflateAhead::Result::Damaged;
@@ -180,4 +203,33 @@ TEST(InflateAheadPool, EveryItemComesWholeInOrderAndADamagedOneIsReported)
         ASSERT_EQ(r, InflateAhead::Result::Whole) << "item " << i;
         EXPECT_TRUE(got == plain[i]) << "item " << i;
     }
+}
+
+// However far the threads could run ahead of a slow run, the inflated bytes held at one time,
+// the item the run is at included, stay within the 8 MiB the installer's memory allows them.
+TEST(InflateAheadPool, TheBytesHeldAheadStayWithinTheBudgetWhateverTheItems)
+{
+    PackedItems items;
+    for (int i = 0; i < 48; ++i) {
+        // Large items, small ones the run may inflate itself, and runs of tiny ones.
+        size_t size = i % 4 == 0 ? (size_t { 6 } << 20) + i
+            : i % 4 == 1         ? (size_t { 3 } << 20) / 2
+                                 : 100 + i;
+        ASSERT_TRUE(items.Add(ItemContent(i, size), 1));
+    }
+    std::atomic<bool> stop { false };
+    InflateAhead pool(items.Feed(), 4, &stop, false);
+    for (size_t i = 0; i < items.at.size(); ++i) {
+        // A slow disk: the threads have time to fill whatever room they are given.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::string got;
+        InflateAhead::Result r = items.Take(pool, i, got);
+        if (r == InflateAhead::Result::NotAhead)
+            continue;
+        ASSERT_EQ(r, InflateAhead::Result::Whole) << "item " << i;
+        EXPECT_TRUE(got == items.plain[i]) << "item " << i;
+    }
+    EXPECT_LE(pool.PeakQueued(), InflateAhead::kBudget);
+    EXPECT_LE(pool.PeakQueued(), size_t { 8 } << 20);
+    EXPECT_GT(pool.PeakQueued(), size_t { 4 } << 20) << "the threads were never ahead";
 }

@@ -33,6 +33,20 @@ Tree Outside(const std::string& root)
     return out;
 }
 
+// Walks the wizard to Install from a folder of its own, *started (created here), and closes
+// the failure page: a name that expands to a relative path would land in that folder.
+SetupResult RunFromOwnFolder(SetupRun& run, std::string* started)
+{
+    *started = run.tmp.file("started");
+    fs::create_directories(*started);
+    fs::path was = fs::current_path();
+    fs::current_path(*started);
+    SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
+        + "wait-visible 880 20000\nclick " + kCancel + "\n");
+    fs::current_path(was);
+    return r;
+}
+
 } // namespace
 
 class InstallHostileAppTest : public InstallTest { };
@@ -43,7 +57,10 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
         const char* name;
         std::string items; // after the head
         std::function<void(const std::string& home)> plant;
-        std::string message; // the failure page's message; "<opt>" is the install folder
+        // The failure page's message; "<opt>" is the install folder. One that begins with
+        // "Item " names a script fault, found when Install is pressed, before anything is
+        // written: such a package is made without mkpack's checks, which refuse some of them.
+        std::string message;
     };
     const std::vector<Case> cases = {
         { "a FIFO under J", "J 0 - pipe\n",
@@ -56,23 +73,28 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
             },
             "A link stands in the install folder: <opt>/lib" },
         { "$x.txt", "F 0 s $x.txt @/payload/README.txt\n", nullptr,
-            "The install script names a path that does not expand to a full path: $x.txt" },
+            "Item 6 ($x.txt): The install script names a path that does not expand to a full "
+            "path: $x.txt" },
         { "a:b.txt", "F 0 s a:b.txt @/payload/README.txt\n", nullptr,
-            "The install script names a path that does not expand to a full path: a:b.txt" },
+            "Item 6 (a:b.txt): The install script names a path that does not expand to a full "
+            "path: a:b.txt" },
         { "%Unknown/f", "F 0 s %Unknown/f @/payload/README.txt\n", nullptr,
-            "The install script names a path that does not expand to a full path: %Unknown/f" },
+            "Item 6 (%Unknown/f): The install script names a path that does not expand to a full "
+            "path: %Unknown/f" },
         { "a shortcut whose folder is a file", "K 0 - \"Demo,first.txt\"\n",
             [](const std::string& home) { WriteFileBytes(home + "/Desktop", "a file"); },
             "Cannot make the desktop shortcut: Demo (to <opt>/first.txt)" },
         { "a start-menu name the desktop-entry rules refuse", "S 0 - \"a/b,first.txt\"\n", nullptr,
             "Cannot make the start-menu entry: a/b (to <opt>/first.txt)" },
         { "a shortcut field that climbs", "K 0 - \"Demo,../sh\"\n", nullptr,
-            "The install script names a path that climbs with \"..\": ../sh" },
+            "Item 6 (Demo,../sh): The install script names a path that climbs with \"..\": ../sh" },
         { "a registration of a missing program", "P 0 - \"Demo,1.0,missing\"\n", nullptr,
             "Cannot register the program: Demo (<opt>/missing)" },
         { "a path too long once expanded",
             "M 0 - \"%InstallTo/Demo/" + std::string(240, 'd') + "\"\n", nullptr,
-            "The install script names a path that is too long: <opt>/" + std::string(240, 'd') },
+            "Item 6 (%InstallTo/Demo/" + std::string(240, 'd')
+                + "): The install script names a path that is too long: <opt>/"
+                + std::string(240, 'd') },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,16 +104,11 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
         fs::create_directories(opt);
         if (c.plant)
             c.plant(home);
-        run.MakePackage(std::string(kHead) + c.items + "E 0 - \"\"\n");
+        const bool scriptFault = c.message.starts_with("Item ");
+        run.MakePackage(std::string(kHead) + c.items + "E 0 - \"\"\n", !scriptFault);
         Tree before = Outside(home);
-        // A name that expands to a relative path would land in the folder Setup started from.
-        std::string started = run.tmp.file("started");
-        fs::create_directories(started);
-        fs::path was = fs::current_path();
-        fs::current_path(started);
-        SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
-            + "wait-visible 880 20000\nclick " + kCancel + "\n");
-        fs::current_path(was);
+        std::string started;
+        SetupResult r = RunFromOwnFolder(run, &started);
 
         EXPECT_EQ(r.LastPage(), "failure") << r.out;
         EXPECT_EQ(r.status, 1);
@@ -103,9 +120,13 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
         EXPECT_TRUE(fs::is_empty(started)) << "written where Setup started";
         for (const auto& [path, entry] : ReadTreeAt(home))
             EXPECT_EQ(path.find(".part"), std::string::npos) << "half-written: " << path;
-        // The file before the hostile item is there, complete; nothing else new.
-        EXPECT_EQ(ReadFileBytes(opt + "/first.txt"),
-            ReadFileBytes(std::string(FWK_SETUP_DEMO) + "/payload/README.txt"));
+        // The file before the hostile item is there, complete, unless the script was refused
+        // whole; nothing else new.
+        if (scriptFault)
+            EXPECT_FALSE(fs::exists(opt + "/first.txt"));
+        else
+            EXPECT_EQ(ReadFileBytes(opt + "/first.txt"),
+                ReadFileBytes(std::string(FWK_SETUP_DEMO) + "/payload/README.txt"));
     }
 }
 
@@ -137,4 +158,54 @@ TEST_F(InstallHostileAppTest, AReplacedSetuidFileLosesItsSpecialBitsAndModesFoll
     EXPECT_EQ(mode("plain.txt"), 0750u);
     EXPECT_EQ(mode("g.txt"), 0750u);
     EXPECT_EQ(mode(run.Home() + "/Desktop/Demo.desktop"), 0750u) << "the desktop entry";
+}
+
+TEST_F(InstallHostileAppTest, ScriptFaultsEndOnTheFailurePageWhenInstallIsPressedWritingNothing)
+{
+    // mkpack refuses such lists, naming the line; packed all the same, Setup finds the fault
+    // when Install is pressed on the options page and writes nothing at all: not the items
+    // before it, and not into the folder it was started from.
+    std::string twenty = kDemoDataHead + std::string("M  0  -  \"%InstallTo/Demo\"\n");
+    for (int i = 5; i < 20; ++i)
+        twenty += "F  0  s  f" + std::to_string(i) + ".txt  @/payload/README.txt\n";
+    twenty += "F  :  s  bad.txt  @/payload/README.txt\n";
+    const struct {
+        std::string list;
+        std::string refused; // mkpack's line
+        std::string message; // the failure page's
+    } cases[] = {
+        { kDemoDataHead + std::string("F  0  s  notes.txt  @/payload/README.txt\n")
+                + "M  0  -  \"%InstallTo/Demo\"\nF  0  s  first.txt  @/payload/README.txt\n",
+            "line 4: F item names a relative path before any folder: notes.txt",
+            "Item 4 (notes.txt): The install script names a relative path before any folder: "
+            "notes.txt" },
+        { twenty, "line 20: F item has a bad option digit: :",
+            "Item 20 (bad.txt): The install script has a bad option digit: bad.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        SetupRun run;
+        std::string list = c.list + "E  0  -  \"\"\n";
+        std::string demo = std::string(FWK_SETUP_DEMO) + "/";
+        for (size_t at; (at = list.find("@/")) != std::string::npos;)
+            list.replace(at, 2, demo);
+        WriteFileBytes(run.tmp.file("refused.lst"), list);
+        std::string cmd = std::string(FWK_MKPACK) + " '" + run.tmp.file("refused.dat") + "' '"
+            + run.tmp.file("refused.lst") + "' 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_TRUE(p);
+        char buf[4096] = {};
+        std::string said(buf, fread(buf, 1, sizeof buf - 1, p));
+        EXPECT_EQ(WEXITSTATUS(pclose(p)), 1);
+        EXPECT_NE(said.find(c.refused), std::string::npos) << said;
+
+        run.MakePackage(c.list + "E  0  -  \"\"\n", false);
+        std::string started;
+        SetupResult r = RunFromOwnFolder(run, &started);
+        EXPECT_EQ(r.LastPage(), "failure") << r.out;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.failures, std::vector<std::string> { c.message }) << r.out;
+        EXPECT_FALSE(fs::exists(run.Installed())) << "written before the fault was found";
+        EXPECT_TRUE(fs::is_empty(started)) << "written where Setup started";
+    }
 }

@@ -302,3 +302,66 @@ TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
         EXPECT_FALSE(fs::exists(InstallDir() + "/y.txt"));
     }
 }
+
+TEST_F(InstallHostileTest, AScriptThatWouldFailAnywhereIsRefusedWholeBeforeTheFirstWrite)
+{
+    // Each fault stands after items that would install; the check finds it first, names the
+    // item, and nothing is written: not the install folder, and not in the folder the run was
+    // started from, where a relative name without a folder once landed.
+    struct Case {
+        std::vector<packw::Item> items;
+        std::string message;
+    };
+    auto option = [](packw::Item item, char digit) {
+        item.option = static_cast<uint8_t>(digit);
+        return item;
+    };
+    const std::vector<Case> cases = {
+        { { Cmd('F', "notes.txt", "x"), Cmd('M', "%InstallTo/Demo"), Cmd('E', "") },
+            "Item 1 (notes.txt): The install script names a relative path before any folder: "
+            "notes.txt" },
+        // A folder item whose option is off gives the run no folder.
+        { { option(Cmd('M', "%InstallTo/Demo"), '3'), Cmd('F', "a.txt", "a"), Cmd('E', "") },
+            "Item 2 (a.txt): The install script names a relative path before any folder: a.txt" },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), option(Cmd('F', "b.txt", "b"), ':'),
+              Cmd('E', "") },
+            "Item 3 (b.txt): The install script has a bad option digit: b.txt" },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('F', "x/../../b.txt", "b"),
+              Cmd('E', "") },
+            "Item 3 (x/../../b.txt): The install script names a path that climbs with \"..\": "
+            "x/../../b.txt" },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('M', std::string(200, 'd')),
+              Cmd('F', std::string(40, 'f'), "b"), Cmd('E', "") },
+            "Item 4 (" + std::string(40, 'f') + "): The install script names a path that is too "
+            "long: " + home + "/.local/opt/Demo/" + std::string(200, 'd') + "/" + std::string(40, 'f') },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('K', "Demo,$x"), Cmd('E', "") },
+            "Item 3 (Demo,$x): The install script names a path that does not expand to a full "
+            "path: $x" },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('Q', "what"), Cmd('E', "") },
+            "Item 3 (what): [381 bad command] Q" },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a") }, "[380 no end]" },
+    };
+    PackageStrings strings;
+    IMObject* rscMgr = SwapSlot(GP_RSC_MGR, &strings);
+    const std::string started = tmp.file("started");
+    fs::create_directories(started);
+    const fs::path was = fs::current_path();
+    fs::current_path(started);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        recorder.done = 0;
+        size_t unused = 0;
+        ASSERT_TRUE(Prescan(Build(c.items, &unused)));
+        EXPECT_FALSE(engine->CheckScript());
+        EXPECT_EQ(NarrowName(engine->FailureMessage().c_str()), c.message);
+        // The run checks again before its first item, for a caller that did not.
+        ASSERT_TRUE(Prescan(Build(c.items, &unused)));
+        RunOnWorker();
+        EXPECT_TRUE(engine->Aborted());
+        EXPECT_EQ(NarrowName(engine->FailureMessage().c_str()), c.message);
+        EXPECT_FALSE(fs::exists(home + "/.local/opt")) << "written before the fault was found";
+        EXPECT_TRUE(fs::is_empty(started)) << "written where the run was started";
+    }
+    fs::current_path(was);
+    SwapSlot(GP_RSC_MGR, rscMgr);
+}

@@ -233,13 +233,15 @@ TEST_F(SetupAppTest, PasswordPageKeepsWrongAndWrongCaseAndTakesTheRightOne)
 TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
 {
     const std::string install = "M 0 - \"%InstallTo/Broken\"\nF 0 s README.txt @/payload/README.txt\n";
+    // A script that would fail is found whole when Install is pressed: nothing is written.
     const struct {
         std::string script;
         std::string message;
-        bool installs;
+        bool installs; // the wizard is walked to Install
     } cases[] = {
         { install + "Q 0 - nothing\nE 0 - \"\"\n",
-            "The install script holds a command that this Setup does not know: Q", true },
+            "Item 6 (nothing): The install script holds a command that this Setup does not know: Q",
+            true },
         { install, "The install script ended without its end command.", true },
         { "", "The install package holds no install commands.", false },
     };
@@ -251,20 +253,16 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
         EXPECT_EQ(r.LastPage(), "failure") << r.out;
         ASSERT_FALSE(r.failures.empty()) << r.out;
         EXPECT_EQ(r.failures[0], c.message);
-        if (c.installs) {
-            EXPECT_EQ(r.failures.size(), 1u);
-            EXPECT_EQ(ReadFileBytes(one.Installed() + "/Broken/README.txt"),
-                ReadFileBytes(kDemo + "/payload/README.txt"));
-            EXPECT_NE(r.out.find("Setup page: installing"), std::string::npos);
-        }
+        EXPECT_FALSE(std::filesystem::exists(one.Installed() + "/Broken"));
         EXPECT_EQ(r.status, 1);
     }
 }
 
 TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
 {
-    // The demo package's detail line of a failed run is wider than the page.
-    run.MakePackage(std::string(kDemoDataHead) + "Q 0 - nothing\nE 0 - \"\"\n", false);
+    // The demo package's detail line of a failed run is wider than the page. The run fails
+    // entering a folder that is not there.
+    run.MakePackage(std::string(kDemoDataHead) + "C 0 - \"%InstallTo/missing\"\nE 0 - \"\"\n");
     std::string shot = run.tmp.file("failure.png");
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 880 20000\nsnap " + shot + "\n");

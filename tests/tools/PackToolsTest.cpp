@@ -282,6 +282,19 @@ TEST_F(PackTools, ListsTheInstallerCannotUseAreRefusedNamingTheLine)
         { banner + "- - z SETUP.RSC setup.rsc\n" + end, "line 2: SETUP.RSC is read in place by the installer: store it with s" },
         { "# no banner\nM 0 - /tmp/x\n" + end, "line 3: the list ends without the banner item setup.png" },
         { "# nothing\n", "the list holds no items" },
+        // The script's rules that the package alone decides.
+        { banner + "F 0 - notes.txt\nM 0 - /tmp/x\n" + end,
+            "line 2: F item names a relative path before any folder: notes.txt" },
+        { banner + "X : - box\nM 0 - /tmp/x\n" + end, "line 2: X item has a bad option digit: :" },
+        { banner + "M 0 - /tmp/x\nF - - x.txt\n" + end, "line 3: F item has a bad option digit: -" },
+        { banner + "M 0 - /tmp/x\nF 0 - sub/../../x.txt\n" + end,
+            "line 3: F item names a path that climbs with \"..\": sub/../../x.txt" },
+        { banner + "M 0 - /tmp/x\nK 0 - \"Demo, ../sh\"\n" + end,
+            "line 3: K item names a path that climbs with \"..\": Demo, ../sh" },
+        { banner + "M 0 - /tmp/" + std::string(260, 'n') + "\n" + end,
+            "line 2: M item names a path that is too long" },
+        { banner + "M 0 - \"%InstallTo/x\"\nF 0 - \"~/" + std::string(258, 'n') + "\"\n" + end,
+            "line 3: F item names a path that is too long" },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteFileBytes(dir.file("bad.lst"), c.list));
@@ -297,7 +310,8 @@ TEST_F(PackTools, ListsTheInstallerCannotUseAreRefusedNamingTheLine)
     // The whole list is checked, the items after the end excepted; -s stores the script as
     // it has to be.
     ASSERT_TRUE(WriteFileBytes(dir.file("good.lst"),
-        banner + "- - z SETUP.RSC setup.rsc\n- - s EULA.TXT banner.png\n" + end + "Q 0 - never\n"));
+        banner + "- - z SETUP.RSC setup.rsc\n- - s EULA.TXT banner.png\nM 0 - \"%InstallTo/x\"\nF 0 - "
+            + std::string(250, 'n') + "\nP - - \"x,1.0,bin/x\"\n" + end + "Q 0 - never\n"));
     EXPECT_EQ(MkPack("-s " + dir.file("good.pack") + " " + dir.file("good.lst")).status, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "tools/mkpack/PackList.h"
 
+#include "tools/mkpack/ScriptCheck.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -151,6 +153,7 @@ bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::strin
         return false;
     }
     bool commandSeen = false, endSeen = false, bannerSeen = false;
+    ScriptCheck script;
     for (const ListItem& item : items) {
         const bool readInPlace = SameName(item.name, "setup.png") || SameName(item.name, "EULA.TXT")
             || IsResourceScript(item.name);
@@ -177,6 +180,11 @@ bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::strin
             endSeen = letter == 'E';
         } else {
             error = AtLine(item.line, std::string("unknown command letter ") + letter);
+            return false;
+        }
+        std::string why;
+        if (!script.Item(item, why)) {
+            error = AtLine(item.line, why);
             return false;
         }
     }

@@ -29,8 +29,9 @@ bool ReadPackList(std::istream& in, std::vector<ListItem>& items, std::string& e
 
 // Checks a list read above for the mistakes that give a package the installer cannot use: an
 // unknown command letter (A, I, X and Y only lead the script), no end item E, no banner item
-// "setup.png", or an item the installer reads in place (the banner, "EULA.TXT", a "*.RSC"
-// script) deflated while storeAll is off. False with "line N: reason" in error at the first.
+// "setup.png", an item the installer reads in place (the banner, "EULA.TXT", a "*.RSC"
+// script) deflated while storeAll is off, or an item that breaks the script's rules
+// (ScriptCheck.h: option digits and names). False with "line N: reason" in error at the first.
 bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::string& error);
 
 // Checks that a list gives the installer its texts: the agreement "EULA.TXT" and a resource
