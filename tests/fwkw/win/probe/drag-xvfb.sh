@@ -3,7 +3,8 @@
 # over it (xdndsource, a drag source of the XDND protocol): the drag enters window A, crosses to
 # window B and is dropped there. Each window the drag enters makes its document the drag
 # document and the current one and shows the drag highlight (screenshots) until the drag
-# leaves; the drop brings the text and the HTML (page, image and title) at the drop point.
+# leaves; the drop brings the text and the HTML (page, image and title) at the drop point, both
+# in one drop.
 # Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or ImageMagick is missing. DRAG_SHOTS names a folder to
 # keep the screenshots in.
 # Usage: drag-xvfb.sh PROBE XDNDSOURCE
@@ -76,10 +77,12 @@ fail() { echo "FAILED: $*"; exit 1; }
 [ "$(grep '^current document' "$dir/out" | head -2 | tr '\n' '|')" \
   = "current document A, drag document A|current document B, drag document B|" ] || fail "documents of the drag"
 grep -q "^finished 1$" "$dir/source" || fail "the drop was not taken"
-# Both drops land where the drag was let go: 460,170 on the screen is 60,70 in B.
-[ "$(grep -c -x "drop at 60,70" "$dir/out")" = 2 ] || fail "the drop points"
-grep -A3 -x "drop at 60,70" "$dir/out" | grep -q -x "source http://example.com/gallery.html" || fail "the page"
-grep -A3 -x "drop at 60,70" "$dir/out" | grep -q -x "image http://example.com/sea.png" || fail "the image"
+# One drop, where the drag was let go (460,170 on the screen is 60,70 in B), with both items.
+[ "$(grep -c "^drop at" "$dir/out")" = 1 ] || fail "not one drop: $(grep -c "^drop at" "$dir/out")"
+grep -A1 -x "drop at 60,70" "$dir/out" | grep -q -x "items 2" || fail "the drop's items"
+grep -A5 -x "drop at 60,70" "$dir/out" | grep -q -x "text dragged words" || fail "the text"
+grep -A5 -x "drop at 60,70" "$dir/out" | grep -q -x "source http://example.com/gallery.html" || fail "the page"
+grep -A5 -x "drop at 60,70" "$dir/out" | grep -q -x "image http://example.com/sea.png" || fail "the image"
 
 pixel() { convert "$dir/$1" -format "%[hex:p{$2,$3}]" info:; }
 band=$(pixel over-a.png 101 101)
