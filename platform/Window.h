@@ -54,7 +54,7 @@ enum class EventKind : uint8_t {
     Posted,         // code: what PostEvent carried
     AppActivate,    // the program became the active one (sent to every window)
     AppDeactivate,
-    Drop,           // text: a dropped file's path (code DROP_FILE), dropped text (DROP_TEXT) or HTML (DROP_HTML), at x, y
+    Drop,           // drops: everything one drop at x, y carried, each file, text and HTML an item
     // Something another program drags came over the window, moved over it, or left it (also
     // just before it is dropped): x, y where it is.
     DragEnter,
@@ -64,6 +64,13 @@ enum class EventKind : uint8_t {
 
 // What a Drop event carries.
 enum : uint32_t { DROP_FILE = 1, DROP_TEXT = 2, DROP_HTML = 3 };
+
+// One item of a drop: a file's path (DROP_FILE), text (DROP_TEXT) or HTML (DROP_HTML).
+struct DropItem {
+    uint32_t kind = DROP_TEXT;
+    std::u32string text;
+    bool operator==(const DropItem&) const = default;
+};
 
 // Modifier bits of key and mouse events. Control stands for the Command key of the framework.
 enum : uint32_t { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SUPER = 8 };
@@ -98,6 +105,7 @@ struct Event {
     std::u32string text;
     Rect bounds;
     uint32_t code = 0;
+    std::vector<DropItem> drops; // of a Drop, in the order the desktop gave them
     double time = 0;     // seconds on the loop's clock
 };
 

@@ -1,5 +1,13 @@
 #include "fwkc/sdk/IMObject.h"
 
+#include "fwkc/sdk/GlobalPtrs.h"
+
+IMObject::~IMObject()
+{
+    if (m_heldInSlot)
+        GPForget(this);
+}
+
 MRESULT IMObject::Msg(unsigned int, void*)
 {
     return 0;

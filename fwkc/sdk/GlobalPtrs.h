@@ -86,6 +86,16 @@ enum GPSlot : unsigned int {
     GP_TARGET_DOC = 213,        // target-document override
 };
 
+// Slots of run-time state that name an object without owning it: the current canvas and
+// documents. An object put there with GPHold leaves the slot when it is destroyed, whatever its
+// class, so the slot never names freed memory.
+constexpr unsigned int GP_HELD_SLOTS[] = { GP_CUR_CANVAS, GP_CUR_DOC, GP_DRAG_DOC, GP_TARGET_DOC };
+
+// Stores obj (or null) into a held slot (main thread). Declared in IMObject.h as well.
+void GPHold(unsigned int slot, IMObject* obj);
+// Clears every held slot that names obj; the object base calls it as a held object goes.
+void GPForget(const IMObject* obj);
+
 // The object in a slot, or null.
 inline IMObject* GPObj(unsigned int slot)
 {

@@ -27,12 +27,17 @@ constexpr unsigned int MSG_APP_BASE = 0x40000000;
 // The interface code of a message id: bits 8 to 15.
 constexpr unsigned int MsgInterface(unsigned int msg) { return (msg >> 8) & 0xff; }
 
+class IMObject;
+// GlobalPtrs.h: puts an object into a slot of run-time state that names it without owning it.
+void GPHold(unsigned int slot, IMObject* obj);
+
 class IMObject {
 public:
     IMObject() = default;
     IMObject(const IMObject&) = delete;
     IMObject& operator=(const IMObject&) = delete;
-    virtual ~IMObject() = default;
+    // An object that was held in a slot of the global pointer table leaves it as it goes.
+    virtual ~IMObject();
 
     // The one request entry point; an id that no class in the chain answers returns 0.
     virtual MRESULT Msg(unsigned int msg, void* param);
@@ -48,6 +53,12 @@ protected:
     // handler runs on the worker thread, and the main thread may hold the same object then.
     std::atomic<int16_t> m_refCount { 1 };
     uint16_t m_flags = 0;    // free for the class
+
+private:
+    friend void GPHold(unsigned int slot, IMObject* obj);
+    // Set once the object was held in a slot (GPHold): only such objects look at the table as
+    // they go, so objects of worker threads never touch it.
+    bool m_heldInSlot = false;
 };
 
 // Parameters that carry a plain value rather than a record.

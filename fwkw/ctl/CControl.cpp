@@ -34,10 +34,6 @@ CControl::~CControl()
         pgp[GP_FOCUS_CTL] = nullptr;
     if (GPObj(GP_ROLLOVER_CTL) == this)
         pgp[GP_ROLLOVER_CTL] = nullptr;
-    // Nor the current canvas, whatever window held it: the next open from a file dialog asks
-    // the canvas for its document.
-    if (GPObj(GP_CUR_CANVAS) == this)
-        pgp[GP_CUR_CANVAS] = nullptr;
 }
 
 MRESULT CControl::Msg(unsigned int msg, void* param)

@@ -151,7 +151,7 @@ MRESULT CDocMgr::Msg(unsigned int msg, void* param)
     case DOCMGR_SET_CUR_DOC: return OnSetCurDoc(param);
     case DOCMGR_GET_CUR_DOC: return reinterpret_cast<MRESULT>(GPObj(GP_CUR_DOC));
     case DOCMGR_SET_CUR_CANVAS:
-        pgp[GP_CUR_CANVAS] = param;
+        GPHold(GP_CUR_CANVAS, static_cast<IMObject*>(param));
         return 0;
     case DOCMGR_GET_CUR_CANVAS: return reinterpret_cast<MRESULT>(GPObj(GP_CUR_CANVAS));
     case DOCMGR_LOCATE_CANVAS: return OnLocateCanvas(param);

@@ -194,16 +194,16 @@ MRESULT CDocMgr::OnFindNamedDoc(void* param)
 
 MRESULT CDocMgr::OnSetCurDoc(void* param)
 {
-    pgp[GP_CUR_DOC] = param;
+    GPHold(GP_CUR_DOC, static_cast<IMObject*>(param));
     if (ShuttingDown())
         return 0;
     if (!param) {
         if (IMObject* canvas = GPObj(GP_CUR_CANVAS)) {
-            pgp[GP_CUR_DOC] = reinterpret_cast<void*>(canvas->Msg(CTL_GET_DOC_CONTEXT, nullptr));
+            GPHold(GP_CUR_DOC, reinterpret_cast<IMObject*>(canvas->Msg(CTL_GET_DOC_CONTEXT, nullptr)));
         } else {
             for (auto& doc : DocumentsSnapshot()) {
                 if (doc->Msg(DOC_673F, nullptr) == 0) {
-                    pgp[GP_CUR_DOC] = doc.get();
+                    GPHold(GP_CUR_DOC, doc.get());
                     break;
                 }
             }
@@ -221,7 +221,7 @@ MRESULT CDocMgr::OnLocateCanvas(void* param)
     MSGS_DbFindType canvasType { uint32_t(CANVAS_TYPE_CODE), 0xFFFFFFFFu };
     auto* canvas = reinterpret_cast<IMObject*>(SendMsg(window, DBOBJECT_FIND_CHILD, &canvasType));
     if (window && canvas)
-        pgp[GP_CUR_CANVAS] = canvas;
+        Msg(DOCMGR_SET_CUR_CANVAS, canvas);
     return 0;
 }
 

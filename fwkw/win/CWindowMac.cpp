@@ -185,6 +185,10 @@ CWindowMac::~CWindowMac()
     m_subscribe = nullptr;
     DropAnimation();
     GPSend(GP_WINMGR, WINMGR_WIN_CLOSING, this);
+    // The current canvas goes with its window, whatever kind the window is and whoever else
+    // still holds the canvas.
+    if (GPSend(GP_CUR_CANVAS, DBOBJECT_IS_CHILD_OF, this))
+        GPHold(GP_CUR_CANVAS, nullptr);
     if (m_type == WINTYPE_MAIN && GPObj(GP_DOC_MGR)) {
         GPSend(GP_DOC_MGR, DOCMGR_SET_CUR_CANVAS, nullptr);
         GPSend(GP_DOC_MGR, DOCMGR_SET_CUR_DOC, nullptr);

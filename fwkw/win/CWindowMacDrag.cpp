@@ -1,7 +1,9 @@
 // CWindowMac while another program drags something over it: entering makes the window's
 // document the drag document (gp slot 200) and the current one, brings the window to the
 // front when the session rolls windows over during drags, and shows the drag highlight, a
-// band along the content's edges that says "you may drop here"; leaving hides it.
+// band along the content's edges that says "you may drop here"; leaving hides it. The drag
+// document is held only while the drag is over the window: once it left, a revert or switch
+// given in another window must act on that window's document, not on the one dragged across.
 
 #include "fwkw/win/CWindowMac.h"
 
@@ -26,13 +28,14 @@ bool CWindowMac::OnDragEvent(const platform::Event& e)
 {
     using K = platform::EventKind;
     if (e.kind == K::DragLeave) {
+        GPHold(GP_DRAG_DOC, nullptr);
         ShowDragHilite(false);
         return true;
     }
     if (e.kind != K::DragEnter)
         return true;
     auto* doc = reinterpret_cast<IMObject*>(Msg(CTL_GET_DOC_CONTEXT, nullptr));
-    pgp[GP_DRAG_DOC] = doc;
+    GPHold(GP_DRAG_DOC, doc);
     GPSend(GP_DOC_MGR, DOCMGR_SET_CUR_DOC, doc);
     auto* session = reinterpret_cast<const SESSIONDATA*>(GPSend(GP_SESSION_MGR, SESSION_GET_DATA));
     if (session && (session->rolloverDrag || session->rolloverAlways)) {

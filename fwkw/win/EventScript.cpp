@@ -153,6 +153,8 @@ private:
 // The window another program's drag is over. Like the pointer's held button it outlives a
 // play: a drag that entered in one script goes on in the next.
 platform::WindowId g_dragOver = 0;
+// The items that drop-item lines gathered for the next drop.
+std::vector<platform::DropItem> g_dropItems;
 
 bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks, int32_t button)
 {
@@ -185,6 +187,9 @@ bool Player::Line(const std::string& line)
         return Drag(line, cmd);
     case C::Drop:
         return Drop(line, cmd);
+    case C::DropItem:
+        g_dropItems.push_back({ cmd.dropKind, DecodeUtf8(cmd.text) });
+        return true;
     case C::OpenDoc:
     case C::Answer: {
         std::string failure;
@@ -296,8 +301,8 @@ bool Player::Drop(const std::string& line, const EventScript::Command& cmd)
     const platform::Rect b = m_backend.Bounds(under);
     e.x = cmd.x - b.x;
     e.y = cmd.y - b.y;
-    e.code = cmd.dropKind;
-    e.text = DecodeUtf8(cmd.text);
+    e.drops = std::exchange(g_dropItems, {});
+    e.drops.push_back({ cmd.dropKind, DecodeUtf8(cmd.text) });
     return Inject(std::move(e));
 }
 
@@ -438,9 +443,9 @@ EventScript::Command EventScript::Parse(const std::string& line)
             c.kind = word == "drag-enter" ? Command::DragEnter : Command::DragMove;
     } else if (word == "drag-leave") {
         c.kind = Command::DragLeave;
-    } else if (word == "drop") {
+    } else if (word == "drop" || word == "drop-item") {
         std::string kind;
-        if (in >> c.x >> c.y >> kind && in.get() == ' ') {
+        if ((word == "drop-item" || in >> c.x >> c.y) && in >> kind && in.get() == ' ') {
             std::string data;
             std::getline(in, data);
             static const std::pair<const char*, uint32_t> kinds[] = { { "file", platform::DROP_FILE },
@@ -451,7 +456,7 @@ EventScript::Command EventScript::Parse(const std::string& line)
             }
             if (c.dropKind) {
                 c.text = Unescape(data);
-                c.kind = Command::Drop;
+                c.kind = word == "drop" ? Command::Drop : Command::DropItem;
             }
         }
     } else if (word == "wheel") {

@@ -29,6 +29,8 @@
 //   drop x y KIND DATA   KIND file, text or html is dropped on the window at x y; DATA is the
 //                        rest of the line, with \n for a line feed, \r for a carriage return
 //                        and \\ for a backslash
+//   drop-item KIND DATA  one more item of the next drop, which carries the items of the
+//                        drop-item lines before it and then its own, all in one drop
 //
 // Pop-up windows (menus, tooltips) take no coordinates of their own: the pointer's point is
 // given in the front window under them and reaches the pop-up under it, as on a desktop.
@@ -73,6 +75,7 @@ public:
             DragMove,
             DragLeave,
             Drop,
+            DropItem,
         };
         Kind kind = Skip;
         int32_t x = 0, y = 0;
@@ -80,7 +83,7 @@ public:
         int32_t ms = 0;
         int32_t notches = 0; // of the wheel
         std::string text;    // the text typed, the snapshot's file, or what is dropped
-        uint32_t dropKind = 0; // platform::DROP_FILE, DROP_TEXT or DROP_HTML
+        uint32_t dropKind = 0; // platform::DROP_FILE, DROP_TEXT or DROP_HTML: a drop's or drop item's
     };
     static Command Parse(const std::string& line);
 

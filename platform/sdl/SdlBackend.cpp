@@ -420,6 +420,9 @@ public:
         SDL_Event e;
         while (m_sdl->SDL_PollEvent(&e))
             any |= Handle(e);
+        std::vector<DropGather::Drop> late;
+        m_drops.Expire(Now(), late);
+        any |= DeliverDrops(late);
         any |= FollowHeldPointer();
         return DeliverDraws() || any;
     }
@@ -493,6 +496,8 @@ private:
     unsigned long X11WindowOf(WindowId id) const;
     WindowId IdOfX11Window(unsigned long xwindow) const;
     void DropPoint(WindowId id, int* x, int* y);
+    // One Drop event for each drop gathered; true when any was delivered.
+    bool DeliverDrops(std::vector<DropGather::Drop>& drops);
     bool HandleButton(const SDL_MouseButtonEvent& be, bool down);
     bool FollowHeldPointer();
     void EndHeld();
@@ -544,6 +549,7 @@ private:
     SDL_Cursor* m_cursors[9] = {};
     std::unique_ptr<ClipboardMirror> m_clipboard; // the desktop's clipboard (SdlClipboard.h)
     XdndTracker m_xdnd { [this](unsigned long xwindow) { return IdOfX11Window(xwindow) != 0; } };
+    DropGather m_drops; // the pieces of a drop, joined into one event
     bool m_watching = false; // WatchXEvent is installed
     // While a button is held: the window that took the press, the buttons (SDL masks) and the
     // pointer's screen point as last delivered.
@@ -701,19 +707,22 @@ bool SdlBackend::Handle(const SDL_Event& e)
         Deliver(ev);
         return true;
     }
+    case SDL_DROPBEGIN:
     case SDL_DROPFILE:
-    case SDL_DROPTEXT: {
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: {
         WindowId id = IdOf(e.drop.windowID);
-        int x = 0, y = 0;
-        DropPoint(id, &x, &y);
-        Event ev = Make(EventKind::Drop, id, x, y);
-        ev.code = e.type == SDL_DROPFILE ? DROP_FILE : DROP_TEXT;
-        ev.text = DecodeUtf8(e.drop.file ? e.drop.file : "");
+        std::vector<DropGather::Drop> done;
+        if (e.type == SDL_DROPBEGIN) {
+            m_drops.Begin(id, done);
+        } else if (e.type == SDL_DROPCOMPLETE) {
+            m_drops.Complete(id, done);
+        } else {
+            uint32_t kind = e.type == SDL_DROPFILE ? DROP_FILE : DROP_TEXT;
+            m_drops.Item(id, { kind, DecodeUtf8(e.drop.file ? e.drop.file : "") }, done);
+        }
         m_sdl->SDL_free(e.drop.file);
-        if (!id)
-            return false;
-        Deliver(ev);
-        return true;
+        return DeliverDrops(done);
     }
     case SDL_SYSWMEVENT:
         return e.syswm.msg && HandleWmEvent(*e.syswm.msg);
@@ -740,12 +749,28 @@ bool SdlBackend::HandleWmEvent(const SDL_SysWMmsg& msg)
         WindowId id = IdOfX11Window(n.xwindow);
         if (!id)
             continue;
-        const Rect b = Bounds(id);
-        Event ev = Make(n.kind, id, n.rootX - b.x, n.rootY - b.y);
         if (n.kind == EventKind::Drop) {
-            ev.code = DROP_HTML;
-            ev.text = DecodeUtf8(n.html.c_str());
+            // Joins the drop SDL reports for the same window (DropGather.h).
+            m_drops.Html(id, DecodeUtf8(n.html.c_str()), Now());
+            continue;
         }
+        const Rect b = Bounds(id);
+        Deliver(Make(n.kind, id, n.rootX - b.x, n.rootY - b.y));
+        any = true;
+    }
+    return any;
+}
+
+bool SdlBackend::DeliverDrops(std::vector<DropGather::Drop>& drops)
+{
+    bool any = false;
+    for (DropGather::Drop& d : drops) {
+        if (!d.window || !Find(d.window))
+            continue; // the window went meanwhile
+        int x = 0, y = 0;
+        DropPoint(d.window, &x, &y);
+        Event ev = Make(EventKind::Drop, d.window, x, y);
+        ev.drops = std::move(d.items);
         Deliver(ev);
         any = true;
     }

@@ -195,8 +195,7 @@ TEST_F(ClipboardTest, AFileDroppedOnAWindowReachesTheApplicationAsItsPath)
     platform::Event e = platform::MakeEvent(platform::EventKind::Drop, 0);
     e.x = 20;
     e.y = 30;
-    e.code = platform::DROP_FILE;
-    e.text = U"/tmp/a b/Grüße.txt";
+    e.drops = { { platform::DROP_FILE, U"/tmp/a b/Grüße.txt" } };
     Inject(w, e);
     EXPECT_EQ(app.got, std::vector<std::wstring> { L"20,30 /tmp/a b/Grüße.txt" });
     ClearSlot(GP_APP);

@@ -100,8 +100,7 @@ TEST_F(DragTrackingTest, TheHighlightShowsWhileTheDragIsOverTheWindowOnly)
     // A drop ends the drag too.
     Drag(a, EventKind::DragEnter);
     platform::Event drop = platform::MakeEvent(EventKind::Drop, 0);
-    drop.code = platform::DROP_TEXT;
-    drop.text = U"dropped";
+    drop.drops = { { platform::DROP_TEXT, U"dropped" } };
     Inject(a, drop);
     EXPECT_EQ(Shown(a, 1, 1), edge);
 }

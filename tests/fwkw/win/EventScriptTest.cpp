@@ -6,6 +6,7 @@
 
 #include "fwkc/sdk/IStr.h"
 #include "fwkw/win/EventScript.h"
+#include "platform/Clipboard.h"
 #include "tests/support/RecordingObject.h"
 
 namespace {
@@ -128,6 +129,39 @@ TEST_F(EventScriptTest, ADragCrossesWindowsAtScreenPointsAndADropLandsInTheWindo
     b->Msg(CTL_SET_DOC_CONTEXT, nullptr);
 }
 
+// The application's side of one drop: every item of its pasteboard, as "flavour data".
+class DropItems : public IMObject {
+public:
+    MRESULT Msg(unsigned int msg, void* param) override
+    {
+        if (msg != WIN_DROP_DATA)
+            return 0;
+        auto* board = static_cast<platform::Pasteboard*>(static_cast<MSGS_WinDropData*>(param)->pasteboard);
+        std::vector<std::string> items;
+        for (const platform::PasteItem& item : board->Items()) {
+            for (const platform::Flavour& f : item)
+                items.push_back(f.type + " " + std::string(f.data.begin(), f.data.end()));
+        }
+        drops.push_back(items);
+        return 1;
+    }
+    std::vector<std::vector<std::string>> drops;
+};
+
+TEST_F(EventScriptTest, OneDropOfTwoFilesAndHtmlIsOneDropOfThreeItems)
+{
+    DropItems app;
+    SetSlot(GP_APP, &app);
+    Open();
+    EXPECT_EQ(Play("drop-item file /tmp/one.txt\ndrop-item file /tmp/two words.txt\n"
+                   "drop 150 80 html <b>bold</b>\ndrop 150 80 text alone\n"), 0);
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(app.drops, (std::vector<Items> { { "public.file-url file:///tmp/one.txt",
+                                                  "public.file-url file:///tmp/two%20words.txt", "public.html <b>bold</b>" },
+                             { std::string(platform::FLAVOUR_UTF8_TEXT) + " alone" } }));
+    ClearSlot(GP_APP);
+}
+
 } // namespace
 
 namespace {
@@ -151,7 +185,8 @@ TEST(EventScriptParse, LinesReadIntoCommandsOrFailures)
              Case { "rup 4", C::Bad, 0, "" }, Case { "windows", C::Windows, 0, "" },
              Case { "drag-enter 5", C::Bad, 0, "" }, Case { "drag-move 5 6", C::DragMove, 0, "" },
              Case { "drag-leave", C::DragLeave, 0, "" }, Case { "drop 1 2 text  a\\\\b\\rc", C::Drop, 0, " a\\b\rc" },
-             Case { "drop 1 2 pdf x", C::Bad, 0, "" }, Case { "drop 1 2 html", C::Bad, 0, "" } }) {
+             Case { "drop 1 2 pdf x", C::Bad, 0, "" }, Case { "drop 1 2 html", C::Bad, 0, "" },
+             Case { "drop-item file /a b", C::DropItem, 0, "/a b" }, Case { "drop-item 1 2 file /a", C::Bad, 0, "" } }) {
         C got = EventScript::Parse(c.line);
         EXPECT_EQ(got.kind, c.kind) << c.line;
         EXPECT_EQ(got.value, c.value) << c.line;

@@ -2,9 +2,9 @@
 // 100,100 and "dragB" at 400,100 (content 200x150, each filled by one stand-in control), each
 // showing a document of its own (A and B). It prints a line each time a window makes its
 // document the current one, "current document X, drag document Y", and for each drop that
-// reaches the application "drop at x,y" (in the window's content), then "text T" for dropped
-// text or, for dropped HTML, "source S", "image I" and "title T" as the window manager reads
-// them ("-" for none).
+// reaches the application "drop at x,y" (in the window's content) and "items N" (what the drop
+// carried), then "text T" for dropped text and, for dropped HTML, "source S", "image I" and
+// "title T" as the window manager reads them ("-" for none).
 // FWK_BACKEND and FWK_EVENT_SCRIPT work as in any program of the framework; it runs until its
 // windows are closed or the event script ends.
 
@@ -16,6 +16,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 #include "fwkw/win/CWinMgr.h"
+#include "platform/Clipboard.h"
 #include "tests/support/FakeControl.h"
 
 #include <cstdio>
@@ -88,10 +89,13 @@ public:
             return 0;
         auto* drop = static_cast<MSGS_WinDropData*>(param);
         std::printf("drop at %d,%d\n", drop->x, drop->y);
+        std::printf("items %zu\n", static_cast<platform::Pasteboard*>(drop->pasteboard)->Items().size());
         MSGS_WinMgrDropGet text { drop->pasteboard, CLIPFMT_TEXT8 };
-        if (MRESULT s = GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &text)) {
+        if (MRESULT s = GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &text))
             std::printf("text %s\n", Utf8(s).c_str());
-        } else {
+        MSGS_WinMgrDropGet html { drop->pasteboard, CLIPFMT_HTML };
+        if (MRESULT s = GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &html)) {
+            Utf8(s); // shown through the three reads below; this releases it
             std::printf("source %s\n", Utf8(GPSend(GP_WINMGR, WINMGR_GET_DROP_SOURCE, drop->pasteboard)).c_str());
             std::printf("image %s\n", Utf8(GPSend(GP_WINMGR, WINMGR_GET_DROP_IMAGE_SOURCE, drop->pasteboard)).c_str());
             std::printf("title %s\n", Utf8(GPSend(GP_WINMGR, WINMGR_GET_DROP_IMAGE_TITLE, drop->pasteboard)).c_str());

@@ -9,7 +9,9 @@
 //              hands out nothing more
 // It offers four types, so that they are listed on its window (XdndTypeList) rather than in
 // the enter message: "text/html" (HTML with a "SourceURL:" header, an image and its title) and
-// three plain-text types (the text "dragged words"). The pointer itself is not moved.
+// three plain-text types (the text "dragged words"). Started as "xdndsource files" it offers
+// "text/html" and "text/uri-list" (two files, /tmp/one.txt and "/tmp/two words.txt") instead.
+// The pointer itself is not moved.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -29,6 +31,7 @@ const char* const HTML = "Version:0.9\r\nSourceURL:http://example.com/gallery.ht
                          "<html><body><img src=\"http://example.com/sea.png\" alt=\"Sea\">"
                          "<span class=\"desc\">Sunset at sea\" by Ann</span></body></html>";
 const char* const TEXT = "dragged words";
+const char* const FILES = "file:///tmp/one.txt\r\nfile:///tmp/two%20words.txt\r\n";
 
 struct Source {
     Display* dpy = nullptr;
@@ -36,6 +39,8 @@ struct Source {
     Window target = 0; // the window the drag is over
     Atom aware, enter, position, status, leave, drop, finished, selection, typeList, copy, targets, html;
     Atom texts[3];
+    Atom uriList;
+    bool files = false; // offers HTML and two files rather than HTML and text
 
     Atom Intern(const char* name) { return XInternAtom(dpy, name, False); }
 
@@ -85,12 +90,14 @@ struct Source {
         reply.xselection.target = r.target;
         reply.xselection.time = r.time;
         reply.xselection.property = r.property ? r.property : r.target;
+        const bool text = !files && (r.target == texts[0] || r.target == texts[1] || r.target == texts[2]);
         if (r.target == targets) {
             Atom list[] = { targets, html, texts[0], texts[1], texts[2] };
+            Atom fileList[] = { targets, html, uriList };
             XChangeProperty(dpy, r.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
-                reinterpret_cast<unsigned char*>(list), 5);
-        } else if (r.target == html || r.target == texts[0] || r.target == texts[1] || r.target == texts[2]) {
-            const char* data = r.target == html ? HTML : TEXT;
+                reinterpret_cast<unsigned char*>(files ? fileList : list), files ? 3 : 5);
+        } else if (r.target == html || text || (files && r.target == uriList)) {
+            const char* data = r.target == html ? HTML : text ? TEXT : FILES;
             XChangeProperty(dpy, r.requestor, reply.xselection.property, r.target, 8, PropModeReplace,
                 reinterpret_cast<const unsigned char*>(data), static_cast<int>(std::strlen(data)));
         } else {
@@ -176,9 +183,10 @@ struct Source {
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     Source s;
+    s.files = argc > 1 && std::strcmp(argv[1], "files") == 0;
     s.dpy = XOpenDisplay(nullptr);
     if (!s.dpy) {
         std::printf("no display\n");
@@ -200,8 +208,11 @@ int main()
     s.texts[0] = s.Intern("text/plain;charset=utf-8");
     s.texts[1] = s.Intern("UTF8_STRING");
     s.texts[2] = s.Intern("text/plain");
+    s.uriList = s.Intern("text/uri-list");
     Atom types[] = { s.html, s.texts[0], s.texts[1], s.texts[2] };
-    XChangeProperty(s.dpy, s.self, s.typeList, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(types), 4);
+    Atom fileTypes[] = { s.html, s.uriList };
+    XChangeProperty(s.dpy, s.self, s.typeList, XA_ATOM, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(s.files ? fileTypes : types), s.files ? 2 : 4);
     XSetSelectionOwner(s.dpy, s.selection, s.self, CurrentTime);
     XFlush(s.dpy);
     std::printf("ready\n");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The drag probe headless, driven by an event script: a drag from another program enters window
-# A, crosses to window B and leaves, then HTML and text are dropped on B. Each window it enters
+# A, crosses to window B and leaves, then two files with HTML (one drop) and text are dropped on
+# B. Each window it enters
 # makes its document the drag document and the current one and shows the drag highlight (a band
 # along its edges) until the drag leaves; the dropped HTML gives its page, image and title.
 # DRAG_SHOTS names a folder to keep the snapshots in.
@@ -23,6 +24,8 @@ drag-move 450 160
 snap $dir/over-b.png
 drag-leave
 snap $dir/left.png
+drop-item file /tmp/one.txt
+drop-item file /tmp/two.txt
 drop 460 170 html SourceURL: http://example.com/gallery.html\r\n<img src="http://example.com/sea.png" alt="Sea"><span class="desc">Sunset at sea" by Ann</span>
 drop 410 120 text dragged words
 SCRIPT
@@ -33,10 +36,10 @@ if [ -n "${DRAG_SHOTS:-}" ]; then cp "$dir"/*.png "$DRAG_SHOTS"/; fi
 fail() { echo "FAILED: $*"; exit 1; }
 [ "$(grep '^current document' "$dir/out" | head -2 | tr '\n' '|')" \
   = "current document A, drag document A|current document B, drag document B|" ] || fail "documents of the drag"
-grep -A3 -x "drop at 60,70" "$dir/out" | tr '\n' '|' | grep -qx \
-  "drop at 60,70|source http://example.com/gallery.html|image http://example.com/sea.png|title Sunset at sea|" \
+grep -A4 -x "drop at 60,70" "$dir/out" | tr '\n' '|' | grep -qx \
+  "drop at 60,70|items 3|source http://example.com/gallery.html|image http://example.com/sea.png|title Sunset at sea|" \
   || fail "the dropped HTML"
-grep -A1 -x "drop at 10,20" "$dir/out" | tr '\n' '|' | grep -qx "drop at 10,20|text dragged words|" \
+grep -A2 -x "drop at 10,20" "$dir/out" | tr '\n' '|' | grep -qx "drop at 10,20|items 1|text dragged words|" \
   || fail "the dropped text"
 grep -qx "ended 0" "$dir/out" || fail "the program did not end cleanly"
 

@@ -3,7 +3,8 @@
 # over it (xdndsource, a drag source of the XDND protocol): the drag enters window A, crosses to
 # window B and is dropped there. Each window the drag enters makes its document the drag
 # document and the current one and shows the drag highlight (screenshots) until the drag
-# leaves; the drop brings the text and the HTML (page, image and title) at the drop point.
+# leaves; the drop brings the text and the HTML (page, image and title) at the drop point, both
+# in one drop. A second drag, of two files and HTML, is one drop of three items.
 # Skips (exit 77; fails under scripts/test) when Xvfb, xdotool or ImageMagick is missing. DRAG_SHOTS names a folder to
 # keep the screenshots in.
 # Usage: drag-xvfb.sh PROBE XDNDSOURCE
@@ -63,12 +64,22 @@ wait_line "text dragged words"
 wait_pixel dropped.png 401 101 is 996633
 exec 3>&-
 wait "$spid" || true
+mkfifo "$dir/commands2"
+"$source" files < "$dir/commands2" > "$dir/source2" 2>&1 &
+spid=$!
+exec 3> "$dir/commands2"
+echo "move 450 160" >&3
+echo "move 470 180" >&3
+echo "drop" >&3
+wait_line "items 3"
+exec 3>&-
+wait "$spid" || true
 kill "$pid" 2> /dev/null || true
 wait "$pid" || true
 INSIDE
 "$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$source" "$dir"
 grep -v '^Loading' "$dir/out" || true
-cat "$dir/source"
+cat "$dir/source" "$dir/source2" 2> /dev/null || true
 if [ -n "${DRAG_SHOTS:-}" ]; then cp "$dir"/*.png "$DRAG_SHOTS"/; fi
 
 fail() { echo "FAILED: $*"; exit 1; }
@@ -76,10 +87,16 @@ fail() { echo "FAILED: $*"; exit 1; }
 [ "$(grep '^current document' "$dir/out" | head -2 | tr '\n' '|')" \
   = "current document A, drag document A|current document B, drag document B|" ] || fail "documents of the drag"
 grep -q "^finished 1$" "$dir/source" || fail "the drop was not taken"
-# Both drops land where the drag was let go: 460,170 on the screen is 60,70 in B.
-[ "$(grep -c -x "drop at 60,70" "$dir/out")" = 2 ] || fail "the drop points"
-grep -A3 -x "drop at 60,70" "$dir/out" | grep -q -x "source http://example.com/gallery.html" || fail "the page"
-grep -A3 -x "drop at 60,70" "$dir/out" | grep -q -x "image http://example.com/sea.png" || fail "the image"
+# One drop per drag, where the drag was let go (460,170 on the screen is 60,70 in B), with all
+# its items.
+[ "$(grep "^drop at" "$dir/out" | tr '\n' '|')" = "drop at 60,70|drop at 70,80|" ] \
+  || fail "not one drop per drag: $(grep "^drop at" "$dir/out" | tr '\n' '|')"
+grep -A1 -x "drop at 70,80" "$dir/out" | grep -q -x "items 3" || fail "the files and HTML dropped together"
+grep -q "^finished 1$" "$dir/source2" || fail "the drop of files was not taken"
+grep -A1 -x "drop at 60,70" "$dir/out" | grep -q -x "items 2" || fail "the drop's items"
+grep -A5 -x "drop at 60,70" "$dir/out" | grep -q -x "text dragged words" || fail "the text"
+grep -A5 -x "drop at 60,70" "$dir/out" | grep -q -x "source http://example.com/gallery.html" || fail "the page"
+grep -A5 -x "drop at 60,70" "$dir/out" | grep -q -x "image http://example.com/sea.png" || fail "the image"
 
 pixel() { convert "$dir/$1" -format "%[hex:p{$2,$3}]" info:; }
 band=$(pixel over-a.png 101 101)
