@@ -30,6 +30,7 @@ private:
     MRESULT OnMouseEvent(void* param);
     MRESULT OnKey(void* param);
     MRESULT OnDraw(void* param);  // CButtonCtlDraw.cpp
+    void SyncState() override;
     MRESULT OnSetDownText(void* param);
     void OnLeftDown(const MOUSEPKT& pkt);
     void OnLeftUp();

@@ -13,6 +13,7 @@ public:
 private:
     MRESULT OnMouseEvent(void* param);
     MRESULT OnDraw(void* param);
+    void SyncState() override;
 
     int m_radioValue;
 };
