@@ -32,6 +32,8 @@ public:
 
     // Clicks the button as a press and release of the left button on it would.
     void Click();
+    // True for a radio button (of either generation).
+    virtual bool IsRadio() const { return false; }
 
     // Copies text into a caption of BTN_CAPTION_CHARS, cut when longer; null empties it.
     static void CopyCaption(wchar_t* caption, const wchar_t* text);

@@ -25,6 +25,7 @@ class CButtonCtl : public CButtonBase {
 public:
     CButtonCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, BUTTONTYPE type, int value);
     MRESULT Msg(unsigned int msg, void* param) override;
+    bool IsRadio() const override { return m_type == RADIOBTN; }
 
 private:
     MRESULT OnMouseEvent(void* param);
