@@ -7,11 +7,13 @@
 //   ctlprobe [MENU OPTIONS] DESCRIPTION [LINE ...]    or    ctlprobe --mnu=FILE
 //   ctlprobe meta SLOT [ARG ...]
 //   ctlprobe clip
+//   ctlprobe COMMAND --help   (the usage of alert, filedlg, meta or clip)
 //
 // The description file holds a WINDOW line and its controls, built through the control factory
 // (tools/ctlprobe/CtlDescription.h), or a DIALOG or DIALOG2 header and its controls, opened as a
 // dialog whose owner logs DLG_MODAL, DLG_INIT and DLG_END (tools/ctlprobe/DialogCommands.h); a
-// description that does not build prints "build failed". The alert form shows an alert box.
+// description that does not build prints "build failed", with the line, keyword and field
+// when a field did not scan (tools/ctlprobe/ProbeInput.h). The alert form shows an alert box.
 // The tree is printed once the window is laid out, one control a line in the order of the tree:
 // "id typecode left,top,right,bottom". Each LINE argument, then each line of the script file,
 // is one command of the headless event script (fwkw/win/EventScript.h: click x y, down x y,
