@@ -133,7 +133,8 @@ TEST_F(EditTest, ControlCharactersAreNeverTyped)
     IMObject* edit = Find(w, 10);
     auto* ml = reinterpret_cast<IMObject*>(Find(w, 20)->Msg(MLTEXT_GET_CSTR, nullptr));
     auto* shown = reinterpret_cast<IMObject*>(Find(w, 21)->Msg(MLTEXT_GET_CSTR, nullptr));
-    edit->Msg(CTL_SET_NOTIFY, &edits);
+    for (unsigned int id : { 10, 20, 21 })
+        Find(w, id)->Msg(CTL_SET_NOTIFY, &edits);
     // C0 codes no command takes, DEL's neighbours in C1, and a page key's own code.
     const uint32_t stray[] = { 2, 7, 0x1f, 0x80, 0x85, 0x9f, 0xF007 };
     Play("click 30 20\ntext ab\n");
