@@ -195,15 +195,17 @@ TEST_F(CtlProbe, ReturnPressesTheDefaultButtonAndAClickedRadioButtonShowsOn)
     EXPECT_NE(out.find("= 1\n= 0\n"), std::string::npos) << out;
 }
 
-TEST_F(CtlProbe, EscapeInTheSaveAsDialogsNameFieldCancels)
+TEST_F(CtlProbe, EscapeInTheNameFieldCancelsTheCreateSaveAsAndRenameDialogs)
 {
-    // The dialog opens with the focus in the name field; a script types a name, then Escape.
+    // These dialogs open with the focus in the name field; a script types a name, then Escape.
     std::ofstream(dir.file("esc.script")) << "text notes\nkey 27\n";
-    int status = -1;
-    std::string out = Run("", "--script " + dir.file("esc.script") + " filedlg 2 " + dir.file("") + " 0-Text '*.txt'",
-        status, false);
-    EXPECT_EQ(out, "DLG_FILE_CANCEL 2\n");
-    EXPECT_EQ(status, 0);
+    for (const char* type : { "2", "1", "3" }) {
+        int status = -1;
+        std::string out = Run("", "--script " + dir.file("esc.script") + " filedlg " + type + " " + dir.file("") +
+                " 0-Text '*.txt'", status, false);
+        EXPECT_EQ(out, std::string("DLG_FILE_CANCEL ") + type + "\n");
+        EXPECT_EQ(status, 0) << type;
+    }
 }
 
 TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionFileOrStyleGetOneLineAndAFailure)
