@@ -4,8 +4,12 @@
 // content out again and repaints it. The plain repaint paints the same content without a layout
 // (CTL_CHANGED on the same container). Both run headless in turn, round after round; the best
 // round of each is reported with the ratio (step / repaint) and the step's budget of 16 ms (one
-// frame at 60 Hz). After an even number of steps the content is where it started, and the image
-// must be the plain repaint's, byte for byte.
+// frame at 60 Hz). The window is shown and its first frame drawn before anything is timed: a
+// window paints nothing until then, and timing a paint that does not happen would report a
+// budget met for nothing. So the bench checks that painting really changes the image: a
+// repaint over a cleared image fills it again, and one step moves the bar (the image differs).
+// After an even number of steps the content is where it started, and the image must be the
+// plain repaint's, byte for byte. Any of these failing fails the bench (status 1).
 //
 //   bench_divider [ROUNDS]
 
@@ -17,6 +21,7 @@
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "tools/ctlprobe/CtlDescription.h"
 
 #include <algorithm>
@@ -65,6 +70,15 @@ std::vector<unsigned char> Pixels(IMObject* window)
     return std::vector<unsigned char>(info->pixels, info->pixels + info->size);
 }
 
+// Clears the window's image, so that a paint that does not happen shows.
+void ClearImage(IMObject* window)
+{
+    auto* image = reinterpret_cast<IMObject*>(window->Msg(DRAW_GET_IMAGE, nullptr));
+    auto* info = reinterpret_cast<const IMGINFO*>(SendMsg(image, IMG_GET_INFO));
+    if (info && info->pixels)
+        std::memset(info->pixels, 0, info->size);
+}
+
 double BestMs(int rounds, int reps, const std::function<void()>& work, double& best)
 {
     for (int i = 0; i < rounds; ++i) {
@@ -97,6 +111,9 @@ int main(int argc, char** argv)
         return 1;
     }
     window->Msg(WIN_CTRLS_CHANGED, nullptr);
+    // The window's first frame: until it is drawn, the window does not paint.
+    if (auto* headless = platform::Headless())
+        headless->PumpUntilIdle();
     IMObject* content = FindId(window, 1);
     IMObject* bar = FindId(window, 802);
     if (!content || !bar) {
@@ -115,6 +132,21 @@ int main(int argc, char** argv)
         bar->Msg(CTL_MOUSE_EVENT, &pkt);
     };
     auto repaint = [&] { content->Msg(CTL_CHANGED, MsgParam(1)); };
+
+    // Painting must change the image before its time means anything.
+    ClearImage(window);
+    const std::vector<unsigned char> cleared = Pixels(window);
+    repaint();
+    const std::vector<unsigned char> painted = Pixels(window);
+    step();
+    const bool paints = !painted.empty() && painted != cleared && Pixels(window) != painted;
+    step();
+    if (!paints) {
+        std::fprintf(stderr, "bench_divider: nothing was painted: no time to report\n");
+        GPSend(GP_SYSTEM, SYSTEM_QUIT);
+        RunWinApp();
+        return 1;
+    }
 
     double bestStep = 1e300, bestRepaint = 1e300;
     for (int i = 0; i < rounds; ++i) {

@@ -34,7 +34,7 @@ MRESULT CButtonBase::Msg(unsigned int msg, void* param)
     case BTN_SET_TEXT: CopyCaption(m_caption, static_cast<const wchar_t*>(param)); Repaint(); return 0;
     case BTN_SET_IMAGE: m_image = static_cast<IMObject*>(param); Repaint(); return 0;
     case BTN_SET_STATE: m_state = param != nullptr; Repaint(); return 0;
-    case BTN_GET_STATE: return m_state;
+    case BTN_GET_STATE: SyncState(); return m_state;
     case CTL_GET_SHOWN_TEXT: return GiveShownText(param, m_caption);
     default: return MsgInterface(msg) == 0x41 || MsgInterface(msg) == 0x43 ? CControl::Msg(msg, param) : 0;
     }
@@ -107,7 +107,13 @@ void CButtonBase::PaintFocus(IMObject* draw, int32_t inset)
 MRESULT CButtonBase::OnKey(void* param)
 {
     if (ParamValue(param) != ' ' || !m_focus)
-        return 0;
+        return CControl::Msg(CTL_KEY, param);
+    Click();
+    return 1;
+}
+
+void CButtonBase::Click()
+{
     // The click goes through the button's own mouse handling, so a key and the mouse notify
     // alike and end the dialog alike.
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
@@ -120,5 +126,4 @@ MRESULT CButtonBase::OnKey(void* param)
         pkt.event = event;
         Msg(CTL_MOUSE_EVENT, &pkt);
     }
-    return 1;
 }

@@ -30,6 +30,11 @@ public:
         bool Read(wchar_t** cursor, IControl** parent, bool radio);
     };
 
+    // Clicks the button as a press and release of the left button on it would.
+    void Click();
+    // True for a radio button (of either generation).
+    virtual bool IsRadio() const { return false; }
+
     // Copies text into a caption of BTN_CAPTION_CHARS, cut when longer; null empties it.
     static void CopyCaption(wchar_t* caption, const wchar_t* text);
 
@@ -42,6 +47,11 @@ protected:
     void Capture(bool on);
     // The focus ring, inset into the button, while it has the focus.
     void PaintFocus(IMObject* draw, int32_t inset);
+
+    // Brings the state up to date before it is read or painted; a radio button bound to a
+    // variable is on exactly while the variable holds its value, whether or not it was painted
+    // since the variable changed (a window that does not draw yet paints nothing).
+    virtual void SyncState() {}
 
     // BTN_SET_STATE_VAR: binds the owner's variable and reads it; null unbinds (the owner's
     // variable may be going away).

@@ -25,11 +25,13 @@ class CButtonCtl : public CButtonBase {
 public:
     CButtonCtl(IMObject* parent, unsigned int id, const CTRLLOC* loc, BUTTONTYPE type, int value);
     MRESULT Msg(unsigned int msg, void* param) override;
+    bool IsRadio() const override { return m_type == RADIOBTN; }
 
 private:
     MRESULT OnMouseEvent(void* param);
     MRESULT OnKey(void* param);
     MRESULT OnDraw(void* param);  // CButtonCtlDraw.cpp
+    void SyncState() override;
     MRESULT OnSetDownText(void* param);
     void OnLeftDown(const MOUSEPKT& pkt);
     void OnLeftUp();

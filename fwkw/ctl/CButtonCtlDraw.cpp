@@ -20,16 +20,21 @@ constexpr uint32_t DEFAULT_RING_COLOUR = 67;
 
 } // namespace
 
+void CButtonCtl::SyncState()
+{
+    if (m_type == RADIOBTN && m_stateVar)
+        m_state = *m_stateVar == m_radioValue;
+}
+
 MRESULT CButtonCtl::OnDraw(void*)
 {
+    SyncState();
     IMObject* draw = PaintContext();
     if (!draw)
         return 0;
     CtlPaint::ImageLock lock(draw);
     const RECT b = m_rect;
     RECT r = b;
-    if (m_type == RADIOBTN && m_stateVar)
-        m_state = *m_stateVar == m_radioValue;
     const bool onParent = m_type == CHECKBOX || m_type == RADIOBTN || m_type == NOFRAME;
     uint32_t bk = onParent ? static_cast<uint32_t>(SendMsg(m_parent, CTL_GET_BKCOLOR)) : m_bkColor;
     CtlPaint::Fill(draw, CtlPaint::Background(bk), b);

@@ -9,6 +9,7 @@
 #include "fwkw/sdk/IDraw.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
+#include "platform/Window.h"
 
 CControl::CControl(IMObject* parent, unsigned int id, const CTRLLOC* loc)
     : CDbObject(parent, id)
@@ -136,10 +137,16 @@ MRESULT CControl::OnMouseEvent(void*)
     return 0;
 }
 
-MRESULT CControl::OnKey(void*)
+MRESULT CControl::OnKey(void* param)
 {
-    // Keys a control does not use are left to the window manager. Escape in particular does not
-    // end the program: a stray Escape on a label or a page must not quit the installer.
+    // Return that the control does not use is its dialog's, which presses its default button.
+    // Other keys a control does not use are left to the window manager. Escape in particular
+    // does not end the program: a stray Escape on a label or a page must not quit the installer.
+    if (ParamValue(param) == platform::KEY_RETURN) {
+        IMObject* dialog = FindDialog();
+        if (dialog && dialog != this)
+            return dialog->Msg(CTL_KEY, param);
+    }
     return 0;
 }
 

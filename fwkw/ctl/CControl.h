@@ -27,6 +27,10 @@ public:
     // the menu bar call it from their mouse handling (CControlDrag.cpp). Answers 0.
     MRESULT DoWinDrag(MOUSEPKT* pkt);
 
+    // The default flag (CTL_SET_DEFAULT, a DEFAULT line): Return in its dialog presses it.
+    bool IsDefault() const { return m_default; }
+    bool IsShown() const { return m_visible; }
+
 protected:
     ~CControl() override;
 

@@ -3,8 +3,11 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IMsgQueue.h"
+#include "fwkw/ctl/CButtonBase.h"
 #include "fwkw/sdk/IDividerBar.h"
 #include "fwkw/sdk/IWindow.h"
+#include "fwkw/sdk/IWinMgr.h"
+#include "platform/Window.h"
 
 #include <cwchar>
 #include <string>
@@ -95,6 +98,7 @@ MRESULT CDialogBase::Msg(unsigned int msg, void* param)
         return 0;
     case CTL_DIVIDER_CHG: return OnDividerChange(param);
     case DLG_INIT: return OnInit();
+    case CTL_KEY: return OnDialogKey(param);
     case DLG_END: return OnEnd(param);
     case DLG_GET_POSN: return OnGetPosn(param);
     case DLG_SET_TITLE: return OnSetTitle(param, false);
@@ -158,6 +162,10 @@ MRESULT CDialogBase::OnInit()
     SendMsg(m_dlgWindow, WIN_CTRLS_CHANGED);
     MSGS_DbSendMsg notify { CTL_SET_NOTIFY, static_cast<IMObject*>(this) };
     CDbObject::Msg(DBOBJECT_SEND_IMMEDIATE, &notify);
+    // Keys come to the dialog that opens, so that Return reaches its default button; the owner
+    // may give the focus to one of its controls when it hears DLG_INIT.
+    if (!Holds(GPObj(GP_FOCUS_CTL)))
+        GPSend(GP_WINMGR, WINMGR_SET_FOCUS, static_cast<IMObject*>(this));
     if (IMObject* owner = Owner()) {
         Ref<IMObject> holdOwner = Ref<IMObject>::Retain(owner);
         if (m_modeFlag)
@@ -166,6 +174,34 @@ MRESULT CDialogBase::OnInit()
     }
     if (!m_ended)
         OnInitShown();
+    return 0;
+}
+
+bool CDialogBase::Holds(IMObject* control)
+{
+    // The walk ends at a window: above it is the object database, not controls.
+    for (IMObject* c = control; c && c->Msg(OBJ_TYPE_CODE, nullptr) != CTLTYPE_WINDOW;
+         c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_PARENT, nullptr))) {
+        if (c == this)
+            return true;
+    }
+    return false;
+}
+
+MRESULT CDialogBase::OnDialogKey(void* param)
+{
+    // Return presses the first shown button flagged as the default, as a click on it would.
+    if (ParamValue(param) != platform::KEY_RETURN || m_ended)
+        return 0;
+    auto* end = reinterpret_cast<IMObject*>(CDbObject::Msg(DBOBJECT_GET_SL, nullptr));
+    for (auto* c = reinterpret_cast<IMObject*>(CDbObject::Msg(DBOBJECT_FIRST_SL, nullptr)); c && c != end;
+         c = reinterpret_cast<IMObject*>(c->Msg(DBOBJECT_NEXT, nullptr))) {
+        auto* button = dynamic_cast<CButtonBase*>(c);
+        if (button && button->IsDefault() && button->IsShown()) {
+            button->Click();
+            return 1;
+        }
+    }
     return 0;
 }
 

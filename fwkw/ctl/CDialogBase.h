@@ -51,6 +51,9 @@ protected:
 private:
     MRESULT OnSetOwner(void* param);
     MRESULT OnInit();
+    MRESULT OnDialogKey(void* param);
+    // True when control is this dialog or one of its descendants.
+    bool Holds(IMObject* control);
     MRESULT OnEnd(void* param);
     MRESULT OnTab(void* param);
     MRESULT OnDialogResize(void* param);

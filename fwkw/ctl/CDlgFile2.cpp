@@ -167,7 +167,9 @@ MRESULT CDlgFile2::Msg(unsigned int msg, void* param)
     }
     case ED_DELIM: {
         auto* n = static_cast<const MSGS_EdNotify*>(param);
-        if (n && n->text)
+        if (n && n->text && n->text[0] == 27 && n->text[1] == 0)
+            SendMsg(m_dialog, CTL_REQ_DLG_END);  // Escape in a field cancels, as Cancel does
+        else if (n && n->text)
             ProcessName(n->text);  // a copy: the field changes while the name is processed
         return 0;
     }

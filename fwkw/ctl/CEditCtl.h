@@ -2,7 +2,9 @@
 // CEditCtl: the single-line edit (keyword EDIT). It keeps its text in a string, shows it on one
 // line with a caret and a selection, edits it from the keyboard, selects with the mouse, cuts,
 // copies and pastes through the window manager's clipboard, and tells its notification target
-// about Return, Tab, Escape and the loss of focus.
+// about Return, Tab, Escape and the loss of focus. Only characters of text are typed into it;
+// Escape leaves the text as it is and is told to the target (ED_TAB, then ED_DELIM when that
+// is not taken) with the one-character text ESC in place of the field's text.
 //
 // ED_ADD_DROP_BUTTON puts a drop-down button, a push icon with the style's down arrow, at the
 // field's right edge; its clicks come to the field, which passes them to its own target and
@@ -57,7 +59,8 @@ private:
     void DeleteSelection();
     void Paste();
     void Insert(uint32_t ch);
-    void TabOut(void* param);
+    // Tells the target about Tab or Escape with that text, then asks for the next control.
+    void TabOut(const wchar_t* text);
 
     int32_t Count() const;
     const wchar_t* Text() const;

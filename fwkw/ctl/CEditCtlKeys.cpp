@@ -56,13 +56,13 @@ MRESULT CEditCtl::OnKey(void* param)
         }
         return 1;
     case platform::KEY_TAB:
-        TabOut(param);
+        TabOut(Text());
         return 1;
     case platform::KEY_ESCAPE: {
-        m_text->Msg(STR_EMPTY, nullptr);
-        MSGS_StrInsertC esc { 27, 0 };
-        m_text->Msg(STR_INSERT_C, &esc);
-        TabOut(param);
+        // The field keeps its text; the target hears Escape as the text ESC alone, so that it
+        // can tell Escape from Return (a dialog cancels on it).
+        static const wchar_t escape[] = { 27, 0 };
+        TabOut(escape);
         return 1;
     }
     case platform::KEY_LEFT:
@@ -72,7 +72,9 @@ MRESULT CEditCtl::OnKey(void* param)
         Sel().LineKey(key, n);
         break;
     default:
-        Insert(key);
+        // Only characters of text are inserted; other control codes do nothing.
+        if (IsTextChar(key))
+            Insert(key);
         break;
     }
     Repaint();
@@ -122,10 +124,10 @@ void CEditCtl::Insert(uint32_t ch)
     SetAll(at + 1);
 }
 
-void CEditCtl::TabOut(void*)
+void CEditCtl::TabOut(const wchar_t* text)
 {
     if (m_notify) {
-        MSGS_EdNotify rec { Text(), AsControl() };
+        MSGS_EdNotify rec { text, AsControl() };
         if (!m_notify->Msg(ED_TAB, &rec))
             m_notify->Msg(ED_DELIM, &rec);
     }

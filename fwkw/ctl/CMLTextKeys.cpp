@@ -152,9 +152,15 @@ MRESULT CMLText::EditingKey(uint32_t key)
             GPSend(GP_PRINT_MGR, PR_STR_PRINT, &print);
             return 1;
         }
-        InsertChar(key);
+        return 0;
+    case KEY_LINE_FEED:
+        // A line end typed as Control+J: a new line, as Return makes.
+        InsertChar(KEY_LINE_FEED);
         return 1;
     default:
+        // Other control codes and the framework's key codes are no text: nothing is taken.
+        if (!IsTextChar(key))
+            return 0;
         InsertChar(key);
         return 1;
     }

@@ -17,16 +17,12 @@ namespace {
 
 constexpr uint32_t PRINT_LINES = 56; // lines per page
 
-// Codes that are text: printable characters and the three editing controls. The framework's
-// own key codes (0xF000 on) name keys, not characters.
+// Codes that are data: characters of text and the editing keys (Tab, Return, Backspace,
+// Delete).
 bool IsData(uint32_t key)
 {
-    if (key == platform::KEY_TAB || key == platform::KEY_RETURN || key == platform::KEY_BACKSPACE
-        || key == platform::KEY_DELETE)
-        return true;
-    if (key < 32 || (key >= 0x80 && key < 0xA0))
-        return false;
-    return !(key >= 0xF000 && key <= 0xF8FF) && key <= 0x10FFFF;
+    return key == platform::KEY_TAB || key == platform::KEY_RETURN || key == platform::KEY_BACKSPACE
+        || key == platform::KEY_DELETE || IsTextChar(key);
 }
 
 } // namespace

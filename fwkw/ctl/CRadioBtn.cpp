@@ -73,13 +73,18 @@ MRESULT CRadioBtn::OnMouseEvent(void* param)
     return 0;
 }
 
+void CRadioBtn::SyncState()
+{
+    if (m_stateVar)
+        m_state = *m_stateVar == m_radioValue;
+}
+
 MRESULT CRadioBtn::OnDraw(void*)
 {
+    SyncState();
     IMObject* draw = PaintContext();
     if (!draw)
         return 0;
-    if (m_stateVar)
-        m_state = *m_stateVar == m_radioValue;
     CtlPaint::ImageLock lock(draw);
     StyledButtonPaint::Indicator(this, draw, m_rect, StyledButtonPaint::RSC_RADIO, m_state, m_caption);
     PaintFocus(draw, 0);

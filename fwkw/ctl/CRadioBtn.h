@@ -9,10 +9,12 @@ class CRadioBtn : public CButtonBase {
 public:
     CRadioBtn(IMObject* parent, unsigned int id, const CTRLLOC* loc, int value);
     MRESULT Msg(unsigned int msg, void* param) override;
+    bool IsRadio() const override { return true; }
 
 private:
     MRESULT OnMouseEvent(void* param);
     MRESULT OnDraw(void* param);
+    void SyncState() override;
 
     int m_radioValue;
 };

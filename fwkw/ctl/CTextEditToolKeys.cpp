@@ -11,19 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Control codes and the platform's key codes (arrows, pages and the like) are no characters of
-// a text; the ones the tool does not handle insert nothing.
-bool Typable(uint32_t key)
-{
-    if (key < 0x20 || (key >= 0x7f && key < 0xa0))
-        return false;
-    return key < 0xF000 || key > 0xF0FF;
-}
-
-} // namespace
-
 MRESULT CTextEditTool::OnKey(uint32_t key)
 {
     Ref<IMObject> hold = Ref<IMObject>::Retain(this);
@@ -80,7 +67,7 @@ MRESULT CTextEditTool::OnKey(uint32_t key)
     case KEY_LINE_FEED:
         break;
     default:
-        if (Typable(key)) {
+        if (IsTextChar(key)) {
             Insert(key);
             edited = true;
         }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 class CtlLineReader {
 public:
@@ -35,13 +36,28 @@ public:
     // The parent the control is made under.
     IControl* Parent() const { return m_parent ? *m_parent : nullptr; }
 
+    // The first field that did not scan in the last line that failed, for a tool that tells
+    // the user which field to mend: its number (1 for the first after the keyword), what it
+    // should hold, the line after the keyword and the text from the field on. Main thread only.
+    struct Failure {
+        uint32_t field = 0;
+        const wchar_t* expected = L"";
+        std::wstring line;
+        std::wstring at;
+    };
+    static const Failure& LastFailure();
+    static void ClearFailure();
+
 private:
     bool Scan(unsigned int msg, void* rec);
+    // Counts the field about to be read; records it when the read fails (ok false).
+    bool Field(const wchar_t* expected, bool ok, const wchar_t* at);
 
     wchar_t** m_cursor;
     IControl** m_parent;
     const wchar_t* m_at = nullptr;
     uint32_t m_delim = 0;
+    uint32_t m_field = 0;
     bool m_ok;
 };
 

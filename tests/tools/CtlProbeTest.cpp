@@ -4,6 +4,7 @@
 
 #include "tests/support/TestFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
             // Tree and notification lines start with an id (or its indentation).
             if (line[0] == ' ' || (line[0] >= '0' && line[0] <= '9') || line.rfind("ctlprobe:", 0) == 0
                 || line.rfind("build failed", 0) == 0 || line.rfind("DLG_", 0) == 0 || line.rfind("ui_alert", 0) == 0
-                || line.rfind("alert ", 0) == 0)
+                || line.rfind("alert ", 0) == 0 || line.rfind("= ", 0) == 0)
                 out += line;
             line.clear();
         }
@@ -82,13 +83,23 @@ TEST_F(CtlProbe, LogsAnEditsNotificationsWithItsIdAndTextLength)
                    "30 0x4803 3\n");
 }
 
-TEST_F(CtlProbe, ALineThatDoesNotScanFailsTheBuild)
+TEST_F(CtlProbe, ALineThatDoesNotScanFailsTheBuildAndNamesTheField)
 {
-    int status = -1;
-    std::string out = Run("WINDOW,7,100,100,240,120,0\n{\nBUTTON,20,PARENT,1,1,8,8,0,ROUND,\"a\",\"\",NONE\n}\nEND\n",
-        "", status);
-    EXPECT_NE(status, 0);
-    EXPECT_EQ(out, "build failed\n");
+    const std::pair<std::string, std::string> cases[] = {
+        { "BUTTON,20,PARENT,1,1,8,8,0,ROUND,\"a\",\"\",NONE",
+            "line 3, BUTTON: field 3 (a keyword of its list) does not scan: ROUND,\"a\",\"\",NONE" },
+        { "LABEL,10,PARENT,1,1,8,8,0,Hello,NONE", "line 3, LABEL: field 3 (a quoted text) does not scan: Hello,NONE" },
+        { "EDIT,2,NOWHERE,1,1,8,8,0,\"\"",
+            "line 3, EDIT: field 2 (a location: its keyword, then x, y, width, height and size) does not scan: "
+            "NOWHERE,1,1,8,8,0,\"\"" },
+        { "DIVIDERBAR,802,TOP,0,0,0,0,6,0", "line 3, DIVIDERBAR: field 4 (a whole number) does not scan: " },
+    };
+    for (const auto& [line, said] : cases) {
+        int status = -1;
+        std::string out = Run("WINDOW,7,100,100,240,120,0\n{\n" + line + "\n}\nEND\n", "", status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << line;
+        EXPECT_EQ(out, "build failed: " + said + "\n");
+    }
 }
 
 TEST_F(CtlProbe, AnIdThatAPartOfAnEarlierControlHoldsIsRefused)
@@ -150,6 +161,76 @@ TEST_F(CtlProbe, ADialogTextOpensWithAnOwnerThatLogsWhatItHears)
     EXPECT_EQ(out.substr(0, 23), "DLG_MODAL\nDLG_INIT 900\n");
     EXPECT_NE(out.find("\nDLG_END 0\n"), std::string::npos);
     EXPECT_EQ(out.find("DLG_END 0\nDLG_END"), std::string::npos);
+}
+
+TEST_F(CtlProbe, ADialogsControlWhoseIdAPartHoldsIsRefused)
+{
+    int status = -1;
+    std::string out = Run("DIALOG2,900,300,200,\"Find\",MODAL\n{\nLISTBOX,12,PARENT,10,40,200,100,0\n"
+                          "PUSHBUTTON,13,PARENT,10,150,80,24,0,\"Apply\",NONE\n}\nEND\n",
+        "", status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("ctlprobe: control id 13 is also the id of a part (type 0x30011) of control 12: give it another id\n"),
+        std::string::npos) << out;
+}
+
+// Return presses the dialog's default button, whatever has the focus but an edit field, and
+// radio buttons sharing a parent act as a group: the one clicked last is on, the other off.
+TEST_F(CtlProbe, ReturnPressesTheDefaultButtonAndAClickedRadioButtonShowsOn)
+{
+    const std::string find = "DIALOG2,900,300,160,\"Find\",MODAL\n{\n"
+                             "RADIOBTN,41,PARENT,10,76,90,20,0,1,\"Small\",\"\",NONE\n"
+                             "RADIOBTN,42,PARENT,110,76,90,20,0,2,\"Large\",\"\",NONE\n"
+                             "PUSHBUTTON,31,PARENT,-180,-34,80,24,0,\"Find\",DEFAULT+ENDDLG\n"
+                             "PUSHBUTTON,32,PARENT,-90,-34,80,24,0,\"Cancel\",ENDDLG\n}\nEND\n";
+    int status = -1;
+    std::string out = Run(find, "'click 120 86' 'click 20 86' 'send 41 BTN_GET_STATE' 'send 42 BTN_GET_STATE' 'key 13'", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("41 0x4d01 0\n= 1\n= 0\n31 0x4d01 1\n31 0x4d01 0\nDLG_END 31\n"), std::string::npos) << out;
+    // The first generation's form in a window, the same way.
+    out = Run("WINDOW,7,100,100,240,120,0\n{\nCONTAINER,1\n{\n"
+              "BUTTON,52,PARENT,10,10,80,20,0,RADIOBTN,1,\"A\",\"\",NONE\n"
+              "BUTTON,53,PARENT,10,40,80,20,0,RADIOBTN,2,\"B\",\"\",NONE\n}\n}\nEND\n",
+        "'click 20 48' 'click 20 18' 'send 52 BTN_GET_STATE' 'send 53 BTN_GET_STATE'", status);
+    EXPECT_NE(out.find("= 1\n= 0\n"), std::string::npos) << out;
+}
+
+TEST_F(CtlProbe, EscapeInTheNameFieldCancelsTheCreateSaveAsAndRenameDialogs)
+{
+    // These dialogs open with the focus in the name field; a script types a name, then Escape.
+    std::ofstream(dir.file("esc.script")) << "text notes\nkey 27\n";
+    for (const char* type : { "2", "1", "3" }) {
+        int status = -1;
+        std::string out = Run("", "--script " + dir.file("esc.script") + " filedlg " + type + " " + dir.file("") +
+                " 0-Text '*.txt'", status, false);
+        EXPECT_EQ(out, std::string("DLG_FILE_CANCEL ") + type + "\n");
+        EXPECT_EQ(status, 0) << type;
+    }
+}
+
+TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionFileOrStyleGetOneLineAndAFailure)
+{
+    mkdir(dir.file("folder").c_str(), 0700);
+    mkfifo(dir.file("fifo").c_str(), 0600);
+    std::ofstream(dir.file("empty"));
+    const std::pair<std::string, std::string> cases[] = {
+        { dir.file("folder"), "is a folder, not a file" },
+        { dir.file("fifo"), "is not a regular file" },
+        { "/dev/null", "is not a regular file" },
+        { dir.file("empty"), "is empty: no description to build" },
+        { dir.file("none"), "cannot read" },
+    };
+    for (const auto& [path, said] : cases) {
+        int status = -1;
+        std::string out = Run("", path, status, false);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << path;
+        EXPECT_NE(out.find(said), std::string::npos) << path << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+    int status = -1;
+    std::string out = Run("WINDOW,7,100,100,240,120,0\nEND\n", "--style Nope", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_EQ(out, "ctlprobe: no style \"Nope\" (the styles: tools/README.md, \"ctlprobe\")\n");
 }
 
 TEST_F(CtlProbe, TheFileDialogClosedByItsCloseBoxTellsItsOwnerAndEndsCleanly)

@@ -49,6 +49,10 @@ for row in "${table[@]}"; do
     run "$name" 2 err $wrong
   done
 done
+# Each of ctlprobe's commands explains itself as well.
+for command in alert filedlg meta clip; do
+  run ctlprobe 0 out "$command" --help
+done
 # The installer without arguments and without a display says so at once.
 status=0
 timeout 20 "${tool[setup]}" < "$dir/in" > "$dir/out" 2> "$dir/err" || status=$?

@@ -60,6 +60,18 @@ std::string IdClash(const std::vector<IMObject*>& inOrder, const std::set<IMObje
 
 } // namespace
 
+std::string CtlDescription::DialogIdClash(IMObject* dialog)
+{
+    std::vector<IMObject*> inOrder = Descendants(dialog);
+    std::set<IMObject*> parts;
+    for (IMObject* c : inOrder) {
+        auto* target = reinterpret_cast<IMObject*>(c->Msg(CTL_GET_NOTIFY, nullptr));
+        if (target && target != dialog)
+            parts.insert(c);
+    }
+    return IdClash(inOrder, parts);
+}
+
 IMObject* CtlDescription::Build(const std::wstring& text, IMObject* parent)
 {
     error.clear();

@@ -33,6 +33,10 @@ struct CtlDescription {
     // id"; empty when none.
     std::string idClash;
 
+    // The same check for a dialog that its description opened (MakeDlgCtl): its controls report
+    // to it, the parts of composite controls to their control.
+    static std::string DialogIdClash(IMObject* dialog);
+
     // Builds the description under parent (0 for a window or dialog line). The first object
     // made, or null when the build failed (a failed build leaves nothing).
     IMObject* Build(const std::wstring& text, IMObject* parent = nullptr);

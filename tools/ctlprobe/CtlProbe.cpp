@@ -7,11 +7,13 @@
 //   ctlprobe [MENU OPTIONS] DESCRIPTION [LINE ...]    or    ctlprobe --mnu=FILE
 //   ctlprobe meta SLOT [ARG ...]
 //   ctlprobe clip
+//   ctlprobe COMMAND --help   (the usage of alert, filedlg, meta or clip)
 //
 // The description file holds a WINDOW line and its controls, built through the control factory
 // (tools/ctlprobe/CtlDescription.h), or a DIALOG or DIALOG2 header and its controls, opened as a
 // dialog whose owner logs DLG_MODAL, DLG_INIT and DLG_END (tools/ctlprobe/DialogCommands.h); a
-// description that does not build prints "build failed". The alert form shows an alert box.
+// description that does not build prints "build failed", with the line, keyword and field
+// when a field did not scan (tools/ctlprobe/ProbeInput.h). The alert form shows an alert box.
 // The tree is printed once the window is laid out, one control a line in the order of the tree:
 // "id typecode left,top,right,bottom". Each LINE argument, then each line of the script file,
 // is one command of the headless event script (fwkw/win/EventScript.h: click x y, down x y,
@@ -25,6 +27,7 @@
 // copies and pastes through the desktop's clipboard (tools/ctlprobe/ClipCommand.h).
 
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkw/ctl/CtlLineReader.h"
 #include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkw/sdk/IButtonCtl.h"
@@ -44,49 +47,86 @@
 #include "tools/ctlprobe/ListCommands.h"
 #include "tools/ctlprobe/MenuOptions.h"
 #include "tools/ctlprobe/NotifyLog.h"
+#include "tools/ctlprobe/ProbeInput.h"
 #include "tools/ctlprobe/ProbeOutput.h"
+#include "tools/ctlprobe/RadioGroups.h"
 #include "tools/ctlprobe/MetaCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool ReadFile(const char* path, std::string& out)
+// The forms of the command line: the command word that selects a form ("" for the
+// description form), and its usage.
+struct Form {
+    const char* command;
+    const char* usage;
+};
+constexpr Form FORMS[] = {
+    { "", "ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]" },
+    { "alert", "ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]" },
+    { "filedlg", "ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]" },
+    { "", "ctlprobe [--mnu=FILE] [--popup SET,MENU] ... DESCRIPTION [LINE ...]" },
+    { "meta", "ctlprobe meta SLOT [ARG ...]" },
+    { "clip", "ctlprobe clip" },
+};
+
+// "COMMAND --help": that command's usage on standard output; false for no such command.
+bool CommandHelp(const char* command)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return bool(in);
+    for (const Form& f : FORMS) {
+        if (*f.command && std::strcmp(f.command, command) == 0) {
+            std::printf("usage: %s\nThe description syntax and the commands: tools/README.md, \"ctlprobe\".\n", f.usage);
+            return true;
+        }
+    }
+    return false;
 }
 
-// Selects the named style set; false when the style manager does not know it.
+bool ReadFile(const std::string& path, std::string& out)
+{
+    std::string error;
+    if (ReadInputFile(path, out, error))
+        return true;
+    std::fprintf(stderr, "ctlprobe: %s\n", error.c_str());
+    return false;
+}
+
+bool Blank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Selects the named style set; false when the style manager does not know it, which then
+// keeps the set it had.
 bool SelectStyle(const std::string& name)
 {
-    std::wstring wide = WidenText(name);
-    GPSend(GP_UISTYLE_MGR, UI_SELECT, wide.data());
     auto* now = reinterpret_cast<const wchar_t*>(GPSend(GP_UISTYLE_MGR, UI_GET_NAME));
-    return now && wide == now;
+    std::wstring previous = now ? now : L"";
+    std::wstring wide = WidenText(name);
+    if (GPSend(GP_UISTYLE_MGR, UI_SELECT, wide.data()))
+        return true;
+    GPSend(GP_UISTYLE_MGR, UI_SELECT, previous.data());
+    return false;
 }
 
 // The usage on standard error with status 2 for a wrong command line, or on standard output
 // with status 0 when asked for.
 int Usage(bool asked = false)
 {
-    std::fprintf(asked ? stdout : stderr, "usage: ctlprobe [--style NAME] [--script FILE] [--png FILE] DESCRIPTION [LINE ...]\n"
-                         "       ctlprobe [--style NAME] [--script FILE] [--png FILE] alert TITLE TEXT [PICTURE.png] [LINE ...]\n"
-                         "       ctlprobe [--script FILE] [--png FILE] filedlg TYPE START [LABEL PATTERN]... [-- LINE ...]\n"
-                         "       ctlprobe [--mnu=FILE] [--popup SET,MENU] ... DESCRIPTION [LINE ...]\n"
-                         "       ctlprobe meta SLOT [ARG ...]\n"
-                         "       ctlprobe clip\n"
-                         "The description syntax and the commands: tools/README.md, \"ctlprobe\".\n");
+    std::FILE* out = asked ? stdout : stderr;
+    const char* lead = "usage:";
+    for (const Form& f : FORMS) {
+        std::fprintf(out, "%s %s\n", lead, f.usage);
+        lead = "      ";
+    }
+    std::fprintf(out, "ctlprobe COMMAND --help prints the usage of alert, filedlg, meta or clip.\n"
+                      "The description syntax and the commands: tools/README.md, \"ctlprobe\".\n");
     return asked ? 0 : 2;
 }
 
@@ -105,6 +145,8 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
         return Usage(true);
+    if (argc == 3 && std::strcmp(argv[2], "--help") == 0 && CommandHelp(argv[1]))
+        return 0;
     if (argc > 1 && std::strcmp(argv[1], "meta") == 0)
         return RunMeta(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "clip") == 0)
@@ -146,14 +188,16 @@ int main(int argc, char** argv)
     if (!positional.empty() && positional[0].starts_with('-'))
         return Usage();
     std::string text, script;
-    if (!positional.empty() && !alert && !filedlg && !ReadFile(positional[0].c_str(), text)) {
-        std::fprintf(stderr, "ctlprobe: cannot read %s\n", positional[0].c_str());
-        return 1;
+    if (!positional.empty() && !alert && !filedlg) {
+        if (!ReadFile(positional[0], text))
+            return 1;
+        if (Blank(text)) {
+            std::fprintf(stderr, "ctlprobe: %s is empty: no description to build\n", positional[0].c_str());
+            return 1;
+        }
     }
-    if (!scriptFile.empty() && !ReadFile(scriptFile.c_str(), script)) {
-        std::fprintf(stderr, "ctlprobe: cannot read %s\n", scriptFile.c_str());
+    if (!scriptFile.empty() && !ReadFile(scriptFile, script))
         return 1;
-    }
     // The argument lines come first, then the file's.
     std::string fromArgs;
     for (size_t i = firstLine; i < positional.size(); ++i)
@@ -177,8 +221,8 @@ int main(int argc, char** argv)
     if (positional.empty())  // --mnu alone: the menu file is printed
         return Finish(0);
     if (!style.empty() && !SelectStyle(style)) {
-        std::fprintf(stderr, "ctlprobe: no style \"%s\"\n", style.c_str());
-        return Finish(1);
+        std::fprintf(stderr, "ctlprobe: no style \"%s\" (the styles: tools/README.md, \"ctlprobe\")\n", style.c_str());
+        return Finish(2);
     }
     if (alert && live) {
         int status = RunAlert(alertArgs, script, png, true);
@@ -195,9 +239,12 @@ int main(int argc, char** argv)
     NotifyLog log;
     DialogLog owner;
     std::wstring wide = WidenText(text);
+    const std::wstring original = wide;  // the dialog's build works on its text in place
     IMObject* window = nullptr;
+    std::string idClash;
+    CtlLineReader::ClearFailure();
     if (IsDialogText(wide)) {
-        window = OpenDialog(wide, owner);
+        window = OpenDialog(wide, owner, idClash);
     } else {
         CtlDescription desc;
         desc.made = [&](IMObject* obj) {
@@ -208,13 +255,14 @@ int main(int argc, char** argv)
         };
         if (!desc.Build(wide))
             window = nullptr;
-        if (window && !desc.idClash.empty()) {
-            std::fprintf(stderr, "ctlprobe: %s\n", desc.idClash.c_str());
-            return Finish(1);
-        }
+        idClash = desc.idClash;
     }
     if (!window) {
-        std::printf("build failed\n");
+        std::printf("%s\n", BuildFailure(original).c_str());
+        return Finish(1);
+    }
+    if (!idClash.empty()) {
+        std::fprintf(stderr, "ctlprobe: %s\n", idClash.c_str());
         return Finish(1);
     }
     if (window->Msg(OBJ_TYPE_CODE, nullptr) != WINDOW_TYPE_CODE) {
@@ -225,6 +273,7 @@ int main(int argc, char** argv)
         window->Msg(WIN_SET_TITLE, const_cast<wchar_t*>(L"ctlprobe"));
         window->Msg(WIN_CTRLS_CHANGED, nullptr);
     }
+    BindRadioGroups(window);
     PrintTree(window, 0);
     std::fflush(stdout);
 

@@ -2,6 +2,7 @@
 
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDialog.h"
+#include "tools/ctlprobe/CtlDescription.h"
 #include "tools/ctlprobe/NotifyLog.h"
 
 #include <cwctype>
@@ -23,8 +24,11 @@ bool IsDialogText(const std::wstring& text)
     return false;
 }
 
-IMObject* OpenDialog(std::wstring& text, NotifyLog& owner)
+IMObject* OpenDialog(std::wstring& text, NotifyLog& owner, std::string& idClash)
 {
     IControl* dialog = MakeDlgCtl(&owner, text.data(), nullptr);
-    return dialog ? reinterpret_cast<IMObject*>(dialog->Msg(CTL_WINDOW, nullptr)) : nullptr;
+    if (!dialog)
+        return nullptr;
+    idClash = CtlDescription::DialogIdClash(reinterpret_cast<IMObject*>(dialog));
+    return reinterpret_cast<IMObject*>(dialog->Msg(CTL_WINDOW, nullptr));
 }

@@ -10,4 +10,5 @@ class NotifyLog;
 // True when the first keyword line of the description is a dialog header.
 bool IsDialogText(const std::wstring& text);
 // Opens the dialog with owner as its owner; its window, or null when the text does not build.
-IMObject* OpenDialog(std::wstring& text, NotifyLog& owner);
+// idClash is CtlDescription::DialogIdClash of the dialog.
+IMObject* OpenDialog(std::wstring& text, NotifyLog& owner, std::string& idClash);

@@ -88,6 +88,49 @@ TEST_F(CButtonTest, RadioButtonsShareTheirVariable)
     EXPECT_EQ(choice, 7);
 }
 
+// Choosing back the first of a pair leaves exactly it on, in both generations and whether the
+// pair sits in a container, straight in the window or in a dialog: the sibling chosen before
+// shows off as soon as the variable holds another value.
+TEST_F(CButtonTest, ChoosingBackTheFirstRadioButtonTurnsTheOtherOff)
+{
+    const std::wstring pairs[] = {
+        L"RADIOBTN,50,PARENT,10,40,80,20,0,1,\"One\",\"\",NONE\n"
+        L"RADIOBTN,51,PARENT,10,70,80,20,0,2,\"Two\",\"\",NONE\n",
+        L"BUTTON,50,PARENT,10,40,80,20,0,RADIOBTN,1,\"One\",\"\",NONE\n"
+        L"BUTTON,51,PARENT,10,70,80,20,0,RADIOBTN,2,\"Two\",\"\",NONE\n",
+    };
+    const std::pair<std::wstring, std::wstring> frames[] = {
+        { L"WINDOW,7,100,100,300,200,0\n{\nCONTAINER,1\n{\n", L"}\n}\nEND\n" },
+        { L"WINDOW,7,100,100,300,200,0\n{\n", L"}\nEND\n" },
+        { L"DIALOG2,900,300,200,\"Pick\",MODAL\n{\n", L"}\nEND\n" },
+    };
+    for (const auto& [head, tail] : frames) {
+        for (const std::wstring& pair : pairs) {
+            SCOPED_TRACE(std::string(head.begin(), head.begin() + 7) + " " + std::string(pair.begin(), pair.begin() + 6));
+            std::wstring text = head + pair + tail;
+            IMObject* w = nullptr;
+            if (head[0] == L'D') {
+                auto* dialog = reinterpret_cast<IMObject*>(MakeDlgCtl(nullptr, text.data(), nullptr));
+                ASSERT_NE(dialog, nullptr);
+                w = reinterpret_cast<IMObject*>(dialog->Msg(CTL_WINDOW, nullptr));
+                backend->PumpUntilIdle();
+            } else {
+                w = Build(text);
+            }
+            ASSERT_NE(w, nullptr);
+            int choice = 0;
+            for (unsigned int id : { 50, 51 })
+                Find(w, id)->Msg(BTN_SET_STATE_VAR, &choice);
+            Play("click 20 78\nclick 20 48\n");
+            EXPECT_EQ(choice, 1);
+            EXPECT_EQ(Find(w, 50)->Msg(BTN_GET_STATE, nullptr), 1);
+            EXPECT_EQ(Find(w, 51)->Msg(BTN_GET_STATE, nullptr), 0);
+            w->Msg(WIN_CLOSE, nullptr);
+            backend->PumpUntilIdle();
+        }
+    }
+}
+
 // A control between the window and the container that hears what reaches the top.
 class EndRecorder : public CControl {
 public:

@@ -124,6 +124,39 @@ TEST_F(EditTest, SingleLineTypesSelectsCutsCopiesPastesAndTells)
     Snap(w, "edit.png");
 }
 
+TEST_F(EditTest, ControlCharactersAreNeverTyped)
+{
+    CWindowMac* w = Make(L"EDIT,10,PARENT,10,10,-10,34,0,\"\"\n"
+                         L"MLEDIT,20,PARENT,10,50,-10,120,0\n"
+                         L"MLTEXT,21,PARENT,10,130,-10,-10,0\n");
+    ASSERT_TRUE(w);
+    IMObject* edit = Find(w, 10);
+    auto* ml = reinterpret_cast<IMObject*>(Find(w, 20)->Msg(MLTEXT_GET_CSTR, nullptr));
+    auto* shown = reinterpret_cast<IMObject*>(Find(w, 21)->Msg(MLTEXT_GET_CSTR, nullptr));
+    for (unsigned int id : { 10, 20, 21 })
+        Find(w, id)->Msg(CTL_SET_NOTIFY, &edits);
+    // C0 codes no command takes, DEL's neighbours in C1, and a page key's own code.
+    const uint32_t stray[] = { 2, 7, 0x1f, 0x80, 0x85, 0x9f, 0xF007 };
+    Play("click 30 20\ntext ab\n");
+    for (uint32_t k : stray)
+        Key(k);
+    // Escape leaves the text; the target hears it as ESC alone, then the focus moves on.
+    Key(platform::KEY_ESCAPE);
+    EXPECT_EQ(EditText(edit), L"ab");
+    EXPECT_EQ(edits.lines, (std::vector<std::wstring> { L"tab \x1b", L"delim \x1b" }));
+    // The multi-line edit: Return and a typed line feed make new lines; Tab and Escape add nothing.
+    Play("click 30 60\ntext a\nkey 13\ntext b\nkey 9\nkey 27\n");
+    for (uint32_t k : stray)
+        Key(k);
+    Play("key 10\ntext c\n");
+    EXPECT_EQ(Str(ml), L"a\nb\nc");
+    // The shown text does not take Command+P's code as a character either.
+    Play("click 30 140\ntext x\nkey 16\n");
+    for (uint32_t k : stray)
+        Key(k);
+    EXPECT_EQ(Str(shown), L"x");
+}
+
 TEST_F(EditTest, PasswordStyleShowsBulletsAndKeepsTheTextTyped)
 {
     // Field 10 in the password style and field 11 holding bullets must paint alike.
