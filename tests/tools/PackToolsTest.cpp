@@ -429,9 +429,10 @@ TEST_F(PackTools, ARefusedItemNamesItsLineAndShowsItsNamePrintable)
         std::string item;
         std::string message;
     } cases[] = {
-        { "F 0 s \"bad\xff\x1b[2Jname\" banner.png", "line 5: item name is not well-formed UTF-8: bad\\xff\\x1b[2Jname" },
+        { "F 0 s \"bad\xff\x1b[2Jname\" banner.png", "line 5: F item names a path with a control character: bad\\xff\\x1b[2Jname" },
+        { "- - s \"bad\xff\x1b[2Jname\" banner.png", "line 5: item name is not well-formed UTF-8: bad\\xff\\x1b[2Jname" },
         { "F 0 - \"\xc3\" ", "line 5: item name is not well-formed UTF-8: \\xc3" },
-        { "F 0 s " + std::string(780, 'n') + " banner.png", "line 5: item name longer than 779 characters" },
+        { "- - s " + std::string(780, 'n') + " banner.png", "line 5: item name longer than 779 characters" },
         { "F 0 s x.txt no-such-file", "line 5: " + dir.file("no-such-file") + ": No such file" },
         { "F 0 z x.txt .", "line 5: " + dir.file(".") + ": is a folder, not a file" },
         { "F \x1b[2J s x.txt banner.png", "line 5: the option digit must be one printable character or '-': \\x1b[2J" },
