@@ -69,9 +69,12 @@ cmp -s "$src/setup/example/payload/doc/manual.txt" "$example/doc/manual.txt" || 
 [ ! -e "$example/samples" ] || fail "the unticked option's files were installed"
 ! grep -q 'wrong install password' "$log" || fail "Tab submitted the password"
 
-# 3. A large package: 160 items of 4 MiB that inflate from a few kilobytes each.
+# 3. A large package: items of 4 MiB that inflate from a few kilobytes each. On an idle machine
+# the walk's shots and Escape come after about 130 of them; a loaded one installs further before
+# they do, hence three times that.
+count=480
 big=$dir/big
-bash "$(dirname "$0")/big-package.sh" "$setup" "$src" "$big" || fail "mkpack"
+bash "$(dirname "$0")/big-package.sh" "$setup" "$src" "$big" "$count" || fail "mkpack"
 walk cancel "$big/setup.dat" --cancel
 [ "$status" = 1 ] || fail "the cancelled walk ended with status $status"
 shots "$dir/cancel/out" page-5-installing page-7-failure
@@ -84,5 +87,5 @@ fill2=$(cat "$dir/cancel/out/bar-2.txt" 2> /dev/null || echo 0)
 [ "$fill2" -gt "$fill1" ] || fail "the progress bar's fill did not grow on the screen ($fill1, then $fill2 pixels)"
 grep -q '^Setup: the install was cancelled$' "$log" || fail "Escape did not cancel the install"
 files=$(bash "$(dirname "$0")/big-package.sh" --count "$big" "$dir/cancel/home/.local/opt/Big") || fail "$files"
-[ "$files" -lt 160 ] || fail "the run went on to its end"
-echo "setup under Xvfb: all checks passed (the cancel came after $files of 160 files)"
+[ "$files" -lt "$count" ] || fail "the run went on to its end"
+echo "setup under Xvfb: all checks passed (the cancel came after $files of $count files)"
