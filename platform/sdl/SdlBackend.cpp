@@ -8,6 +8,7 @@
 
 #include "platform/PagePrefault.h"
 #include "platform/Window.h"
+#include "platform/sdl/DropGather.h"
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlLib.h"
