@@ -215,10 +215,10 @@ TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionFileOrStyleGetOneLineAndAFailure)
     std::ofstream(dir.file("empty"));
     const std::pair<std::string, std::string> cases[] = {
         { dir.file("folder"), "is a folder, not a file" },
-        { dir.file("fifo"), "is not a regular file" },
-        { "/dev/null", "is not a regular file" },
+        { dir.file("fifo"), ": not a regular file" },
+        { "/dev/null", ": not a regular file" },
         { dir.file("empty"), "is empty: no description to build" },
-        { dir.file("none"), "cannot read" },
+        { dir.file("none"), ": No such file or directory" },
     };
     for (const auto& [path, said] : cases) {
         int status = -1;

@@ -36,6 +36,7 @@
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
+#include "tools/common/InputFile.h"
 #include "fwkw/win/EventScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/ctlprobe/AlertCommand.h"
@@ -91,7 +92,7 @@ bool CommandHelp(const char* command)
 bool ReadFile(const std::string& path, std::string& out)
 {
     std::string error;
-    if (ReadInputFile(path, out, error))
+    if (toolio::ReadInputFile(path, out, error))
         return true;
     std::fprintf(stderr, "ctlprobe: %s\n", error.c_str());
     return false;

@@ -3,52 +3,6 @@
 #include "fwkw/ctl/CtlLineReader.h"
 #include "tools/ctlprobe/ProbeOutput.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-bool ReadInputFile(const std::string& path, std::string& out, std::string& error)
-{
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = path + " is a folder, not a file";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = path + " is not a regular file";
-        return false;
-    }
-    // Opened without blocking: the name may have become a FIFO since it was looked at.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    out.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
-            close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        out.append(buffer, size_t(n));
-    }
-    close(fd);
-    return true;
-}
-
 std::string BuildFailure(const std::wstring& description)
 {
     const CtlLineReader::Failure& f = CtlLineReader::LastFailure();

@@ -1,32 +1,26 @@
 #include "tools/mkpack/ScriptCheck.h"
 
 #include "setup/engine/ScriptRules.h"
+#include "tools/common/Utf8.h"
 
 namespace mkpack {
 
 namespace {
 
-// The name as the installer reads it; a byte that is not well-formed UTF-8 stands for itself
-// (the pack writer refuses such a name anyway).
+// The name as the installer reads it; a byte that is not part of well-formed UTF-8 stands for
+// itself (the pack writer refuses such a name anyway).
 std::wstring Wide(const std::string& utf8)
 {
     std::wstring out;
     for (size_t i = 0; i < utf8.size();) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        int extra = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
-        char32_t c = extra ? b & (0x3f >> extra) : b;
-        bool ok = i + extra < utf8.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            auto n = static_cast<unsigned char>(utf8[i + k]);
-            ok = (n & 0xc0) == 0x80;
-            c = c << 6 | (n & 0x3f);
-        }
-        if (!ok) {
-            c = b;
-            extra = 0;
+        uint32_t c = 0;
+        size_t n = toolio::Utf8Sequence(utf8, i, c);
+        if (!n) {
+            c = static_cast<unsigned char>(utf8[i]);
+            n = 1;
         }
         out += static_cast<wchar_t>(c);
-        i += 1 + extra;
+        i += n;
     }
     return out;
 }
