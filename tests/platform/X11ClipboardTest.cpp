@@ -4,13 +4,15 @@
 // sends its answer slowly ends as soon as this process copies; a target list of a million
 // atoms that do not exist is cut, not named one by one; quitting never waits for an owner.
 
+// GoogleTest comes before Xlib: Xlib defines None as a macro, which would break gtest's own
+// struct of that name.
+#include <gtest/gtest.h>
+
 #include "platform/sdl/X11Clipboard.h"
 #include "platform/sdl/X11Lib.h"
 #include "tests/support/NeedProgram.h"
 
 #include <X11/Xatom.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
