@@ -73,14 +73,12 @@ std::vector<std::shared_ptr<const Index>> g_published;
 
 } // namespace
 
-Fault Index::Read(int fd, size_t size, size_t* offset)
+Fault ReadFileEntries(int fd, uint64_t size, size_t* offset,
+    const std::function<void(uint64_t offset, const Entry& entry)>& each)
 {
-    m_rows.clear();
-    m_names.clear();
-    m_size = size;
-    auto fail = [&](Fault fault, size_t at) {
+    auto fail = [&](Fault fault, uint64_t at) {
         if (offset)
-            *offset = at;
+            *offset = static_cast<size_t>(at);
         return fault;
     };
     if (size < kMagicSize + 4)
@@ -98,18 +96,28 @@ Fault Index::Read(int fd, size_t size, size_t* offset)
         bool end = false;
         Fault fault = detail::ReadEntry(entries, at, left, e, end);
         if (fault != Fault::None)
-            return fail(fault, static_cast<size_t>(at + kMagicSize));
+            return fail(fault, at + kMagicSize);
         if (end)
             return Fault::None;
         if (!DecodeName(e, name))
-            return fail(Fault::NameTooLong, static_cast<size_t>(at + kMagicSize));
-        m_rows.push_back({ static_cast<uint32_t>(at + kMagicSize), e.entryLength, e.storedSize,
-            e.unpackedSize, e.fileTime, static_cast<uint32_t>(m_names.size()), e.headerLength,
-            e.command, e.option, { e.lead[0], e.lead[1] } });
-        m_names.append(e.name, std::strlen(e.name) + 1);
+            return fail(Fault::NameTooLong, at + kMagicSize);
+        each(at + kMagicSize, e);
         at += e.entryLength;
         left -= e.entryLength;
     }
+}
+
+Fault Index::Read(int fd, size_t size, size_t* offset)
+{
+    m_rows.clear();
+    m_names.clear();
+    m_size = size;
+    return ReadFileEntries(fd, size, offset, [this](uint64_t at, const Entry& e) {
+        m_rows.push_back({ static_cast<uint32_t>(at), e.entryLength, e.storedSize, e.unpackedSize,
+            e.fileTime, static_cast<uint32_t>(m_names.size()), e.headerLength, e.command, e.option,
+            { e.lead[0], e.lead[1] } });
+        m_names.append(e.name, std::strlen(e.name) + 1);
+    });
 }
 
 Entry Index::At(size_t i) const

@@ -7,6 +7,8 @@
 
 #include "fwkc/data/PackReader.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,14 @@ private:
     std::vector<Row> m_rows;
     std::string m_names; // every name with its 0 byte
 };
+
+// Reads and checks the entries of the pack file open at fd, of size bytes (magic included), as
+// Validate checks a block in memory, and hands each entry that passed to each, in pack order,
+// with its offset from the file's start. Memory stays small whatever the pack's size or item
+// count: nothing is kept, the entry's start and data are null (nothing is mapped) and its name
+// lasts until the next call. The first fault ends the read, with *offset as Index::Read gives it.
+Fault ReadFileEntries(int fd, uint64_t size, size_t* offset,
+    const std::function<void(uint64_t offset, const Entry& entry)>& each);
 
 // Makes an index known to every walk over its block, until it is withdrawn (before the block is
 // unmapped).

@@ -25,6 +25,8 @@ public:
     bool Rewind(std::string& error);
 
     uint64_t Size() const { return m_size; }
+    // The open descriptor, for reads at chosen offsets (pread); it stays the object's.
+    int Descriptor() const { return m_fd; }
     // The path as errors show it.
     const std::string& Shown() const { return m_shown; }
     // Modification time, seconds and nanoseconds since 1970.

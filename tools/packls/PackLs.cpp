@@ -8,8 +8,12 @@
 // \xNN. Exit status 0. A file that cannot be read (a folder, a device, a FIFO, a read error) or
 // is not a well-formed pack: one line on standard error naming the problem, exit status 1.
 // A wrong command line: the usage and exit status 2 (--help: the usage, status 0).
+//
+// Only the entries' headers are read, through a small window, never the items' data: a pack of
+// any size lists in a few hundred KiB of memory. The whole pack is checked before the first line
+// is printed, so a damaged pack prints nothing on standard output.
 
-#include "fwkc/data/PackReader.h"
+#include "fwkc/data/PackIndex.h"
 
 #include "tools/common/InputFile.h"
 #include "tools/common/Printable.h"
@@ -22,6 +26,21 @@ namespace {
 std::string Code(uint8_t c)
 {
     return c ? toolio::Printable(std::string(1, static_cast<char>(c))) : "-";
+}
+
+std::string Line(const pack::Entry& e)
+{
+    return Code(e.command) + ' ' + Code(e.option) + ' ' + std::to_string(e.storedSize) + ' '
+        + std::to_string(e.unpackedSize) + ' ' + toolio::Printable(e.name) + '\n';
+}
+
+// The line for a pack that is not well formed. Read from a file, "too short" past the first
+// eight bytes means a read came back short: the file shrank or a read failed.
+std::string Problem(const toolio::InputFile& file, pack::Fault fault, size_t at)
+{
+    if (fault == pack::Fault::TooShort && file.Size() >= pack::kMagicSize + 4)
+        return file.Shown() + ": cannot read at offset " + std::to_string(at);
+    return file.Shown() + ": " + pack::FaultText(fault) + " at offset " + std::to_string(at);
 }
 
 } // namespace
@@ -37,30 +56,25 @@ int main(int argc, char** argv)
         std::cerr << kUsage;
         return 2;
     }
-    std::string bytes, error;
-    if (!toolio::ReadInputFile(argv[1], bytes, error)) {
+    toolio::InputFile file;
+    std::string error;
+    if (!file.Open(argv[1], error)) {
         std::cerr << "packls: " << error << "\n";
         return 1;
     }
-    auto* block = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t at = 0;
-    pack::Fault fault = pack::Validate(block, bytes.size(), &at);
+    pack::Fault fault = pack::ReadFileEntries(
+        file.Descriptor(), file.Size(), &at, [](uint64_t, const pack::Entry&) {});
+    if (fault == pack::Fault::None) {
+        fault = pack::ReadFileEntries(file.Descriptor(), file.Size(), &at,
+            [](uint64_t, const pack::Entry& e) { std::cout << Line(e); });
+    }
+    // A fault on the second read: the file changed between the two.
     if (fault != pack::Fault::None) {
-        std::cerr << "packls: " << toolio::Printable(argv[1]) << ": " << pack::FaultText(fault) << " at offset " << at
-                  << "\n";
+        std::cout << std::flush;
+        std::cerr << "packls: " << Problem(file, fault, at) << "\n";
         return 1;
     }
-    pack::Walker walk(block + pack::kMagicSize, bytes.size() - pack::kMagicSize);
-    pack::Entry e;
-    std::string out;
-    while (walk.Next(e)) {
-        out += Code(e.command);
-        out += ' ';
-        out += Code(e.option);
-        out += ' ' + std::to_string(e.storedSize) + ' ' + std::to_string(e.unpackedSize) + ' ';
-        out += toolio::Printable(e.name);
-        out += '\n';
-    }
-    std::cout << out << std::flush;
+    std::cout << std::flush;
     return std::cout ? 0 : 1;
 }
