@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -208,17 +209,25 @@ TEST_F(CtlProbe, EscapeInTheNameFieldCancelsTheCreateSaveAsAndRenameDialogs)
     }
 }
 
-TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionFileOrStyleGetOneLineAndAFailure)
+TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionOrMenuFileOrStyleGetOneLineAndAFailure)
 {
     mkdir(dir.file("folder").c_str(), 0700);
     mkfifo(dir.file("fifo").c_str(), 0600);
     std::ofstream(dir.file("empty"));
+    // 150 MiB without disk blocks: far more than any dialog, refused before it is read.
+    std::ofstream(dir.file("huge"));
+    ASSERT_EQ(truncate(dir.file("huge").c_str(), 150 << 20), 0);
     const std::pair<std::string, std::string> cases[] = {
         { dir.file("folder"), "is a folder, not a file" },
         { dir.file("fifo"), ": not a regular file" },
         { "/dev/null", ": not a regular file" },
         { dir.file("empty"), "is empty: no description to build" },
         { dir.file("none"), ": No such file or directory" },
+        { dir.file("huge"), ": too large (157286400 bytes; at most 1048576)" },
+        { "--mnu=" + dir.file("folder"), "is a folder, not a file" },
+        { "--mnu=" + dir.file("fifo"), ": not a regular file" },
+        { "--mnu=" + dir.file("empty"), "is empty: no menu to load" },
+        { "--mnu=" + dir.file("none"), ": No such file or directory" },
     };
     for (const auto& [path, said] : cases) {
         int status = -1;

@@ -78,11 +78,18 @@ bool InputFile::Rewind(std::string& error)
     return true;
 }
 
-bool ReadInputFile(const std::string& path, std::string& bytes, std::string& error)
+bool ReadInputFile(const std::string& path, std::string& bytes, std::string& error, uint64_t maxBytes)
 {
     InputFile file;
     if (!file.Open(path, error))
         return false;
+    auto tooLarge = [&](uint64_t size) {
+        error = file.Shown() + ": too large (" + std::to_string(size) + " bytes; at most "
+            + std::to_string(maxBytes) + ")";
+        return false;
+    };
+    if (file.Size() > maxBytes)
+        return tooLarge(file.Size());
     bytes.clear();
     char buffer[65536];
     size_t got = 0;
@@ -90,6 +97,9 @@ bool ReadInputFile(const std::string& path, std::string& bytes, std::string& err
         if (!file.Read(buffer, sizeof buffer, got, error))
             return false;
         bytes.append(buffer, got);
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() > maxBytes)
+            return tooLarge(bytes.size());
     } while (got);
     return true;
 }

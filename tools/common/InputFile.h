@@ -41,7 +41,10 @@ private:
     uint32_t m_mtimeNanoseconds = 0;
 };
 
-// The whole content of a regular file; false with "PATH: reason" in error.
-bool ReadInputFile(const std::string& path, std::string& bytes, std::string& error);
+// The whole content of a regular file; false with "PATH: reason" in error. A file of more than
+// maxBytes is refused before it is read ("PATH: too large (N bytes; at most M)"), so a tool
+// whose input is small by nature never spends its time and memory on a huge one.
+bool ReadInputFile(const std::string& path, std::string& bytes, std::string& error,
+    uint64_t maxBytes = UINT64_MAX);
 
 } // namespace toolio

@@ -37,6 +37,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/sdk/IWindow.h"
 #include "tools/common/InputFile.h"
+#include "tools/common/Printable.h"
 #include "fwkw/win/EventScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/ctlprobe/AlertCommand.h"
@@ -89,10 +90,15 @@ bool CommandHelp(const char* command)
     return false;
 }
 
-bool ReadFile(const std::string& path, std::string& out)
+// The largest description or menu file read: the built-in dialogs take a few KiB, and the whole
+// text is held several times over while it builds, so a huge file would only cost minutes and
+// GiB before it failed.
+constexpr uint64_t kMaxDescriptionBytes = 1 << 20;
+
+bool ReadFile(const std::string& path, std::string& out, uint64_t maxBytes = UINT64_MAX)
 {
     std::string error;
-    if (toolio::ReadInputFile(path, out, error))
+    if (toolio::ReadInputFile(path, out, error, maxBytes))
         return true;
     std::fprintf(stderr, "ctlprobe: %s\n", error.c_str());
     return false;
@@ -188,12 +194,23 @@ int main(int argc, char** argv)
     // An option the probe does not know, or one without its value.
     if (!positional.empty() && positional[0].starts_with('-'))
         return Usage();
-    std::string text, script;
+    std::string text, script, menuText;
     if (!positional.empty() && !alert && !filedlg) {
-        if (!ReadFile(positional[0], text))
+        if (!ReadFile(positional[0], text, kMaxDescriptionBytes))
             return 1;
         if (Blank(text)) {
             std::fprintf(stderr, "ctlprobe: %s is empty: no description to build\n", positional[0].c_str());
+            return 1;
+        }
+    }
+    // The menu file is read here, before anything starts, so that one that cannot be read
+    // (missing, a folder, a FIFO) or holds nothing fails with one line instead of a "result".
+    if (menus.HasMenuFile()) {
+        if (!ReadFile(menus.MenuFile(), menuText, kMaxDescriptionBytes))
+            return 1;
+        if (Blank(menuText)) {
+            std::fprintf(stderr, "ctlprobe: %s is empty: no menu to load\n",
+                toolio::Printable(menus.MenuFile()).c_str());
             return 1;
         }
     }
@@ -218,7 +235,7 @@ int main(int argc, char** argv)
         return 1;
     }
     LoadDefaultResources();
-    menus.Start();
+    menus.Start(menuText);
     if (positional.empty())  // --mnu alone: the menu file is printed
         return Finish(0);
     if (!style.empty() && !SelectStyle(style)) {

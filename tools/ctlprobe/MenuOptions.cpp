@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -70,12 +69,10 @@ private:
     unsigned m_set, m_menu;
 };
 
-void PrintMenuFile(const std::string& path)
+void PrintMenuFile(const std::string& path, const std::string& text)
 {
-    // The set is the number that starts the file.
-    std::ifstream in(path, std::ios::binary);
-    std::string first;
-    std::getline(in, first);
+    // The set is the number that starts the file's first line.
+    const std::string first = text.substr(0, text.find('\n'));
     const long set = std::strtol(first.c_str(), nullptr, 10);
     std::wstring name = WidenLatin1(path);
     MSGS_MenuLoadFile load { name.c_str(), MENU_LOAD_FLAG };
@@ -113,14 +110,14 @@ bool MenuOptions::Take(int& i, int argc, char** argv)
     return m_popup;
 }
 
-void MenuOptions::Start()
+void MenuOptions::Start(const std::string& menuText)
 {
     // The key log lives until the program ends; the stand-in application is released at shutdown
     // with the application's slot.
     static KeyLog keys;
     GPSend(GP_SCRIPT_PLAYER, SCRIPT_SET_TARGET, &keys);
     if (!m_mnu.empty())
-        PrintMenuFile(m_mnu);
+        PrintMenuFile(m_mnu, menuText);
     if (m_popup) {
         if (!GPObj(GP_APP))
             pgp[GP_APP] = new PopupApp(m_set, m_menu);

@@ -17,8 +17,10 @@ public:
     // does not read.
     bool Take(int& i, int argc, char** argv);
     bool HasMenuFile() const { return !m_mnu.empty(); }
-    // Once the window layer runs: prints the menu file and installs the key log and the pop-up.
-    void Start();
+    const std::string& MenuFile() const { return m_mnu; }
+    // Once the window layer runs: prints the menu file, whose content the caller has read (its
+    // first number is the set printed), and installs the key log and the pop-up.
+    void Start(const std::string& menuText);
 
 private:
     std::string m_mnu;
