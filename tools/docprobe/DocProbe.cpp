@@ -4,7 +4,8 @@
 //
 //   docprobe [--types=FILE] [--commands=FILE] [--fake-clock] [FILE ...]
 //
-// --types reads the document types (tools/docprobe/DocTypeText.h); every type is docprobe's.
+// --types reads the document types (tools/docprobe/DocTypeText.h); every type is docprobe's. A
+// file in which no line is a type ends the run before it starts, with one line and status 1.
 // FILE arguments that name files are opened as the desktop's open-documents event does.
 // --fake-clock runs headless on a clock that jumps over waits (sleep 91000 takes no time).
 // --commands plays one command a line once the loop runs, then quits:
@@ -45,6 +46,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/common/InputFile.h"
+#include "tools/common/Printable.h"
 #include "tools/docprobe/DocTypeText.h"
 #include "tools/docprobe/ProbeDoc.h"
 #include "tools/docprobe/ProbeTypeMgr.h"
@@ -339,6 +341,13 @@ int main(int argc, char** argv)
     g_probe = &probe;
     if (!typesFile.empty()) {
         DocTypeText text = ParseDocTypeText(types);
+        // A type list without a single type is the wrong file, not a list to run without.
+        if (text.types.empty()) {
+            std::string why = text.errors.empty() ? "" : " (" + text.errors.front() + ")";
+            std::fprintf(stderr, "docprobe: %s: no document type in it%s\n", toolio::Printable(typesFile).c_str(),
+                why.c_str());
+            return 1;
+        }
         for (const std::string& e : text.errors)
             std::printf("types: %s\n", e.c_str());
         probe.lines = std::move(text.types);
