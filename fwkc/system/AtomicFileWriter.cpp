@@ -117,10 +117,13 @@ bool AtomicFileWriter::Commit()
 
 void AtomicFileWriter::Discard()
 {
+    // The clean-up keeps errno as the step that failed left it, so that a caller can say why.
+    const int reason = errno;
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
     if (!m_temp.empty())
         unlink(m_temp.c_str());
     m_temp.clear();
+    errno = reason;
 }

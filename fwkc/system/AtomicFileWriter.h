@@ -4,7 +4,8 @@
 // (so no planted link is followed) and given its final permission bits before any byte goes in
 // (those of the file it replaces, else 0666 less the creation mask); Commit puts them on the
 // disk and renames the new file over the target. A writer that is not committed removes its file.
-// Names are operating-system names (UTF-8).
+// Names are operating-system names (UTF-8). A call that fails leaves errno as the failing system
+// call set it, also after the new file is removed.
 
 #include <cstddef>
 #include <string>

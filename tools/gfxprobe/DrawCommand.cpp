@@ -9,6 +9,7 @@
 #include "fwkc/sdk/IPaletteMgr.h"
 #include "fwkw/sdk/ISessionMgr.h"
 #include "tools/gfxprobe/DrawScript.h"
+#include "tools/gfxprobe/ImageFiles.h"
 
 #include "tools/common/InputFile.h"
 #include "tools/common/Printable.h"
@@ -48,6 +49,14 @@ int RunDraw(char** operands)
     uint32_t w, h;
     if (!ParseSide(operands[0], &w) || !ParseSide(operands[1], &h))
         return ProbeFail("W and H must be whole numbers from 1 to " + std::to_string(IMG_MAX_SIDE));
+    // Images are held whole at 4 bytes a pixel, and the framework makes none over IMG_MAX_BYTES
+    // (a 32768 x 32768 image would take 4 GiB).
+    const uint64_t pixels = uint64_t(w) * h;
+    if (pixels > IMG_MAX_BYTES / 4) {
+        return ProbeFail(std::to_string(w) + " x " + std::to_string(h) + " is " + std::to_string(pixels)
+            + " pixels; an image holds at most " + std::to_string(IMG_MAX_BYTES / 4) + " (" + std::to_string(IMG_MAX_BYTES >> 20)
+            + " MiB at 4 bytes a pixel)");
+    }
     std::string text, error;
     if (!toolio::ReadInputFile(operands[2], text, error))
         return ProbeFail("cannot read " + error);
@@ -66,10 +75,8 @@ int RunDraw(char** operands)
     }
     pgp[GP_SESSION_MGR] = nullptr;
     if (!image)
-        return ProbeFail("cannot make the image");
+        return ProbeFail("cannot make the image: out of memory");
     if (!ok)
         return ProbeFail(toolio::Printable(operands[2]) + ": " + error);
-    if (!SaveImgFile(outName.c_str(), image.get()))
-        return ProbeFail("cannot save " + toolio::Printable(operands[3]));
-    return 0;
+    return SaveImageFile(operands[3], image.get()) ? 0 : 1;
 }

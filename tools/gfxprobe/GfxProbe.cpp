@@ -8,7 +8,8 @@
 //   gfxprobe draw W H SCRIPT OUT
 //                            runs a drawing script on a new W x H image and saves it as OUT
 //
-// Exit status 0 on success; 1 with one line on standard error when loading or saving fails;
+// Exit status 0 on success; 1 with one line on standard error when loading or saving fails,
+// naming the file and the cause (tools/gfxprobe/ImageFiles.h);
 // 2 with the usage for a wrong command line (--help prints it with status 0).
 
 #include "tools/gfxprobe/ProbeCommand.h"

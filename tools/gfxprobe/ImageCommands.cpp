@@ -5,35 +5,14 @@
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/IImage.h"
 
-#include "tools/common/InputFile.h"
-#include "tools/common/Printable.h"
+#include "tools/gfxprobe/ImageFiles.h"
 
 #include <cstdio>
 #include <string>
 
-namespace {
-
-// The image of a file named on the command line; null with the reason shown. Only a regular
-// file is opened, so a folder, a device or a FIFO is refused at once.
-IImage* LoadImage(const char* operand)
-{
-    std::string error;
-    toolio::InputFile file;
-    if (!file.Open(operand, error)) {
-        ProbeFail("cannot load " + error);
-        return nullptr;
-    }
-    IImage* image = MakeImage(ProbeFileName(operand).c_str());
-    if (!image)
-        ProbeFail("cannot load " + toolio::Printable(operand));
-    return image;
-}
-
-} // namespace
-
 int RunDump(char** operands)
 {
-    Ref<IImage> image(LoadImage(operands[0]));
+    Ref<IImage> image(LoadImageFile(operands[0]));
     if (!image)
         return 1;
     const auto* info = reinterpret_cast<const IMGINFO*>(image->Msg(IMG_GET_INFO, nullptr));
@@ -55,10 +34,8 @@ int RunDump(char** operands)
 
 int RunConvert(char** operands)
 {
-    Ref<IImage> image(LoadImage(operands[0]));
+    Ref<IImage> image(LoadImageFile(operands[0]));
     if (!image)
         return 1;
-    if (!SaveImgFile(ProbeFileName(operands[1]).c_str(), image.get()))
-        return ProbeFail("cannot save " + toolio::Printable(operands[1]));
-    return 0;
+    return SaveImageFile(operands[1], image.get()) ? 0 : 1;
 }

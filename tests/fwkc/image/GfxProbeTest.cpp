@@ -4,6 +4,7 @@
 #include "tests/fwkc/image/Programs.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,25 +41,46 @@ TEST_F(GfxProbe, ConvertsByTheTypesOfBothNames)
     }
 }
 
-TEST_F(GfxProbe, FailuresExitWithOneLineOnStandardError)
+TEST_F(GfxProbe, FailuresExitWithOneLineThatGivesTheCause)
 {
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.file("bad.png"), "not a png"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("empty.bmp"), ""));
+    ASSERT_TRUE(WriteFileBytes(dir.file("script"), "rect 0 0 1 1\n"));
+    ASSERT_EQ(mkdir(dir.file("folder.png").c_str(), 0700), 0);
     ASSERT_EQ(SaveImgFile(dir.wfile("ok.bmp").c_str(), GradientImage(2, 2).get()), 1);
-    const std::string cases[] = {
-        "dump " + dir.file("missing.png"),
-        "dump " + dir.file("bad.png"),
-        "convert " + dir.file("ok.bmp") + " " + dir.file("out.gif"),
-        "convert " + dir.file("ok.bmp") + " " + dir.file("no/folder/out.png"),
+    const std::string ok = dir.file("ok.bmp");
+    // A system's reason shows as strerror words; /sys takes no new file, not even from root.
+    const struct {
+        std::string args, cause;
+    } cases[] = {
+        { "dump " + dir.file("missing.png"), dir.file("missing.png") + ": No such file or directory" },
+        { "dump " + dir.file("bad.png"), dir.file("bad.png") + ": the PNG decoder refused it" },
+        { "dump " + dir.file("empty.bmp"), dir.file("empty.bmp") + ": the file is empty" },
+        { "convert " + ok + " " + dir.file("out.gif"), dir.file("out.gif") + ": no image type for its extension" },
+        { "convert " + ok + " " + dir.file("no/folder/out.png"), "out.png: No such file or directory" },
+        { "convert " + ok + " " + dir.file("folder.png"), "folder.png: Is a directory" },
+        { "convert " + ok + " /sys/gfxprobe-out.png", "/sys/gfxprobe-out.png: " },
+        { "draw 32768 32768 " + dir.file("script") + " " + dir.file("big.png"),
+            "32768 x 32768 is 1073741824 pixels; an image holds at most 67108864 (256 MiB at 4 bytes a pixel)" },
+        { "draw 2 2 " + dir.file("script") + " " + dir.file("no/folder/out.png"), "out.png: No such file or directory" },
     };
-    for (const std::string& args : cases) {
-        ProgramResult r = Probe(args);
-        EXPECT_EQ(r.status, 1) << args;
-        EXPECT_EQ(r.out, "") << args;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    for (const auto& c : cases) {
+        ProgramResult r = Probe(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.cause), std::string::npos) << c.args << ": " << r.err;
     }
+    // Where the system's reason is not the clean-up's: the file that could not be made
+    // is not there to remove either.
+    ProgramResult r = Probe("convert " + ok + " /sys/gfxprobe-out.png");
+    EXPECT_EQ(r.err.find("No such file or directory"), std::string::npos) << r.err;
     EXPECT_EQ(Probe("dump").status, 2);
     EXPECT_EQ(Probe("paint x").status, 2);
+    // A side of 32768 is drawn while the pixels stay within the bound.
+    r = Probe("draw 32768 2 " + dir.file("script") + " " + dir.file("wide.png"));
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 } // namespace
