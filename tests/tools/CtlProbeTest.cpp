@@ -196,6 +196,21 @@ TEST_F(CtlProbe, ReturnPressesTheDefaultButtonAndAClickedRadioButtonShowsOn)
     EXPECT_NE(out.find("= 1\n= 0\n"), std::string::npos) << out;
 }
 
+TEST_F(CtlProbe, ReturnReachesTheDefaultButtonPastAFocusedCheckBoxButNotPastAFirstGenerationButton)
+{
+    // Tab goes to the check box, then to the first generation's button.
+    const std::string dialog = "DIALOG2,900,300,160,\"Find\",MODAL\n{\n"
+                               "CHECKBOX,30,PARENT,10,40,120,20,0,\"Bold\",NONE\n"
+                               "BUTTON,20,PARENT,140,40,80,24,0,BTN3D,\"Old\",\"\",NONE\n"
+                               "PUSHBUTTON,31,PARENT,-90,-34,80,24,0,\"Find\",DEFAULT+ENDDLG\n}\nEND\n";
+    int status = -1;
+    std::string out = Run(dialog, "'key 9' 'key 13'", status);
+    EXPECT_NE(out.find("31 0x4d01 0\nDLG_END 31\n"), std::string::npos) << out;
+    out = Run(dialog, "'key 9' 'key 9' 'key 13'", status);
+    EXPECT_EQ(out.find("31 0x4d01"), std::string::npos) << out;
+    EXPECT_NE(out.find("DLG_END 0\n"), std::string::npos) << out;
+}
+
 TEST_F(CtlProbe, EscapeInTheNameFieldCancelsTheCreateSaveAsAndRenameDialogs)
 {
     // These dialogs open with the focus in the name field; a script types a name, then Escape.
