@@ -12,6 +12,8 @@ constexpr unsigned int SYSTEM_SHUTDOWN_NOTICE = 0x0502;   // received by service
 constexpr unsigned int SYSTEM_TIME = 0x0503;              // int64_t*: local time, ticks since 1601
 constexpr unsigned int SYSTEM_LOCAL_TIME_DELTA = 0x0504;  // int64_t*: UTC minus local time
 constexpr unsigned int SYSTEM_IS_SHUTTING_DOWN = 0x0505;
+// Computes the named paths again (slot 37: the product's data-folder name) and makes the data
+// folders; a nonzero param computes the names only and makes nothing.
 constexpr unsigned int SYSTEM_INIT_SPECIAL_PATHS = 0x0509;
 constexpr unsigned int SYSTEM_WAKE_MAIN_LOOP = 0x050a;    // answered by the window manager
 constexpr unsigned int SYSTEM_MEM_ALLOC = 0x050b;         // byte count -> block or 0

@@ -55,6 +55,9 @@ private:
     void Write();
     bool FileHolds(const wchar_t* file, IStr* text) const;
     bool MakeFolderOf(const wchar_t* file) const;
+    // Says in the log and on standard error that the file could not be saved; error: errno of
+    // the failure, 0 when unknown.
+    void ReportNotSaved(const wchar_t* file, int error) const;
 
     MRESULT OnUpdHeader();
     MRESULT OnGetValue(void* param);

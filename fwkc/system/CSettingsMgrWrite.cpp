@@ -1,7 +1,9 @@
 // The settings manager: the application's stamp and writing the whole file back. The file is
 // saved through the services toolbox, which writes a new file beside the old one and renames it
 // over the old one only when every byte was written, so a save that fails halfway leaves the old
-// settings as they were. The folder is made first, so that a first run can save.
+// settings as they were. The folder is made first, so that a first run can save. A save that
+// fails (a full disk, a folder that cannot be made) is said in the log and on standard error:
+// the settings of the run are lost, and the user should know.
 
 #include "fwkc/system/CSettingsMgr.h"
 
@@ -9,9 +11,13 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/sdk/SysLog.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkc/text/StrFormat.h"
 #include "fwkc/text/WideText.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -93,8 +99,26 @@ void CSettingsMgr::Write()
     text->Msg(STR_CVT_EOL_TYPE, MsgParam(STR_EOL_NATIVE));
     if (FileHolds(file, text.get()))
         return;
-    // A save that fails is not reported; the old file then stays as it was.
-    MakeFolderOf(file);
-    MSGS_SvcSaveTextFile save { file, text.get() };
-    GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save);
+    // A save that fails leaves the old file as it was.
+    bool saved = MakeFolderOf(file);
+    int error = errno;
+    if (saved) {
+        errno = 0;
+        MSGS_SvcSaveTextFile save { file, text.get() };
+        saved = GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save) != 0;
+        error = errno;
+    }
+    if (!saved)
+        ReportNotSaved(file, error);
+}
+
+void CSettingsMgr::ReportNotSaved(const wchar_t* file, int error) const
+{
+    std::wstring line = WideText::ShownInLog(file);
+    if (error) {
+        std::string cause = std::strerror(error);
+        line += L" (" + std::wstring(cause.begin(), cause.end()) + L")";
+    }
+    SysLogW(L"Settings not saved: ", line.c_str());
+    std::fprintf(stderr, "Settings not saved: %s\n", SysText::ToOs(line.c_str()).c_str());
 }

@@ -205,9 +205,9 @@ MRESULT CSystemMac::OnLocalTimeDelta(void* param)
     return 0;
 }
 
-MRESULT CSystemMac::OnInitSpecialPaths(void*)
+MRESULT CSystemMac::OnInitSpecialPaths(void* param)
 {
-    InitSpecialPaths();
+    InitSpecialPaths(param == nullptr);
     return 0;
 }
 

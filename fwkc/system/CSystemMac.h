@@ -53,8 +53,9 @@ public:
 
     // Releases the core in its fixed order and destroys this object.
     void Shutdown();
-    // Computes the named paths from the program path, the environment and slot 37.
-    void InitSpecialPaths();
+    // Computes the named paths from the program path, the environment and slot 37, and makes
+    // the data folders unless told not to.
+    void InitSpecialPaths(bool makeDataFolders = true);
 
     // True while the main run loop runs (tests wait for it before they stop the loop).
     bool ConRunLoopRunning();

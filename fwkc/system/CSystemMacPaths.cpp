@@ -177,7 +177,7 @@ void CSystemMac::CreateDataFolder(const wchar_t* folder)
         FolderTree::MakePrivate(SysText::ToOs(folder));
 }
 
-void CSystemMac::InitSpecialPaths()
+void CSystemMac::InitSpecialPaths(bool makeDataFolders)
 {
     // A program inside a bundle (".../X.app/Contents/MacOS/X") is installed where the bundle
     // lies; any other program is its own bundle, installed in its folder.
@@ -228,8 +228,10 @@ void CSystemMac::InitSpecialPaths()
             SetPath(NP_USER_APP_DATA, Under(Path(NP_USER_APP_DATA), product));
             SetPath(NP_APP_DATA, Under(Path(NP_APP_DATA), product));
         }
-        CreateDataFolder(Path(NP_APP_DATA));
-        CreateDataFolder(Path(NP_USER_APP_DATA));
+        if (makeDataFolders) {
+            CreateDataFolder(Path(NP_APP_DATA));
+            CreateDataFolder(Path(NP_USER_APP_DATA));
+        }
     }
     if (auto* docs = static_cast<const wchar_t*>(pgp[GP_OPTIONAL_38]))
         SetPath(NP_DOCUMENTS, Under(Path(NP_DOCUMENTS), docs));

@@ -86,6 +86,9 @@ private:
     bool ValidateStep();
     void EnterStep();
     void StartInstall();
+    // Names %AppData and %UserAppData after the package's data folder (string 387); make: the
+    // folders are made too.
+    void UseDataFolder(bool make);
     void SetCaptions();
     void FocusFirst();
 

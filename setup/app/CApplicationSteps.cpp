@@ -68,13 +68,8 @@ void CApplication::NextStep()
         Send(Page(m_step), CTL_SHOW, 0);
         uint32_t left = m_step;
         m_step = kNext[m_step < 10 ? m_step : STEP_EXIT];
-        if (left == STEP_AGREEMENT) {
-            // The product's data folder, from the package, for %AppData and %UserAppData.
-            std::wstring folder = PkgString(387);
-            pgp[GP_DATA_FOLDER_NAME] = folder.data();
-            GPSend(GP_SYSTEM, SYSTEM_INIT_SPECIAL_PATHS);
-            pgp[GP_DATA_FOLDER_NAME] = nullptr;
-        }
+        if (left == STEP_AGREEMENT)
+            UseDataFolder(false);
         if (m_step == STEP_EXIT) {
             GPSend(GP_SYSTEM, SYSTEM_QUIT);
             return;
@@ -83,6 +78,17 @@ void CApplication::NextStep()
             m_step = STEP_AGREEMENT;
     }
     EnterStep();
+}
+
+void CApplication::UseDataFolder(bool make)
+{
+    // The product's data folder, from the package, for %AppData and %UserAppData. The names
+    // are needed to check the script; the folders are the package's, made only once the
+    // check has passed.
+    std::wstring folder = PkgString(387);
+    pgp[GP_DATA_FOLDER_NAME] = folder.data();
+    GPSend(GP_SYSTEM, SYSTEM_INIT_SPECIAL_PATHS, make ? nullptr : MsgParam(1));
+    pgp[GP_DATA_FOLDER_NAME] = nullptr;
 }
 
 void CApplication::SetCaptions()
@@ -157,6 +163,7 @@ void CApplication::StartInstall()
         AbortSetup(message.c_str(), nullptr);
         return;
     }
+    UseDataFolder(true);
     m_installQueue = MakeMsgQueue2(MQTYPE_WORKER);
     MSGS_MsgQueuePost post { m_engine.get(), SETUP_INSTALL, 0, nullptr };
     if (!m_installQueue || !m_installQueue->Msg(MSGQUEUE_POST, &post)) {

@@ -27,8 +27,11 @@ std::wstring PackageFault(const wchar_t* file)
     struct stat st {};
     if (!file || !OsFileName(file, path) || stat(path.c_str(), &st) != 0)
         return SetupTexts::kNoPackage;
-    // It is there: whatever keeps it from loading is said, not that it is missing.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // It is there: whatever keeps it from loading is said, not that it is missing. The open
+    // does not wait: a FIFO there would hold it until a writer came, with no window shown.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0 && fstat(fd, &st) != 0)
+        st.st_mode = 0;
     if (fd < 0 || !S_ISREG(st.st_mode)) {
         std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
         if (fd >= 0)

@@ -413,7 +413,7 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, u
         return false;
     }
     Ref<CInstallFileSink> sink(new CInstallFileSink(
-        folder, SysText::ToOs(full.c_str() + slash + 1), e.unpackedSize, mode, &m_stop));
+        folder, SysText::ToOs(full.c_str() + slash + 1), e.unpackedSize, mode, m_umask, &m_stop));
     auto ahead = InflateAhead::Result::NotAhead;
     if (e.storedSize != e.unpackedSize && m_ahead) {
         // Inflated and checked on the pool; written here, in script order.

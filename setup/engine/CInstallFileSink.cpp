@@ -61,11 +61,13 @@ int LinkIn(int fd, int folder, const char* name)
 } // namespace
 
 CInstallFileSink::CInstallFileSink(
-    int folder, std::string name, uint64_t expected, uint32_t mode, const std::atomic<bool>* stop)
+    int folder, std::string name, uint64_t expected, uint32_t mode, uint32_t umask,
+    const std::atomic<bool>* stop)
     : m_folder(folder)
     , m_target(std::move(name))
     , m_expected(expected)
     , m_mode(mode & 0777)
+    , m_umask(umask & 0777)
     , m_stop(stop)
 {
 }
@@ -170,17 +172,17 @@ MRESULT CInstallFileSink::OnFlush()
         return 0;
     }
     // One look at the target, just before the rename: a link put there while the file was
-    // written is refused, and a replaced file's mode is kept. The mode is set on the private
-    // file, so the target never shows with another one.
+    // written is refused, and a replaced file's mode is kept, cut by the umask as a new
+    // file's is. The mode is set on the private file, so the target never shows with another
+    // one.
     struct stat old { };
     if (IsLinkIn(m_folder, m_target, old)) {
         Fail(Fault::Link, 0);
         return 0;
     }
-    mode_t mode = static_cast<mode_t>(m_mode);
-    if (!m_mode && old.st_mode && S_ISREG(old.st_mode))
-        mode = old.st_mode & 0777;
-    if (mode && fchmod(m_fd, mode) != 0) {
+    const bool keep = !m_mode && S_ISREG(old.st_mode);
+    const mode_t mode = keep ? old.st_mode & 0777 & ~m_umask : static_cast<mode_t>(m_mode);
+    if ((keep || mode) && fchmod(m_fd, mode) != 0) {
         Fail(Fault::Write, errno);
         return 0;
     }

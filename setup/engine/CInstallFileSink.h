@@ -38,10 +38,11 @@ public:
     // folder: an open descriptor of the target's folder, which stays the caller's; name: the
     // target's name in it (UTF-8); expected: the item's unpacked size; mode: the permission
     // bits to give, or 0 for what the file system gives a new file (a replaced file keeps its
-    // read, write and execute bits). Only those nine bits are ever set: setuid, setgid and
-    // sticky never. stop: the run's stop request, or null.
+    // read, write and execute bits, less those of umask, so a world-writable file does not
+    // stay so). Only those nine bits are ever set: setuid, setgid and sticky never. stop: the
+    // run's stop request, or null.
     CInstallFileSink(int folder, std::string name, uint64_t expected, uint32_t mode,
-        const std::atomic<bool>* stop);
+        uint32_t umask, const std::atomic<bool>* stop);
     ~CInstallFileSink() override;
 
     // Whether name in folder is a symbolic link (the link itself is looked at); st gets what
@@ -68,6 +69,7 @@ private:
     uint64_t m_expected;
     uint64_t m_written = 0;
     uint32_t m_mode;
+    uint32_t m_umask;
     const std::atomic<bool>* m_stop;
     int m_fd = -1;
     bool m_committed = false;

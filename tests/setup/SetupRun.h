@@ -67,7 +67,7 @@ public:
     {
         std::string scriptFile = tmp.file("script.txt");
         WriteFileBytes(scriptFile, script);
-        std::string cmd = "env -i HOME='" + Home() + "' FWK_BACKEND=headless FWK_EVENT_SCRIPT='"
+        std::string cmd = shellBefore + "env -i HOME='" + Home() + "' FWK_BACKEND=headless FWK_EVENT_SCRIPT='"
             + scriptFile + "' PATH=/usr/bin:/bin ASAN_OPTIONS=exitcode=99 TSAN_OPTIONS=exitcode=99 '"
             + App() + "/setup' 2>&1";
         SetupResult r;
@@ -94,6 +94,9 @@ public:
     }
 
     TempDir tmp;
+    // Shell words run before the program: a limit ("ulimit -f 0; ") or a deadline
+    // ("timeout -s KILL 10 ").
+    std::string shellBefore;
 };
 
 // The leading data items of the demo package, for package lists made by the tests.

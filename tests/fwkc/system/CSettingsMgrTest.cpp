@@ -265,7 +265,7 @@ TEST_F(SettingsTest, AMalformedFileIsReadAsFarAsItIsSound)
     }
 }
 
-TEST_F(SettingsTest, ASaveThatCannotCompleteLeavesTheOldFile)
+TEST_F(SettingsTest, ASaveThatCannotCompleteLeavesTheOldFileAndSaysSo)
 {
     const std::string folder = tmp.file("keep");
     fs::create_directories(folder);
@@ -273,9 +273,16 @@ TEST_F(SettingsTest, ASaveThatCannotCompleteLeavesTheOldFile)
     const std::string before = "[Old]\nk=v\n";
     WriteFileBytes(file, before);
 
-    // In a child process whose files may not grow past 64 bytes, the new settings do not fit.
+    // In a child process whose files may not grow past 64 bytes, the new settings do not fit,
+    // as on a full disk. Its log (standard output) and standard error go to pipes, which the
+    // limit does not touch; what it says fits their buffers.
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
     pid_t pid = fork();
     if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
         struct rlimit limit = {};
         limit.rlim_cur = limit.rlim_max = 64;
         signal(SIGXFSZ, SIG_IGN);
@@ -287,9 +294,20 @@ TEST_F(SettingsTest, ASaveThatCannotCompleteLeavesTheOldFile)
         mgr->Release();
         _exit(0);
     }
+    close(out[1]);
+    close(err[1]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
+    auto drain = [](int fd) {
+        std::string all;
+        char buf[4096];
+        for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+            all.append(buf, static_cast<size_t>(n));
+        close(fd);
+        return all;
+    };
+    const std::string logged = drain(out[0]), said = drain(err[0]);
 
     EXPECT_EQ(ReadFileBytes(file), before);
     size_t files = 0;
@@ -298,6 +316,9 @@ TEST_F(SettingsTest, ASaveThatCannotCompleteLeavesTheOldFile)
         ++files;
     }
     EXPECT_EQ(files, 1u);
+    const std::string line = "Settings not saved: " + file + " (File too large)\n";
+    EXPECT_EQ(said, line);
+    EXPECT_NE(logged.find(line), std::string::npos) << logged;
 }
 
 TEST_F(SettingsTest, TheFolderIsMadeBeforeTheFileIsWritten)

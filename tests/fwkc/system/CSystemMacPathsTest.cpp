@@ -80,6 +80,20 @@ TEST_F(CSystemMacPaths, ProductDataFolderFollowsTheXdgBaseFoldersAndIsMade)
     EXPECT_TRUE(fs::is_directory(NarrowName(NamedPath(L"%UserAppData").c_str())));
 }
 
+TEST_F(CSystemMacPaths, NamesOnlyNamesTheProductDataFoldersAndMakesNone)
+{
+    env.Set("XDG_DATA_HOME", tmp.file("data").c_str());
+    env.Set("XDG_CONFIG_HOME", tmp.file("conf").c_str());
+    SetSlot(GP_DATA_FOLDER_NAME, const_cast<wchar_t*>(L"/Product"));
+    SendValue(SYSTEM_INIT_SPECIAL_PATHS, 1);
+    ClearSlot(GP_DATA_FOLDER_NAME);
+
+    EXPECT_EQ(NamedPath(L"%AppData"), tmp.wfile("data") + L"/Product");
+    EXPECT_EQ(NamedPath(L"%UserAppData"), tmp.wfile("conf") + L"/Product");
+    EXPECT_FALSE(fs::exists(tmp.file("data")));
+    EXPECT_FALSE(fs::exists(tmp.file("conf")));
+}
+
 TEST_F(CSystemMacPaths, WithoutAProductNameTheDataFoldersAreNamedAfterTheProgram)
 {
     env.Set("XDG_DATA_HOME", tmp.file("data").c_str());
