@@ -49,6 +49,7 @@
 #include <vector>
 
 class InflateAhead;
+class ScriptWalk;
 
 namespace pack {
 struct Entry;
@@ -136,8 +137,9 @@ private:
     // recorded.
     Screening Screen(const pack::Entry& entry);
     // The item's paths expanded as the run will, from the current folder that the M and C
-    // items before it set (folder, updated here); no disk is looked at.
-    bool CheckArguments(const pack::Entry& entry, std::wstring& folder);
+    // items before it set, and the walk's clashes with what they made (walk, updated here); no
+    // disk is looked at.
+    bool CheckArguments(const pack::Entry& entry, ScriptWalk& walk);
 
     // Commands (CInstallEngineCmds.cpp), one handler per letter.
     Step RunItem(const pack::Entry& entry);
