@@ -41,7 +41,7 @@ const char* FaultText(Fault fault)
     case Fault::ShortcutName:
         return "names a shortcut that cannot be a file's name";
     case Fault::FileOverFolder:
-        return "writes a file where it made a folder";
+        return "names as a file a folder it made";
     case Fault::FolderOverFile:
         return "names as a folder a file it wrote";
     default:

@@ -196,8 +196,8 @@ TEST_F(InstallHostileAppTest, ScriptFaultsEndOnTheFailurePageWhenInstallIsPresse
             "line 6: F item names a path with an empty folder or file name: sub/",
             "Item 6 (sub/): The install script names a path with an empty folder or file name: sub/" },
         { head + "M  0  -  sub\nC  0  -  \"%InstallTo/Demo\"\nF  0  s  sub  @/payload/README.txt\n",
-            "line 8: F item writes a file where it made a folder: sub",
-            "Item 8 (sub): The install script writes a file where it made a folder: <opt>/sub" },
+            "line 8: F item names as a file a folder it made: sub",
+            "Item 8 (sub): The install script names as a file a folder it made: <opt>/sub" },
         { head + "M  0  -  first.txt\n", "line 6: M item names as a folder a file it wrote: first.txt",
             "Item 6 (first.txt): The install script names as a folder a file it wrote: "
             "<opt>/first.txt" },

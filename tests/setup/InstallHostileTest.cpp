@@ -351,7 +351,7 @@ TEST_F(InstallHostileTest, AScriptThatWouldFailAnywhereIsRefusedWholeBeforeTheFi
                 + "/.local/opt/Demo/a.txt/sub" },
         { { Cmd('M', "%InstallTo/Demo/lib"), Cmd('F', "a.txt", "a"), Cmd('C', "%InstallTo"),
               Cmd('G', "Demo", "b"), Cmd('E', "") },
-            "Item 4 (Demo): The install script writes a file where it made a folder: " + home
+            "Item 4 (Demo): The install script names as a file a folder it made: " + home
                 + "/.local/opt/Demo" },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('Q', "what"), Cmd('E', "") },
             "Item 3 (what): [381 bad command] Q" },

@@ -47,7 +47,8 @@ TEST(ScriptRules, PathArgumentsWithEmptyOrDotComponentsAreRefused)
         { L".x/x./...", Fault::None },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ScriptRules::PathFault(c.path), c.fault) << std::string(c.path.begin(), c.path.end());
+        EXPECT_EQ(ScriptRules::PathFault(c.path), c.fault)
+            << std::string(c.path.begin(), c.path.end());
 }
 
 TEST(ScriptRules, AFolderOrFileNameIsCountedInTheBytesTheFileSystemGets)
@@ -92,7 +93,8 @@ TEST(ScriptRules, AShortcutNameMustBeOneFilesName)
         { std::wstring(248, L's'), Fault::ShortcutName },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ScriptRules::ShortcutNameFault(c.name), c.fault) << c.name.size() << " characters";
+        EXPECT_EQ(ScriptRules::ShortcutNameFault(c.name), c.fault)
+            << c.name.size() << " characters";
     EXPECT_TRUE(ScriptRules::IsShortcutName('K', 0));
     EXPECT_TRUE(ScriptRules::IsShortcutName('S', 0));
     EXPECT_FALSE(ScriptRules::IsShortcutName('K', 1));

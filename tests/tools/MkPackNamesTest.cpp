@@ -58,21 +58,27 @@ TEST_F(MkPackNames, NamesThatFailMidRunAreRefusedNamingTheLine)
         std::string message;
     } cases[] = {
         { "F 0 s " + Cjk(94) + ".txt data\n",
-            "line 6: F item names a path with a folder or file name longer than 255 bytes: " + Cjk(94) + ".txt" },
+            "line 6: F item names a path with a folder or file name longer than 255 bytes: "
+                + Cjk(94) + ".txt" },
         { "M 0 - \"%InstallTo/" + std::string(256, 'd') + "\"\n",
             "line 6: M item names a path with a folder or file name longer than 255 bytes" },
         { "F 0 s \".\" data\n", "line 6: F item names a path with a \".\" component: ." },
         { "M 0 - ./sub\n", "line 6: M item names a path with a \".\" component: ./sub" },
-        { "F 0 s \"sub/\" data\n", "line 6: F item names a path with an empty folder or file name: sub/" },
+        { "F 0 s \"sub/\" data\n",
+            "line 6: F item names a path with an empty folder or file name: sub/" },
         { "C 0 - \"%InstallTo//Demo\"\n",
             "line 6: C item names a path with an empty folder or file name: %InstallTo//Demo" },
-        { "K 0 - \"Demo,sub/\"\n", "line 6: K item names a path with an empty folder or file name: Demo,sub/" },
-        { "S 0 - \"a/b,first.txt\"\n", "line 6: S item names a shortcut that cannot be a file's name: a/b,first.txt" },
-        { "K 0 - \",first.txt\"\n", "line 6: K item names a shortcut that cannot be a file's name: ,first.txt" },
+        { "K 0 - \"Demo,sub/\"\n",
+            "line 6: K item names a path with an empty folder or file name: Demo,sub/" },
+        { "S 0 - \"a/b,first.txt\"\n",
+            "line 6: S item names a shortcut that cannot be a file's name: a/b,first.txt" },
+        { "K 0 - \",first.txt\"\n",
+            "line 6: K item names a shortcut that cannot be a file's name: ,first.txt" },
         // A file over a folder the script made, a folder over a file it wrote, a file under one.
         { "M 0 - sub\nC 0 - \"%InstallTo/Demo\"\nF 0 s sub data\n",
-            "line 8: F item writes a file where it made a folder: sub" },
-        { "F 0 s \"%InstallTo\" data\n", "line 6: F item writes a file where it made a folder: %InstallTo" },
+            "line 8: F item names as a file a folder it made: sub" },
+        { "F 0 s \"%InstallTo\" data\n",
+            "line 6: F item names as a file a folder it made: %InstallTo" },
         { "M 0 - first.txt\n", "line 6: M item names as a folder a file it wrote: first.txt" },
         { "G 0 s \"%InstallTo/Demo/first.txt/x\" data\n",
             "line 6: G item names as a folder a file it wrote: %InstallTo/Demo/first.txt/x" },
@@ -90,9 +96,12 @@ TEST_F(MkPackNames, NamesTheRunTakesStillPack)
 {
     // 85 characters of 3 bytes: 255 bytes; a folder removed while empty takes a file's name; a
     // name written twice is replaced; the same folder made again and entered.
-    const std::string items = "F 0 s " + Cjk(85) + " data\nM 0 - gone\nD 0 - gone\nF 0 s gone data\n"
-        + "F 0 s first.txt data\nM 0 - lib\nM 0 - \"%InstallTo/Demo/lib\"\nC 0 - \"%InstallTo/Demo\"\n"
-        + "F 0 s lib/x data\nK 0 - \"Qolm Demo,lib/x\"\nS 0 - \"" + std::string(247, 's') + ",lib/x\"\n";
+    const std::string items = "F 0 s " + Cjk(85)
+        + " data\nM 0 - gone\nD 0 - gone\nF 0 s gone data\n"
+        + "F 0 s first.txt data\nM 0 - lib\nM 0 - \"%InstallTo/Demo/lib\"\nC 0 - "
+          "\"%InstallTo/Demo\"\n"
+        + "F 0 s lib/x data\nK 0 - \"Qolm Demo,lib/x\"\nS 0 - \"" + std::string(247, 's')
+        + ",lib/x\"\n";
     std::string err;
     EXPECT_EQ(Pack(kHead + items + "E 0 - \"\"\n", err), 0) << err;
 }
