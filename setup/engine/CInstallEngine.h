@@ -18,8 +18,11 @@
 // the worker.
 //
 // The run never reports success for a failed install: a name with a ".." component or a control
-// character, a path longer than 259 characters once expanded, a name that does not expand to a
-// full path ("$x.txt", "a:b.txt", "%Unknown/f"), an option digit outside '0' to '9', a folder
+// character, a path with an empty or "." component, a path longer than 259 characters or with a
+// folder or file name over 255 bytes once expanded, a name that does not expand to a full path
+// ("$x.txt", "a:b.txt", "%Unknown/f"), a shortcut name that cannot be a file's name ("a/b"), a
+// file where the script made a folder or a folder where it wrote a file, an option digit
+// outside '0' to '9', a folder
 // that cannot be made or entered, a file that cannot be written completely, an item whose data do
 // not inflate to exactly their unpacked size, a J item on anything but a regular file, and a
 // shortcut or program registration that the window manager does not make all end it as a
@@ -49,6 +52,7 @@
 #include <vector>
 
 class InflateAhead;
+class ScriptWalk;
 
 namespace pack {
 struct Entry;
@@ -89,8 +93,9 @@ public:
     // Looks at every item from where the prescan stopped to the end command, with the options
     // as they are now, and writes nothing: the letter, the option digit, each name and each
     // path as the run will expand it (a relative name needs an M or C item before it; a full
-    // path holds at most 259 characters). False at the first item the run would fail on, the
-    // failure recorded with the item named (FailureItem). The caller checks when the user
+    // path holds at most 259 characters, each folder or file name in it at most 255 bytes), and
+    // what the items before it made (ScriptWalk). False at the first item the run would fail on,
+    // the failure recorded with the item named (FailureItem). The caller checks when the user
     // confirms the options; the run checks again before its first item. The prescan runs first
     // when it has not. Main thread, or the worker once the run has begun.
     bool CheckScript();
@@ -136,8 +141,9 @@ private:
     // recorded.
     Screening Screen(const pack::Entry& entry);
     // The item's paths expanded as the run will, from the current folder that the M and C
-    // items before it set (folder, updated here); no disk is looked at.
-    bool CheckArguments(const pack::Entry& entry, std::wstring& folder);
+    // items before it set, and the walk's clashes with what they made (walk, updated here); no
+    // disk is looked at.
+    bool CheckArguments(const pack::Entry& entry, ScriptWalk& walk);
 
     // Commands (CInstallEngineCmds.cpp), one handler per letter.
     Step RunItem(const pack::Entry& entry);

@@ -1,11 +1,13 @@
 // The install engine's look at an item before it runs, and the check of the whole script from
-// where the run begins: the same look at every item, and every path expanded as the run will.
+// where the run begins: the same look at every item, every path expanded as the run will, and
+// the walk that finds a file where the script made a folder, or the reverse.
 
 #include "setup/engine/CInstallEngine.h"
 
 #include "fwkc/data/PackReader.h"
 #include "fwkc/text/WideText.h"
 #include "setup/engine/ScriptRules.h"
+#include "setup/engine/ScriptWalk.h"
 
 #include <algorithm>
 
@@ -28,7 +30,7 @@ CInstallEngine::Screening CInstallEngine::Screen(const pack::Entry& e)
     return Screening::Run;
 }
 
-bool CInstallEngine::CheckArguments(const pack::Entry& e, std::wstring& folder)
+bool CInstallEngine::CheckArguments(const pack::Entry& e, ScriptWalk& walk)
 {
     const unsigned int c = e.command;
     const int count = ScriptRules::FieldCount(c);
@@ -36,13 +38,23 @@ bool CInstallEngine::CheckArguments(const pack::Entry& e, std::wstring& folder)
     if (count && !ScanFields(fields, count))
         return false;
     for (int i = 0; i < std::max(count, 1); ++i) {
+        ScriptRules::Fault fault = ScriptRules::IsShortcutName(c, i)
+            ? ScriptRules::ShortcutNameFault(fields[i])
+            : ScriptRules::Fault::None;
+        if (fault != ScriptRules::Fault::None) {
+            Refuse(fault, fields[i]);
+            return false;
+        }
         std::wstring full;
         if (!ScriptRules::IsPathArgument(c, i))
             continue;
-        if (!Expand(fields[i], folder, full))
+        if (!Expand(fields[i], walk.Folder(), full))
             return false;
-        if (ScriptRules::SetsFolder(c))
-            folder = full;
+        fault = walk.Path(c, full);
+        if (fault != ScriptRules::Fault::None) {
+            Refuse(fault, full);
+            return false;
+        }
     }
     return true;
 }
@@ -58,7 +70,7 @@ bool CInstallEngine::CheckScript()
     for (pack::Walker walk(m_scriptStart, m_scriptSize - pack::kMagicSize);
          walk.Next(e) && e.start != start;)
         ++index;
-    std::wstring folder; // the run's current folder, as the M and C items will set it
+    ScriptWalk walk; // the run's current folder and what the items so far make
     bool ok = true;
     for (const unsigned char* item = start;; item += e.entryLength, ++index) {
         if (!Begin(item, e)) {
@@ -67,7 +79,7 @@ bool CInstallEngine::CheckScript()
             break;
         }
         Screening s = Screen(e);
-        if (s == Screening::Fail || (s == Screening::Run && !CheckArguments(e, folder))) {
+        if (s == Screening::Fail || (s == Screening::Run && !CheckArguments(e, walk))) {
             m_failItem = L"Item " + std::to_wstring(index) + L" ("
                 + WideText::ShownInLog(m_name) + L"): ";
             ok = false;

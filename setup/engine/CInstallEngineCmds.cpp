@@ -184,8 +184,8 @@ bool CInstallEngine::FullName(const std::wstring& name, std::wstring& out)
 bool CInstallEngine::Expand(const std::wstring& name, const std::wstring& folder, std::wstring& out)
 {
     out.clear();
-    if (name.empty()) {
-        Refuse(ScriptRules::Fault::Empty, L"");
+    if (ScriptRules::Fault fault = ScriptRules::PathFault(name); fault != ScriptRules::Fault::None) {
+        Refuse(fault, name);
         return false;
     }
     if (IsPlain(name)) {
@@ -218,6 +218,10 @@ bool CInstallEngine::Expand(const std::wstring& name, const std::wstring& folder
     }
     if (out.size() >= ScriptRules::kMaxPath) {
         Refuse(ScriptRules::Fault::TooLong, out);
+        return false;
+    }
+    if (ScriptRules::NameBytesFault(out) != ScriptRules::Fault::None) {
+        Refuse(ScriptRules::Fault::NameTooLong, out);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "setup/engine/ScriptRules.h"
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -31,6 +32,18 @@ const char* FaultText(Fault fault)
         return "names a path that is too long";
     case Fault::BadOptionDigit:
         return "has a bad option digit";
+    case Fault::EmptyComponent:
+        return "names a path with an empty folder or file name";
+    case Fault::DotComponent:
+        return "names a path with a \".\" component";
+    case Fault::NameTooLong:
+        return "names a path with a folder or file name longer than 255 bytes";
+    case Fault::ShortcutName:
+        return "names a shortcut that cannot be a file's name";
+    case Fault::FileOverFolder:
+        return "names as a file a folder it made";
+    case Fault::FolderOverFile:
+        return "names as a folder a file it wrote";
     default:
         return "";
     }
@@ -106,6 +119,74 @@ Fault NameFault(std::wstring_view name)
             return Fault::Climbs;
         start = i + 1;
     }
+    return Fault::None;
+}
+
+Fault PathFault(std::wstring_view path)
+{
+    Fault fault = NameFault(path);
+    if (fault != Fault::None)
+        return fault;
+    if (path.empty())
+        return Fault::Empty;
+    // A full path's leading '/' is the root, not an empty component.
+    size_t start = path[0] == L'/' ? 1 : 0;
+    for (size_t i = start; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != L'/' && path[i] != L'\\')
+            continue;
+        std::wstring_view part = path.substr(start, i - start);
+        if (part.empty())
+            return Fault::EmptyComponent;
+        if (part == L".")
+            return Fault::DotComponent;
+        start = i + 1;
+    }
+    return Fault::None;
+}
+
+size_t OsBytes(std::wstring_view text)
+{
+    size_t bytes = 0;
+    for (wchar_t c : text) {
+        auto v = static_cast<uint32_t>(c);
+        if (v < 0x80 || (v >= 0xDC80 && v <= 0xDCFF))
+            bytes += 1;
+        else if (v < 0x800)
+            bytes += 2;
+        else if (v < 0x10000 || v > 0x10FFFF) // beyond: written as U+FFFD
+            bytes += 3;
+        else
+            bytes += 4;
+    }
+    return bytes;
+}
+
+Fault NameBytesFault(std::wstring_view path)
+{
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != L'/')
+            continue;
+        if (OsBytes(path.substr(start, i - start)) > kMaxNameBytes)
+            return Fault::NameTooLong;
+        start = i + 1;
+    }
+    return Fault::None;
+}
+
+bool IsShortcutName(unsigned int letter, int field)
+{
+    return (letter == 'K' || letter == 'S') && field == 0;
+}
+
+Fault ShortcutNameFault(std::wstring_view name)
+{
+    Fault fault = NameFault(name);
+    if (fault != Fault::None)
+        return fault;
+    if (name.empty() || name == L"." || name == L".." || name.find(L'/') != std::wstring_view::npos
+        || OsBytes(name) + kShortcutSuffixBytes > kMaxNameBytes)
+        return Fault::ShortcutName;
     return Fault::None;
 }
 

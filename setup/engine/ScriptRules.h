@@ -11,8 +11,14 @@
 
 namespace ScriptRules {
 
-// A full path holds at most this many characters less one (the 0 that ends it).
+// A full path holds at most this many characters less one (the 0 that ends it): the installer's
+// path buffers. Such a path takes at most 4 * 259 bytes, well inside the system's 4096, so this is
+// the limit on a whole path that binds.
 constexpr size_t kMaxPath = 260;
+// The most bytes one folder or file name (a path's component) may take on the file system.
+constexpr size_t kMaxNameBytes = 255;
+// What the window manager adds to a shortcut's name to make its file's name (".desktop").
+constexpr size_t kShortcutSuffixBytes = 8;
 
 enum class Fault {
     None,
@@ -23,6 +29,12 @@ enum class Fault {
     NotFullPath, // its expansion is not a full path
     TooLong, // 260 characters or more once expanded
     BadOptionDigit,
+    EmptyComponent, // "a//b", "sub/"
+    DotComponent, // ".", "./x", "a/."
+    NameTooLong, // a folder or file name in the path over 255 bytes
+    ShortcutName, // a K or S name that cannot be one file's name
+    FileOverFolder, // a file where the script made or entered a folder
+    FolderOverFile, // a folder (or a path through one) where the script wrote a file
 };
 
 // The reason, as the engine's and mkpack's messages word it ("names a path that climbs with
@@ -50,6 +62,20 @@ bool IsPathArgument(unsigned int letter, int field);
 bool IsPlain(std::wstring_view name);
 // A control character or a ".." component ('/' and '\' both separate components).
 Fault NameFault(std::wstring_view name);
+// A path argument as written: NameFault, an empty path, or an empty or "." component (a leading
+// '/' aside). Such a name either fails when written or does not name what it seems to.
+Fault PathFault(std::wstring_view path);
+// The bytes the text takes as a file name: its UTF-8, with U+DC80 to U+DCFF taking one byte
+// each (the system's text conversion keeps a byte that is not UTF-8 that way).
+size_t OsBytes(std::wstring_view text);
+// A folder or file name in the path ('/' separates them) longer than kMaxNameBytes: the file
+// system refuses it however short the whole path is.
+Fault NameBytesFault(std::wstring_view path);
+// K and S: the first field names the shortcut.
+bool IsShortcutName(unsigned int letter, int field);
+// A shortcut's name becomes a file's name of its own: not empty, not "." or "..", no '/', and
+// short enough with the suffix the window manager adds.
+Fault ShortcutNameFault(std::wstring_view name);
 // The fewest characters the name can have once expanded: a plain name follows a folder and a
 // '/', a prefix or named path stands for at least "/".
 size_t MinExpandedLength(std::wstring_view name);

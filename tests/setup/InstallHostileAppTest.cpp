@@ -84,8 +84,6 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
         { "a shortcut whose folder is a file", "K 0 - \"Demo,first.txt\"\n",
             [](const std::string& home) { WriteFileBytes(home + "/Desktop", "a file"); },
             "Cannot make the desktop shortcut: Demo (to <opt>/first.txt)" },
-        { "a start-menu name the desktop-entry rules refuse", "S 0 - \"a/b,first.txt\"\n", nullptr,
-            "Cannot make the start-menu entry: a/b (to <opt>/first.txt)" },
         { "a shortcut field that climbs", "K 0 - \"Demo,../sh\"\n", nullptr,
             "Item 6 (Demo,../sh): The install script names a path that climbs with \"..\": ../sh" },
         { "a registration of a missing program", "P 0 - \"Demo,1.0,missing\"\n", nullptr,
@@ -169,6 +167,12 @@ TEST_F(InstallHostileAppTest, ScriptFaultsEndOnTheFailurePageWhenInstallIsPresse
     for (int i = 5; i < 20; ++i)
         twenty += "F  0  s  f" + std::to_string(i) + ".txt  @/payload/README.txt\n";
     twenty += "F  :  s  bad.txt  @/payload/README.txt\n";
+    // The names that used to fail mid-run, after first.txt was written.
+    const std::string head = kDemoDataHead + std::string("M  0  -  \"%InstallTo/Demo\"\n")
+        + "F  0  s  first.txt  @/payload/README.txt\n";
+    std::string cjk;
+    for (int i = 0; i < 94; ++i)
+        cjk += "\xe6\x96\x87"; // 286 bytes with ".txt"
     const struct {
         std::string list;
         std::string refused; // mkpack's line
@@ -181,6 +185,26 @@ TEST_F(InstallHostileAppTest, ScriptFaultsEndOnTheFailurePageWhenInstallIsPresse
             "notes.txt" },
         { twenty, "line 20: F item has a bad option digit: :",
             "Item 20 (bad.txt): The install script has a bad option digit: bad.txt" },
+        { head + "F  0  s  " + cjk + ".txt  @/payload/README.txt\n",
+            "line 6: F item names a path with a folder or file name longer than 255 bytes: " + cjk + ".txt",
+            "Item 6 (" + cjk + ".txt): The install script names a path with a folder or file name "
+            "longer than 255 bytes: <opt>/" + cjk + ".txt" },
+        { head + "F  0  s  \".\"  @/payload/README.txt\n",
+            "line 6: F item names a path with a \".\" component: .",
+            "Item 6 (.): The install script names a path with a \".\" component: ." },
+        { head + "F  0  s  \"sub/\"  @/payload/README.txt\n",
+            "line 6: F item names a path with an empty folder or file name: sub/",
+            "Item 6 (sub/): The install script names a path with an empty folder or file name: sub/" },
+        { head + "M  0  -  sub\nC  0  -  \"%InstallTo/Demo\"\nF  0  s  sub  @/payload/README.txt\n",
+            "line 8: F item names as a file a folder it made: sub",
+            "Item 8 (sub): The install script names as a file a folder it made: <opt>/sub" },
+        { head + "M  0  -  first.txt\n", "line 6: M item names as a folder a file it wrote: first.txt",
+            "Item 6 (first.txt): The install script names as a folder a file it wrote: "
+            "<opt>/first.txt" },
+        { head + "S  0  -  \"a/b,first.txt\"\n",
+            "line 6: S item names a shortcut that cannot be a file's name: a/b,first.txt",
+            "Item 6 (a/b,first.txt): The install script names a shortcut that cannot be a file's "
+            "name: a/b" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refused);
@@ -204,7 +228,10 @@ TEST_F(InstallHostileAppTest, ScriptFaultsEndOnTheFailurePageWhenInstallIsPresse
         SetupResult r = RunFromOwnFolder(run, &started);
         EXPECT_EQ(r.LastPage(), "failure") << r.out;
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.failures, std::vector<std::string> { c.message }) << r.out;
+        std::string message = c.message;
+        if (size_t at = message.find("<opt>"); at != std::string::npos)
+            message.replace(at, 5, run.Installed() + "/Demo");
+        EXPECT_EQ(r.failures, std::vector<std::string> { message }) << r.out;
         EXPECT_FALSE(fs::exists(run.Installed())) << "written before the fault was found";
         EXPECT_TRUE(fs::is_empty(started)) << "written where Setup started";
     }

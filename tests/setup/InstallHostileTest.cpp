@@ -276,22 +276,26 @@ TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
     struct Case {
         std::vector<packw::Item> items;
         std::string message;
+        bool fileThere; // a file stands at Demo/file.txt before the run
     };
     const std::string opt = home + "/.local/opt";
     const std::vector<Case> cases = {
         { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "%InstallTo/missing"), Cmd('F', "x.txt", "x"),
               Cmd('E', "") },
-            "Cannot enter folder: " + opt + "/missing (No such file or directory)" },
-        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('C', "file.txt"),
+            "Cannot enter folder: " + opt + "/missing (No such file or directory)", false },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "file.txt"), Cmd('E', "") },
+            "Cannot enter folder: " + opt + "/Demo/file.txt (Not a directory)", true },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('M', "file.txt/sub"), Cmd('F', "y.txt", "y"),
               Cmd('E', "") },
-            "Cannot enter folder: " + opt + "/Demo/file.txt (Not a directory)" },
-        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "file.txt", "x"), Cmd('M', "file.txt/sub"),
-              Cmd('F', "y.txt", "y"), Cmd('E', "") },
-            "Cannot make folder: " + opt + "/Demo/file.txt (Not a directory)" },
+            "Cannot make folder: " + opt + "/Demo/file.txt (Not a directory)", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         fs::remove_all(opt);
+        if (c.fileThere) {
+            fs::create_directories(opt + "/Demo");
+            WriteFileBytes(opt + "/Demo/file.txt", "x");
+        }
         recorder.done = 0;
         size_t unused = 0;
         ASSERT_TRUE(Prescan(Build(c.items, &unused)));
@@ -337,6 +341,18 @@ TEST_F(InstallHostileTest, AScriptThatWouldFailAnywhereIsRefusedWholeBeforeTheFi
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('K', "Demo,$x"), Cmd('E', "") },
             "Item 3 (Demo,$x): The install script names a path that does not expand to a full "
             "path: $x" },
+        // A folder where the script wrote a file, a file where it made a folder.
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('C', "a.txt"), Cmd('E', "") },
+            "Item 3 (a.txt): The install script names as a folder a file it wrote: " + home
+                + "/.local/opt/Demo/a.txt" },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('M', "a.txt/sub"),
+              Cmd('E', "") },
+            "Item 3 (a.txt/sub): The install script names as a folder a file it wrote: " + home
+                + "/.local/opt/Demo/a.txt/sub" },
+        { { Cmd('M', "%InstallTo/Demo/lib"), Cmd('F', "a.txt", "a"), Cmd('C', "%InstallTo"),
+              Cmd('G', "Demo", "b"), Cmd('E', "") },
+            "Item 4 (Demo): The install script names as a file a folder it made: " + home
+                + "/.local/opt/Demo" },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('Q', "what"), Cmd('E', "") },
             "Item 3 (what): [381 bad command] Q" },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a") }, "[380 no end]" },

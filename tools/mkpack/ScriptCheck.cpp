@@ -51,23 +51,32 @@ bool ScriptCheck::Item(const ListItem& item, std::string& error)
     }
     const int count = ScriptRules::FieldCount(c);
     for (int i = 0; i < (count ? count : 1); ++i) {
-        if (!ScriptRules::IsPathArgument(c, i))
-            continue;
-        const std::wstring path = count ? ScriptRules::Field(name, i) : name;
-        fault = ScriptRules::NameFault(path);
-        if (path.empty())
-            fault = Fault::Empty;
-        else if (ScriptRules::IsPlain(path) && !m_folder)
-            fault = Fault::RelativeBeforeFolder;
-        else if (ScriptRules::MinExpandedLength(path) >= ScriptRules::kMaxPath)
-            fault = Fault::TooLong;
+        fault = Argument(c, i, count ? ScriptRules::Field(name, i) : name);
         if (fault != Fault::None) {
             error = Why(fault, letter, item.name);
             return false;
         }
     }
-    m_folder = m_folder || ScriptRules::SetsFolder(c);
     return true;
+}
+
+ScriptRules::Fault ScriptCheck::Argument(unsigned int letter, int field, const std::wstring& arg)
+{
+    using ScriptRules::Fault;
+    if (ScriptRules::IsShortcutName(letter, field))
+        return ScriptRules::ShortcutNameFault(arg);
+    if (!ScriptRules::IsPathArgument(letter, field))
+        return Fault::None;
+    if (Fault fault = ScriptRules::PathFault(arg); fault != Fault::None)
+        return fault;
+    const bool plain = ScriptRules::IsPlain(arg);
+    if (plain && m_walk.Folder().empty())
+        return Fault::RelativeBeforeFolder;
+    if (ScriptRules::MinExpandedLength(arg) >= ScriptRules::kMaxPath)
+        return Fault::TooLong;
+    if (Fault fault = ScriptRules::NameBytesFault(arg); fault != Fault::None)
+        return fault;
+    return m_walk.Path(letter, plain ? m_walk.Folder() + L'/' + arg : arg);
 }
 
 } // namespace mkpack

@@ -1,9 +1,12 @@
 #pragma once
 // The install script's rules that an item list can break without the user's machine: a bad
-// option digit, a name with a control character or a ".." component, a relative name before
-// any M or C item, a path longer than a full path can be. mkpack refuses such a list; the
-// installer would fail on it (setup/engine/ScriptRules.h holds the rules both use).
+// option digit, a name with a control character or a ".." component, an empty or "." component,
+// a relative name before any M or C item, a path longer than a full path can be, a folder or
+// file name longer than the file system takes, a shortcut name that is no file name, and a file
+// where the script made a folder or the reverse. mkpack refuses such a list; the installer would
+// fail on it (setup/engine/ScriptRules.h and ScriptWalk.h hold the rules and the walk both use).
 
+#include "setup/engine/ScriptWalk.h"
 #include "tools/mkpack/PackList.h"
 
 #include <string>
@@ -18,7 +21,13 @@ public:
     bool Item(const ListItem& item, std::string& error);
 
 private:
-    bool m_folder = false; // an M or C item came before: relative names have a folder
+    // Field field of the item's name (the whole name for a command without fields): the fault
+    // that the run would meet with it, the name walked when it is a path.
+    ScriptRules::Fault Argument(unsigned int letter, int field, const std::wstring& arg);
+
+    // The current folder and the names made so far, as written: mkpack cannot expand the
+    // named paths, but a name written the same way expands the same way in one run.
+    ScriptWalk m_walk;
 };
 
 } // namespace mkpack

@@ -1,0 +1,107 @@
+// mkpack refuses the names that would fail in the middle of an install, after the items before
+// them were written: a folder or file name longer than the file system takes, an empty or "."
+// component, a shortcut name that is no file name, a file where the script made a folder and a
+// folder where it wrote a file. Each refusal names its line; the scripts that do none of that
+// still pack.
+
+#include "tests/support/TestFiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+class MkPackNames : public ::testing::Test {
+protected:
+    // mkpack on the list, with what it wrote on standard error.
+    int Pack(const std::string& list, std::string& err)
+    {
+        EXPECT_TRUE(WriteFileBytes(dir.file("names.lst"), list));
+        std::string cmd = std::string(FWK_MKPACK) + " " + dir.file("names.dat") + " "
+            + dir.file("names.lst") + " 2>" + dir.file("err");
+        int raw = std::system(cmd.c_str());
+        err = ReadFileBytes(dir.file("err"));
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteFileBytes(dir.file("data"), "data"));
+        ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"), "XPID 0\nEND\n"));
+    }
+
+    TempDir dir;
+};
+
+// Lines 1 to 5; the items under test begin at line 6.
+const char* kHead = "- - s setup.png data\n- - s EULA.TXT data\n- - s SETUP.RSC setup.rsc\n"
+                    "M 0 - \"%InstallTo/Demo\"\nF 0 s first.txt data\n";
+
+std::string Cjk(int characters)
+{
+    std::string out;
+    for (int i = 0; i < characters; ++i)
+        out += "\xe6\x96\x87"; // U+6587, 3 bytes
+    return out;
+}
+
+} // namespace
+
+TEST_F(MkPackNames, NamesThatFailMidRunAreRefusedNamingTheLine)
+{
+    const struct {
+        std::string items;
+        std::string message;
+    } cases[] = {
+        { "F 0 s " + Cjk(94) + ".txt data\n",
+            "line 6: F item names a path with a folder or file name longer than 255 bytes: "
+                + Cjk(94) + ".txt" },
+        { "M 0 - \"%InstallTo/" + std::string(256, 'd') + "\"\n",
+            "line 6: M item names a path with a folder or file name longer than 255 bytes" },
+        { "F 0 s \".\" data\n", "line 6: F item names a path with a \".\" component: ." },
+        { "M 0 - ./sub\n", "line 6: M item names a path with a \".\" component: ./sub" },
+        { "F 0 s \"sub/\" data\n",
+            "line 6: F item names a path with an empty folder or file name: sub/" },
+        { "C 0 - \"%InstallTo//Demo\"\n",
+            "line 6: C item names a path with an empty folder or file name: %InstallTo//Demo" },
+        { "K 0 - \"Demo,sub/\"\n",
+            "line 6: K item names a path with an empty folder or file name: Demo,sub/" },
+        { "S 0 - \"a/b,first.txt\"\n",
+            "line 6: S item names a shortcut that cannot be a file's name: a/b,first.txt" },
+        { "K 0 - \",first.txt\"\n",
+            "line 6: K item names a shortcut that cannot be a file's name: ,first.txt" },
+        // A file over a folder the script made, a folder over a file it wrote, a file under one.
+        { "M 0 - sub\nC 0 - \"%InstallTo/Demo\"\nF 0 s sub data\n",
+            "line 8: F item names as a file a folder it made: sub" },
+        { "F 0 s \"%InstallTo\" data\n",
+            "line 6: F item names as a file a folder it made: %InstallTo" },
+        { "M 0 - first.txt\n", "line 6: M item names as a folder a file it wrote: first.txt" },
+        { "G 0 s \"%InstallTo/Demo/first.txt/x\" data\n",
+            "line 6: G item names as a folder a file it wrote: %InstallTo/Demo/first.txt/x" },
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_EQ(Pack(kHead + c.items + "E 0 - \"\"\n", err), 1) << c.items;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(std::ifstream(dir.file("names.dat")).good()) << c.items;
+    }
+}
+
+TEST_F(MkPackNames, NamesTheRunTakesStillPack)
+{
+    // 85 characters of 3 bytes: 255 bytes; a folder removed while empty takes a file's name; a
+    // name written twice is replaced; the same folder made again and entered.
+    const std::string items = "F 0 s " + Cjk(85)
+        + " data\nM 0 - gone\nD 0 - gone\nF 0 s gone data\n"
+        + "F 0 s first.txt data\nM 0 - lib\nM 0 - \"%InstallTo/Demo/lib\"\nC 0 - "
+          "\"%InstallTo/Demo\"\n"
+        + "F 0 s lib/x data\nK 0 - \"Qolm Demo,lib/x\"\nS 0 - \"" + std::string(247, 's')
+        + ",lib/x\"\n";
+    std::string err;
+    EXPECT_EQ(Pack(kHead + items + "E 0 - \"\"\n", err), 0) << err;
+}
