@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -134,6 +135,30 @@ bool PackHoldsFile(const fs::path& pack, const fs::path& file)
     return (!stream || status == Z_STREAM_END) && produced == unpacked;
 }
 
+// The best run of mkpack and of its peer over rounds, the two in turn; beforePeer, when given,
+// runs untimed before each of the peer's runs. False, saying so, when a run fails.
+bool BestOf(int rounds, const char* label, const std::vector<std::string>& mkpack,
+    const std::vector<std::string>& peer, const std::string& peerOut,
+    const std::function<void()>& beforePeer, Run& ours, Run& theirs)
+{
+    for (int round = 0; round < rounds; ++round) {
+        Run a = Spawn(mkpack, "/dev/null");
+        if (beforePeer)
+            beforePeer();
+        Run b = Spawn(peer, peerOut);
+        if (a.seconds < 0 || b.seconds < 0) {
+            std::printf("%-6s a run failed (mkpack %s, %s %s)\n", label, a.seconds < 0 ? "failed" : "ok",
+                peer[0].c_str(), b.seconds < 0 ? "failed" : "ok");
+            return false;
+        }
+        if (ours.seconds < 0 || a.seconds < ours.seconds)
+            ours = a;
+        if (theirs.seconds < 0 || b.seconds < theirs.seconds)
+            theirs = b;
+    }
+    return true;
+}
+
 // The content of every item of the pack by name; false when the pack does not read.
 bool ReadPack(const fs::path& pack, std::map<std::string, std::string>& items)
 {
@@ -207,20 +232,11 @@ bool CompareTree(const fs::path& work, int files)
     const fs::path folder = work / "tree", pack = work / "tree.pack", zip = work / "tree.zip";
     MakeSmallTree(folder, files);
     Run ours, theirs;
-    for (int round = 0; round < 5; ++round) {
-        fs::remove(zip); // zip -r adds to an archive that is there
-        Run a = Spawn({ FWK_MKPACK, pack.string(), folder.string() }, "/dev/null");
-        Run b = Spawn({ "zip", "-q", "-r", "-6", zip.string(), folder.string() }, "/dev/null");
-        if (a.seconds < 0 || b.seconds < 0) {
-            std::printf("tree   a run failed (mkpack %s, zip %s)\n", a.seconds < 0 ? "failed" : "ok",
-                b.seconds < 0 ? "failed" : "ok");
-            return false;
-        }
-        if (ours.seconds < 0 || a.seconds < ours.seconds)
-            ours = a;
-        if (theirs.seconds < 0 || b.seconds < theirs.seconds)
-            theirs = b;
-    }
+    // zip -r adds to an archive that is there: each of its runs starts without one.
+    if (!BestOf(5, "tree", { FWK_MKPACK, pack.string(), folder.string() },
+            { "zip", "-q", "-r", "-6", zip.string(), folder.string() }, "/dev/null",
+            [&] { fs::remove(zip); }, ours, theirs))
+        return false;
     const bool holds = PackHoldsTree(pack, folder);
     const double ratio = ours.seconds / theirs.seconds;
     std::printf("tree   %d files  mkpack %5.2f s  zip -r -6 %5.2f s  ratio %.2f (goal <= 1.2: %s)"
@@ -239,19 +255,9 @@ bool Compare(const fs::path& work, const char* label, uint64_t size, bool noise)
     fs::create_directories(folder);
     MakeFile(file, size, noise);
     Run ours, theirs;
-    for (int round = 0; round < 3; ++round) {
-        Run a = Spawn({ FWK_MKPACK, pack.string(), folder.string() }, "/dev/null");
-        Run b = Spawn({ "gzip", "-6", "-c", file.string() }, (work / "item.gz").string());
-        if (a.seconds < 0 || b.seconds < 0) {
-            std::printf("%-6s a run failed (mkpack %s, gzip %s)\n", label, a.seconds < 0 ? "failed" : "ok",
-                b.seconds < 0 ? "failed" : "ok");
-            return false;
-        }
-        if (ours.seconds < 0 || a.seconds < ours.seconds)
-            ours = a;
-        if (theirs.seconds < 0 || b.seconds < theirs.seconds)
-            theirs = b;
-    }
+    if (!BestOf(3, label, { FWK_MKPACK, pack.string(), folder.string() },
+            { "gzip", "-6", "-c", file.string() }, (work / "item.gz").string(), {}, ours, theirs))
+        return false;
     const bool holds = PackHoldsFile(pack, file);
     std::printf("%-6s %6.0f MiB  mkpack %7.2f s  gzip -6 %7.2f s  ratio %.2f  peak mkpack %6.1f MiB  gzip %5.1f MiB"
                 "  pack %6.1f MiB  gz %6.1f MiB  %s\n",
