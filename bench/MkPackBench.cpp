@@ -3,6 +3,9 @@
 // shrink, so mkpack stores it). For each, the two programs run in turn, three rounds
 // interleaved; the best time of each counts, and its peak resident set (ru_maxrss) is reported.
 // Then the pack is read back: its one item must inflate (or be stored) to the file's bytes.
+// Last, a tree of 4,000 small text files (0.5 to 16 KiB, like a folder of headers) against
+// zip -r -6, five rounds interleaved (goal: at most 1.2 times zip's time), the pack read back:
+// every file must be an item holding its bytes, and nothing else.
 //
 //   bench_mkpack [FOLDER]   (the files go into a new folder under FOLDER, /tmp by default,
 //                            removed at the end)
@@ -16,6 +19,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -129,19 +135,20 @@ bool PackHoldsFile(const fs::path& pack, const fs::path& file)
     return (!stream || status == Z_STREAM_END) && produced == unpacked;
 }
 
-// The best of three interleaved rounds of each program on one file.
-bool Compare(const fs::path& work, const char* label, uint64_t size, bool noise)
+// The best run of mkpack and of its peer over rounds, the two in turn; beforePeer, when given,
+// runs untimed before each of the peer's runs. False, saying so, when a run fails.
+bool BestOf(int rounds, const char* label, const std::vector<std::string>& mkpack,
+    const std::vector<std::string>& peer, const std::string& peerOut,
+    const std::function<void()>& beforePeer, Run& ours, Run& theirs)
 {
-    const fs::path folder = work / label, file = folder / "item", pack = work / (std::string(label) + ".pack");
-    fs::create_directories(folder);
-    MakeFile(file, size, noise);
-    Run ours, theirs;
-    for (int round = 0; round < 3; ++round) {
-        Run a = Spawn({ FWK_MKPACK, pack.string(), folder.string() }, "/dev/null");
-        Run b = Spawn({ "gzip", "-6", "-c", file.string() }, (work / "item.gz").string());
+    for (int round = 0; round < rounds; ++round) {
+        Run a = Spawn(mkpack, "/dev/null");
+        if (beforePeer)
+            beforePeer();
+        Run b = Spawn(peer, peerOut);
         if (a.seconds < 0 || b.seconds < 0) {
-            std::printf("%-6s a run failed (mkpack %s, gzip %s)\n", label, a.seconds < 0 ? "failed" : "ok",
-                b.seconds < 0 ? "failed" : "ok");
+            std::printf("%-6s a run failed (mkpack %s, %s %s)\n", label, a.seconds < 0 ? "failed" : "ok",
+                peer[0].c_str(), b.seconds < 0 ? "failed" : "ok");
             return false;
         }
         if (ours.seconds < 0 || a.seconds < ours.seconds)
@@ -149,6 +156,108 @@ bool Compare(const fs::path& work, const char* label, uint64_t size, bool noise)
         if (theirs.seconds < 0 || b.seconds < theirs.seconds)
             theirs = b;
     }
+    return true;
+}
+
+// The content of every item of the pack by name; false when the pack does not read.
+bool ReadPack(const fs::path& pack, std::map<std::string, std::string>& items)
+{
+    std::ifstream in(pack, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.compare(0, 4, "pack") != 0)
+        return false;
+    for (size_t at = 4; at + 4 <= bytes.size();) {
+        const auto* entry = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const uint32_t length = U32(entry);
+        if (length == 0xFFFFFFFFu)
+            return at + 4 == bytes.size();
+        if (length < 28 || length > bytes.size() - at)
+            return false;
+        const uint32_t stored = U32(entry + 4), unpacked = U32(entry + 8);
+        const uint16_t header = static_cast<uint16_t>(entry[20] | entry[21] << 8);
+        if (header < 28 || header + uint64_t(stored) > length)
+            return false;
+        const std::string name(reinterpret_cast<const char*>(entry + 28));
+        std::string content(unpacked, '\0');
+        if (stored == unpacked) {
+            content.assign(bytes, at + header, stored);
+        } else {
+            uLongf n = unpacked;
+            if (uncompress(reinterpret_cast<Bytef*>(content.data()), &n, entry + header, stored) != Z_OK
+                || n != unpacked)
+                return false;
+        }
+        items[name] = std::move(content);
+        at += length;
+    }
+    return false;
+}
+
+// True when the pack holds every file under folder, named by its path relative to it, with its
+// bytes, and nothing else.
+bool PackHoldsTree(const fs::path& pack, const fs::path& folder)
+{
+    std::map<std::string, std::string> items;
+    if (!ReadPack(pack, items))
+        return false;
+    size_t files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto item = items.find(entry.path().lexically_relative(folder).generic_string());
+        if (item == items.end() || item->second != bytes)
+            return false;
+    }
+    return files == items.size();
+}
+
+// A tree of small text files in folders of 40, sized like headers.
+void MakeSmallTree(const fs::path& root, int files)
+{
+    std::mt19937 rng(2024);
+    for (int i = 0; i < files; ++i) {
+        const size_t size = 512 + rng() % (16 * 1024 - 512);
+        char name[32];
+        std::snprintf(name, sizeof name, "d%d/f%d.h", i / 40, i);
+        benchtree::Write(root / name, benchtree::TextFile(rng, size));
+    }
+}
+
+// The best of five interleaved rounds of mkpack and zip -r -6 on a tree of small files.
+bool CompareTree(const fs::path& work, int files)
+{
+    const fs::path folder = work / "tree", pack = work / "tree.pack", zip = work / "tree.zip";
+    MakeSmallTree(folder, files);
+    Run ours, theirs;
+    // zip -r adds to an archive that is there: each of its runs starts without one.
+    if (!BestOf(5, "tree", { FWK_MKPACK, pack.string(), folder.string() },
+            { "zip", "-q", "-r", "-6", zip.string(), folder.string() }, "/dev/null",
+            [&] { fs::remove(zip); }, ours, theirs))
+        return false;
+    const bool holds = PackHoldsTree(pack, folder);
+    const double ratio = ours.seconds / theirs.seconds;
+    std::printf("tree   %d files  mkpack %5.2f s  zip -r -6 %5.2f s  ratio %.2f (goal <= 1.2: %s)"
+                "  peak mkpack %5.1f MiB  zip %5.1f MiB  pack %5.1f MiB  zip %5.1f MiB  %s\n",
+        files, ours.seconds, theirs.seconds, ratio, ratio <= 1.2 ? "met" : "MISSED",
+        ours.peakKiB / 1024.0, theirs.peakKiB / 1024.0, fs::file_size(pack) / 1048576.0,
+        fs::file_size(zip) / 1048576.0, holds ? "items checked" : "ITEMS DIFFER");
+    fs::remove_all(folder);
+    return holds;
+}
+
+// The best of three interleaved rounds of each program on one file.
+bool Compare(const fs::path& work, const char* label, uint64_t size, bool noise)
+{
+    const fs::path folder = work / label, file = folder / "item", pack = work / (std::string(label) + ".pack");
+    fs::create_directories(folder);
+    MakeFile(file, size, noise);
+    Run ours, theirs;
+    if (!BestOf(3, label, { FWK_MKPACK, pack.string(), folder.string() },
+            { "gzip", "-6", "-c", file.string() }, (work / "item.gz").string(), {}, ours, theirs))
+        return false;
     const bool holds = PackHoldsFile(pack, file);
     std::printf("%-6s %6.0f MiB  mkpack %7.2f s  gzip -6 %7.2f s  ratio %.2f  peak mkpack %6.1f MiB  gzip %5.1f MiB"
                 "  pack %6.1f MiB  gz %6.1f MiB  %s\n",
@@ -170,14 +279,15 @@ int main(int argc, char** argv)
         return 1;
     }
     const fs::path work = pattern;
-    if (!benchtree::Shell("command -v gzip >/dev/null 2>&1")) {
-        std::printf("gzip not found\n");
+    if (!benchtree::Shell("command -v gzip >/dev/null 2>&1 && command -v zip >/dev/null 2>&1")) {
+        std::printf("gzip or zip not found\n");
         fs::remove_all(work);
         return 1;
     }
-    std::printf("best of 3 interleaved runs; ratio = mkpack / gzip -6 (below 1 is faster); peak = ru_maxrss\n");
+    std::printf("best of 3 (tree: 5) interleaved runs; ratio = mkpack / gzip -6 (tree: / zip -r -6) (below 1 is faster); peak = ru_maxrss\n");
     bool ok = Compare(work, "text", 256ULL << 20, false);
     ok = Compare(work, "noise", 64ULL << 20, true) && ok;
+    ok = CompareTree(work, 4000) && ok;
     fs::remove_all(work);
     return ok ? 0 : 1;
 }

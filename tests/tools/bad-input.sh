@@ -62,9 +62,10 @@ for row in "${table[@]}"; do
       head -c 2000 "$dir/err"
       failures=$((failures + 1))
     fi
-    if [ -e "$dir/out.pack" ] || [ -e "$dir/out.pack.part" ]; then
+    # mkpack's temporary file is .out.pack.XXXXXXXX.part.
+    if [ -e "$dir/out.pack" ] || compgen -G "$dir/.out.pack.*.part" > /dev/null; then
       echo "FAILED: $name $* ($kind): left an output behind"
-      rm -f "$dir/out.pack" "$dir/out.pack.part"
+      rm -f "$dir/out.pack" "$dir"/.out.pack.*.part
       failures=$((failures + 1))
     fi
   done

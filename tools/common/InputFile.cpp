@@ -51,6 +51,8 @@ bool InputFile::Open(const std::string& path, std::string& error)
     m_size = static_cast<uint64_t>(st.st_size);
     m_mtimeSeconds = st.st_mtim.tv_sec;
     m_mtimeNanoseconds = static_cast<uint32_t>(st.st_mtim.tv_nsec);
+    m_device = static_cast<uint64_t>(st.st_dev);
+    m_inode = static_cast<uint64_t>(st.st_ino);
     return true;
 }
 

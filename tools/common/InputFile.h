@@ -32,6 +32,9 @@ public:
     // Modification time, seconds and nanoseconds since 1970.
     int64_t MTimeSeconds() const { return m_mtimeSeconds; }
     uint32_t MTimeNanoseconds() const { return m_mtimeNanoseconds; }
+    // Which file it is: its device and inode.
+    uint64_t Device() const { return m_device; }
+    uint64_t Inode() const { return m_inode; }
 
 private:
     int m_fd = -1;
@@ -39,6 +42,8 @@ private:
     uint64_t m_size = 0;
     int64_t m_mtimeSeconds = 0;
     uint32_t m_mtimeNanoseconds = 0;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
 };
 
 // The whole content of a regular file; false with "PATH: reason" in error. A file of more than

@@ -15,6 +15,15 @@
 // are always zlib streams, at deflate level 0 when they are stored (mode s, or -s) or when
 // deflating does not make them smaller: the installer then checks every file it writes.
 //
+// The folder form packs regular files and links to files inside DIR; it refuses a link that leads
+// out of DIR (a private file must not end up in a pack by a link), and skips FIFOs, sockets,
+// devices, links to folders and links that lead nowhere with one warning line each.
+//
+// The pack is written to a new file of mkpack's own in OUT's folder, created exclusively (no
+// link or FIFO planted there is followed), and renamed over OUT once complete. mkpack never
+// writes over what it reads: an OUT that is the list, one of its sources or a file inside DIR
+// (or that would be made inside DIR) is refused, naming it.
+//
 // Exit status 0 on success; 1 with one line on standard error otherwise, OUT then untouched (an
 // OUT that exists must be a regular file);
 // 2 with the usage for a wrong command line (--help prints it and exits with 0).
@@ -24,14 +33,16 @@
 #include "tools/mkpack/PackStrings.h"
 #include "tools/packwriter/PackWriter.h"
 #include "tools/common/InputFile.h"
+#include "tools/common/OutputFile.h"
 #include "tools/common/Printable.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -41,6 +52,30 @@ struct Source {
     std::string name; // item name
     fs::path path;
 };
+
+// Which file a path names: its device and inode.
+struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const fs::path& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileId { static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino) };
+}
+
+// The file OUT names when mkpack starts, if any, and OUT as given. The pack replaces it, so a
+// source that is this file is refused before the pack is committed: mkpack never writes over
+// what it reads.
+struct Output {
+    FileId id;
+    std::string name;
+};
+std::optional<Output> g_output;
 
 // The message on one line: whatever it quotes (a name, a field, a path) is made printable, so it
 // cannot break the line or drive the terminal.
@@ -56,19 +91,82 @@ bool AddSource(packw::Writer& writer, packw::Item& item, const fs::path& path, s
     toolio::InputFile file;
     if (!file.Open(path.string(), error))
         return false;
+    if (g_output && g_output->id == FileId { file.Device(), file.Inode() }) {
+        error = file.Shown() + ": is the output " + toolio::Printable(g_output->name)
+            + ", which the pack would replace";
+        return false;
+    }
     item.fileTime = packw::TicksFromUnix(file.MTimeSeconds(), file.MTimeNanoseconds());
     return writer.AddFile(item, file, error);
 }
 
-// Every regular file under dir (links to files included), sorted by name.
-bool ListTree(const fs::path& dir, std::vector<Source>& sources, std::string& error)
+// Whether path (canonical) is the folder or lies anywhere below it. Devices and inodes are
+// compared, so a folder reached by another path (a bind mount) is the same folder.
+bool Within(const fs::path& path, const FileId& folder)
+{
+    for (fs::path p = path;; p = p.parent_path()) {
+        if (IdOf(p) == folder)
+            return true;
+        if (p == p.parent_path())
+            return false;
+    }
+}
+
+// What a file that is not packed is, as a warning says it.
+const char* KindOf(fs::file_type type)
+{
+    switch (type) {
+    case fs::file_type::fifo:
+        return "a FIFO";
+    case fs::file_type::socket:
+        return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    default:
+        return "not a regular file";
+    }
+}
+
+// Every regular file under dir, and every link to one inside dir, sorted by name; what is
+// skipped goes to skipped, one line each, sorted too. A link that leads out of dir fails.
+bool ListTree(const fs::path& dir, const FileId& dirId, std::vector<Source>& sources,
+    std::vector<std::string>& skipped, std::string& error)
 {
     std::error_code ec;
     fs::recursive_directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec))
+        const fs::path& path = it->path();
+        const fs::file_type type = it->symlink_status(ec).type();
+        if (ec)
+            break;
+        if (type == fs::file_type::directory)
             continue;
-        sources.push_back({ it->path().lexically_relative(dir).generic_string(), it->path() });
+        fs::file_type target = type;
+        if (type == fs::file_type::symlink) {
+            std::error_code linkError;
+            const fs::path to = fs::canonical(path, linkError);
+            if (linkError) {
+                skipped.push_back(path.string() + ": skipped: a link that leads nowhere");
+                continue;
+            }
+            if (!Within(to, dirId)) {
+                error = path.string() + ": a link that leads out of the folder being packed, to "
+                    + to.string();
+                return false;
+            }
+            target = fs::status(to, linkError).type();
+            if (target == fs::file_type::directory) {
+                skipped.push_back(path.string() + ": skipped: a link to a folder, which is not followed");
+                continue;
+            }
+        }
+        if (target != fs::file_type::regular) {
+            skipped.push_back(path.string() + ": skipped: " + KindOf(target)
+                + (type == fs::file_type::symlink ? " behind a link" : ""));
+            continue;
+        }
+        sources.push_back({ path.lexically_relative(dir).generic_string(), path });
     }
     if (ec) {
         error = "cannot list " + dir.string() + ": " + ec.message();
@@ -76,6 +174,7 @@ bool ListTree(const fs::path& dir, std::vector<Source>& sources, std::string& er
     }
     std::sort(sources.begin(), sources.end(),
         [](const Source& a, const Source& b) { return a.name < b.name; });
+    std::sort(skipped.begin(), skipped.end());
     return true;
 }
 
@@ -90,6 +189,28 @@ bool PackTree(
             return false;
     }
     return true;
+}
+
+// The reason an OUT cannot take the pack made from input, or an empty string: OUT must not be a
+// folder, a device or a FIFO (the pack replaces it by a rename), nor the list itself, nor lie in
+// the folder being packed, where it would be one of the files read, or be packed next time.
+std::string RefuseOutput(const fs::path& out, const fs::path& input, const std::optional<FileId>& dir)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(out, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return out.string() + ": not a regular file: it is not replaced";
+    if (!dir) {
+        if (g_output && IdOf(input) == g_output->id)
+            return out.string() + ": is the list " + input.string() + ", which the pack would replace";
+        return {};
+    }
+    // A folder that does not exist is not looked at here: making the pack there fails, saying so.
+    const fs::path folder = fs::canonical(out.has_parent_path() ? out.parent_path() : ".", ec);
+    if (!ec && Within(folder, *dir))
+        return out.string() + ": lies in the folder being packed, " + input.string()
+            + ": the pack would replace or add to what it is made from";
+    return {};
 }
 
 // The install password as the package stores it: each character combined by XOR with the
@@ -210,39 +331,37 @@ int main(int argc, char** argv)
     const fs::path input = args[1];
     std::error_code ec;
     // Anything but a folder is read as a list, which must be a regular file.
-    bool isDir = fs::is_directory(input, ec);
-    // The pack replaces OUT by a rename: never a folder, a device such as /dev/null or a FIFO.
-    const fs::file_status outStatus = fs::status(out, ec);
-    if (fs::exists(outStatus) && !fs::is_regular_file(outStatus))
-        return Fail(out.string() + ": not a regular file: it is not replaced");
+    const bool isDir = fs::is_directory(input, ec);
+    const std::optional<FileId> dir = isDir ? IdOf(input) : std::nullopt;
+    if (isDir && !dir)
+        return Fail("cannot list " + input.string());
+    if (const std::optional<FileId> existing = IdOf(out))
+        g_output = Output { *existing, out.string() };
+    std::string error = RefuseOutput(out, input, dir);
+    if (!error.empty())
+        return Fail(error);
 
-    // The tree is listed before anything is written, and a previous OUT inside it is left out.
-    std::string error;
+    // The tree is listed before anything is written.
     std::vector<Source> sources;
-    if (isDir) {
-        if (!ListTree(input, sources, error))
-            return Fail(error);
-        std::erase_if(sources, [&](const Source& s) { return fs::equivalent(s.path, out, ec); });
-    }
-    // Written under a temporary name and renamed, so a failure leaves no half pack as OUT.
-    const fs::path temp = out.string() + ".part";
-    bool ok;
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return Fail("cannot create " + temp.string());
-        packw::Writer writer(file);
-        ok = (isDir ? PackTree(writer, sources, store, error)
-                    : PackList(writer, input, store, checked, error))
-            && writer.Finish(error);
-    }
-    if (ok && std::rename(temp.c_str(), out.c_str()) != 0) {
-        error = "cannot write " + out.string();
-        ok = false;
-    }
+    std::vector<std::string> skipped;
+    if (dir && !ListTree(input, *dir, sources, skipped, error))
+        return Fail(error);
+    toolio::OutputFile file;
+    if (!file.Create(out.string(), error))
+        return Fail(error);
+    packw::Writer writer(file.Stream());
+    const bool ok = (dir ? PackTree(writer, sources, store, error)
+                           : PackList(writer, input, store, checked, error))
+        && writer.Finish(error);
+    // A failed write says why, where the writer knows only that it failed.
     if (!ok) {
-        std::remove(temp.c_str());
+        file.WriteFailed(error);
         return Fail(error);
     }
+    if (!file.Commit(error))
+        return Fail(error);
+    // Said once the pack is made: a run that fails says one line, why it failed.
+    for (const std::string& line : skipped)
+        std::cerr << "mkpack: warning: " << toolio::Printable(line) << "\n";
     return 0;
 }

@@ -220,7 +220,7 @@ bool Writer::AddFile(const Item& item, toolio::InputFile& file, std::string& err
         // Equal sizes would read as "stored as is", so only a strictly smaller stream is kept;
         // deflating stops as soon as it cannot be, and the content is then written again over
         // the part written, from the file's start.
-        if (!WriteZlib(file, m_out, Z_DEFAULT_COMPRESSION, size, stored, fits, error))
+        if (!m_copy.WriteZlib(file, m_out, Z_DEFAULT_COMPRESSION, size, stored, fits, error))
             return false;
         if (!fits && (!Seek(data, error) || !file.Rewind(error)))
             return false;
@@ -228,10 +228,10 @@ bool Writer::AddFile(const Item& item, toolio::InputFile& file, std::string& err
     if (!fits && item.checked) {
         // Level 0 adds a few bytes per 64 KiB block, so the stored size always differs from the
         // content's and the item reads as a stream.
-        if (!WriteZlib(file, m_out, 0, 0, stored, fits, error))
+        if (!m_copy.WriteZlib(file, m_out, 0, 0, stored, fits, error))
             return false;
     } else if (!fits) {
-        if (!WriteCopy(file, m_out, error))
+        if (!m_copy.WriteCopy(file, m_out, error))
             return false;
         stored = size;
     }

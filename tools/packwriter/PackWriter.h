@@ -12,6 +12,7 @@
 // and last the end word 0xFFFFFFFF. All numbers little-endian.
 
 #include "tools/common/InputFile.h"
+#include "tools/packwriter/ZlibCopy.h"
 
 #include <cstdint>
 #include <ostream>
@@ -61,6 +62,7 @@ private:
 
     std::ostream& m_out;
     uint64_t m_size = 0;
+    ZlibCopy m_copy; // its buffers serve every item of the pack
 };
 
 // A whole pack in memory; throws std::runtime_error when an item cannot be written.
