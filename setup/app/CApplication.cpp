@@ -12,6 +12,7 @@
 #include "fwkw/sdk/IWinMgr.h"
 #include "setup/app/PackageFault.h"
 #include "setup/app/PackageScripts.h"
+#include "setup/app/PackageTexts.h"
 #include "setup/app/SetupTexts.h"
 #include "fwkc/text/WideText.h"
 #include "fwkw/sdk/IButtonCtl.h"
@@ -160,11 +161,9 @@ bool CApplication::LoadPackage(const wchar_t* package)
 
 void CApplication::LoadBanner()
 {
-    uint32_t size = 0;
-    MSGS_PbFindItem find { m_scriptStart, L"setup.png", &size };
-    auto* data = reinterpret_cast<const unsigned char*>(GPSend(GP_PACK_MGR, PB_FIND_ITEM, &find));
-    if (data && size)
-        m_banner = Ref<IImage>(MakeImage(L"setup.png", data, size));
+    // Bounded and decoded as mkpack checks it when it packs.
+    PackageTexts::Report report;
+    m_banner = Ref<IImage>(PackageTexts::LoadBanner(m_scriptStart, m_scriptSize, report));
     if (!m_banner && m_loadError.empty())
         m_loadError = SetupTexts::kBadBanner;
 }

@@ -80,9 +80,10 @@ protected:
         InstallTest::SetUp();
         std::string src = tmp.file("src");
         std::filesystem::create_directories(src + "/files");
-        WriteFileBytes(src + "/files/banner.bin", Noise(300));
+        // The demo's banner and strings, which mkpack checks as the installer reads them.
+        WriteFileBytes(src + "/files/banner.bin", ReadFileBytes(FWK_SETUP_DEMO "/banner.png"));
         WriteFileBytes(src + "/files/eula.txt", "Agree.\n");
-        WriteFileBytes(src + "/files/setup.rsc", "XPID 0\nEND\n");
+        WriteFileBytes(src + "/files/setup.rsc", ReadFileBytes(FWK_SETUP_DEMO "/SETUP.RSC"));
         // If R ever ran the program, it would leave a mark in the home folder.
         WriteFileBytes(src + "/files/demo", "#!/bin/sh\ntouch \"$HOME/ran\"\n" + Text(5000, 3));
         WriteFileBytes(src + "/files/readme.txt", "Read me.\n");

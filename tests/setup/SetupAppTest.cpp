@@ -132,7 +132,10 @@ TEST_F(SetupAppTest, KeysAloneInstallWithAPasswordAndAnUntickedOption)
 
 TEST_F(SetupAppTest, UntickingOptionBoxZeroSkipsTheItemsOfDigitZero)
 {
-    run.MakePackage(std::string(kDemoDataHead) + "X 0 - Core\nX 1 - More\nM 1 - \"%InstallTo/Zero\"\n"
+    // The demo's strings and the caption of box 900.
+    WriteFileBytes(run.tmp.file("core.rsc"), "XPID 0\n*310,Core\n" + ReadFileBytes(kDemo + "/SETUP.RSC"));
+    run.MakePackage("-  -  s  setup.png  @/banner.png\n-  -  s  EULA.TXT   @/EULA.TXT\n-  -  s  SETUP.RSC  "
+        + run.tmp.file("core.rsc") + "\nX 0 - Core\nX 1 - More\nM 1 - \"%InstallTo/Zero\"\n"
         + "F 0 s README.txt @/payload/README.txt\nF 1 s hello.txt @/payload/examples/hello.txt\nE 0 - \"\"\n");
     // Box 900 is the first box made.
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, "381 90") + "click " + kNext
@@ -394,12 +397,12 @@ TEST_F(SetupAppTest, APackageWithoutItsTextsIsRefusedAsDamaged)
     // Each text would show "*bad rsc*" in a wizard that went on to install: the package is
     // refused on the failure page, in the installer's own words, before anything is written.
     const std::string rsc = ReadFileBytes(kDemo + "/SETUP.RSC");
-    const size_t nulAt = rsc.find("*304,");
+    // Both stop the parse on line 11, at "*304,": the strings from there on are not defined.
     std::string withNul = rsc;
-    withNul.insert(nulAt, 1, '\0');
+    withNul.insert(rsc.find("*304,"), 1, '\0');
     std::string badLine = rsc;
-    badLine.insert(badLine.find("*304,"), "NOT A RESOURCE LINE\n"); // line 11
-    const std::string noEnd = rsc.substr(0, rsc.rfind("END"));
+    badLine.insert(badLine.find("*304,"), "NOT A RESOURCE LINE\n");
+    const std::wstring missing = L"; package strings 304 and 18 more are not defined).";
     const std::string install = "M 0 - \"%InstallTo/QolmDemo\"\nF 0 s README.txt @/payload/README.txt\nE 0 - \"\"\n";
     const std::wstring bad = SetupTexts::kBadPackageTexts;
     const struct {
@@ -408,9 +411,8 @@ TEST_F(SetupAppTest, APackageWithoutItsTextsIsRefusedAsDamaged)
         std::wstring message;
     } cases[] = {
         { "", true, SetupTexts::kNoPackageTexts },
-        { withNul, true, bad + L"SETUP.RSC\" cannot be read (a NUL byte at offset " + std::to_wstring(nulAt) + L")." },
-        { badLine, true, bad + L"SETUP.RSC\" cannot be read (at line 11)." },
-        { noEnd, true, bad + L"SETUP.RSC\" cannot be read (it has no END line)." },
+        { withNul, true, bad + L"SETUP.RSC\" cannot be read (a NUL byte on line 11 ends its text" + missing },
+        { badLine, true, bad + L"SETUP.RSC\" cannot be read (line 11 does not parse" + missing },
         { rsc, false, SetupTexts::kNoAgreement },
     };
     for (const auto& c : cases) {

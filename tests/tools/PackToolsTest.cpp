@@ -64,6 +64,10 @@ uint32_t U32(const std::string& s, size_t at)
     return v;
 }
 
+// The demo package's banner and resource script: texts that the installer takes.
+const std::string kDemoBanner = ReadFileBytes(FWK_SETUP_DEMO "/banner.png");
+const std::string kDemoScript = ReadFileBytes(FWK_SETUP_DEMO "/SETUP.RSC");
+
 std::string Inflate(const std::string& stored, size_t size)
 {
     std::string out(size, '\0');
@@ -149,8 +153,8 @@ TEST_F(PackTools, BuildsAnInstallPackageFromAList)
 {
     std::string src = Folder("src");
     ASSERT_TRUE(WriteFileBytes(src + "/app", std::string(3000, 'a')));
-    ASSERT_TRUE(WriteFileBytes(src + "/setup.rsc", "XPID 0\nEND\n"));
-    ASSERT_TRUE(WriteFileBytes(src + "/banner.png", "PNG"));
+    ASSERT_TRUE(WriteFileBytes(src + "/setup.rsc", kDemoScript));
+    ASSERT_TRUE(WriteFileBytes(src + "/banner.png", kDemoBanner));
     ASSERT_TRUE(WriteFileBytes(src + "/eula.txt", "Agree.\n"));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
         "# the demo install script\n"
@@ -170,8 +174,9 @@ TEST_F(PackTools, BuildsAnInstallPackageFromAList)
     size_t at = packed.find("%InstallTo/My App/app");
     ASSERT_NE(at, std::string::npos);
     std::string stored = std::to_string(U32(packed, at - 28 + 4));
+    const std::string banner = std::to_string(kDemoBanner.size()), script = std::to_string(kDemoScript.size());
     EXPECT_EQ(list.out,
-        "- - 3 3 setup.png\n"
+        "- - " + banner + " " + banner + " setup.png\n"
         "- - 7 7 EULA.TXT\n"
         "I - 0 0 %InstallTo/My App\n"
         "X 1 0 0 Desktop icon\n"
@@ -179,7 +184,7 @@ TEST_F(PackTools, BuildsAnInstallPackageFromAList)
         "F 0 "
             + stored
             + " 3000 %InstallTo/My App/app\n"
-              "- - 11 11 setup.rsc\n"
+              "- - " + script + " " + script + " setup.rsc\n"
               "E 0 0 0 \n");
 }
 
@@ -197,11 +202,12 @@ TEST_F(PackTools, FileItemsOfAListAreZlibStreamsAndDataItemsStayAsTheyAre)
     ASSERT_TRUE(WriteFileBytes(src + "/noise", noise));
     ASSERT_TRUE(WriteFileBytes(src + "/text", text));
     ASSERT_TRUE(WriteFileBytes(src + "/empty", ""));
-    ASSERT_TRUE(WriteFileBytes(src + "/banner.png", "PNG"));
+    ASSERT_TRUE(WriteFileBytes(src + "/banner.png", kDemoBanner));
+    ASSERT_TRUE(WriteFileBytes(src + "/setup.rsc", kDemoScript));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
         "- - s setup.png src/banner.png\n"
         "- - s EULA.TXT src/text\n"
-        "- - s SETUP.RSC src/text\n"
+        "- - s SETUP.RSC src/setup.rsc\n"
         "M 0 - \"%InstallTo/X\"\n"
         "F 0 s f-stored src/text\n"
         "G 0 s g-stored src/noise\n"
@@ -269,8 +275,8 @@ TEST_F(PackTools, BadListsAndFoldersFailWithOneLineAndNoOutput)
 
 TEST_F(PackTools, ListsTheInstallerCannotUseAreRefusedNamingTheLine)
 {
-    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
-    ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"), "XPID 0\nEND\n"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), kDemoBanner));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"), kDemoScript));
     const std::string banner = "- - s setup.png banner.png\n", end = "E 0 - \"\"\n";
     const struct {
         std::string list;
@@ -317,12 +323,13 @@ TEST_F(PackTools, ListsTheInstallerCannotUseAreRefusedNamingTheLine)
 
 TEST_F(PackTools, APackageStringLongerThanTheInstallerKeepsIsWarnedAbout)
 {
-    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
-    // 302 runs over three lines of 100 characters and their line ends: 303 in all.
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), kDemoBanner));
+    // 302 runs over three lines of 100 characters and their line ends: 303 in all. The demo's
+    // strings follow (and define again those above).
     const std::string line(100, 'w');
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"),
         "XPID 0\n*301," + std::string(259, 'k') + "\nMLTEXT 302\n" + line + "\n" + line + "\n" + line + "\n*\n*373,"
-            + std::string(260, 'c') + "\n*5000," + std::string(300, 'f') + "\nEND\n"));
+            + std::string(260, 'c') + "\n*5000," + std::string(300, 'f') + "\n" + kDemoScript));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
         "- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC setup.rsc\nE 0 - \"\"\n"));
     Result r = MkPack(dir.file("setup.dat") + " " + dir.file("setup.lst"));
@@ -408,16 +415,22 @@ TEST_F(PackTools, AHugeItemIsPackedInLittleMemory)
     EXPECT_TRUE(zeros);
 }
 
-TEST_F(PackTools, ItemsAfterTheEndItemAreNeitherReadNorPacked)
+TEST_F(PackTools, ItemsAfterTheEndItemArePackedAndItsCommandsWarnedOf)
 {
-    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    // Data items are found wherever they stand: the banner after the end is the package's
+    // banner. A command there never runs: it is packed with a warning naming its line.
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), kDemoBanner));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"), kDemoScript));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
-        "- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC banner.png\n"
-        "E 0 - \"\"\nF 0 s later.txt no-such-file\n- - s other.png no-such-file\n"));
+        "- - s EULA.TXT banner.png\n- - s SETUP.RSC setup.rsc\nE 0 - \"\"\n"
+        "- - s setup.png banner.png\nM 0 - later\n"));
     Result r = MkPack(dir.file("setup.dat") + " " + dir.file("setup.lst"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(PackLs(dir.file("setup.dat")).out,
-        "- - 3 3 setup.png\n- - 3 3 EULA.TXT\n- - 3 3 SETUP.RSC\nE 0 0 0 \n");
+    EXPECT_EQ(r.err, "mkpack: warning: " + dir.file("setup.lst")
+            + ": line 5: the M item stands after the end item E: it is packed but never runs\n");
+    const std::string banner = std::to_string(kDemoBanner.size()), script = std::to_string(kDemoScript.size());
+    EXPECT_EQ(PackLs(dir.file("setup.dat")).out, "- - " + banner + " " + banner + " EULA.TXT\n- - " + script + " "
+            + script + " SETUP.RSC\nE 0 0 0 \n- - " + banner + " " + banner + " setup.png\nM 0 0 0 later\n");
 }
 
 TEST_F(PackTools, ARefusedItemNamesItsLineAndShowsItsNamePrintable)
@@ -451,20 +464,20 @@ TEST_F(PackTools, ARefusedItemNamesItsLineAndShowsItsNamePrintable)
 
 TEST_F(PackTools, AnInstallPackageNeedsItsAgreementAndResourceScript)
 {
-    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), kDemoBanner));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"), kDemoScript));
     const std::string banner = "- - s setup.png banner.png\n", eula = "- - s EULA.TXT banner.png\n",
-                      rsc = "- - s Setup.rsc banner.png\n", end = "E 0 - \"\"\n";
+                      rsc = "- - s Setup.rsc setup.rsc\n", end = "E 0 - \"\"\n";
     const struct {
         std::string list;
         const char* missing;
     } cases[] = {
-        { banner + rsc + end, "line 3: the list ends without the agreement EULA.TXT (" },
-        { banner + eula + end, "line 3: the list ends without a resource script *.RSC (" },
-        { banner + end, "line 2: the list ends without the agreement EULA.TXT and a resource script *.RSC (" },
-        // Texts after the end item are never read.
-        { banner + end + eula + rsc, "line 4: the list ends without the agreement EULA.TXT and a resource script" },
+        { banner + rsc + end, "line 3: the list ends without the agreement EULA.TXT, which the installer needs" },
+        { banner + eula + end, "line 3: the list ends without a resource script *.RSC (the wizard's texts), which" },
+        { banner + end,
+            "line 2: the list ends without the agreement EULA.TXT and a resource script *.RSC (the wizard's texts), which" },
         // An item without data is no text.
-        { banner + "- - - EULA.TXT\n" + rsc + end, "line 4: the list ends without the agreement EULA.TXT (" },
+        { banner + "- - - EULA.TXT\n" + rsc + end, "line 4: the list ends without the agreement EULA.TXT, which" },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteFileBytes(dir.file("bad.lst"), c.list));
@@ -475,17 +488,21 @@ TEST_F(PackTools, AnInstallPackageNeedsItsAgreementAndResourceScript)
         EXPECT_EQ(MkPack("--unchecked " + dir.file("bad.pack") + " " + dir.file("bad.lst")).status, 0) << c.list;
         std::remove(dir.file("bad.pack").c_str());
     }
-    ASSERT_TRUE(WriteFileBytes(dir.file("good.lst"), banner + eula + rsc + end));
-    EXPECT_EQ(MkPack(dir.file("good.pack") + " " + dir.file("good.lst")).status, 0);
+    // Texts after the end item are packed, and read.
+    for (const std::string& good : { banner + eula + rsc + end, banner + end + eula + rsc }) {
+        ASSERT_TRUE(WriteFileBytes(dir.file("good.lst"), good));
+        EXPECT_EQ(MkPack(dir.file("good.pack") + " " + dir.file("good.lst")).status, 0) << good;
+    }
 }
 
 TEST_F(PackTools, PackLsShowsWhatIsNotPrintableEscaped)
 {
     // The stored password of "pass1": p, a and s masked are the letters U+00D5, U+00C4 and
     // U+00D6, but 1 masked is U+0094, a C1 control character.
-    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), "PNG"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("banner.png"), kDemoBanner));
+    ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"), kDemoScript));
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.lst"),
-        "- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC banner.png\n"
+        "- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC setup.rsc\n"
         "A - - pass1\nE 0 - \"\"\n"));
     ASSERT_EQ(MkPack(dir.file("setup.dat") + " " + dir.file("setup.lst")).status, 0);
     Result r = PackLs(dir.file("setup.dat"));

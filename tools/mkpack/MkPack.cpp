@@ -30,6 +30,7 @@
 
 #include "setup/sdk/ISetup.h"
 #include "tools/mkpack/PackList.h"
+#include "tools/mkpack/PackedTexts.h"
 #include "tools/mkpack/PackStrings.h"
 #include "tools/packwriter/PackWriter.h"
 #include "tools/common/InputFile.h"
@@ -274,7 +275,13 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
         error = listFile.string() + ": " + error;
         return false;
     }
-    // Sources are named relative to the list's own folder.
+    for (const std::string& warning : mkpack::UnreadCommands(list))
+        std::cerr << "mkpack: warning: " << toolio::Printable(listFile.string() + ": " + warning) << "\n";
+    // The package as the installer's check of the texts and the banner reads it: every item with
+    // its name, letter and digit, and the data of the items it reads, as they are packed.
+    std::vector<packw::Item> texts;
+    // Sources are named relative to the list's own folder. Every item is packed, those after the
+    // end item too: data items are found wherever they stand.
     fs::path base = listFile.parent_path();
     for (const mkpack::ListItem& entry : list) {
         packw::Item item;
@@ -286,20 +293,41 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
         // one whole by its Adler-32; data items stay as given, to be read in place.
         item.checked
             = entry.mode != mkpack::Mode::None && (entry.command == 'F' || entry.command == 'G');
-        const bool added = (entry.command != 'A' || MaskPassword(entry.name, item.name, error))
-            && (entry.mode == mkpack::Mode::None ? writer.Add(item, error)
-                                                 : AddSource(writer, item, base / entry.source, error));
+        bool added = entry.command != 'A' || MaskPassword(entry.name, item.name, error);
+        const bool text = added && checked && PackageTexts::ReadsItem(item.name);
+        if (added && text && entry.mode != mkpack::Mode::None) {
+            // Read whole, so that the bytes checked are the bytes packed.
+            added = mkpack::ReadTextItem(base / entry.source, item, error) && writer.Add(item, error);
+        } else if (added) {
+            added = entry.mode == mkpack::Mode::None ? writer.Add(item, error)
+                                                     : AddSource(writer, item, base / entry.source, error);
+        }
         if (!added) {
             error = listFile.string() + ": line " + std::to_string(entry.line) + ": " + error;
             return false;
         }
+        if (checked)
+            texts.push_back(std::move(item)); // data only when it was read whole above
         if (entry.mode != mkpack::Mode::None && mkpack::IsResourceScript(entry.name))
             WarnLongPackageStrings(base / entry.source);
-        // The installer reads nothing after the end item: what follows is neither read nor packed.
-        if (entry.command == 'E')
-            break;
     }
-    return true;
+    if (!checked)
+        return true;
+    // The installer would refuse the package: its scripts leave a string undefined, or its
+    // banner does not decode.
+    const PackageTexts::Report report = mkpack::CheckPackedTexts(packw::BuildPack(texts));
+    if (report.fault == PackageTexts::Fault::None)
+        return true;
+    error = listFile.string() + ": ";
+    if (report.ordinal < list.size() && !report.item.empty())
+        error += "line " + std::to_string(list[report.ordinal].line) + ": "
+            + (report.fault == PackageTexts::Fault::BadBanner ? "banner " : "resource script ") + report.item
+            + ": " + report.why;
+    else if (report.fault == PackageTexts::Fault::BadBanner)
+        error += "the package holds no banner setup.png";
+    else
+        error += "the package holds no resource script *.RSC";
+    return false;
 }
 
 } // namespace

@@ -165,7 +165,7 @@ bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::strin
             bannerSeen = bannerSeen || (SameName(item.name, "setup.png") && item.mode != Mode::None);
             continue;
         }
-        // Items after the end are never read.
+        // Commands after the end never run (UnreadCommands warns of them).
         if (endSeen)
             continue;
         const char letter = static_cast<char>(item.command);
@@ -202,10 +202,9 @@ bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::strin
 
 bool CheckPackageTexts(const std::vector<ListItem>& items, std::string& error)
 {
+    // Data items are packed and found wherever they stand, after the end item too.
     bool agreement = false, script = false;
     for (const ListItem& item : items) {
-        if (item.command == 'E')
-            break;
         if (item.command != 0 || item.mode == Mode::None)
             continue;
         agreement = agreement || SameName(item.name, "EULA.TXT");
@@ -213,12 +212,26 @@ bool CheckPackageTexts(const std::vector<ListItem>& items, std::string& error)
     }
     if (agreement && script)
         return true;
-    const std::string missing = !agreement && !script ? "the agreement EULA.TXT and a resource script *.RSC"
+    const std::string scriptItem = "a resource script *.RSC (the wizard's texts)";
+    const std::string missing = !agreement && !script ? "the agreement EULA.TXT and " + scriptItem
         : !agreement                                  ? "the agreement EULA.TXT"
-                                                      : "a resource script *.RSC";
+                                                      : scriptItem;
     error = AtLine(items.empty() ? 0 : items.back().line,
-        "the list ends without " + missing + " (the installer's texts), which the installer needs");
+        "the list ends without " + missing + ", which the installer needs");
     return false;
+}
+
+std::vector<std::string> UnreadCommands(const std::vector<ListItem>& items)
+{
+    std::vector<std::string> warnings;
+    bool endSeen = false;
+    for (const ListItem& item : items) {
+        if (endSeen && item.command != 0)
+            warnings.push_back(AtLine(item.line, std::string("the ") + static_cast<char>(item.command)
+                + " item stands after the end item E: it is packed but never runs"));
+        endSeen = endSeen || item.command == 'E';
+    }
+    return warnings;
 }
 
 } // namespace mkpack

@@ -35,9 +35,14 @@ bool ReadPackList(std::istream& in, std::vector<ListItem>& items, std::string& e
 bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::string& error);
 
 // Checks that a list gives the installer its texts: the agreement "EULA.TXT" and a resource
-// script "*.RSC" (the wizard's strings), data items before the end item. False naming what is
-// missing in error.
+// script "*.RSC" (the wizard's strings), data items wherever they stand. False naming what is
+// missing in error. What the script defines and whether the banner decodes is checked on the
+// packed items (PackedTexts.h).
 bool CheckPackageTexts(const std::vector<ListItem>& items, std::string& error);
+
+// One "line N: ..." warning for each command after the end item E: it is packed, but the
+// installer's run ends at E and never reaches it.
+std::vector<std::string> UnreadCommands(const std::vector<ListItem>& items);
 
 // True when an item of this name is the package's resource script ("*.RSC", any case).
 bool IsResourceScript(const std::string& name);

@@ -1,5 +1,7 @@
 #include "tools/mkpack/PackStrings.h"
 
+#include "setup/app/PackageTexts.h"
+
 #include <cstdlib>
 
 namespace mkpack {
@@ -30,7 +32,7 @@ std::vector<std::string> LongPackageStrings(std::istream& in)
 {
     std::vector<std::string> found;
     auto check = [&](unsigned long id, int line, size_t n) {
-        if (id >= 300 && id <= 387 && n > kPackageStringChars)
+        if (id >= PackageTexts::kFirstString && id <= PackageTexts::kLastString && n > kPackageStringChars)
             found.push_back("line " + std::to_string(line) + ": package string " + std::to_string(id)
                 + " has " + std::to_string(n) + " characters; the installer shows only the first "
                 + std::to_string(kPackageStringChars));
