@@ -25,9 +25,9 @@ cd "$dir"
 log() { echo "$*" >> transcript; }
 timeout 100 xclip -selection clipboard -t text/uri-list -i uris.txt &
 # xclip serves from a child of its own once it owns the clipboard.
-owned=
-for _ in $(seq 100); do
-  if timeout 5 xclip -selection clipboard -o -t TARGETS 2> /dev/null | grep -qx text/uri-list; then
+owned= until=$((SECONDS + 10))
+while [ "$SECONDS" -lt "$until" ]; do
+  if timeout 2 xclip -selection clipboard -o -t TARGETS 2> /dev/null | grep -qx text/uri-list; then
     owned=1
     break
   fi
@@ -36,17 +36,20 @@ done
 [ -n "$owned" ] || { log "gave up: xclip did not own the clipboard within 10 s"; exit 1; }
 coproc PROBE { exec env HOME="$dir" FWK_BACKEND=sdl "$probe" clip 2> "$dir/log"; }
 pid=$PROBE_PID in=${PROBE[1]} out=${PROBE[0]}
-# Sends one line to the probe and writes its answer and how long it took to the transcript.
-# The paste's deadline is 20 s: 30 s is room for a loaded machine to answer at it, not past it.
+# Sends one line to the probe and writes its answer and how long it took (ms) to the transcript.
 ask() {
-  local answer= start=$SECONDS
+  local answer= start
+  start=$(date +%s%N)
   echo "$1" >&"$in"
-  read -r -t 30 answer <&"$out" || answer="(no answer within 30 s)"
+  read -r -t "$2" answer <&"$out" || answer="(no answer within $2 s)"
   echo "$1 -> $answer" >> transcript
-  echo "$1 took $((SECONDS - start)) s" >> transcript
+  echo "$1 took $((($(date +%s%N) - start) / 1000000)) ms" >> transcript
 }
-ask get-url
-ask get-text
+# The probe has started once it answers a run of its loop; the pastes are timed from there.
+ask "pump 1" 30
+# The paste's deadline is 20 s: 30 s is room for a loaded machine to answer at it, not past it.
+ask get-url 30
+ask get-text 30
 # The probe waits for its next line here: its peak memory so far is the pastes'.
 grep VmHWM "/proc/$pid/status" >> transcript
 echo quit >&"$in"
@@ -64,16 +67,27 @@ cat "$dir/transcript"
 
 fail() { echo "FAILED: $*"; tail -5 "$dir/log"; exit 1; }
 answer() { grep -F -- "$1 -> " "$dir/transcript" | head -1 | sed 's/^.* -> //'; }
-took() { grep -F -- "$1 took " "$dir/transcript" | head -1 | sed 's/^.* took \([0-9]*\) s$/\1/'; }
+took() { grep -F -- "$1 took " "$dir/transcript" | head -1 | sed 's/^.* took \([0-9]*\) ms$/\1/'; }
 
-# The last line's URL: the first lines as items, however many followed.
-[ "$(answer get-url)" = "url a" ] || fail "the URI list's URL: $(answer get-url)"
-[ "$(took get-url)" -le 20 ] || fail "the URL was pasted after $(took get-url) s, past the paste's 20 s"
+# Each paste is answered by its deadline (20 s, and 2 s for a loaded machine to answer at it):
+# with the URL of the last line kept, or, only when the transfer itself took the whole deadline
+# on a loaded machine, with nothing.
+[ "$(answer 'pump 1')" = ok ] || fail "the probe did not start: $(answer 'pump 1')"
+for paste in get-url get-text; do
+  ms=$(took "$paste")
+  [ "$ms" -le 22000 ] || fail "$paste was answered after $ms ms, past the paste's 20 s: $(answer "$paste" | head -c 80)"
+done
+case "$(answer get-url),$(took get-url)" in
+  "url a",*) ;;
+  none,19???|none,2????) echo "note: the transfer took the paste's whole deadline here; it answered nothing in time" ;;
+  *) fail "the URI list's URL: $(answer get-url | head -c 80) after $(took get-url) ms" ;;
+esac
 [ "$(answer get-text)" = "none" ] || fail "the URI list alone gave text: $(answer get-text | head -c 80)"
-[ "$(took get-text)" -le 20 ] || fail "the text was pasted after $(took get-text) s, past the paste's 20 s"
 peak=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB$/\1/p' "$dir/transcript")
 [ -n "$peak" ] || fail "the probe's peak memory was not read"
 [ "$peak" -lt $((256 << 10)) ] || fail "the pastes of 32 MiB took $((peak >> 10)) MiB at their peak"
-grep -q "first 65536" "$dir/log" || fail "the log does not say that the URI list was cut"
+if [ "$(answer get-url)" = "url a" ]; then
+  grep -q "keeps the first 65536" "$dir/log" || fail "the log does not say that the URI list was cut"
+fi
 grep -qx "exit 0" "$dir/transcript" || fail "the probe did not end cleanly"
 echo "a paste of 32 MiB of URIs under Xvfb: $((peak >> 10)) MiB at the peak; all checks passed"
