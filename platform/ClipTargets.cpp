@@ -1,6 +1,7 @@
 #include "platform/ClipTargets.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace platform {
@@ -78,6 +79,30 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
+// The next URI of a list, from the front of rest, which moves past its line; false at the end.
+bool NextUri(std::string_view& rest, std::string_view& uri)
+{
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string_view line = Trim(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.front() != '#') {
+            uri = line;
+            return true;
+        }
+    }
+    return false;
+}
+
+// True, said on standard error, once the paste's time is up: what is left is not made.
+bool TimeIsUp(std::chrono::steady_clock::time_point until)
+{
+    if (std::chrono::steady_clock::now() < until)
+        return false;
+    std::fprintf(stderr, "Clipboard: the paste's time ran out while its items were made; nothing is pasted\n");
+    return true;
+}
+
 } // namespace
 
 std::string EncodeUriList(const std::vector<std::string>& uris)
@@ -91,13 +116,9 @@ std::string EncodeUriList(const std::vector<std::string>& uris)
 std::vector<std::string> DecodeUriList(std::string_view text)
 {
     std::vector<std::string> uris;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = Trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.front() != '#')
-            uris.emplace_back(line);
-    }
+    std::string_view uri;
+    while (NextUri(text, uri))
+        uris.emplace_back(uri);
     return uris;
 }
 
@@ -155,12 +176,24 @@ std::vector<std::string> TargetsToFetch(const std::vector<std::string>& offered)
     return wanted;
 }
 
-std::vector<PasteItem> ItemsFromTargets(std::vector<ClipTarget> fetched)
+std::vector<PasteItem> ItemsFromTargets(
+    std::vector<ClipTarget> fetched, std::chrono::steady_clock::time_point until, size_t mostItems)
 {
     std::vector<PasteItem> items;
     if (const ClipTarget* list = Fetched(fetched, TARGET_URI_LIST)) {
-        for (const std::string& uri : DecodeUriList(TextOf(list->data))) {
-            bool file = uri.compare(0, 5, "file:") == 0;
+        // Read in place: the list may be hundreds of MiB.
+        std::string_view rest(reinterpret_cast<const char*>(list->data.data()), list->data.size());
+        std::string_view uri;
+        while (NextUri(rest, uri)) {
+            if (items.size() >= mostItems) {
+                std::fprintf(stderr,
+                    "Clipboard: the pasted URI list holds more than %zu URIs; the paste keeps the first %zu\n",
+                    mostItems, mostItems);
+                break;
+            }
+            if (TimeIsUp(until))
+                return {};
+            bool file = uri.starts_with("file:");
             items.push_back({ Flavour { file ? FLAVOUR_FILE_URL : FLAVOUR_URL, BytesOf(uri) } });
         }
     }
@@ -179,6 +212,8 @@ std::vector<PasteItem> ItemsFromTargets(std::vector<ClipTarget> fetched)
     }
     // Empty data is no data: a program that offered a kind and answered nothing gave none.
     std::erase_if(first, [](const Flavour& f) { return f.data.empty(); });
+    if (TimeIsUp(until))
+        return {};
     if (first.empty())
         return items;
     if (items.empty())

@@ -10,6 +10,8 @@
 
 #include "platform/Clipboard.h"
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +31,18 @@ std::vector<ClipTarget> TargetsForItems(const std::vector<PasteItem>& items);
 // one image (PNG before TIFF), the URI list, one text (UTF-8 before Latin-1).
 std::vector<std::string> TargetsToFetch(const std::vector<std::string>& offered);
 
-// Items from the fetched targets: one item per URI (a file URL or another URL); the first
-// item also holds the text and the image. No items when nothing usable came. The data are
-// moved out of fetched: an image may be a few hundred MiB.
-std::vector<PasteItem> ItemsFromTargets(std::vector<ClipTarget> fetched);
+// The most items one paste makes. A URI list of short lines holds millions of URIs in a few
+// MiB, and each item costs a hundred bytes or more beside its data; the first ones are kept.
+inline constexpr size_t PASTE_ITEM_LIMIT = 65536;
+
+// Items from the fetched targets: one item per URI (a file URL or another URL), at most
+// mostItems of them, the cut said in one line on standard error; the first item also holds
+// the text and the image. No items when nothing usable came, nor when the clock passes until
+// while they are made (that too is said in one line). The data are moved out of fetched: an
+// image may be a few hundred MiB.
+std::vector<PasteItem> ItemsFromTargets(std::vector<ClipTarget> fetched,
+    std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max(),
+    size_t mostItems = PASTE_ITEM_LIMIT);
 
 // text/uri-list: one URI a line, each line ended by CR LF.
 std::string EncodeUriList(const std::vector<std::string>& uris);

@@ -6,7 +6,6 @@
 #include "fwkw/win/CWinMgr.h"
 
 #include "fwkc/image/ImgCodecs.h"
-#include "fwkc/object/Ref.h"
 #include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IStr.h"
@@ -115,16 +114,17 @@ IStr* PathFromFileUrl(IStr* s)
 }
 
 // For each item the first flavour of format a, else of format b; the last item's string wins.
+// The items are asked from the last, so that only the winning string is made: a paste may hold
+// tens of thousands of items.
 IStr* ReadStr(const std::vector<platform::PasteItem>& items, uint32_t a, uint32_t b)
 {
-    Ref<IStr> result;
-    for (const platform::PasteItem& item : items) {
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
         IStr* found = nullptr;
         for (uint32_t format : { a, b }) {
             ClipFormat cf = FormatOf(format);
             if (!cf.flavour || found)
                 continue;
-            for (const platform::Flavour& f : item) {
+            for (const platform::Flavour& f : *item) {
                 if (f.type == cf.flavour) {
                     found = StrFromFlavour(f, cf.text16);
                     if (found && format == CLIPFMT_FILE_URL8)
@@ -134,9 +134,9 @@ IStr* ReadStr(const std::vector<platform::PasteItem>& items, uint32_t a, uint32_
             }
         }
         if (found)
-            result.reset(found);
+            return found;
     }
-    return result.leak();
+    return nullptr;
 }
 
 IImage* ReadImage(const std::vector<platform::PasteItem>& items)

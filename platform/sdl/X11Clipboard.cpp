@@ -121,8 +121,15 @@ public:
             return false; // this process copied meanwhile: its items are the clipboard's
         // What could not be read in time counts as nothing: another program holds the
         // clipboard, and this process's older items are no longer on it.
-        items = m_fetchDone >= asked ? ItemsFromTargets(std::move(m_fetched)) : std::vector<PasteItem> {};
+        std::vector<ClipTarget> fetched;
+        if (m_fetchDone >= asked)
+            fetched = std::move(m_fetched);
         m_fetched.clear();
+        Clock::time_point deadline = m_fetchDeadline;
+        // The items are made without the lock, which the serving thread takes between events,
+        // and within the paste's time like the fetch.
+        lock.unlock();
+        items = ItemsFromTargets(std::move(fetched), deadline);
         return true;
     }
 
@@ -236,6 +243,9 @@ void X11Clipboard::Run()
             m_fetching = true;
             std::vector<ClipTarget> fetched = Fetch();
             m_fetching = false;
+            // Data that came after the paste gave up on them would only be held until the next.
+            if (Clock::now() >= m_fetchUntil)
+                fetched.clear();
             std::lock_guard lock(m_mutex);
             m_fetched = std::move(fetched);
             m_fetchDone = asked;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 using namespace platform;
@@ -83,6 +86,59 @@ TEST(ClipTargets, ItemsAreMadeOfWhatCame)
     // A kind offered with no data gives nothing.
     EXPECT_TRUE(ItemsFromTargets({ { "UTF8_STRING", {} } }).empty());
     EXPECT_TRUE(ItemsFromTargets({}).empty());
+}
+
+// A URI list of the given number of one-character lines.
+std::vector<uint8_t> ShortLines(size_t lines)
+{
+    std::vector<uint8_t> list;
+    list.reserve(lines * 2);
+    for (size_t i = 0; i < lines; ++i)
+        list.insert(list.end(), { 'a', '\n' });
+    return list;
+}
+
+TEST(ClipTargets, AUriListMakesAtMostTheItemLimitAndTheCutIsLogged)
+{
+    // Sixteen million one-character lines are 32 MiB: one item each took gigabytes.
+    struct Case {
+        size_t lines;
+        size_t most;
+        size_t items;
+        bool cut;
+    } cases[] = {
+        { 3, 3, 3, false },
+        { 4, 3, 3, true },
+        { PASTE_ITEM_LIMIT, PASTE_ITEM_LIMIT, PASTE_ITEM_LIMIT, false },
+        { PASTE_ITEM_LIMIT + 1, PASTE_ITEM_LIMIT, PASTE_ITEM_LIMIT, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, at most " + std::to_string(c.most));
+        testing::internal::CaptureStderr();
+        std::vector<PasteItem> items = ItemsFromTargets(
+            { { "text/uri-list", ShortLines(c.lines) }, { "UTF8_STRING", Bytes("t") } },
+            std::chrono::steady_clock::time_point::max(), c.most);
+        std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(items.size(), c.items);
+        EXPECT_EQ(Described({ items.back() }), "public.url=a;");
+        // The text still joins the first item.
+        EXPECT_EQ(items[0].size(), 2u);
+        std::string said = "holds more than " + std::to_string(c.most) + " URIs; the paste keeps the first "
+            + std::to_string(c.most) + "\n";
+        EXPECT_EQ(log, c.cut ? "Clipboard: the pasted URI list " + said : "");
+    }
+}
+
+TEST(ClipTargets, NoItemIsMadeOnceThePastesTimeIsUp)
+{
+    auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    for (const char* kind : { "text/uri-list", "UTF8_STRING" }) {
+        SCOPED_TRACE(kind);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ItemsFromTargets({ { kind, ShortLines(10) } }, past).empty());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Clipboard: the paste's time ran out while its items were made; nothing is pasted\n");
+    }
 }
 
 TEST(ClipTargets, FetchedDataAreMovedIntoTheItemsNotCopied)

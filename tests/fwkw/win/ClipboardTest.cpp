@@ -149,6 +149,19 @@ TEST_F(ClipboardTest, DroppedStringsAndFormats)
     EXPECT_EQ(GPSend(GP_WINMGR, WINMGR_GET_CLIP_FORMAT, MsgParam(9)), 0);
 }
 
+TEST_F(ClipboardTest, TheLastItemThatGivesAStringIsTheOneRead)
+{
+    // Items after it without the format, or with it empty, give none.
+    platform::Pasteboard drop;
+    for (std::string url : { "https://a/", "https://b/", "" })
+        drop.AddItem({ { platform::FLAVOUR_URL, std::vector<uint8_t>(url.begin(), url.end()) } });
+    drop.AddItem({ { platform::FLAVOUR_UTF8_TEXT, { 't' } } });
+    MSGS_WinMgrDropGet get { &drop, CLIPFMT_URL8 };
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &get)), L"https://b/");
+    get.format = CLIPFMT_TEXT8;
+    EXPECT_EQ(Take(GPSend(GP_WINMGR, WINMGR_GET_DROP_STR, &get)), L"t");
+}
+
 TEST_F(ClipboardTest, ThePageImageAndTitleOfDroppedHtmlComeFromItsHtmlFlavour)
 {
     const std::string html = "SourceURL:http://example.com/gallery\r\n"
