@@ -31,14 +31,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(WriteFileBytes(dir.file("data"), "data"));
-        ASSERT_TRUE(WriteFileBytes(dir.file("setup.rsc"), "XPID 0\nEND\n"));
+        // The demo's banner and texts: mkpack refuses a package the installer would not show.
+        for (const char* name : { "banner.png", "SETUP.RSC" })
+            ASSERT_TRUE(WriteFileBytes(
+                dir.file(name), ReadFileBytes(std::string(FWK_SETUP_DEMO) + "/" + name)));
     }
 
     TempDir dir;
 };
 
 // Lines 1 to 5; the items under test begin at line 6.
-const char* kHead = "- - s setup.png data\n- - s EULA.TXT data\n- - s SETUP.RSC setup.rsc\n"
+const char* kHead = "- - s setup.png banner.png\n- - s EULA.TXT data\n- - s SETUP.RSC SETUP.RSC\n"
                     "M 0 - \"%InstallTo/Demo\"\nF 0 s first.txt data\n";
 
 std::string Cjk(int characters)

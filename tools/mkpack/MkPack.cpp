@@ -86,10 +86,9 @@ int Fail(const std::string& message)
     return 1;
 }
 
-// Adds an item whose content is the file at path, with the file's modification time.
-bool AddSource(packw::Writer& writer, packw::Item& item, const fs::path& path, std::string& error)
+// Opens an item's source; a source that is OUT itself is refused.
+bool OpenSource(toolio::InputFile& file, const fs::path& path, std::string& error)
 {
-    toolio::InputFile file;
     if (!file.Open(path.string(), error))
         return false;
     if (g_output && g_output->id == FileId { file.Device(), file.Inode() }) {
@@ -97,6 +96,15 @@ bool AddSource(packw::Writer& writer, packw::Item& item, const fs::path& path, s
             + ", which the pack would replace";
         return false;
     }
+    return true;
+}
+
+// Adds an item whose content is the file at path, with the file's modification time.
+bool AddSource(packw::Writer& writer, packw::Item& item, const fs::path& path, std::string& error)
+{
+    toolio::InputFile file;
+    if (!OpenSource(file, path, error))
+        return false;
     item.fileTime = packw::TicksFromUnix(file.MTimeSeconds(), file.MTimeNanoseconds());
     return writer.AddFile(item, file, error);
 }
@@ -297,7 +305,9 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
         const bool text = added && checked && PackageTexts::ReadsItem(item.name);
         if (added && text && entry.mode != mkpack::Mode::None) {
             // Read whole, so that the bytes checked are the bytes packed.
-            added = mkpack::ReadTextItem(base / entry.source, item, error) && writer.Add(item, error);
+            toolio::InputFile file;
+            added = OpenSource(file, base / entry.source, error) && mkpack::ReadTextItem(file, item, error)
+                && writer.Add(item, error);
         } else if (added) {
             added = entry.mode == mkpack::Mode::None ? writer.Add(item, error)
                                                      : AddSource(writer, item, base / entry.source, error);

@@ -40,11 +40,8 @@ PackageTexts::Report CheckPackedTexts(const std::string& pack)
     return report;
 }
 
-bool ReadTextItem(const std::filesystem::path& path, packw::Item& item, std::string& error)
+bool ReadTextItem(toolio::InputFile& file, packw::Item& item, std::string& error)
 {
-    toolio::InputFile file;
-    if (!file.Open(path.string(), error))
-        return false;
     if (!IsResourceScript(item.name)) {
         std::string why = PackageTexts::BannerSizeFault(file.Size());
         if (!why.empty()) {

@@ -5,9 +5,9 @@
 // installer reads them.
 
 #include "setup/app/PackageTexts.h"
+#include "tools/common/InputFile.h"
 #include "tools/packwriter/PackWriter.h"
 
-#include <filesystem>
 #include <string>
 
 namespace mkpack {
@@ -16,9 +16,9 @@ namespace mkpack {
 // the package holds them. The check's report; report.ordinal counts the items of this pack.
 PackageTexts::Report CheckPackedTexts(const std::string& pack);
 
-// Reads the whole file at path into item.data, with the file's modification time, for an item
-// the check reads (so that the bytes checked are the bytes packed). A banner too large for the
-// installer is refused before it is read. False with a reason in error.
-bool ReadTextItem(const std::filesystem::path& path, packw::Item& item, std::string& error);
+// Reads the whole of an opened file into item.data, with the file's modification time, for an
+// item the check reads (so that the bytes checked are the bytes packed). A banner too large for
+// the installer is refused before it is read. False with a reason in error.
+bool ReadTextItem(toolio::InputFile& file, packw::Item& item, std::string& error);
 
 } // namespace mkpack
