@@ -16,6 +16,9 @@
 namespace {
 
 constexpr uint32_t KEY_COLLAPSE = 0xF108;
+// The multi-line edit prints its text in this face, this many lines a page.
+constexpr const wchar_t* PRINT_FACE = L"Arial";
+constexpr uint32_t PRINT_LINES = 60;
 
 } // namespace
 
@@ -148,7 +151,7 @@ MRESULT CMLText::EditingKey(uint32_t key)
     case KEY_PRINT:
         // Command+P prints the text once, here; layout never prints.
         if (IsEdit()) {
-            MSGS_PrStrPrint print { m_text, nullptr, 0 };
+            MSGS_PrStrPrint print { m_text, PRINT_FACE, PRINT_LINES };
             GPSend(GP_PRINT_MGR, PR_STR_PRINT, &print);
             return 1;
         }

@@ -39,6 +39,9 @@ private:
     MRESULT OnDoSwitchDoc(void* param);
     MRESULT OnRestoreDoc();
     MRESULT OnCloseDoc(void* param);
+    // Switch and restore: closes old (when there is one), the document that loaded, current
+    // already, replaces, and keeps loaded current.
+    void CloseReplaced(IMObject* old, IMObject* loaded);
     MRESULT OnDocClosed(void* param);
     MRESULT OnInitLoad(void* param);
     MRESULT OnExit(void* param);

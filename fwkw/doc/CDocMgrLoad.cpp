@@ -211,8 +211,7 @@ MRESULT CDocMgr::OnDoSwitchDoc(void* param)
     if (!doc)
         return 0;
     Msg(DOCMGR_SET_CUR_DOC, doc);
-    if (old)
-        Msg(DOCMGR_CLOSE_DOC, old);
+    CloseReplaced(old, doc);
     NewUndoMark();
     return reinterpret_cast<MRESULT>(doc);
 }
@@ -256,9 +255,28 @@ MRESULT CDocMgr::OnRestoreDoc()
         return 0;
     Msg(DOCMGR_SET_CUR_DOC, loaded);
     loaded->Msg(DOC_SET_PATH, const_cast<wchar_t*>(path.c_str()));
-    Msg(DOCMGR_CLOSE_DOC, doc);
+    CloseReplaced(doc, loaded);
     NewUndoMark();
     return 0;
+}
+
+void CDocMgr::CloseReplaced(IMObject* old, IMObject* loaded)
+{
+    Ref<IMObject> keep = Ref<IMObject>::Retain(loaded);
+    if (!old)
+        return;
+    Msg(DOCMGR_CLOSE_DOC, old);
+    // The old document's window, as it goes, leaves no document current, and the manager then
+    // picks the first open one, which may be any other document: the one just loaded in its
+    // place is the one the user works on, so it is made current again (unless it went meanwhile).
+    if (GPObj(GP_CUR_DOC) == loaded)
+        return;
+    for (auto& open : DocumentsSnapshot()) {
+        if (open.get() == loaded) {
+            Msg(DOCMGR_SET_CUR_DOC, loaded);
+            break;
+        }
+    }
 }
 
 MRESULT CDocMgr::OnCloseDoc(void* param)

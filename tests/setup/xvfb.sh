@@ -14,6 +14,7 @@
 # Usage: xvfb.sh SETUP SOURCE_ROOT
 set -euo pipefail
 . "$(dirname "$0")/../support/need-tools.sh"
+. "$(dirname "$0")/../support/waits.sh"
 need_tools Xvfb xdotool xprop import identify convert
 setup=$1
 src=$2
@@ -26,8 +27,8 @@ export ASAN_OPTIONS=detect_leaks=0
 
 log=
 fail() { echo "FAILED: $*"; [ -z "$log" ] || cat "$log"; exit 1; }
-# Runs one walk of scripts/demo in its own X server, home and program folder; its status in
-# status, the installer's log in log.
+# Runs one walk of scripts/demo in its own X server, home and program folder, its waits ended
+# after 130 s; its status in status, the installer's log in log.
 walk() {
   local name=$1 package=$2 mode=$3
   shift 3
@@ -36,7 +37,7 @@ walk() {
   cp "$package" "$dir/$name/app/setup.dat"
   log=$dir/$name/out/setup.log
   status=0
-  HOME=$dir/$name/home "$src/scripts/with-xvfb" 1024x768x24 "$src/scripts/demo" "$mode" "$dir/$name/app" \
+  HOME=$dir/$name/home in_xvfb 130 1024x768x24 "$src/scripts/demo" "$mode" "$dir/$name/app" \
     "$dir/$name/out" "$@" || status=$?
 }
 shots() {

@@ -115,6 +115,25 @@ TEST_F(DocProbe, RestoreLoadsThePriorVersionUnderTheDocumentsName)
     EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 2 " + a });
 }
 
+TEST_F(DocProbe, RevertAndSwitchLeaveTheDocumentTheyLoadCurrentAndItTakesTheEdits)
+{
+    WriteFileBytes(dir.file("c.txt"), "three\n");
+    std::string a = dir.file("a.txt"), b = dir.file("b.txt"), c = dir.file("c.txt");
+    // A and B loaded, B current; B saved once, so that revert has a prior version to load.
+    std::string start = "load " + a + "\nload " + b + "\nedit saved\nsave\n";
+    std::string out = Run(start + "restore\ncur\nedit after revert\nsave\n");
+    EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 3 " + b }) << out;
+    EXPECT_EQ(ReadFileBytes(b), "two\nafter revert\n");
+    EXPECT_EQ(ReadFileBytes(a), "one\n");
+
+    WriteFileBytes(b, "two\n");
+    out = Run("load " + a + "\nload " + b + "\ndoswitch " + c + "\ncur\nedit after switch\nsave\n");
+    EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 3 " + c }) << out;
+    EXPECT_EQ(ReadFileBytes(c), "three\nafter switch\n");
+    EXPECT_EQ(ReadFileBytes(a), "one\n");
+    EXPECT_EQ(ReadFileBytes(b), "two\n");
+}
+
 TEST_F(DocProbe, LoadDocLinesGoOutAtExitAndComeBackAtStart)
 {
     std::string a = dir.file("a.txt");

@@ -13,6 +13,7 @@ for tool in Xvfb xclip python3; do
 done
 probe=$(realpath "$1") gfxprobe=$(realpath "$2") readimg=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/waits.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
@@ -23,19 +24,30 @@ python3 "$here/noise-png.py" 1280 1024 "$dir/big.png"
 
 cat > "$dir/inside.sh" <<'INSIDE'
 set -uo pipefail
+. "$FWK_WAITS"
 probe=$1 dir=$2
 cd "$dir"
 coproc PROBE { HOME=$dir FWK_BACKEND=sdl "$probe" clip 2> "$dir/log"; }
 pid=$PROBE_PID in=${PROBE[1]} out=${PROBE[0]}
+trap 'kill "$pid" 2> /dev/null || true' EXIT
 # Sends one line to the probe and writes its answer to the transcript.
 ask() {
-  local answer=
+  local answer= limit
+  limit=$(time_left 30)
   echo "$1" >&"$in"
-  read -r -t 60 answer <&"$out" || answer="(no answer)"
+  read -r -t "$limit" answer <&"$out" || { answer="(no answer)"; gave_up "$limit" "ctlprobe's answer to $1"; }
   echo "$1 -> $answer" >> transcript
 }
-paste() { timeout 60 xclip -selection clipboard -o "$@"; }
-copy() { timeout 60 xclip -selection clipboard -i "$@"; sleep 0.2; }
+# xclip, given as long as the deadline allows.
+xclip_for() {
+  local limit status=0
+  limit=$(time_left 30)
+  timeout "$limit" xclip -selection clipboard "$@" || status=$?
+  [ "$status" != 124 ] || gave_up "$limit" "xclip $*"
+  return "$status"
+}
+paste() { xclip_for -o "$@"; }
+copy() { xclip_for -i "$@"; sleep 0.2; }
 
 ask "put-image small.png"
 paste -t TARGETS > targets.txt
@@ -60,11 +72,13 @@ ask "get-image big-in.png"
 # The last xclip gives the clipboard back and ends.
 ask "put-text done"
 echo quit >&"$in"
-wait "$pid"
-echo "exit $?" >> transcript
+wait_for 20 "ctlprobe to end after quit" ended "$pid" || kill "$pid"
+result=0
+wait "$pid" || result=$?
+echo "exit $result" >> transcript
 INSIDE
-"$here/../../scripts/with-xvfb" 640x480x24 bash "$dir/inside.sh" "$probe" "$dir" || true
-cat "$dir/transcript"
+in_xvfb 120 640x480x24 bash "$dir/inside.sh" "$probe" "$dir" || true
+cat "$dir/transcript" 2> /dev/null || true
 
 fail() { echo "FAILED: $*"; cat "$dir/log"; exit 1; }
 answer() { grep -F -- "$1 -> " "$dir/transcript" | head -1 | sed 's/^.* -> //'; }

@@ -7,6 +7,7 @@
 # Usage: xvfb.sh DOCPROBE
 set -euo pipefail
 . "$(dirname "$0")/../../support/need-tools.sh"
+. "$(dirname "$0")/../../support/waits.sh"
 need_tools Xvfb xdotool zenity
 probe=$1
 dir=$(mktemp -d)
@@ -21,42 +22,47 @@ CMDS
 
 cat > "$dir/inside.sh" <<'INSIDE'
 set -euo pipefail
+. "$FWK_WAITS"
 probe=$1 dir=$2
 HOME=$dir FWK_BACKEND=sdl "$probe" --commands="$dir/cmds.txt" > "$dir/out" 2>&1 &
 pid=$!
+trap 'kill "$pid" 2> /dev/null || true' EXIT
+wid=
+chooser_shown() {
+  wid=$(timeout 10 xdotool search --name '^Save As$' 2> /dev/null | head -1)
+  [ -n "$wid" ]
+}
+# xdotool search answers 1 when it finds no such window.
+chooser_gone() {
+  local found=0
+  timeout 10 xdotool search --name '^Save As$' > /dev/null 2>&1 || found=$?
+  [ "$found" = 1 ]
+}
 # The chooser's window, focused and ready for keys (X may give the next chooser the same id).
 chooser() {
-  local wid
-  wid=$(xdotool search --sync --name '^Save As$' | head -1)
+  wait_for 25 "zenity's Save As window" chooser_shown
   sleep 1
-  xdotool windowfocus --sync "$wid"
-}
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --name '^Save As$' > /dev/null 2>&1 || return 0
-    sleep 0.1
-  done
+  timeout 10 xdotool windowfocus --sync "$wid"
 }
 chooser
 xdotool key ctrl+a
 xdotool type --delay 40 "Grüße.txt"
 sleep 0.3
 xdotool key Return
-gone
+wait_for 15 "the first Save As window to close after Return" chooser_gone
 chooser
 xdotool key Escape
-for _ in $(seq 200); do
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+wait_for 25 "docprobe to end after Escape closed the second chooser" ended "$pid"
 wait "$pid" || true
 # Without zenity: a log line and the cancel notice.
 printf 'dialog 2\nsleep 200\n' > "$dir/cmds2.txt"
-HOME=$dir FWK_BACKEND=sdl FWK_ZENITY=/nonexistent/zenity "$probe" --commands="$dir/cmds2.txt" > "$dir/out2" 2>&1 || true
+HOME=$dir FWK_BACKEND=sdl FWK_ZENITY=/nonexistent/zenity timeout 25 "$probe" --commands="$dir/cmds2.txt" \
+  > "$dir/out2" 2>&1 || true
 INSIDE
-timeout 100 "$(dirname "$0")/../../../scripts/with-xvfb" 1024x768x24 bash "$dir/inside.sh" "$probe" "$dir"
+status=0
+in_xvfb 120 1024x768x24 bash "$dir/inside.sh" "$probe" "$dir" || status=$?
 cat "$dir/out"
+[ "$status" = 0 ] || { echo "FAILED: the run in the X server ended with status $status"; exit 1; }
 grep -qxF "owner 0x4365 2 $dir/Grüße.txt" "$dir/out" || { echo "FAILED: the typed name did not arrive"; exit 1; }
 grep -qxF "owner 0x4366 2" "$dir/out" || { echo "FAILED: Escape did not cancel"; exit 1; }
 cat "$dir/out2"

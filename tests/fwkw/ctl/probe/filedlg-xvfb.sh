@@ -7,6 +7,7 @@
 # Usage: filedlg-xvfb.sh CTLPROBE [SHOT.png]
 set -euo pipefail
 . "$(dirname "$0")/../../../support/need-tools.sh"
+. "$(dirname "$0")/../../../support/waits.sh"
 need_tools Xvfb xdotool import
 probe=$1
 shot=${2:-}
@@ -17,36 +18,36 @@ touch "$dir/files/a.txt" "$dir/files/b.png" "$dir/files/README"
 
 cat > "$dir/inside.sh" <<'INSIDE'
 set -euo pipefail
+. "$FWK_WAITS"
 probe=$1 dir=$2
 cd "$dir"
 HOME=$dir/home FWK_BACKEND=sdl "$probe" filedlg 2 "$dir/files/" "0-Text" "*.txt" > "$dir/out" 2>&1 &
 pid=$!
+trap 'kill "$pid" 2> /dev/null || true' EXIT
 win=
-for _ in $(seq 300); do
-  win=$(xdotool search --onlyvisible --class '^ctlprobe$' 2> /dev/null | head -1) && [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no dialog window" >> "$dir/out"; kill "$pid"; exit 1; }
+dialog_shown() {
+  win=$(timeout 10 xdotool search --onlyvisible --class '^ctlprobe$' 2> /dev/null | head -1)
+  [ -n "$win" ]
+}
+wait_for 30 "the file dialog's window" dialog_shown
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-import -window root -depth 8 "png24:$dir/shot.png"
+eval "$(timeout 10 xdotool getwindowgeometry --shell "$win")"
+timeout 10 import -window root -depth 8 "png24:$dir/shot.png"
 # The name field lies at 250,322 in the dialog's content.
 xdotool mousemove $((X + 250)) $((Y + 322)) click 1
 sleep 0.3
 xdotool type --delay 50 "notes"
 xdotool key Return
-for _ in $(seq 300); do
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+wait_for 20 "ctlprobe to end after Return in the dialog" ended "$pid"
 wait "$pid" || true
 INSIDE
-"$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" || true
+status=0
+in_xvfb 80 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" || status=$?
 grep -av "^Loading" "$dir/out" || true
-[ -n "$shot" ] && cp "$dir/shot.png" "$shot"
+[ -z "$shot" ] || cp "$dir/shot.png" "$shot"
 
 fail() { echo "FAILED: $*"; exit 1; }
+[ "$status" = 0 ] || fail "the run in the X server ended with status $status"
 grep -qx "DLG_FILE_NAME 2 $dir/files/notes.txt" "$dir/out" || fail "no file name from the dialog"
 grep -qx "cwd $dir" "$dir/out" || fail "the current folder was not restored"
 echo "file dialog under Xvfb: all checks passed"

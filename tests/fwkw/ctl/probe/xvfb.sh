@@ -7,6 +7,7 @@
 # Usage: xvfb.sh PROBE READIMG
 set -euo pipefail
 . "$(dirname "$0")/../../../support/need-tools.sh"
+. "$(dirname "$0")/../../../support/waits.sh"
 need_tools Xvfb xdotool import python3
 probe=$1
 readimg=$2
@@ -15,31 +16,30 @@ trap 'rm -rf "$dir"' EXIT
 
 cat > "$dir/inside.sh" <<'INSIDE'
 set -euo pipefail
+. "$FWK_WAITS"
 probe=$1 dir=$2 readimg=$3
-# Starts the probe with HOME=$1 and its output in $2, and waits until the thumb shows (a
-# screenshot in $3): the content lies at 200,150, the thumb's centre at 201,23 of it, and its
-# frame differs from the slot colour right of it.
+pid=
+trap '[ -z "$pid" ] || kill "$pid" 2> /dev/null || true' EXIT
+mapped() { timeout 10 xdotool search --name '^sliderprobe$' > /dev/null 2>&1; }
+# The thumb shows in a screenshot kept as $1: the content lies at 200,150, the thumb's centre at
+# 201,23 of it, and its frame differs from the slot colour right of it.
+thumb_shown() {
+  local row
+  timeout 10 import -window root -depth 8 "png24:$1" || return 1
+  row=$(python3 "$readimg" png "$1" | sed -n "$((150 + 23 + 2))p")
+  [ "$(echo "$row" | cut -d' ' -f$((200 + 201 + 1)))" != "$(echo "$row" | cut -d' ' -f$((200 + 110 + 1)))" ]
+}
+# Starts the probe with HOME=$1 and its output in $2, and waits until the thumb shows (the
+# screenshot in $3).
 start() {
   HOME=$1 FWK_BACKEND=sdl "$probe" > "$2" 2>&1 &
   pid=$!
-  for _ in $(seq 300); do
-    xdotool search --name '^sliderprobe$' > /dev/null 2>&1 && break
-    sleep 0.1
-  done
-  for _ in $(seq 40); do
-    import -window root -depth 8 "png24:$3"
-    row=$(python3 "$readimg" png "$3" | sed -n "$((150 + 23 + 2))p")
-    [ "$(echo "$row" | cut -d' ' -f$((200 + 201 + 1)))" != "$(echo "$row" | cut -d' ' -f$((200 + 110 + 1)))" ] && break
-    sleep 0.25
-  done
+  wait_for 30 "the sliderprobe window" mapped
+  wait_for 30 "the slider's thumb on the screen at 401,173" thumb_shown "$3"
 }
 # Waits for the probe to quit after the release.
 finish() {
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+  wait_for 20 "sliderprobe to end after the release" ended "$pid"
   wait "$pid" || true
 }
 start "$dir" "$dir/out" "$dir/before.png"
@@ -49,7 +49,7 @@ for x in 380 350 320 310; do
   xdotool mousemove $x 173
 done
 sleep 0.3
-import -window root -depth 8 "png24:$dir/during.png"
+timeout 10 import -window root -depth 8 "png24:$dir/during.png"
 xdotool mouseup 1
 finish
 # Again in a window with the framework's own frame (UNTITLEDDOCWINS), dragged quickly past its
@@ -67,10 +67,12 @@ sleep 0.3
 xdotool mouseup 1
 finish
 INSIDE
-"$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
+status=0
+in_xvfb 150 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" "$readimg" || status=$?
 cat "$dir/out"
 
 fail() { echo "FAILED: $*"; exit 1; }
+[ "$status" = 0 ] || { cat "$dir/out2" 2> /dev/null || true; fail "the run in the X server ended with status $status"; }
 grep -qx "track 0" "$dir/out" || fail "the press on the thumb was not seen"
 grep -qx "released 51" "$dir/out" || fail "the drag did not end at 51"
 grep -qx "ended 0" "$dir/out" || fail "the program did not end cleanly"

@@ -10,6 +10,7 @@
 # Usage: drag-xvfb.sh PROBE XDNDSOURCE
 set -euo pipefail
 . "$(dirname "$0")/../../../support/need-tools.sh"
+. "$(dirname "$0")/../../../support/waits.sh"
 need_tools Xvfb xdotool import convert
 probe=$1
 source=$2
@@ -18,32 +19,24 @@ trap 'rm -rf "$dir"' EXIT
 
 cat > "$dir/inside.sh" <<'INSIDE'
 set -euo pipefail
+. "$FWK_WAITS"
 probe=$1 source=$2 dir=$3
 HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
 pid=$!
+spid=
+trap 'kill "$pid" $spid 2> /dev/null || true' EXIT
 # The colour of screen pixel X,Y in SHOT.
 pixel() { convert "$dir/$1" -format "%[hex:p{$2,$3}]" info:; }
-# Waits (up to 20 s: a loaded machine is slow) until the screenshot's pixel X,Y is (or, with
-# "not", is no longer) COLOUR; the last screenshot stays as SHOT.
-wait_pixel() {
+# The screenshot's pixel X,Y is (or, with "not", is no longer) COLOUR; the screenshot stays as
+# SHOT.
+shot_pixel() {
   local shot=$1 x=$2 y=$3 how=$4 colour=$5 got
-  for _ in $(seq 80); do
-    import -window root -depth 8 "png24:$dir/$shot"
-    got=$(pixel "$shot" "$x" "$y")
-    if [ "$how" = is ] && [ "$got" = "$colour" ]; then return 0; fi
-    if [ "$how" = not ] && [ "$got" != "$colour" ]; then return 0; fi
-    sleep 0.25
-  done
-  echo "timed out waiting for $shot at $x,$y ($how $colour, got $got)" >> "$dir/out"
+  timeout 10 import -window root -depth 8 "png24:$dir/$shot" || return 1
+  got=$(pixel "$shot" "$x" "$y")
+  if [ "$how" = is ]; then [ "$got" = "$colour" ]; else [ "$got" != "$colour" ]; fi
 }
-# Waits (up to 20 s) for a line of the program's output.
-wait_line() {
-  for _ in $(seq 200); do
-    grep -qx "$1" "$dir/out" && return 0
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1" >> "$dir/out"
-}
+wait_pixel() { wait_for 20 "the screen's pixel $2,$3 ($4 $5, in $1)" shot_pixel "$@"; }
+wait_line() { wait_for 20 "the line \"$1\" from dragprobe" has_line "$1" "$dir/out"; }
 # Window A's content is at 100,100 and B's at 400,100, 200x150 each.
 wait_pixel before.png 101 101 is 336699
 wait_pixel before.png 401 101 is 996633
@@ -63,6 +56,7 @@ wait_line "title Sunset at sea"
 wait_line "text dragged words"
 wait_pixel dropped.png 401 101 is 996633
 exec 3>&-
+wait_for 20 "xdndsource to end after its drop" ended "$spid"
 wait "$spid" || true
 mkfifo "$dir/commands2"
 "$source" files < "$dir/commands2" > "$dir/source2" 2>&1 &
@@ -73,17 +67,19 @@ echo "move 470 180" >&3
 echo "drop" >&3
 wait_line "items 3"
 exec 3>&-
+wait_for 20 "xdndsource to end after its drop" ended "$spid"
 wait "$spid" || true
 kill "$pid" 2> /dev/null || true
 wait "$pid" || true
 INSIDE
-"$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$source" "$dir"
+status=0
+in_xvfb 100 800x600x24 bash "$dir/inside.sh" "$probe" "$source" "$dir" || status=$?
 grep -v '^Loading' "$dir/out" || true
 cat "$dir/source" "$dir/source2" 2> /dev/null || true
 if [ -n "${DRAG_SHOTS:-}" ]; then cp "$dir"/*.png "$DRAG_SHOTS"/; fi
 
 fail() { echo "FAILED: $*"; exit 1; }
-! grep -q "timed out" "$dir/out" || fail "$(grep 'timed out' "$dir/out" | head -1)"
+[ "$status" = 0 ] || fail "the run in the X server ended with status $status"
 [ "$(grep '^current document' "$dir/out" | head -2 | tr '\n' '|')" \
   = "current document A, drag document A|current document B, drag document B|" ] || fail "documents of the drag"
 grep -q "^finished 1$" "$dir/source" || fail "the drop was not taken"

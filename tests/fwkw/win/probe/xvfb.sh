@@ -5,6 +5,7 @@
 # Usage: xvfb.sh PROBE READIMG
 set -euo pipefail
 . "$(dirname "$0")/../../../support/need-tools.sh"
+. "$(dirname "$0")/../../../support/waits.sh"
 need_tools Xvfb xdotool import python3
 probe=$1
 readimg=$2
@@ -13,31 +14,29 @@ trap 'rm -rf "$dir"' EXIT
 
 cat > "$dir/inside.sh" <<'INSIDE'
 set -euo pipefail
+. "$FWK_WAITS"
 probe=$1 dir=$2 readimg=$3
 HOME=$dir FWK_BACKEND=sdl "$probe" > "$dir/out" 2>&1 &
 pid=$!
-for _ in $(seq 300); do
-  xdotool search --name '^winprobe$' > /dev/null 2>&1 && break
-  sleep 0.1
-done
+trap 'kill "$pid" 2> /dev/null || true' EXIT
+mapped() { timeout 10 xdotool search --name '^winprobe$' > /dev/null 2>&1; }
 # The first draws take their time on a slow machine: shoot until the button shows.
-for _ in $(seq 40); do
-  import -window root -depth 8 "png24:$dir/shot.png"
-  python3 "$readimg" png "$dir/shot.png" | sed -n 182p | cut -d' ' -f231 | grep -q FFFF0000 && break
-  sleep 0.25
-done
+button_shown() {
+  timeout 10 import -window root -depth 8 "png24:$dir/shot.png" \
+    && python3 "$readimg" png "$dir/shot.png" | sed -n 182p | cut -d' ' -f231 | grep -q FFFF0000
+}
+wait_for 30 "the winprobe window" mapped
+wait_for 30 "the red button on the screen at 230,180" button_shown
 xdotool mousemove 230 180 click 1
-for _ in $(seq 300); do
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2> /dev/null; then kill "$pid"; fi
+wait_for 20 "winprobe to end after the click on its button" ended "$pid"
 wait "$pid" || true
 INSIDE
-"$(dirname "$0")/../../../../scripts/with-xvfb" 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" "$readimg"
+status=0
+in_xvfb 90 800x600x24 bash "$dir/inside.sh" "$probe" "$dir" "$readimg" || status=$?
 cat "$dir/out"
 
 fail() { echo "FAILED: $*"; exit 1; }
+[ "$status" = 0 ] || fail "the run in the X server ended with status $status"
 grep -q "clicked 801 at 30,30" "$dir/out" || fail "the xdotool click did not reach the button"
 grep -qx "ended 0" "$dir/out" || fail "the program did not end cleanly"
 python3 "$readimg" png "$dir/shot.png" > "$dir/pixels"
