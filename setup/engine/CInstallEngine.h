@@ -32,7 +32,8 @@
 // item with a full name makes or enters is an install root, and a link at or below a root (a
 // planted folder or file link) ends the run before anything is written there; links above a
 // root (a home folder that is a link) are the user's and are followed. Modes: files get 0755 (G, J,
-// and F files without a type) or what a new file gets, always less the process's umask; setuid,
+// and F files without a type) or, for F files with a type, the mode of the file they replace (what
+// a new file gets when there is none), always less the process's umask; setuid,
 // setgid and sticky bits are never set, and a replaced file's are not carried over. Files installed
 // before the failure stay. Relative names are taken from the run's own current folder (set by C and
 // M), so the worker never changes the process's current folder; a relative name before any M or C
