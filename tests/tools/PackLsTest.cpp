@@ -7,12 +7,13 @@
 #include "tools/packwriter/PackWriter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,25 +22,34 @@ namespace {
 struct Listing {
     int status = -1;
     std::string out, err;
-    long peakKiB = 0;  // the program's peak resident set
+    long peakKiB = 0;  // the program's peak resident set, when measured
 };
 
-Listing PackLs(const TempDir& dir, const std::string& pack)
+// packls on the pack. With measure, it runs under /usr/bin/time, which reaps it itself: the
+// rusage of a child spawned from this process would also count this process's own pages, which
+// a spawned child shares until it runs the program.
+Listing PackLs(const TempDir& dir, const std::string& pack, bool measure = false)
 {
-    const std::string outFile = dir.file(".out"), errFile = dir.file(".err");
+    const std::string outFile = dir.file(".out"), errFile = dir.file(".err"), peakFile = dir.file(".peak");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = { const_cast<char*>(FWK_PACKLS), const_cast<char*>(pack.c_str()), nullptr };
+    std::vector<std::string> args { FWK_PACKLS, pack };
+    if (measure)
+        args.insert(args.begin(), { "/usr/bin/time", "-f", "%M", "-o", peakFile });
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
     Listing r;
     pid_t pid = 0;
     int status = 0;
-    struct rusage use {};
-    if (posix_spawn(&pid, FWK_PACKLS, &actions, nullptr, argv, environ) == 0
-        && wait4(pid, &status, 0, &use) == pid && WIFEXITED(status)) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0
+        && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
         r.status = WEXITSTATUS(status);
-        r.peakKiB = use.ru_maxrss;
+        if (measure)
+            r.peakKiB = std::atol(ReadFileBytes(peakFile).c_str());
     }
     posix_spawn_file_actions_destroy(&actions);
     r.out = ReadFileBytes(outFile);
@@ -179,7 +189,7 @@ TEST(PackLs, ALargePackListsInLittleMemory)
         ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
         std::fclose(f);
     }
-    Listing r = PackLs(dir, path);
+    Listing r = PackLs(dir, path, true);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "F - 1 1 first.txt\n- - " + std::to_string(big) + " " + std::to_string(big)
             + " large.bin\n- - 2 2 last.txt\n");
