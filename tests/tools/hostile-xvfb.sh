@@ -175,8 +175,7 @@ page installing
 attack every Setup > setup.hostile
 grep -qx "Setup page: finished" setup.log && echo "setup: finished before the attacks" >> transcript
 start=$(ms)
-page finished
-echo "setup: finished $(($(ms) - start)) ms after the attacks" >> transcript
+page finished && echo "setup: finished $(($(ms) - start)) ms after the attacks" >> transcript
 xdotool mousemove 200 200 key Escape 2> /dev/null
 ended "$pid" setup "$(ms)"
 INSIDE
