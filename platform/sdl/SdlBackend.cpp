@@ -198,6 +198,13 @@ public:
             std::fprintf(stderr, "SDL: cannot create a window: %s\n", m_sdl->SDL_GetError());
             return 0;
         }
+        if (m_watching) {
+            // Before SDL reads an event for the window: other programs may drag over it.
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (m_sdl->SDL_GetWindowWMInfo(sdl, &info))
+                m_xdnd.Hold(info);
+        }
         WindowId id = m_nextId++;
         m_windows[id].sdl = sdl;
         m_bySdl[m_sdl->SDL_GetWindowID(sdl)] = id;

@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlDisplay.h"
 
+#include "platform/sdl/X11ErrorTrap.h"
+#include "platform/sdl/X11Lib.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,13 @@ SdlDisplay OpenOnThisThread(const SdlLib& lib)
     // (a renderer texture) makes SDL destroy and remake each window, already shown and still
     // untitled, at its first present: a flash on the screen at every start.
     sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // An X server may send SDL an error from the first event on (its answer to a drag source
+    // that went), and Xlib's own handler ends the process: ours comes first (X11ErrorTrap.h).
+    const char* x11 = std::getenv("DISPLAY");
+    if (x11 && *x11) {
+        if (const X11Lib* x = LoadX11())
+            InstallX11ErrorHandler(*x);
+    }
     if (sdl->SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: cannot open the display: %s\n", sdl->SDL_GetError());
         return {};

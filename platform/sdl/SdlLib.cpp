@@ -1,6 +1,6 @@
-// The libraries that the SDL backend loads when it is chosen: SDL2 (SdlLib.h), and libX11 the
-// first time the X server is asked what SDL does not ask it: where the pointer is during a
-// drag, drags from other programs and the clipboard (X11Lib.h).
+// The libraries that the SDL backend loads when it is chosen: SDL2 (SdlLib.h), and libX11 when
+// SDL opens an X display, for its error handlers and what SDL does not ask the server: where
+// the pointer is during a drag, drags from other programs and the clipboard (X11Lib.h).
 
 #include "platform/sdl/SdlLib.h"
 #include "platform/sdl/X11Lib.h"

@@ -3,7 +3,9 @@
 #include "platform/sdl/DraggedHtml.h"
 #include "platform/sdl/X11ErrorTrap.h"
 #include "platform/sdl/X11Lib.h"
+#include "platform/sdl/XdndHold.h"
 
+#include <algorithm>
 #include <utility>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -44,14 +46,27 @@ const XEvent* XdndTracker::Dnd(const SDL_SysWMmsg& msg)
     return Atoms(e.xany.display) ? &e : nullptr;
 }
 
+void XdndTracker::Hold(const SDL_SysWMinfo& window)
+{
+    if (window.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = window.info.x11.display;
+    if (display == m_holding || !Atoms(display))
+        return;
+    HoldXdndMessages(*LoadX11(), display, { m_enter, m_position, m_heldEnter, m_heldPosition });
+    m_holding = display;
+}
+
 void XdndTracker::Watch(const SDL_SysWMmsg& msg)
 {
     const XEvent* e = Dnd(msg);
     if (!e || e->type != ClientMessage)
         return;
     const XClientMessageEvent& m = e->xclient;
-    if (m.message_type == m_enter) {
-        m_offersHtml = OffersHtml(m.display, m);
+    if (m.message_type == m_heldEnter) {
+        OnHeldEnter(m);
+    } else if (m.message_type == m_heldPosition) {
+        OnHeldPosition(m);
     } else if (m.message_type == m_leave) {
         m_offersHtml = false;
     } else if (m.message_type == m_drop && std::exchange(m_offersHtml, false) && m_ours(m.window)) {
@@ -89,39 +104,96 @@ bool XdndTracker::Atoms(Display* display)
     m_typeList = x->XInternAtom(display, "XdndTypeList", False);
     m_selection = x->XInternAtom(display, "XdndSelection", False);
     m_html = x->XInternAtom(display, "text/html", False);
+    // What SDL 2 takes a drop as: it accepts a drag that offers one of these (and no other).
+    m_sdlTypes[0] = x->XInternAtom(display, "text/uri-list", False);
+    m_sdlTypes[1] = x->XInternAtom(display, "text/plain", False);
+    m_status = x->XInternAtom(display, "XdndStatus", False);
+    m_copy = x->XInternAtom(display, "XdndActionCopy", False);
+    // The held messages' names (XdndHold.h), which SDL does not know.
+    m_heldEnter = x->XInternAtom(display, "FWK_XDND_ENTER", False);
+    m_heldPosition = x->XInternAtom(display, "FWK_XDND_POSITION", False);
     // Not SDL's: it reads the drop it asked for from the window's PRIMARY property.
     m_property = x->XInternAtom(display, "FWK_DROP_HTML", False);
     m_display = display;
     return true;
 }
 
-bool XdndTracker::OffersHtml(Display* display, const XClientMessageEvent& enter)
+std::vector<Atom> XdndTracker::Offered(const XClientMessageEvent& enter)
 {
+    std::vector<Atom> types;
     // Up to three types come in the message; more are listed on the source window.
     if (!(enter.data.l[1] & 1)) {
         for (int i = 2; i < 5; ++i) {
-            if (static_cast<Atom>(enter.data.l[i]) == m_html)
-                return true;
+            if (enter.data.l[i] != None)
+                types.push_back(static_cast<Atom>(enter.data.l[i]));
         }
-        return false;
+        return types;
     }
     // The source window is named by the message: it may not exist.
     const X11Lib* x = LoadX11();
-    X11ErrorTrap trap(*x, display);
+    X11ErrorTrap trap(*x, enter.display);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    bool found = false;
-    if (x->XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), m_typeList, 0, TYPE_LIMIT, False,
-            XA_ATOM, &type, &format, &count, &after, &data) == Success && data) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; format == 32 && i < count && !found; ++i)
-            found = atoms[i] == m_html;
+    if (x->XGetWindowProperty(enter.display, static_cast<Window>(enter.data.l[0]), m_typeList, 0, TYPE_LIMIT,
+            False, XA_ATOM, &type, &format, &count, &after, &data) == Success && data && format == 32) {
+        // Format 32 comes as longs.
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        types.assign(atoms, atoms + std::min<unsigned long>(count, TYPE_LIMIT));
     }
     if (data)
         x->XFree(data);
-    return found;
+    return types;
+}
+
+void XdndTracker::OnHeldEnter(const XClientMessageEvent& enter)
+{
+    m_offersHtml = false;
+    if (!m_ours(enter.window))
+        return; // SDL would pass it by: no drop of ours follows
+    std::vector<Atom> offered = Offered(enter);
+    m_offersHtml = std::find(offered.begin(), offered.end(), m_html) != offered.end();
+    // SDL gets the enter back with the types it takes, in the source's order, in the message:
+    // it looks up no other, and reads no list.
+    XEvent checked {};
+    checked.xclient = enter;
+    checked.xclient.message_type = m_enter;
+    checked.xclient.data.l[1] = (enter.data.l[1] >> 24 & 0xFF) << 24; // the protocol version alone
+    std::vector<Atom> given;
+    for (Atom type : offered) {
+        bool taken = std::find(std::begin(m_sdlTypes), std::end(m_sdlTypes), type) != std::end(m_sdlTypes);
+        if (taken && std::find(given.begin(), given.end(), type) == given.end())
+            given.push_back(type);
+    }
+    for (size_t i = 0; i < 3; ++i)
+        checked.xclient.data.l[2 + i] = i < given.size() ? static_cast<long>(given[i]) : None;
+    m_sdlEntered = enter.window;
+    m_sdlTakes = !given.empty();
+    // First in the queue, so SDL handles it next, before any message that came after.
+    LoadX11()->XPutBackEvent(enter.display, &checked);
+}
+
+void XdndTracker::OnHeldPosition(const XClientMessageEvent& position)
+{
+    if (!m_ours(position.window))
+        return; // SDL answers only for its windows
+    // SDL's answer: this window accepts a copy of the drop when SDL took a type at its enter,
+    // and asks for no more positions (an empty rectangle). Sent to the window the message
+    // names, which may not exist.
+    XEvent status {};
+    XClientMessageEvent& m = status.xclient;
+    m.type = ClientMessage;
+    m.display = position.display;
+    m.window = static_cast<Window>(position.data.l[0]);
+    m.message_type = m_status;
+    m.format = 32;
+    m.data.l[0] = static_cast<long>(position.window);
+    m.data.l[1] = position.window == m_sdlEntered && m_sdlTakes;
+    m.data.l[4] = static_cast<long>(m_copy);
+    const X11Lib* x = LoadX11();
+    X11ErrorTrap trap(*x, position.display);
+    x->XSendEvent(position.display, m.window, False, NoEventMask, &status);
 }
 
 void XdndTracker::OnClientMessage(const XClientMessageEvent& m, std::vector<Notice>& out)
@@ -133,7 +205,7 @@ void XdndTracker::OnClientMessage(const XClientMessageEvent& m, std::vector<Noti
             out.push_back({ EventKind::DragLeave, m_over, m_x, m_y, {} });
         m_over = w;
         m_entered = false;
-    } else if (kind == m_position) {
+    } else if (kind == m_heldPosition || kind == m_position) {
         // The point comes as x in the high and y in the low 16 bits, on the screen.
         m_x = static_cast<int32_t>((m.data.l[2] >> 16) & 0xFFFF);
         m_y = static_cast<int32_t>(m.data.l[2] & 0xFFFF);
@@ -161,24 +233,30 @@ void XdndTracker::OnSelection(const XSelectionEvent& s, std::vector<Notice>& out
     if (!m_htmlAsked || s.requestor != m_htmlAsked || s.selection != m_selection || s.target != m_html)
         return;
     m_htmlAsked = 0;
-    if (s.property == None)
-        return; // the source would not give it
+    // The answer is read from the property asked for alone: None is a refusal, and another
+    // name (of a property of ours, or of none at all) is the source's word.
+    if (s.property != m_property)
+        return;
     const X11Lib* x = LoadX11();
+    X11ErrorTrap trap(*x, s.display);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (x->XGetWindowProperty(s.display, s.requestor, s.property, 0, PROPERTY_LIMIT, True, AnyPropertyType, &type,
-            &format, &count, &after, &data) != Success)
-        return;
+    bool read = x->XGetWindowProperty(s.display, s.requestor, s.property, 0, PROPERTY_LIMIT, True, AnyPropertyType,
+                    &type, &format, &count, &after, &data) == Success;
     // Data too large for one property comes in pieces (INCR); dragged HTML never is.
-    if (data && format == 8 && count > 0)
+    if (read && data && format == 8 && count > 0)
         out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, DraggedHtmlAsUtf8(data, count) });
     if (data)
         x->XFree(data);
 }
 
 #else
+
+void XdndTracker::Hold(const SDL_SysWMinfo&)
+{
+}
 
 void XdndTracker::Watch(const SDL_SysWMmsg&)
 {

@@ -12,10 +12,14 @@
 // let its data go then. So Watch sees each event as SDL reads it (an SDL event watch), before
 // SDL answers it, and asks at once; Take sees it in the order of SDL's queue.
 //
-// The messages come from other programs and may name windows that do not exist: every request
-// that names the source's window is made inside an X11ErrorTrap, the HTML is asked for only
-// for a drop on one of our own windows (the requestor), and the source's type list is read
-// only as far as a type list goes.
+// The messages come from other programs and may name windows, atoms and properties that do
+// not exist, or offer types without end. SDL's own answers to enter and position trust them,
+// so those two are held back from SDL (platform/sdl/XdndHold.h) and come here first: a
+// position is answered here as SDL would, and an enter is given back to SDL with only the
+// types SDL takes, found in the first 256 the source offers and never looked up. Every request
+// that names something a message gave (the source's window, the property of an answer) is made
+// inside an X11ErrorTrap, and the HTML is asked for only for a drop on one of our own windows
+// (the requestor).
 //
 // Under Wayland (or when libX11 cannot be loaded) nothing is reported.
 
@@ -44,6 +48,9 @@ public:
         std::string html;       // UTF-8
     };
 
+    // Holds back the drag messages of the display of window (one of ours) from SDL; called
+    // for each window as it is made, before SDL reads an event for it (loop thread).
+    void Hold(const SDL_SysWMinfo& window);
     // One X event as SDL reads it, before SDL handles it (loop thread).
     void Watch(const SDL_SysWMmsg& msg);
     // The same event from SDL's queue; what our windows must hear of it is added to out.
@@ -57,18 +64,26 @@ private:
     // for any other event.
     const XEvent* Dnd(const SDL_SysWMmsg& msg);
     bool Atoms(Display* display);
-    bool OffersHtml(Display* display, const XClientMessageEvent& enter);
+    // The types an enter offers, as far as TYPE_LIMIT.
+    std::vector<Atom> Offered(const XClientMessageEvent& enter);
+    void OnHeldEnter(const XClientMessageEvent& enter);
+    void OnHeldPosition(const XClientMessageEvent& position);
     void OnClientMessage(const XClientMessageEvent& m, std::vector<Notice>& out);
     void OnSelection(const XSelectionEvent& s, std::vector<Notice>& out);
 
     Display* m_display = nullptr; // the atoms below are its
     Atom m_enter = 0, m_position = 0, m_leave = 0, m_drop = 0, m_typeList = 0, m_selection = 0;
     Atom m_html = 0, m_property = 0;
+    Atom m_heldEnter = 0, m_heldPosition = 0, m_status = 0, m_copy = 0;
+    Atom m_sdlTypes[2] = {}; // the types SDL takes a drop as
+    Display* m_holding = nullptr; // the display whose drag messages are held back from SDL
 #endif
     std::function<bool(unsigned long)> m_ours;
     unsigned long m_over = 0;     // the window the drag is over
     bool m_entered = false;       // it was told so
     bool m_offersHtml = false;    // the drag that Watch saw enter
+    unsigned long m_sdlEntered = 0; // the window SDL was last given an enter for
+    bool m_sdlTakes = false;        // with a type it takes
     int32_t m_x = 0, m_y = 0;     // the drag's last point
     unsigned long m_dropped = 0;  // the window of the last drop, at m_dropX, m_dropY
     int32_t m_dropX = 0, m_dropY = 0;

@@ -1,20 +1,28 @@
 #pragma once
 // X errors of the whole process go to one handler, whatever display and thread they come from;
-// Xlib's own ends the process. Other programs' windows may vanish at any time (a drag source,
-// a clipboard requestor) or be named falsely on purpose, so a request that names one must not
-// end this process when the server refuses it:
+// Xlib's own prints the error and ends the process. A protocol error is the server refusing one
+// request, and the requests that fail are mostly not ours to prevent: other programs' windows
+// may vanish at any time (a drag source, a clipboard requestor), and a message from another
+// program may name a window, an atom or a property that never existed, on purpose. So no
+// protocol error ends this process:
 //  - the clipboard's own connection ignores every error (IgnoreX11Errors);
-//  - a call that names another program's window runs inside an X11ErrorTrap, which tells
+//  - a call that names something another program gave runs inside an X11ErrorTrap, which tells
 //    whether the server refused it;
-//  - a BadWindow outside a trap on another display (SDL's, which answers drag sources without
-//    checking that they still exist) is reported on standard error and ignored;
-//  - any other error goes to the handler that was installed before ours.
+//  - any other error (SDL answering a drag source that went, say) is reported on standard
+//    error, a line at most every second, and ignored.
+// Losing a connection is another matter: Xlib cannot go on with it, and the default handler's
+// exit runs exit handlers that may wait on that connection for ever. The process ends at once
+// (status 1) with a line on standard error.
+//
+// The handlers are installed before SDL opens its display (platform/sdl/SdlDisplay.h), so that
+// no error of SDL's reaches Xlib's own handler, whatever the program has used so far. SDL puts
+// a handler of its own in front, which passes every error on to the one it found.
 
 #include "platform/sdl/X11Lib.h"
 
 namespace platform {
 
-// Installs the handler once (any thread; later calls do nothing).
+// Installs both handlers once (any thread; later calls do nothing).
 void InstallX11ErrorHandler(const X11Lib& x);
 // Every error on display is ignored from now on (null: none is).
 void IgnoreX11Errors(Display* display);

@@ -9,8 +9,15 @@
 
 #include <X11/Xlib.h>
 
+// Declared in Xlibint.h, whose macros (min, max) break the C++ code that includes it. The
+// function converts events as Xlib reads them from the wire (platform/sdl/XdndHold.h).
+struct _xEvent;
+typedef struct _xEvent xEvent;
+extern "C" Bool (*XESetWireToEvent(Display*, int, Bool (*)(Display*, XEvent*, xEvent*)))(Display*, XEvent*, xEvent*);
+
 #define FWK_X11_FUNCTIONS(X)                                                                       \
     X(XChangeProperty)                                                                             \
+    X(XCheckIfEvent)                                                                               \
     X(XCloseDisplay)                                                                               \
     X(XConnectionNumber)                                                                           \
     X(XConvertSelection)                                                                           \
@@ -18,6 +25,7 @@
     X(XDefaultRootWindow)                                                                          \
     X(XDeleteProperty)                                                                             \
     X(XDestroyWindow)                                                                              \
+    X(XESetWireToEvent)                                                                            \
     X(XExtendedMaxRequestSize)                                                                     \
     X(XFlush)                                                                                      \
     X(XFree)                                                                                       \
@@ -29,10 +37,12 @@
     X(XNextEvent)                                                                                  \
     X(XOpenDisplay)                                                                                \
     X(XPending)                                                                                    \
+    X(XPutBackEvent)                                                                               \
     X(XQueryPointer)                                                                               \
     X(XSelectInput)                                                                                \
     X(XSendEvent)                                                                                  \
     X(XSetErrorHandler)                                                                            \
+    X(XSetIOErrorHandler)                                                                          \
     X(XSetSelectionOwner)                                                                          \
     X(XSync)
 

@@ -11,6 +11,7 @@
 #include "platform/sdl/X11Clipboard.h"
 #include "platform/sdl/X11Lib.h"
 #include "tests/support/NeedProgram.h"
+#include "tests/support/OwnXServer.h"
 
 #include <X11/Xatom.h>
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <cstdlib>
 #include <poll.h>
 #include <string>
@@ -43,29 +45,8 @@ protected:
         FWK_NEED_PROGRAM("Xvfb");
         x = LoadX11();
         ASSERT_NE(x, nullptr);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        m_server = fork();
-        if (m_server == 0) {
-            close(fds[0]);
-            int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDERR_FILENO);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "64x64x24", "-nolisten", "tcp",
-                static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        pollfd p { fds[0], POLLIN, 0 };
-        while (poll(&p, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        if (const char* old = std::getenv("DISPLAY"))
-            m_oldDisplay = old;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        m_server = std::make_unique<OwnXServer>();
+        ASSERT_TRUE(m_server->Started()) << "Xvfb did not start";
         dpy = x->XOpenDisplay(nullptr);
         ASSERT_NE(dpy, nullptr);
         self = x->XCreateSimpleWindow(dpy, x->XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
@@ -77,14 +58,7 @@ protected:
         StopOwner();
         if (dpy)
             x->XCloseDisplay(dpy);
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-        }
-        if (m_oldDisplay.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", m_oldDisplay.c_str(), 1);
+        m_server.reset();
     }
 
     // Owns CLIPBOARD on the test's connection and, on a thread, answers TARGETS with targets;
@@ -150,10 +124,9 @@ private:
         }
     }
 
-    pid_t m_server = -1;
+    std::unique_ptr<OwnXServer> m_server;
     std::thread m_owner;
     std::atomic<bool> m_stop { false };
-    std::string m_oldDisplay;
 };
 
 PasteItem Text(const std::string& text)

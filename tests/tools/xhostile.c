@@ -4,6 +4,22 @@
  *                      does not exist and whose types are listed on that window
  *   drop NAME          an XdndEnter that offers text/html, then an XdndDrop whose window field
  *                      names a window that does not exist
+ *   position NAME      an XdndPosition, with no enter before it, whose source window does not
+ *                      exist
+ *   enter-atom NAME    an XdndEnter whose message offers an atom that does not exist
+ *   list-atom NAME     an XdndEnter whose source lists types on its window, one of them an atom
+ *                      that does not exist
+ *   html NAME          a drag source that offers text/html and drops it, and answers the
+ *                      request for it with a property atom that does not exist. Prints "html
+ *                      asked" (or "html not asked within 5 s"), then "drop finished" (or "drop
+ *                      not finished within 5 s")
+ *   types NAME N       an XdndEnter whose source lists N types (atoms that exist, none of them a
+ *                      type a drop is taken as)
+ *   every NAME         each of the drag attacks above, one after the other (types with 300,000),
+ *                      each named on a line before its own lines
+ * After enter-atom, list-atom, html and types an XdndPosition follows from the same source,
+ * and its answer (XdndStatus) is awaited: prints "status after MS ms", or "no status within
+ * 5 s" (10 s after types).
  *   request TARGET     a CLIPBOARD request for TARGET naming the clipboard's owner (ours) as
  *                      the requestor; when the answer comes in pieces (INCR), every piece is
  *                      deleted as it comes, so that the transfer runs to its end. Prints
@@ -102,6 +118,110 @@ static int Next(XEvent* e, double deadline)
     }
     XNextEvent(dpy, e);
     return 1;
+}
+
+/* An atom far above any the server has made. */
+static const long NO_ATOM = 0x10000000L;
+
+/* An XdndPosition from our window to window to; prints how long its answer took. */
+static void Position(Window to, double wait)
+{
+    Atom status = Intern("XdndStatus");
+    double start = Now(), deadline = start + wait;
+    Send(to, to, Intern("XdndPosition"), (long)self, 0, (100L << 16) | 100, CurrentTime,
+        (long)Intern("XdndActionCopy"));
+    XEvent e;
+    while (Next(&e, deadline)) {
+        if (e.type == ClientMessage && e.xclient.message_type == status) {
+            printf("status after %d ms\n", (int)((Now() - start) * 1000));
+            return;
+        }
+    }
+    printf("no status within %d s\n", (int)wait);
+}
+
+/* Lists count types on our window, the drag's source. */
+static void ListTypes(const long* types, long count)
+{
+    XChangeProperty(dpy, self, Intern("XdndTypeList"), XA_ATOM, 32, PropModeReplace, (const unsigned char*)types,
+        (int)count);
+    XSync(dpy, False);
+}
+
+/* Drops text/html on to, and answers the request for it with a property that does not exist.
+ * Ends once the drop is finished (XdndFinished): a source that went before would draw an error
+ * on the message that says so, which is not what this attack tries. */
+static void DropHtml(Window to)
+{
+    Atom selection = Intern("XdndSelection"), html = Intern("text/html"), finished = Intern("XdndFinished");
+    XSetSelectionOwner(dpy, selection, self, CurrentTime);
+    Send(to, to, Intern("XdndEnter"), (long)self, 5L << 24, (long)html, 0, 0);
+    Position(to, 5);
+    Send(to, to, Intern("XdndDrop"), (long)self, 0, CurrentTime, 0, 0);
+    int asked = 0, done = 0;
+    double deadline = Now() + 5;
+    XEvent e;
+    while ((!asked || !done) && Next(&e, deadline)) {
+        if (e.type == ClientMessage && e.xclient.message_type == finished)
+            done = 1;
+        if (e.type != SelectionRequest || e.xselectionrequest.target != html)
+            continue;
+        XSelectionRequestEvent* r = &e.xselectionrequest;
+        XEvent reply;
+        memset(&reply, 0, sizeof reply);
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = r->requestor;
+        reply.xselection.selection = r->selection;
+        reply.xselection.target = r->target;
+        reply.xselection.time = r->time;
+        reply.xselection.property = (Atom)NO_ATOM;
+        XSendEvent(dpy, r->requestor, False, NoEventMask, &reply);
+        XSync(dpy, False);
+        asked = 1;
+    }
+    printf(asked ? "html asked\n" : "html not asked within 5 s\n");
+    printf(done ? "drop finished\n" : "drop not finished within 5 s\n");
+}
+
+/* A drag attack on the window titled name. */
+static int Drag(const char* what, const char* name, long count)
+{
+    Window to = Named(name);
+    if (!to) {
+        fprintf(stderr, "xhostile: no window %s\n", name);
+        return 2;
+    }
+    Atom enter = Intern("XdndEnter"), html = Intern("text/html"), plain = Intern("text/plain");
+    if (strcmp(what, "enter") == 0) {
+        /* Version 5, more than three types: they are to be read from the source. */
+        Send(to, to, enter, (long)Gone(), (5L << 24) | 1, (long)html, 0, 0);
+    } else if (strcmp(what, "drop") == 0) {
+        Send(to, to, enter, (long)self, 5L << 24, (long)html, 0, 0);
+        Send(to, Gone(), Intern("XdndDrop"), (long)self, 0, CurrentTime, 0, 0);
+    } else if (strcmp(what, "position") == 0) {
+        Send(to, to, Intern("XdndPosition"), (long)Gone(), 0, (100L << 16) | 100, CurrentTime, 0);
+    } else if (strcmp(what, "enter-atom") == 0) {
+        /* First: SDL looks no further than the first type it takes. */
+        Send(to, to, enter, (long)self, 5L << 24, NO_ATOM, (long)plain, 0);
+        Position(to, 5);
+    } else if (strcmp(what, "list-atom") == 0) {
+        long types[4] = { NO_ATOM, (long)plain, (long)html, (long)Intern("text/uri-list") };
+        ListTypes(types, 4);
+        Send(to, to, enter, (long)self, (5L << 24) | 1, (long)plain, (long)html, 0);
+        Position(to, 5);
+    } else if (strcmp(what, "html") == 0) {
+        DropHtml(to);
+    } else {
+        long* types = calloc((size_t)count, sizeof *types);
+        /* The predefined atoms, 1 (PRIMARY) to 68 (WM_TRANSIENT_FOR). */
+        for (long i = 0; i < count; ++i)
+            types[i] = 1 + i % 68;
+        ListTypes(types, count);
+        free(types);
+        Send(to, to, enter, (long)self, (5L << 24) | 1, XA_STRING, 0, 0);
+        Position(to, 10);
+    }
+    return 0;
 }
 
 static int Request(const char* target)
@@ -213,8 +333,9 @@ static int Own(long count, int trickle)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: xhostile enter NAME | drop NAME | request TARGET | trickle | targets N\n");
+    if (argc < 2 || argc > 4) {
+        fprintf(stderr, "usage: xhostile enter|drop|position|enter-atom|list-atom|html|every NAME | types NAME N |"
+                        " request TARGET | trickle | targets N\n");
         return 1;
     }
     dpy = XOpenDisplay(NULL);
@@ -227,21 +348,21 @@ int main(int argc, char** argv)
     const char* what = argv[1];
     const char* operand = argc > 2 ? argv[2] : "";
     int status = 0;
-    if (strcmp(what, "enter") == 0 || strcmp(what, "drop") == 0) {
-        Window to = Named(operand);
-        if (!to) {
-            fprintf(stderr, "xhostile: no window %s\n", operand);
-            return 2;
-        }
-        Atom enter = Intern("XdndEnter"), html = Intern("text/html");
-        if (strcmp(what, "enter") == 0) {
-            /* Version 5, more than three types: they are to be read from the source. */
-            Send(to, to, enter, (long)Gone(), (5L << 24) | 1, (long)html, 0, 0);
-        } else {
-            Send(to, to, enter, (long)self, 5L << 24, (long)html, 0, 0);
-            Send(to, Gone(), Intern("XdndDrop"), (long)self, 0, CurrentTime, 0, 0);
-        }
-    } else if (strcmp(what, "request") == 0 && *operand) {
+    static const char* const drags[] = { "enter", "drop", "position", "enter-atom", "list-atom", "html", "types" };
+    const size_t dragCount = sizeof drags / sizeof *drags;
+    int drag = 0;
+    for (size_t i = 0; i + 1 < dragCount; ++i)
+        drag = drag || strcmp(what, drags[i]) == 0;
+    if (drag && argc == 3) {
+        status = Drag(what, operand, 0);
+    } else if (strcmp(what, "types") == 0 && argc == 4 && atol(argv[3]) > 0) {
+        status = Drag(what, operand, atol(argv[3]));
+    } else if (strcmp(what, "every") == 0 && argc == 3) {
+        for (size_t i = 0; i < dragCount && status == 0; ++i) {
+            printf("%s\n", drags[i]);
+            fflush(stdout);
+            status = Drag(drags[i], operand, 300000);
+        }    } else if (strcmp(what, "request") == 0 && *operand) {
         status = Request(operand);
     } else if (strcmp(what, "trickle") == 0) {
         status = Own(0, 1);

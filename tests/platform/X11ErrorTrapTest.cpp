@@ -1,0 +1,80 @@
+// The process's X error handlers, in an X server of the test's own: an error that no trap
+// catches, about an atom that does not exist, is reported (a line a second at most) and the
+// process goes on; losing the connection ends the process at once, with no exit handler run.
+
+// GoogleTest comes before Xlib: Xlib defines None as a macro, which would break gtest's own
+// struct of that name.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/X11ErrorTrap.h"
+#include "platform/sdl/X11Lib.h"
+#include "tests/support/NeedProgram.h"
+#include "tests/support/OwnXServer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+
+constexpr Atom NO_ATOM = 0x10000000; // far above any atom the server has made
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(X11ErrorTrapTest, AnErrorNoTrapCatchesIsReportedOnceASecondAndIgnored)
+{
+    FWK_NEED_PROGRAM("Xvfb");
+    OwnXServer server;
+    ASSERT_TRUE(server.Started()) << "Xvfb did not start";
+    const X11Lib* x = LoadX11();
+    ASSERT_NE(x, nullptr);
+    Display* dpy = x->XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    InstallX11ErrorHandler(*x);
+    // A line written by an earlier test of this process must not hold this one back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    testing::internal::CaptureStderr();
+    Atom atom = NO_ATOM;
+    for (int i = 0; i < 3; ++i) {
+        char* name = nullptr;
+        x->XGetAtomNames(dpy, &atom, 1, &name);
+        EXPECT_EQ(name, nullptr);
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(said, "X11: the server refused a request (BadAtom"), 1u) << said;
+    x->XCloseDisplay(dpy);
+}
+
+void LoseTheConnection(OwnXServer& server)
+{
+    const X11Lib* x = LoadX11();
+    Display* dpy = x ? x->XOpenDisplay(nullptr) : nullptr;
+    if (!dpy)
+        _exit(3);
+    InstallX11ErrorHandler(*x);
+    // Exit handlers may wait on the connection (SDL's, the program's own): none may run.
+    std::atexit([] { _exit(2); });
+    server.Kill();
+    x->XSync(dpy, False);
+    _exit(4); // not reached: the connection is gone
+}
+
+TEST(X11ErrorTrapTest, LosingTheConnectionEndsTheProcessAtOnce)
+{
+    FWK_NEED_PROGRAM("Xvfb");
+    OwnXServer server;
+    ASSERT_TRUE(server.Started()) << "Xvfb did not start";
+    EXPECT_EXIT(LoseTheConnection(server), testing::ExitedWithCode(1), "X11: the connection to the X server was lost");
+}
+
+} // namespace
