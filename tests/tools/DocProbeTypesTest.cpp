@@ -21,16 +21,20 @@ TEST(DocProbeTypes, AListWithoutATypeIsRefusedWithOneLine)
         { "# only a comment\n\n", "types.txt: no document type in it" },
         { "kv7|a||b|0\n.x|a|b|c|1x\n", "types.txt: no document type in it (line 1: the file type must be a dot and a name)" },
     };
+    // With commands to play, and alone: the wrong file is what the line names, not the usage.
+    const std::string withCommands[] = { " --commands=" + dir.file("cmds.txt"), "" };
     for (const auto& c : cases) {
         WriteFileBytes(dir.file("types.txt"), c.text);
-        std::string command = "HOME=" + dir.path() + " XDG_CONFIG_HOME= XDG_DATA_HOME= FWK_BACKEND=headless timeout 60 "
-            + FWK_DOCPROBE + " --types=" + dir.file("types.txt") + " --commands=" + dir.file("cmds.txt") + " 2>&1";
-        std::string out;
-        FILE* p = popen(command.c_str(), "r");
-        for (int ch; p && (ch = std::fgetc(p)) != EOF;)
-            out.push_back(char(ch));
-        int status = p ? pclose(p) : -1;
-        EXPECT_EQ(WEXITSTATUS(status), 1) << c.text << out;
-        EXPECT_EQ(out, "docprobe: " + dir.file(c.said) + "\n");
+        for (const std::string& more : withCommands) {
+            std::string command = "HOME=" + dir.path() + " XDG_CONFIG_HOME= XDG_DATA_HOME= FWK_BACKEND=headless timeout 60 "
+                + FWK_DOCPROBE + " --types=" + dir.file("types.txt") + more + " 2>&1";
+            std::string out;
+            FILE* p = popen(command.c_str(), "r");
+            for (int ch; p && (ch = std::fgetc(p)) != EOF;)
+                out.push_back(char(ch));
+            int status = p ? pclose(p) : -1;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << c.text << more << out;
+            EXPECT_EQ(out, "docprobe: " + dir.file(c.said) + "\n") << more;
+        }
     }
 }

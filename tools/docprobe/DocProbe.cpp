@@ -323,9 +323,6 @@ int main(int argc, char** argv)
         else
             rest.push_back(argv[i]);
     }
-    // Nothing to do and nothing that would end the run: it would wait for ever.
-    if (commandsFile.empty() && rest.size() == 1)
-        return Usage(false);
     // Every file named is read before anything starts: one that cannot be read
     // (missing, a folder, a device, a FIFO) ends the run with one line and status 1.
     std::string types, script, text, problem;
@@ -352,6 +349,10 @@ int main(int argc, char** argv)
             std::printf("types: %s\n", e.c_str());
         probe.lines = std::move(text.types);
     }
+    // Nothing to do and nothing that would end the run: it would wait for ever. Checked after
+    // the files named were read, so that a file that is wrong is what the one line names.
+    if (commandsFile.empty() && rest.size() == 1)
+        return Usage(false);
     static platform::FakeClock clock;
     if (fakeClock)
         platform::InstallWindows(platform::MakeHeadlessBackend(clock));
