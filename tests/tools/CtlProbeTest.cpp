@@ -232,6 +232,7 @@ TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionOrMenuFileOrStyleGetOneLineAndAFai
     // 150 MiB without disk blocks: far more than any dialog, refused before it is read.
     std::ofstream(dir.file("huge"));
     ASSERT_EQ(truncate(dir.file("huge").c_str(), 150 << 20), 0);
+    std::ofstream(dir.file("window")) << "WINDOW,7,100,100,240,120,0\nEND\n";
     const std::pair<std::string, std::string> cases[] = {
         { dir.file("folder"), "is a folder, not a file" },
         { dir.file("fifo"), ": not a regular file" },
@@ -243,6 +244,7 @@ TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionOrMenuFileOrStyleGetOneLineAndAFai
         { "--mnu=" + dir.file("fifo"), ": not a regular file" },
         { "--mnu=" + dir.file("empty"), "is empty: no menu to load" },
         { "--mnu=" + dir.file("none"), ": No such file or directory" },
+        { "--script " + dir.file("huge") + " " + dir.file("window"), ": too large (157286400 bytes; at most 16777216)" },
     };
     for (const auto& [path, said] : cases) {
         int status = -1;

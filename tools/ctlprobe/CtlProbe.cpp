@@ -94,6 +94,8 @@ bool CommandHelp(const char* command)
 // text is held several times over while it builds, so a huge file would only cost minutes and
 // GiB before it failed.
 constexpr uint64_t kMaxDescriptionBytes = 1 << 20;
+// The largest event script read: a line a key or click, so 16 MiB is far beyond any session.
+constexpr uint64_t kMaxScriptBytes = 16 << 20;
 
 bool ReadFile(const std::string& path, std::string& out, uint64_t maxBytes = UINT64_MAX)
 {
@@ -214,7 +216,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!scriptFile.empty() && !ReadFile(scriptFile, script))
+    if (!scriptFile.empty() && !ReadFile(scriptFile, script, kMaxScriptBytes))
         return 1;
     // The argument lines come first, then the file's.
     std::string fromArgs;

@@ -323,13 +323,20 @@ int main(int argc, char** argv)
         else
             rest.push_back(argv[i]);
     }
-    // Every file named is read before anything starts: one that cannot be read
-    // (missing, a folder, a device, a FIFO) ends the run with one line and status 1.
-    std::string types, script, text, problem;
-    bool readable = (typesFile.empty() || toolio::ReadInputFile(typesFile, types, problem))
-        && (commandsFile.empty() || toolio::ReadInputFile(commandsFile, script, problem));
-    for (size_t i = 1; i < rest.size() && readable; ++i)
-        readable = toolio::ReadInputFile(rest[i], text, problem);
+    // Every file named is tried before anything starts: one that cannot be read (missing, a
+    // folder, a device, a FIFO) ends the run with one line and status 1. The type list and the
+    // command script are a few lines each: one of over a MiB is the wrong file, refused unread.
+    constexpr uint64_t kMaxListBytes = 1u << 20;
+    std::string types, script, problem;
+    bool readable = (typesFile.empty() || toolio::ReadInputFile(typesFile, types, problem, kMaxListBytes))
+        && (commandsFile.empty() || toolio::ReadInputFile(commandsFile, script, problem, kMaxListBytes));
+    // A document is opened and its first bytes read, not read whole: it may be large.
+    for (size_t i = 1; i < rest.size() && readable; ++i) {
+        toolio::InputFile document;
+        char first[512];
+        size_t got = 0;
+        readable = document.Open(rest[i], problem) && document.Read(first, sizeof first, got, problem);
+    }
     if (!readable) {
         std::fprintf(stderr, "docprobe: cannot read %s\n", problem.c_str());
         return 1;

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr uint64_t kMaxScriptBytes = 1u << 20;
+
 // The session lets the script decide about anti-aliased lines (its "aa" request).
 class ProbeSession : public IMObject {
 public:
@@ -57,8 +59,11 @@ int RunDraw(char** operands)
             + " pixels; an image holds at most " + std::to_string(IMG_MAX_BYTES / 4) + " (" + std::to_string(IMG_MAX_BYTES >> 20)
             + " MiB at 4 bytes a pixel)");
     }
+    if (OutputIsInput(operands[3], operands[2]))
+        return 1;
+    // A script is a few lines a picture: one far larger is the wrong file, refused unread.
     std::string text, error;
-    if (!toolio::ReadInputFile(operands[2], text, error))
+    if (!toolio::ReadInputFile(operands[2], text, error, kMaxScriptBytes))
         return ProbeFail("cannot read " + error);
     std::wstring outName = ProbeFileName(operands[3]);
     if (GetImageFileType(outName.c_str()) == IMGFILE_NONE)

@@ -204,7 +204,7 @@ bool RunDrawScript(IMObject* dc, const std::string& script, std::string* error)
         auto it = Requests().find(line.word);
         std::string why;
         if (it == Requests().end()) {
-            why = "unknown request '" + line.word + "'";
+            why = "unknown request '" + line.word.substr(0, 40) + "'";
         } else {
             std::string token;
             for (unsigned i = 0; words >> token; ++i) {

@@ -34,6 +34,8 @@ int RunDump(char** operands)
 
 int RunConvert(char** operands)
 {
+    if (OutputIsInput(operands[1], operands[0]))
+        return 1;
     Ref<IImage> image(LoadImageFile(operands[0]));
     if (!image)
         return 1;

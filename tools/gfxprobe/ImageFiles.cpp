@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,11 +52,26 @@ IImage* LoadImageFile(const char* operand)
         ProbeFail("cannot load " + error);
         return nullptr;
     }
+    if (file.Size() > kMaxImageFileBytes) {
+        ProbeFail("cannot load " + file.Shown() + ": too large (" + std::to_string(file.Size())
+            + " bytes; an image file of at most " + std::to_string(kMaxImageFileBytes) + " is read)");
+        return nullptr;
+    }
     const std::wstring name = ProbeFileName(operand);
     IImage* image = MakeImage(name.c_str());
     if (!image)
         ProbeFail("cannot load " + LoadFailure(file, GetImageFileType(name.c_str())));
     return image;
+}
+
+bool OutputIsInput(const char* output, const char* input)
+{
+    struct stat out, in;
+    if (stat(output, &out) != 0 || stat(input, &in) != 0 || out.st_dev != in.st_dev || out.st_ino != in.st_ino)
+        return false;
+    ProbeFail(toolio::Printable(output) + ": is the input " + toolio::Printable(input)
+        + ", which the image would replace");
+    return true;
 }
 
 bool SaveImageFile(const char* operand, IImage* image)

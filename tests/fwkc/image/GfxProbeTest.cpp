@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +51,12 @@ TEST_F(GfxProbe, FailuresExitWithOneLineThatGivesTheCause)
     ASSERT_EQ(mkdir(dir.file("folder.png").c_str(), 0700), 0);
     ASSERT_EQ(SaveImgFile(dir.wfile("ok.bmp").c_str(), GradientImage(2, 2).get()), 1);
     const std::string ok = dir.file("ok.bmp");
+    const std::string okBefore = ReadFileBytes(ok);
+    ASSERT_EQ(symlink(ok.c_str(), dir.file("link.bmp").c_str()), 0);
+    ASSERT_TRUE(WriteFileBytes(dir.file("script.png"), "rect 0 0 1 1\n"));
+    // A gigabyte without disk blocks.
+    ASSERT_TRUE(WriteFileBytes(dir.file("huge.png"), ""));
+    ASSERT_EQ(truncate(dir.file("huge.png").c_str(), off_t(1) << 30), 0);
     // A system's reason shows as strerror words; /sys takes no new file, not even from root.
     const struct {
         std::string args, cause;
@@ -64,6 +71,12 @@ TEST_F(GfxProbe, FailuresExitWithOneLineThatGivesTheCause)
         { "draw 32768 32768 " + dir.file("script") + " " + dir.file("big.png"),
             "32768 x 32768 is 1073741824 pixels; an image holds at most 67108864 (256 MiB at 4 bytes a pixel)" },
         { "draw 2 2 " + dir.file("script") + " " + dir.file("no/folder/out.png"), "out.png: No such file or directory" },
+        // What the command reads is never what it writes, and a huge input is refused unread.
+        { "convert " + ok + " " + ok, "ok.bmp: is the input " + ok + ", which the image would replace" },
+        { "convert " + ok + " " + dir.file("link.bmp"), "link.bmp: is the input" },
+        { "draw 2 2 " + dir.file("script.png") + " " + dir.file("script.png"), "script.png: is the input" },
+        { "dump " + dir.file("huge.png"), "huge.png: too large (1073741824 bytes;" },
+        { "draw 2 2 " + dir.file("huge.png") + " " + dir.file("out.png"), "huge.png: too large (1073741824 bytes;" },
     };
     for (const auto& c : cases) {
         ProgramResult r = Probe(c.args);
@@ -72,6 +85,8 @@ TEST_F(GfxProbe, FailuresExitWithOneLineThatGivesTheCause)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
         EXPECT_NE(r.err.find(c.cause), std::string::npos) << c.args << ": " << r.err;
     }
+    EXPECT_EQ(ReadFileBytes(ok), okBefore);
+    EXPECT_EQ(ReadFileBytes(dir.file("script.png")), "rect 0 0 1 1\n");
     // Where the system's reason is not the clean-up's: the file that could not be made
     // is not there to remove either.
     ProgramResult r = Probe("convert " + ok + " /sys/gfxprobe-out.png");
