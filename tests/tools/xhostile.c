@@ -151,6 +151,20 @@ static void ListTypes(const long* types, long count)
 /* Drops text/html on to, and answers the request for it with a property that does not exist.
  * Ends once the drop is finished (XdndFinished): a source that went before would draw an error
  * on the message that says so, which is not what this attack tries. */
+// The answer to a selection request, naming property (None: refused); sent by the caller.
+static XEvent Answer(const XSelectionRequestEvent* r, Atom property)
+{
+    XEvent reply;
+    memset(&reply, 0, sizeof reply);
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = r->requestor;
+    reply.xselection.selection = r->selection;
+    reply.xselection.target = r->target;
+    reply.xselection.time = r->time;
+    reply.xselection.property = property;
+    return reply;
+}
+
 static void DropHtml(Window to)
 {
     Atom selection = Intern("XdndSelection"), html = Intern("text/html"), finished = Intern("XdndFinished");
@@ -167,14 +181,7 @@ static void DropHtml(Window to)
         if (e.type != SelectionRequest || e.xselectionrequest.target != html)
             continue;
         XSelectionRequestEvent* r = &e.xselectionrequest;
-        XEvent reply;
-        memset(&reply, 0, sizeof reply);
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = r->requestor;
-        reply.xselection.selection = r->selection;
-        reply.xselection.target = r->target;
-        reply.xselection.time = r->time;
-        reply.xselection.property = (Atom)NO_ATOM;
+        XEvent reply = Answer(r, (Atom)NO_ATOM);
         XSendEvent(dpy, r->requestor, False, NoEventMask, &reply);
         XSync(dpy, False);
         asked = 1;
@@ -301,14 +308,7 @@ static int Own(long count, int trickle)
         if (e.type != SelectionRequest)
             continue;
         XSelectionRequestEvent* r = &e.xselectionrequest;
-        XEvent reply;
-        memset(&reply, 0, sizeof reply);
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = r->requestor;
-        reply.xselection.selection = r->selection;
-        reply.xselection.target = r->target;
-        reply.xselection.time = r->time;
-        reply.xselection.property = r->property;
+        XEvent reply = Answer(r, r->property);
         if (r->target == targets && list) {
             XChangeProperty(dpy, r->requestor, r->property, XA_ATOM, 32, PropModeReplace, (unsigned char*)list,
                 (int)count);
