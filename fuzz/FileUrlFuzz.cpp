@@ -1,7 +1,7 @@
 // File URLs from a drop or the clipboard: decoding never reads past the text, and a decoded
 // path written back as a URL decodes to the same path.
 
-#include "fwkw/win/ShellText.h"
+#include "platform/ShellText.h"
 
 #include <cstdint>
 #include <cstdlib>

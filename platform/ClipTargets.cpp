@@ -79,21 +79,6 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// The next URI of a list, from the front of rest, which moves past its line; false at the end.
-bool NextUri(std::string_view& rest, std::string_view& uri)
-{
-    while (!rest.empty()) {
-        size_t end = rest.find('\n');
-        std::string_view line = Trim(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.front() != '#') {
-            uri = line;
-            return true;
-        }
-    }
-    return false;
-}
-
 // True, said on standard error, once the paste's time is up: what is left is not made.
 bool TimeIsUp(std::chrono::steady_clock::time_point until)
 {
@@ -111,6 +96,20 @@ std::string EncodeUriList(const std::vector<std::string>& uris)
     for (const std::string& uri : uris)
         out += uri + "\r\n";
     return out;
+}
+
+bool NextUri(std::string_view& rest, std::string_view& uri)
+{
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string_view line = Trim(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.front() != '#') {
+            uri = line;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::string> DecodeUriList(std::string_view text)

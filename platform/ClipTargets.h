@@ -49,5 +49,8 @@ std::string EncodeUriList(const std::vector<std::string>& uris);
 // Lines ended by CR LF or LF alone; "#" lines are comments; blank lines and blanks around a
 // URI are left out.
 std::vector<std::string> DecodeUriList(std::string_view text);
+// The same in place: the next URI, from the front of rest, which moves past its line; false at
+// the end.
+bool NextUri(std::string_view& rest, std::string_view& uri);
 
 } // namespace platform

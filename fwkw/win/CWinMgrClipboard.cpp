@@ -11,7 +11,7 @@
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/system/CSystemMac.h"
 #include "fwkc/text/WideText.h"
-#include "fwkw/win/ShellText.h"
+#include "platform/ShellText.h"
 #include "platform/Clipboard.h"
 
 #include <string>

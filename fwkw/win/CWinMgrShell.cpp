@@ -8,7 +8,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/system/CSystemMac.h"
 #include "fwkw/win/DesktopEntry.h"
-#include "fwkw/win/ShellText.h"
+#include "platform/ShellText.h"
 #include "platform/Shell.h"
 
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "fwkc/text/WideText.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IWinMgr.h"
-#include "fwkw/win/ShellText.h"
+#include "platform/ShellText.h"
 #include "platform/Clipboard.h"
 
 #include <string>

@@ -1,8 +1,9 @@
 #pragma once
-// One drop, one event. SDL reports a drop in pieces: SDL_DROPBEGIN, one SDL_DROPFILE or
-// SDL_DROPTEXT per item, then SDL_DROPCOMPLETE; the HTML of a drag from another X client comes
-// beside them from the X events (SdlXdnd.h), most often just before SDL's own pieces, as it was
-// asked for first. DropGather joins what belongs to one drop on one window into one list of
+// One drop, one event. A drop comes in pieces: SDL_DROPBEGIN, one SDL_DROPFILE or
+// SDL_DROPTEXT per item, then SDL_DROPCOMPLETE (from SDL under Wayland; under X11 the drag
+// tracker reads the drop's data itself and hands over the same pieces, SdlXdnd.h); the HTML of
+// a drag from another X client comes beside them, most often just before the drop's own
+// pieces, as it was asked for first. DropGather joins what belongs to one drop on one window into one list of
 // items. HTML that finds no drop of SDL's to join (a source that offers nothing SDL takes, or
 // answers late) is delivered on its own once it has waited HTML_WAIT seconds.
 

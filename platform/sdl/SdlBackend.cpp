@@ -7,6 +7,7 @@
 // waits in DisplayOpen(). A cursor asked for before the first window shows is set after that.
 
 #include "platform/PagePrefault.h"
+#include "platform/Utf8.h"
 #include "platform/Window.h"
 #include "platform/sdl/DropGather.h"
 #include "platform/sdl/SdlClipboard.h"
@@ -132,23 +133,6 @@ int32_t HeldButton(uint32_t state)
     if (state & SDL_BUTTON_MMASK)
         return 3;
     return 0;
-}
-
-std::u32string DecodeUtf8(const char* s)
-{
-    std::u32string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        char32_t c = *p;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra)
-            c &= 0x3F >> extra;
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
-            c = (c << 6) | (*p & 0x3F);
-        out.push_back(c);
-    }
-    return out;
 }
 
 class SdlBackend final : public WindowBackend {
@@ -757,9 +741,19 @@ bool SdlBackend::HandleWmEvent(const SDL_SysWMmsg& msg)
         WindowId id = IdOfX11Window(n.xwindow);
         if (!id)
             continue;
+        if (n.kind == EventKind::Drop && n.data) {
+            // The drop's own data, which SDL reports as a drop begun, its items and its end.
+            std::vector<DropGather::Drop> done;
+            m_drops.Begin(id, done);
+            for (DropItem& item : n.items)
+                m_drops.Item(id, std::move(item), done);
+            m_drops.Complete(id, done);
+            any = DeliverDrops(done) || any;
+            continue;
+        }
         if (n.kind == EventKind::Drop) {
-            // Joins the drop SDL reports for the same window (DropGather.h).
-            m_drops.Html(id, DecodeUtf8(n.html.c_str()), Now());
+            // Joins the drop's own data, which comes after it (DropGather.h).
+            m_drops.Html(id, DecodeUtf8(n.html), Now());
             continue;
         }
         const Rect b = Bounds(id);

@@ -1,11 +1,14 @@
 #include "platform/sdl/SdlXdnd.h"
 
 #include "platform/sdl/DraggedHtml.h"
+#include "platform/sdl/DropData.h"
 #include "platform/sdl/X11ErrorTrap.h"
 #include "platform/sdl/X11Lib.h"
 #include "platform/sdl/XdndHold.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -53,7 +56,8 @@ void XdndTracker::Hold(const SDL_SysWMinfo& window)
     Display* display = window.info.x11.display;
     if (display == m_holding || !Atoms(display))
         return;
-    HoldXdndMessages(*LoadX11(), display, { m_enter, m_position, m_heldEnter, m_heldPosition });
+    HoldXdndMessages(*LoadX11(), display,
+        { m_enter, m_position, m_heldEnter, m_heldPosition, m_sdlTypes[0], m_sdlTypes[1], m_heldUriList, m_heldText });
     m_holding = display;
 }
 
@@ -69,16 +73,30 @@ void XdndTracker::Watch(const SDL_SysWMmsg& msg)
         OnHeldPosition(m);
     } else if (m.message_type == m_leave) {
         m_offersHtml = false;
-    } else if (m.message_type == m_drop && std::exchange(m_offersHtml, false) && m_ours(m.window)) {
-        // Asked before SDL asks for its own type: the source answers both before SDL tells it
-        // the drop is finished. The message's window field is the source's word: it is the
-        // requestor only when it is ours.
-        const X11Lib* x = LoadX11();
-        X11ErrorTrap trap(*x, m.display);
-        x->XConvertSelection(m.display, m_selection, m_html, m_property, m.window, static_cast<Time>(m.data.l[2]));
-        if (!trap.Failed())
-            m_htmlAsked = m.window;
+    } else if (m.message_type == m_drop && m_ours(m.window)) {
+        // SDL asks for the data in the type it took at the enter; the answer is held for
+        // OnDropData.
+        if (m.window == m_sdlEntered && m_sdlTakes) {
+            m_dataAsked = m.window;
+            m_dataSource = static_cast<unsigned long>(m.data.l[0]);
+        }
+        if (std::exchange(m_offersHtml, false))
+            AskHtml(m);
+    } else if (m.message_type == m_drop) {
+        m_offersHtml = false;
     }
+}
+
+void XdndTracker::AskHtml(const XClientMessageEvent& drop)
+{
+    // Asked before SDL asks for its own type: the source answers both before it is told that
+    // the drop is finished (OnDropData). The drop is on one of our windows, the requestor.
+    const X11Lib* x = LoadX11();
+    X11ErrorTrap trap(*x, drop.display);
+    x->XConvertSelection(
+        drop.display, m_selection, m_html, m_property, drop.window, static_cast<Time>(drop.data.l[2]));
+    if (!trap.Failed())
+        m_htmlAsked = drop.window;
 }
 
 void XdndTracker::Take(const SDL_SysWMmsg& msg, std::vector<Notice>& out)
@@ -86,6 +104,8 @@ void XdndTracker::Take(const SDL_SysWMmsg& msg, std::vector<Notice>& out)
     const XEvent* e = Dnd(msg);
     if (e && e->type == ClientMessage)
         OnClientMessage(e->xclient, out);
+    else if (e && (e->xselection.target == m_heldUriList || e->xselection.target == m_heldText))
+        OnDropData(e->xselection, out);
     else if (e)
         OnSelection(e->xselection, out);
 }
@@ -109,9 +129,12 @@ bool XdndTracker::Atoms(Display* display)
     m_sdlTypes[1] = x->XInternAtom(display, "text/plain", False);
     m_status = x->XInternAtom(display, "XdndStatus", False);
     m_copy = x->XInternAtom(display, "XdndActionCopy", False);
+    m_finished = x->XInternAtom(display, "XdndFinished", False);
     // The held messages' names (XdndHold.h), which SDL does not know.
     m_heldEnter = x->XInternAtom(display, "FWK_XDND_ENTER", False);
     m_heldPosition = x->XInternAtom(display, "FWK_XDND_POSITION", False);
+    m_heldUriList = x->XInternAtom(display, "FWK_XDND_URI_LIST", False);
+    m_heldText = x->XInternAtom(display, "FWK_XDND_TEXT", False);
     // Not SDL's: it reads the drop it asked for from the window's PRIMARY property.
     m_property = x->XInternAtom(display, "FWK_DROP_HTML", False);
     m_display = display;
@@ -250,6 +273,76 @@ void XdndTracker::OnSelection(const XSelectionEvent& s, std::vector<Notice>& out
         out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, DraggedHtmlAsUtf8(data, count) });
     if (data)
         x->XFree(data);
+}
+
+void XdndTracker::OnDropData(const XSelectionEvent& s, std::vector<Notice>& out)
+{
+    // Only the answer to the request SDL made at a drop on one of our windows is a drop; SDL
+    // took any notice for its type.
+    if (!m_dataAsked || s.requestor != m_dataAsked || s.selection != m_selection)
+        return;
+    const unsigned long source = m_dataSource;
+    m_dataAsked = m_dataSource = 0;
+    Notice drop { EventKind::Drop, s.requestor, m_dropX, m_dropY, {} };
+    drop.data = true;
+    // A refusal names no property, and drops nothing.
+    std::string bytes;
+    if (s.property != None && TakeDropData(s.display, s.requestor, bytes))
+        drop.items = DropItemsFromData(bytes, s.target == m_heldUriList);
+    out.push_back(std::move(drop));
+    Finish(s.display, s.requestor, source);
+}
+
+bool XdndTracker::TakeDropData(Display* display, unsigned long window, std::string& bytes)
+{
+    // SDL asked for the data in its window's PRIMARY property.
+    const X11Lib* x = LoadX11();
+    X11ErrorTrap trap(*x, display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, size = 0;
+    unsigned char* data = nullptr;
+    // Its size first (what is left after none of it), so that data over the limit is not
+    // moved at all; then the data, deleted as it is read when read whole. The source may add
+    // to it in between.
+    bool read = x->XGetWindowProperty(display, window, XA_PRIMARY, 0, 0, False, AnyPropertyType, &type, &format,
+                    &count, &size, &data) == Success;
+    if (data)
+        x->XFree(std::exchange(data, nullptr));
+    unsigned long after = 0;
+    if (read && size <= DROP_DATA_LIMIT) {
+        read = x->XGetWindowProperty(display, window, XA_PRIMARY, 0, DROP_DATA_LIMIT / 4, True, AnyPropertyType,
+                   &type, &format, &count, &after, &data) == Success;
+    }
+    if (read && (size > DROP_DATA_LIMIT || after > 0)) {
+        x->XDeleteProperty(display, window, XA_PRIMARY);
+        std::fprintf(stderr, "Drop: the data offered is over the %zu MiB a drop takes; nothing is dropped\n",
+            DROP_DATA_LIMIT >> 20);
+        read = false;
+    }
+    if (read && data && format == 8)
+        bytes.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        x->XFree(data);
+    return read && format == 8;
+}
+
+void XdndTracker::Finish(Display* display, unsigned long window, unsigned long source)
+{
+    XEvent finished {};
+    XClientMessageEvent& m = finished.xclient;
+    m.type = ClientMessage;
+    m.display = display;
+    m.window = source;
+    m.message_type = m_finished;
+    m.format = 32;
+    m.data.l[0] = static_cast<long>(window);
+    m.data.l[1] = 1;
+    m.data.l[2] = static_cast<long>(m_copy);
+    // The source is named by the drop message: it may be gone.
+    const X11Lib* x = LoadX11();
+    X11ErrorTrap trap(*x, display);
+    x->XSendEvent(display, source, False, NoEventMask, &finished);
 }
 
 #else

@@ -21,6 +21,10 @@
 // inside an X11ErrorTrap, and the HTML is asked for only for a drop on one of our own windows
 // (the requestor).
 //
+// The drop's own data, which SDL asks for in the type it took at the enter, is held back from
+// SDL as well: the tracker reads it, DROP_DATA_LIMIT bytes at most, makes the drop's items
+// (platform/sdl/DropData.h) and tells the source that the drop is finished, as SDL would.
+//
 // Under Wayland (or when libX11 cannot be loaded) nothing is reported.
 
 #include "platform/Window.h"
@@ -42,10 +46,12 @@ public:
     }
 
     struct Notice {
-        EventKind kind;         // DragEnter, DragMove, DragLeave, or Drop with HTML
+        EventKind kind;         // DragEnter, DragMove, DragLeave, or Drop
         unsigned long xwindow;  // the X window it is for
         int32_t rootX, rootY;   // on the screen
-        std::string html;       // UTF-8
+        std::string html;       // of a Drop with HTML, UTF-8
+        bool data = false;      // a Drop with the data SDL asked for: items (maybe none)
+        std::vector<DropItem> items {};
     };
 
     // Holds back the drag messages of the display of window (one of ours) from SDL; called
@@ -68,13 +74,21 @@ private:
     std::vector<Atom> Offered(const XClientMessageEvent& enter);
     void OnHeldEnter(const XClientMessageEvent& enter);
     void OnHeldPosition(const XClientMessageEvent& position);
+    void AskHtml(const XClientMessageEvent& drop);
     void OnClientMessage(const XClientMessageEvent& m, std::vector<Notice>& out);
     void OnSelection(const XSelectionEvent& s, std::vector<Notice>& out);
+    void OnDropData(const XSelectionEvent& s, std::vector<Notice>& out);
+    // The data of a drop on window as text, taken from the window: false when there is none,
+    // or when it is over DROP_DATA_LIMIT bytes (said on standard error).
+    bool TakeDropData(Display* display, unsigned long window, std::string& bytes);
+    // Tells the drop's source that the drop on window is finished (accepted, as a copy).
+    void Finish(Display* display, unsigned long window, unsigned long source);
 
     Display* m_display = nullptr; // the atoms below are its
     Atom m_enter = 0, m_position = 0, m_leave = 0, m_drop = 0, m_typeList = 0, m_selection = 0;
     Atom m_html = 0, m_property = 0;
-    Atom m_heldEnter = 0, m_heldPosition = 0, m_status = 0, m_copy = 0;
+    Atom m_heldEnter = 0, m_heldPosition = 0, m_status = 0, m_copy = 0, m_finished = 0;
+    Atom m_heldUriList = 0, m_heldText = 0; // the held notices of a drop's data
     Atom m_sdlTypes[2] = {}; // the types SDL takes a drop as
     Display* m_holding = nullptr; // the display whose drag messages are held back from SDL
 #endif
@@ -88,6 +102,8 @@ private:
     unsigned long m_dropped = 0;  // the window of the last drop, at m_dropX, m_dropY
     int32_t m_dropX = 0, m_dropY = 0;
     unsigned long m_htmlAsked = 0; // the window that waits for the HTML of its drop
+    unsigned long m_dataAsked = 0;  // the window whose drop SDL asked the data of
+    unsigned long m_dataSource = 0; // from that drop's source
 };
 
 } // namespace platform

@@ -6,30 +6,48 @@ namespace {
 
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 
-// The display whose messages are held, and how Xlib made its client messages before. Written
-// before the conversion is installed, on the thread that reads the display's events, and read
-// by that conversion under the display's lock.
+// The display whose messages are held, and how Xlib made its client messages and selection
+// notices before. Written before the conversions are installed, on the thread that reads the
+// display's events, and read by those conversions under the display's lock.
 struct Holding {
     Display* display = nullptr;
     XdndHeldNames names {};
-    WireToEvent convert = nullptr;
+    WireToEvent convertMessage = nullptr;
+    WireToEvent convertSelection = nullptr;
 };
 Holding g_holding;
 
 void Rename(XEvent& event)
 {
-    if (event.type != ClientMessage)
-        return;
-    Atom& type = event.xclient.message_type;
-    if (type == g_holding.names.enter)
-        type = g_holding.names.heldEnter;
-    else if (type == g_holding.names.position)
-        type = g_holding.names.heldPosition;
+    const XdndHeldNames& n = g_holding.names;
+    if (event.type == ClientMessage) {
+        Atom& type = event.xclient.message_type;
+        if (type == n.enter)
+            type = n.heldEnter;
+        else if (type == n.position)
+            type = n.heldPosition;
+    } else if (event.type == SelectionNotify) {
+        // SDL takes any notice for the type it asked for as its drop's data, whatever the
+        // selection: every such notice is held.
+        Atom& target = event.xselection.target;
+        if (target == n.uriList)
+            target = n.heldUriList;
+        else if (target == n.text)
+            target = n.heldText;
+    }
 }
 
-Bool Convert(Display* display, XEvent* event, xEvent* wire)
+Bool ConvertMessage(Display* display, XEvent* event, xEvent* wire)
 {
-    Bool keep = g_holding.convert(display, event, wire);
+    Bool keep = g_holding.convertMessage(display, event, wire);
+    if (keep && display == g_holding.display)
+        Rename(*event);
+    return keep;
+}
+
+Bool ConvertSelection(Display* display, XEvent* event, xEvent* wire)
+{
+    Bool keep = g_holding.convertSelection(display, event, wire);
     if (keep && display == g_holding.display)
         Rename(*event);
     return keep;
@@ -50,10 +68,13 @@ void HoldXdndMessages(const X11Lib& x, Display* display, const XdndHeldNames& na
         return;
     g_holding.display = display;
     g_holding.names = names;
-    WireToEvent before = x.XESetWireToEvent(display, ClientMessage, Convert);
-    // Installed once more on the same display, the conversion keeps Xlib's own.
-    if (before != Convert)
-        g_holding.convert = before;
+    // Installed once more on the same display, a conversion keeps Xlib's own.
+    WireToEvent before = x.XESetWireToEvent(display, ClientMessage, ConvertMessage);
+    if (before != ConvertMessage)
+        g_holding.convertMessage = before;
+    before = x.XESetWireToEvent(display, SelectionNotify, ConvertSelection);
+    if (before != ConvertSelection)
+        g_holding.convertSelection = before;
     XEvent unused;
     x.XCheckIfEvent(display, &unused, RenameQueued, nullptr);
 }

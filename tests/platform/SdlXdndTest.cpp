@@ -7,6 +7,7 @@
 // struct of that name.
 #include <gtest/gtest.h>
 
+#include "platform/sdl/DropData.h"
 #include "platform/sdl/SdlXdnd.h"
 #include "platform/sdl/X11Lib.h"
 #include "tests/support/NeedProgram.h"
@@ -14,6 +15,8 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -65,8 +68,9 @@ protected:
         x->XSync(source, False);
     }
 
-    // The next event on our display, as SDL reads it; the tracker watches it.
-    XClientMessageEvent Read()
+    // The next event on our display, as SDL reads it; the tracker watches it, and takes it
+    // from SDL's queue, adding what our windows hear of it to notices.
+    XEvent ReadEvent()
     {
         XEvent e {};
         x->XNextEvent(ours, &e);
@@ -74,8 +78,45 @@ protected:
         msg.subsystem = SDL_SYSWM_X11;
         msg.msg.x11.event = e;
         tracker.Watch(msg);
+        tracker.Take(msg, notices);
+        return e;
+    }
+    XClientMessageEvent Read() { return ReadEvent().xclient; }
+
+    // The source answers a request for the drop's data (text/uri-list) with data, in our
+    // window's PRIMARY property, where SDL asked for it.
+    void AnswerDrop(const std::string& data)
+    {
+        Atom uris = Intern("text/uri-list");
+        // In pieces: one request carries at most 16 MiB.
+        const size_t piece = size_t { 1 } << 20;
+        for (size_t at = 0; at == 0 || at < data.size(); at += piece)
+            x->XChangeProperty(source, target, XA_PRIMARY, uris, 8, at ? PropModeAppend : PropModeReplace,
+                reinterpret_cast<const unsigned char*>(data.data() + at),
+                static_cast<int>(std::min(piece, data.size() - at)));
+        XEvent e {};
+        e.xselection.type = SelectionNotify;
+        e.xselection.requestor = target;
+        e.xselection.selection = Intern("XdndSelection");
+        e.xselection.target = uris;
+        e.xselection.property = XA_PRIMARY;
+        x->XSendEvent(source, target, False, NoEventMask, &e);
+        x->XSync(source, False);
+    }
+
+    // The next message the source gets: of type, sent to it by our window.
+    XClientMessageEvent Answered(const char* type)
+    {
+        XEvent e {};
+        x->XNextEvent(source, &e);
+        EXPECT_EQ(e.type, ClientMessage);
+        EXPECT_EQ(e.xclient.message_type, Intern(type));
+        EXPECT_EQ(e.xclient.window, dragger);
+        EXPECT_EQ(e.xclient.data.l[0], static_cast<long>(target));
         return e.xclient;
     }
+
+    std::vector<XdndTracker::Notice> notices;
 
     void Hold()
     {
@@ -147,15 +188,59 @@ TEST_F(SdlXdndTest, APositionIsAnsweredAsSdlWouldAndNeverPassedOn)
 
     Send("XdndPosition", static_cast<long>(dragger), 0, (5L << 16) | 5, CurrentTime, 0);
     EXPECT_EQ(Read().message_type, Intern("FWK_XDND_POSITION"));
-    XEvent status {};
-    x->XNextEvent(source, &status);
-    ASSERT_EQ(status.type, ClientMessage);
-    EXPECT_EQ(status.xclient.message_type, Intern("XdndStatus"));
-    EXPECT_EQ(status.xclient.window, dragger);
-    EXPECT_EQ(status.xclient.data.l[0], static_cast<long>(target));
-    EXPECT_EQ(status.xclient.data.l[1], 1); // SDL took text/uri-list
-    EXPECT_EQ(static_cast<Atom>(status.xclient.data.l[4]), Intern("XdndActionCopy"));
+    XClientMessageEvent status = Answered("XdndStatus");
+    EXPECT_EQ(status.data.l[1], 1); // SDL took text/uri-list
+    EXPECT_EQ(static_cast<Atom>(status.data.l[4]), Intern("XdndActionCopy"));
     EXPECT_EQ(x->XPending(ours), 0); // nothing was passed on
+}
+
+TEST_F(SdlXdndTest, TheDropsDataIsReadHereWithinItsLimitAndTheSourceToldTheDropIsFinished)
+{
+    Hold();
+    // An answer no drop asked for is no drop.
+    AnswerDrop("file:///tmp/unasked\r\n");
+    EXPECT_EQ(ReadEvent().xselection.target, Intern("FWK_XDND_URI_LIST")); // held from SDL
+    EXPECT_TRUE(notices.empty());
+
+    struct Case {
+        size_t size;
+        size_t items;
+        const char* said;
+    } cases[] = { { 0, 2, "" }, { DROP_DATA_LIMIT + 1, 0, "over the 16 MiB a drop takes" } };
+    for (const Case& c : cases) {
+        notices.clear();
+        Send("XdndEnter", static_cast<long>(dragger), 5L << 24, static_cast<long>(Intern("text/uri-list")), 0, 0);
+        Read();
+        Read();
+        Send("XdndDrop", static_cast<long>(dragger), 0, CurrentTime, 0, 0);
+        Read();
+        std::string data = "file:///tmp/a%20b\r\nhttp://example.com/\r\nfile://localhost/tmp/c\r\n";
+        data.resize(std::max(data.size(), c.size), '#');
+        AnswerDrop(data);
+        testing::internal::CaptureStderr();
+        ReadEvent();
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        ASSERT_EQ(notices.size(), 1u) << c.size;
+        EXPECT_TRUE(notices[0].data);
+        EXPECT_EQ(notices[0].xwindow, target);
+        EXPECT_EQ(notices[0].items.size(), c.items);
+        if (c.items == 2) {
+            EXPECT_EQ(notices[0].items[0], (DropItem { DROP_FILE, U"/tmp/a b" }));
+            EXPECT_EQ(notices[0].items[1], (DropItem { DROP_FILE, U"/tmp/c" }));
+        }
+        // Whatever came, the property is gone and the source hears that the drop is finished.
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* left = nullptr;
+        x->XGetWindowProperty(ours, target, XA_PRIMARY, 0, 1, False, AnyPropertyType, &type, &format, &count,
+            &after, &left);
+        EXPECT_EQ(type, static_cast<Atom>(None));
+        if (left)
+            x->XFree(left);
+        EXPECT_EQ(Answered("XdndFinished").data.l[1], 1); // accepted
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #   list-atom   an XdndEnter whose source's type list holds such an atom
 #   html        a drag source that answers our request for its HTML with such a property
 #   types       an XdndEnter whose source lists 300,000 types
+#   big-drop    a drag source that drops a URI list of 64 MiB of file URLs
 #   request     a clipboard request naming our own clipboard window as the requestor, its INCR
 #               answer read to the end
 #   trickle     a clipboard owner that sends its image a byte every 2 s, pasted from
@@ -16,7 +17,7 @@
 # After each the probe still answers: a copy from it reaches xclip within 3 s, a 5 MiB PNG
 # copied by xclip pastes in whole, it quits within 1 s, and it has printed no X error. The
 # drags that end with a position from the source are answered (XdndStatus), after the
-# 300,000 types within 0.5 s. Then the installer, sent each drag attack while it installs a
+# 300,000 types within 0.5 s; the big drop is finished within 1 s. Then the installer, sent each drag attack while it installs a
 # large package, reaches its finished page with every file and prints no X error.
 # Every wait is bounded, and all of them together by BUDGET seconds (default 240, well inside
 # the test's ctest timeout); a wait that runs out says what it waited for.
@@ -31,7 +32,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
 export BUDGET=${BUDGET:-240}
-attacks="enter drop position enter-atom list-atom html types request trickle targets"
+attacks="enter drop position enter-atom list-atom html types big-drop request trickle targets"
 
 python3 "$here/noise-png.py" 1280 1024 "$dir/big.png"
 # A package large enough that the install outlasts the attacks: 480 files of 4 MiB (an install
@@ -133,6 +134,7 @@ run() {
   local hpid=
   case $name in
     types) pumped types hostile-target 300000 ;;
+    big-drop) pumped big-drop hostile-target 64 ;;
     request) ask "put-image big.png"; attack request image/png > "$name.hostile" ;;
     trickle) "$hostile" trickle > "$name.hostile" 2>&1 & hpid=$!; owner; ask "get-image $name-in.png" ;;
     targets) "$hostile" targets 1000000 > "$name.hostile" 2>&1 & hpid=$!; owner; ask "get-image $name-in.png" ;;
@@ -198,18 +200,21 @@ for attack in $attacks; do
   errors=$(x_errors "$dir/$attack.log")
   [ -z "$errors" ] || fail "after $attack, the probe printed X errors: $errors"
 done
-for drag in enter-atom list-atom html; do
+for drag in enter-atom list-atom html big-drop; do
   grep -q "^status after" "$dir/$drag.hostile" || fail "$drag: the source's position was not answered: $(cat "$dir/$drag.hostile")"
 done
 grep -qx "html asked" "$dir/html.hostile" || fail "the dragged HTML was not asked for: $(cat "$dir/html.hostile")"
 took=$(sed -n 's/^status after \([0-9]*\) ms$/\1/p' "$dir/types.hostile")
 [ -n "$took" ] && [ "$took" -le 500 ] || fail "the position after 300,000 types was not answered within 0.5 s: $(cat "$dir/types.hostile")"
+took=$(sed -n 's/^drop finished after \([0-9]*\) ms$/\1/p' "$dir/big-drop.hostile")
+[ -n "$took" ] && [ "$took" -le 1000 ] || fail "the drop of 64 MiB was not finished within 1 s: $(cat "$dir/big-drop.hostile")"
 grep -qx "pieces 0" "$dir/request.hostile" || fail "the request naming our own window was served: $(cat "$dir/request.hostile")"
 [ "$(line "trickle: get-image trickle-in.png")" = "trickle: get-image trickle-in.png -> none" ] || fail "the trickled paste"
 [ "$(line "targets: get-image targets-in.png")" = "targets: get-image targets-in.png -> none" ] || fail "the huge target list"
 ! grep -q "setup: no \|finished before\|setup did not end" "$dir/transcript" || { cat "$dir/setup.log"; fail "the installer's run"; }
 [ -n "$(line "setup: exit 0 after")" ] || { cat "$dir/setup.log"; fail "the installer did not end cleanly: $(grep -E "^setup(: exit | did not end)" "$dir/transcript")"; }
 grep -qx "html asked" "$dir/setup.hostile" || fail "the installer did not ask for the dragged HTML: $(cat "$dir/setup.hostile")"
+grep -q "^drop finished after" "$dir/setup.hostile" || fail "the installer did not finish the big drop: $(cat "$dir/setup.hostile")"
 errors=$(x_errors "$dir/setup.log")
 [ -z "$errors" ] || fail "the installer printed X errors: $errors"
 files=$(bash "$here/../setup/big-package.sh" --count "$dir/app" "$dir/home/.local/opt/Big") || fail "$files"

@@ -15,9 +15,12 @@
  *                      not finished within 5 s")
  *   types NAME N       an XdndEnter whose source lists N types (atoms that exist, none of them a
  *                      type a drop is taken as)
- *   every NAME         each of the drag attacks above, one after the other (types with 300,000),
- *                      each named on a line before its own lines
- * After enter-atom, list-atom, html and types an XdndPosition follows from the same source,
+ *   big-drop NAME N    a drag source that drops text/uri-list and answers with N MiB of file
+ *                      URLs. Prints "drop finished after MS ms" (or that it was not, or that the
+ *                      list was not asked for)
+ *   every NAME         each of the drag attacks above, one after the other (types with 300,000,
+ *                      big-drop with 17 MiB), each named on a line before its own lines
+ * After enter-atom, list-atom, html, types and big-drop an XdndPosition follows from the same source,
  * and its answer (XdndStatus) is awaited: prints "status after MS ms", or "no status within
  * 5 s" (10 s after types).
  *   request TARGET     a CLIPBOARD request for TARGET naming the clipboard's owner (ours) as
@@ -148,10 +151,7 @@ static void ListTypes(const long* types, long count)
     XSync(dpy, False);
 }
 
-/* Drops text/html on to, and answers the request for it with a property that does not exist.
- * Ends once the drop is finished (XdndFinished): a source that went before would draw an error
- * on the message that says so, which is not what this attack tries. */
-// The answer to a selection request, naming property (None: refused); sent by the caller.
+/* The answer to a selection request, naming property (None: refused); sent by the caller. */
 static XEvent Answer(const XSelectionRequestEvent* r, Atom property)
 {
     XEvent reply;
@@ -165,6 +165,9 @@ static XEvent Answer(const XSelectionRequestEvent* r, Atom property)
     return reply;
 }
 
+/* Drops text/html on to, and answers the request for it with a property that does not exist.
+ * Ends once the drop is finished (XdndFinished): a source that went before would draw an error
+ * on the message that says so, which is not what this attack tries. */
 static void DropHtml(Window to)
 {
     Atom selection = Intern("XdndSelection"), html = Intern("text/html"), finished = Intern("XdndFinished");
@@ -188,6 +191,48 @@ static void DropHtml(Window to)
     }
     printf(asked ? "html asked\n" : "html not asked within 5 s\n");
     printf(done ? "drop finished\n" : "drop not finished within 5 s\n");
+}
+
+/* Drops text/uri-list on to and answers the request for it with mib MiB of the shortest file
+ * URLs ("file:///a" lines), written to the property asked for in pieces of 1 MiB. Prints when
+ * the drop was finished, then times the answer to a position that follows. */
+static void DropBig(Window to, long mib)
+{
+    Atom selection = Intern("XdndSelection"), list = Intern("text/uri-list"), finished = Intern("XdndFinished");
+    XSetSelectionOwner(dpy, selection, self, CurrentTime);
+    Send(to, to, Intern("XdndEnter"), (long)self, 5L << 24, (long)list, 0, 0);
+    Position(to, 5);
+    Send(to, to, Intern("XdndDrop"), (long)self, 0, CurrentTime, 0, 0);
+    enum { PIECE = 1 << 20 };
+    static const char line[] = "file:///a\r\n";
+    unsigned char* piece = malloc(PIECE);
+    for (size_t i = 0; i < PIECE; ++i)
+        piece[i] = (unsigned char)line[i % (sizeof line - 1)];
+    double start = 0, deadline = Now() + 5;
+    XEvent e;
+    while (Next(&e, deadline)) {
+        if (start == 0 && e.type == SelectionRequest && e.xselectionrequest.target == list) {
+            XSelectionRequestEvent* r = &e.xselectionrequest;
+            for (long i = 0; i < mib; ++i)
+                XChangeProperty(dpy, r->requestor, r->property, list, 8, i ? PropModeAppend : PropModeReplace, piece,
+                    PIECE);
+            XEvent reply = Answer(r, r->property);
+            XSendEvent(dpy, r->requestor, False, NoEventMask, &reply);
+            XSync(dpy, False);
+            start = Now();
+            deadline = start + 30;
+        } else if (e.type == ClientMessage && e.xclient.message_type == finished) {
+            break;
+        }
+    }
+    free(piece);
+    if (start == 0)
+        printf("uri-list not asked within 5 s\n");
+    else if (Now() < deadline)
+        printf("drop finished after %d ms\n", (int)((Now() - start) * 1000));
+    else
+        printf("drop not finished within 30 s\n");
+    Position(to, 5);
 }
 
 /* A drag attack on the window titled name. */
@@ -218,6 +263,8 @@ static int Drag(const char* what, const char* name, long count)
         Position(to, 5);
     } else if (strcmp(what, "html") == 0) {
         DropHtml(to);
+    } else if (strcmp(what, "big-drop") == 0) {
+        DropBig(to, count);
     } else {
         long* types = calloc((size_t)count, sizeof *types);
         /* The predefined atoms, 1 (PRIMARY) to 68 (WM_TRANSIENT_FOR). */
@@ -334,7 +381,7 @@ static int Own(long count, int trickle)
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: xhostile enter|drop|position|enter-atom|list-atom|html|every NAME | types NAME N |"
+        fprintf(stderr, "usage: xhostile enter|drop|position|enter-atom|list-atom|html|every NAME | types|big-drop NAME N |"
                         " request TARGET | trickle | targets N\n");
         return 1;
     }
@@ -348,21 +395,27 @@ int main(int argc, char** argv)
     const char* what = argv[1];
     const char* operand = argc > 2 ? argv[2] : "";
     int status = 0;
-    static const char* const drags[] = { "enter", "drop", "position", "enter-atom", "list-atom", "html", "types" };
+    /* The drag attacks, with the count that every gives them (0: they take none). */
+    static const struct {
+        const char* name;
+        long count;
+    } drags[] = { { "enter", 0 }, { "drop", 0 }, { "position", 0 }, { "enter-atom", 0 }, { "list-atom", 0 },
+        { "html", 0 }, { "types", 300000 }, { "big-drop", 17 } };
     const size_t dragCount = sizeof drags / sizeof *drags;
-    int drag = 0;
-    for (size_t i = 0; i + 1 < dragCount; ++i)
-        drag = drag || strcmp(what, drags[i]) == 0;
-    if (drag && argc == 3) {
+    int drag = -1;
+    for (size_t i = 0; i < dragCount; ++i)
+        drag = strcmp(what, drags[i].name) == 0 ? (int)i : drag;
+    if (drag >= 0 && !drags[drag].count && argc == 3) {
         status = Drag(what, operand, 0);
-    } else if (strcmp(what, "types") == 0 && argc == 4 && atol(argv[3]) > 0) {
+    } else if (drag >= 0 && drags[drag].count && argc == 4 && atol(argv[3]) > 0) {
         status = Drag(what, operand, atol(argv[3]));
     } else if (strcmp(what, "every") == 0 && argc == 3) {
         for (size_t i = 0; i < dragCount && status == 0; ++i) {
-            printf("%s\n", drags[i]);
+            printf("%s\n", drags[i].name);
             fflush(stdout);
-            status = Drag(drags[i], operand, 300000);
-        }    } else if (strcmp(what, "request") == 0 && *operand) {
+            status = Drag(drags[i].name, operand, drags[i].count);
+        }
+    } else if (strcmp(what, "request") == 0 && *operand) {
         status = Request(operand);
     } else if (strcmp(what, "trickle") == 0) {
         status = Own(0, 1);

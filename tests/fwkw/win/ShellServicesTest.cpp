@@ -5,7 +5,7 @@
 #include "tests/fwkw/win/WinAppFixture.h"
 
 #include "fwkw/win/DesktopEntry.h"
-#include "fwkw/win/ShellText.h"
+#include "platform/ShellText.h"
 #include "platform/Shell.h"
 
 #include <cstdio>

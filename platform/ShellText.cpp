@@ -1,4 +1,4 @@
-#include "fwkw/win/ShellText.h"
+#include "platform/ShellText.h"
 
 namespace ShellText {
 
