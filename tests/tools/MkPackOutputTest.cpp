@@ -5,6 +5,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace fs = std::filesystem;
@@ -209,6 +212,40 @@ TEST_F(MkPackOutput, AFolderIsPackedWithoutReachingOutOfIt)
         fs::remove(dir.file("tree/out"));
         EXPECT_TRUE(Snapshot(dir.path()) == before);
     }
+}
+
+TEST_F(MkPackOutput, AFileSwappedForALinkOutOfTheFolderWhileItIsPackedIsRefused)
+{
+    // The last file packed is swapped, again and again, for a link to a private file outside
+    // the folder and back: the listing may see either, and the read the other.
+    ASSERT_TRUE(Write("private", "a private file"));
+    ASSERT_TRUE(Write("keep", "inside"));
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(Write("tree/f" + std::to_string(1000 + i), std::string(2000, static_cast<char>('a' + i % 26))));
+    ASSERT_EQ(link(dir.file("keep").c_str(), dir.file("tree/z").c_str()), 0);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const std::string z = dir.file("tree/z"), l = dir.file("swap-link"), f = dir.file("swap-file");
+        while (!stop) {
+            symlink("../private", l.c_str());
+            rename(l.c_str(), z.c_str());
+            link(dir.file("keep").c_str(), f.c_str());
+            rename(f.c_str(), z.c_str());
+        }
+    });
+    // Each run packs the file inside or refuses the link, whenever it met it; never the private
+    // file (the old code packed it in about one run of four).
+    for (int run = 0; run < 40; ++run) {
+        const Result r = MkPack("t.pack tree");
+        if (r.status == 0) {
+            EXPECT_EQ(ReadFileBytes(dir.file("t.pack")).find("a private file"), std::string::npos);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("leads out of the folder being packed"), std::string::npos) << r.err;
+        }
+    }
+    stop = true;
+    swapper.join();
 }
 
 TEST_F(MkPackOutput, ItemsAfterOneThatCouldNotBeDeflatedAreTheStreamsZlibMakes)

@@ -49,16 +49,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Source {
-    std::string name; // item name
-    fs::path path;
-};
-
 // Which file a path names: its device and inode.
 struct FileId {
     uint64_t device = 0;
     uint64_t inode = 0;
     bool operator==(const FileId&) const = default;
+};
+
+struct Source {
+    std::string name; // item name
+    fs::path path;
 };
 
 std::optional<FileId> IdOf(const fs::path& path)
@@ -99,16 +99,6 @@ bool OpenSource(toolio::InputFile& file, const fs::path& path, std::string& erro
     return true;
 }
 
-// Adds an item whose content is the file at path, with the file's modification time.
-bool AddSource(packw::Writer& writer, packw::Item& item, const fs::path& path, std::string& error)
-{
-    toolio::InputFile file;
-    if (!OpenSource(file, path, error))
-        return false;
-    item.fileTime = packw::TicksFromUnix(file.MTimeSeconds(), file.MTimeNanoseconds());
-    return writer.AddFile(item, file, error);
-}
-
 // Whether path (canonical) is the folder or lies anywhere below it. Devices and inodes are
 // compared, so a folder reached by another path (a bind mount) is the same folder.
 bool Within(const fs::path& path, const FileId& folder)
@@ -121,20 +111,42 @@ bool Within(const fs::path& path, const FileId& folder)
     }
 }
 
-// What a file that is not packed is, as a warning says it.
-const char* KindOf(fs::file_type type)
+// Whether the file open in file lies in the folder, wherever its path led when it was opened:
+// what is read is what is checked, however the folder changed since it was listed. Where the
+// system cannot say (no /proc), the check made when the folder was listed stands.
+bool OpenedWithin(const toolio::InputFile& file, const FileId& folder)
 {
-    switch (type) {
-    case fs::file_type::fifo:
-        return "a FIFO";
-    case fs::file_type::socket:
-        return "a socket";
-    case fs::file_type::block:
-    case fs::file_type::character:
-        return "a device";
-    default:
-        return "not a regular file";
+    std::error_code ec;
+    const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(file.Descriptor()), ec);
+    return ec || Within(opened, folder);
+}
+
+// Adds an item whose content is the file at path, with the file's modification time. With a
+// folder, the file read must lie in it.
+bool AddSource(packw::Writer& writer, packw::Item& item, const fs::path& path, std::string& error,
+    const FileId* folder = nullptr)
+{
+    toolio::InputFile file;
+    if (!OpenSource(file, path, error))
+        return false;
+    if (folder && !OpenedWithin(file, *folder)) {
+        error = file.Shown() + ": leads out of the folder being packed (it changed while the folder was packed)";
+        return false;
     }
+    item.fileTime = packw::TicksFromUnix(file.MTimeSeconds(), file.MTimeNanoseconds());
+    return writer.AddFile(item, file, error);
+}
+
+// What a file that is not packed is (its mode), as a warning says it.
+const char* KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISBLK(mode) || S_ISCHR(mode))
+        return "a device";
+    return "not a regular file";
 }
 
 // Every regular file under dir, and every link to one inside dir, sorted by name; what is
@@ -146,16 +158,20 @@ bool ListTree(const fs::path& dir, const FileId& dirId, std::vector<Source>& sou
     fs::recursive_directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        const fs::file_type type = it->symlink_status(ec).type();
-        if (ec)
-            break;
-        if (type == fs::file_type::directory)
+        // What the entry is now (the iterator's own idea of it may be older). The folder may
+        // change after this: each file is checked again as it is read (AddSource).
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) {
+            skipped.push_back(path.string() + ": skipped: gone while the folder was listed");
             continue;
-        fs::file_type target = type;
-        if (type == fs::file_type::symlink) {
+        }
+        if (S_ISDIR(st.st_mode))
+            continue;
+        const bool link = S_ISLNK(st.st_mode);
+        if (link) {
             std::error_code linkError;
             const fs::path to = fs::canonical(path, linkError);
-            if (linkError) {
+            if (linkError || stat(to.c_str(), &st) != 0) {
                 skipped.push_back(path.string() + ": skipped: a link that leads nowhere");
                 continue;
             }
@@ -164,15 +180,13 @@ bool ListTree(const fs::path& dir, const FileId& dirId, std::vector<Source>& sou
                     + to.string();
                 return false;
             }
-            target = fs::status(to, linkError).type();
-            if (target == fs::file_type::directory) {
+            if (S_ISDIR(st.st_mode)) {
                 skipped.push_back(path.string() + ": skipped: a link to a folder, which is not followed");
                 continue;
             }
         }
-        if (target != fs::file_type::regular) {
-            skipped.push_back(path.string() + ": skipped: " + KindOf(target)
-                + (type == fs::file_type::symlink ? " behind a link" : ""));
+        if (!S_ISREG(st.st_mode)) {
+            skipped.push_back(path.string() + ": skipped: " + KindOf(st.st_mode) + (link ? " behind a link" : ""));
             continue;
         }
         sources.push_back({ path.lexically_relative(dir).generic_string(), path });
@@ -187,14 +201,14 @@ bool ListTree(const fs::path& dir, const FileId& dirId, std::vector<Source>& sou
     return true;
 }
 
-bool PackTree(
-    packw::Writer& writer, const std::vector<Source>& sources, bool store, std::string& error)
+bool PackTree(packw::Writer& writer, const std::vector<Source>& sources, const FileId& dirId, bool store,
+    std::string& error)
 {
     for (const Source& source : sources) {
         packw::Item item;
         item.name = source.name;
         item.deflate = !store;
-        if (!AddSource(writer, item, source.path, error))
+        if (!AddSource(writer, item, source.path, error, &dirId))
             return false;
     }
     return true;
@@ -388,7 +402,7 @@ int main(int argc, char** argv)
     if (!file.Create(out.string(), error))
         return Fail(error);
     packw::Writer writer(file.Stream());
-    const bool ok = (dir ? PackTree(writer, sources, store, error)
+    const bool ok = (dir ? PackTree(writer, sources, *dir, store, error)
                            : PackList(writer, input, store, checked, error))
         && writer.Finish(error);
     // A failed write says why, where the writer knows only that it failed.
