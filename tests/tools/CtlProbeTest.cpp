@@ -245,6 +245,11 @@ TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionOrMenuFileOrStyleGetOneLineAndAFai
         { "--mnu=" + dir.file("empty"), "is empty: no menu to load" },
         { "--mnu=" + dir.file("none"), ": No such file or directory" },
         { "--script " + dir.file("huge") + " " + dir.file("window"), ": too large (157286400 bytes; at most 16777216)" },
+        // A picture that would replace what the probe reads.
+        { "--png " + dir.file("window") + " " + dir.file("window"), "window: is the input" },
+        { "--png " + dir.file("window") + " --script " + dir.file("./window") + " " + dir.file("empty"),
+            "which the picture would replace" },
+        { "--png " + dir.file("window") + " --mnu=" + dir.file("window"), "which the picture would replace" },
     };
     for (const auto& [path, said] : cases) {
         int status = -1;
@@ -253,6 +258,7 @@ TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionOrMenuFileOrStyleGetOneLineAndAFai
         EXPECT_NE(out.find(said), std::string::npos) << path << ": " << out;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     }
+    EXPECT_EQ(ReadFileBytes(dir.file("window")), "WINDOW,7,100,100,240,120,0\nEND\n");
     int status = -1;
     std::string out = Run("WINDOW,7,100,100,240,120,0\nEND\n", "--style Nope", status);
     EXPECT_EQ(WEXITSTATUS(status), 2) << out;

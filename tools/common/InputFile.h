@@ -52,4 +52,8 @@ private:
 bool ReadInputFile(const std::string& path, std::string& bytes, std::string& error,
     uint64_t maxBytes = UINT64_MAX);
 
+// Whether both paths name one existing file (the same device and inode), however they are
+// written: a tool refuses an output that is one of its inputs, which the output would replace.
+bool SameFile(const std::string& a, const std::string& b);
+
 } // namespace toolio

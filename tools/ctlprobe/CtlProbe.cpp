@@ -196,6 +196,21 @@ int main(int argc, char** argv)
     // An option the probe does not know, or one without its value.
     if (!positional.empty() && positional[0].starts_with('-'))
         return Usage();
+    // The picture saved at the end must not replace a file the probe reads.
+    if (!png.empty()) {
+        std::vector<std::string> inputs { scriptFile, alertArgs.picture };
+        if (!positional.empty() && !alert && !filedlg)
+            inputs.push_back(positional[0]);
+        if (menus.HasMenuFile())
+            inputs.push_back(menus.MenuFile());
+        for (const std::string& input : inputs) {
+            if (!input.empty() && toolio::SameFile(png, input)) {
+                std::fprintf(stderr, "ctlprobe: %s: is the input %s, which the picture would replace\n",
+                    toolio::Printable(png).c_str(), toolio::Printable(input).c_str());
+                return 1;
+            }
+        }
+    }
     std::string text, script, menuText;
     if (!positional.empty() && !alert && !filedlg) {
         if (!ReadFile(positional[0], text, kMaxDescriptionBytes))

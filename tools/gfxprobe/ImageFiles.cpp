@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -66,8 +65,7 @@ IImage* LoadImageFile(const char* operand)
 
 bool OutputIsInput(const char* output, const char* input)
 {
-    struct stat out, in;
-    if (stat(output, &out) != 0 || stat(input, &in) != 0 || out.st_dev != in.st_dev || out.st_ino != in.st_ino)
+    if (!toolio::SameFile(output, input))
         return false;
     ProbeFail(toolio::Printable(output) + ": is the input " + toolio::Printable(input)
         + ", which the image would replace");
