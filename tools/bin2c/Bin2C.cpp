@@ -6,10 +6,12 @@
 // so that a build can link a file into a program. Exit status 0, or 1 with one line on
 // standard error.
 
+#include "tools/common/InputFile.h"
+#include "tools/common/OutputFile.h"
+#include "tools/common/Printable.h"
+
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 int main(int argc, char** argv)
@@ -18,14 +20,14 @@ int main(int argc, char** argv)
         std::cerr << "usage: bin2c INPUT OUTPUT SYMBOL\n";
         return 1;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << "bin2c: cannot open " << argv[1] << "\n";
+    // The source would replace its input.
+    if (toolio::SameFile(argv[2], argv[1])) {
+        std::cerr << "bin2c: " << toolio::Printable(argv[2]) << ": is the input, which the source would replace\n";
         return 1;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() > 0xFFFFFFFFu) {
-        std::cerr << "bin2c: " << argv[1] << " is larger than 4 GiB\n";
+    std::string bytes, error;
+    if (!toolio::ReadInputFile(argv[1], bytes, error, 0xFFFFFFFFu)) {
+        std::cerr << "bin2c: " << error << "\n";
         return 1;
     }
     const std::string symbol = argv[3];
@@ -45,20 +47,15 @@ int main(int argc, char** argv)
     out += "\n};\n";
     out += "const unsigned int " + symbol + "Size = " + std::to_string(bytes.size()) + "u;\n";
 
-    // Written to a temporary name and renamed, so an interrupted run leaves no half file.
-    const std::string temp = std::string(argv[2]) + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!file.flush()) {
-            std::cerr << "bin2c: cannot write " << temp << "\n";
-            std::remove(temp.c_str());
-            return 1;
-        }
+    // The whole source or the old file: never a half one, nor one written through a link.
+    toolio::OutputFile file;
+    if (!file.Create(argv[2], error)) {
+        std::cerr << "bin2c: " << error << "\n";
+        return 1;
     }
-    if (std::rename(temp.c_str(), argv[2]) != 0) {
-        std::cerr << "bin2c: cannot write " << argv[2] << "\n";
-        std::remove(temp.c_str());
+    file.Stream().write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (file.WriteFailed(error) || !file.Commit(error)) {
+        std::cerr << "bin2c: " << error << "\n";
         return 1;
     }
     return 0;
