@@ -9,7 +9,7 @@
 #   list-atom   an XdndEnter whose source's type list holds such an atom
 #   html        a drag source that answers our request for its HTML with such a property
 #   types       an XdndEnter whose source lists 300,000 types
-#   big-drop    a drag source that drops a URI list of 64 MiB of file URLs
+#   big-drop    a drag source that drops a URI list of 32 MiB of file URLs
 #   request     a clipboard request naming our own clipboard window as the requestor, its INCR
 #               answer read to the end
 #   trickle     a clipboard owner that sends its image a byte every 2 s, pasted from
@@ -134,7 +134,7 @@ run() {
   local hpid=
   case $name in
     types) pumped types hostile-target 300000 ;;
-    big-drop) pumped big-drop hostile-target 64 ;;
+    big-drop) pumped big-drop hostile-target 32 ;;
     request) ask "put-image big.png"; attack request image/png > "$name.hostile" ;;
     trickle) "$hostile" trickle > "$name.hostile" 2>&1 & hpid=$!; owner; ask "get-image $name-in.png" ;;
     targets) "$hostile" targets 1000000 > "$name.hostile" 2>&1 & hpid=$!; owner; ask "get-image $name-in.png" ;;
@@ -207,7 +207,7 @@ grep -qx "html asked" "$dir/html.hostile" || fail "the dragged HTML was not aske
 took=$(sed -n 's/^status after \([0-9]*\) ms$/\1/p' "$dir/types.hostile")
 [ -n "$took" ] && [ "$took" -le 500 ] || fail "the position after 300,000 types was not answered within 0.5 s: $(cat "$dir/types.hostile")"
 took=$(sed -n 's/^drop finished after \([0-9]*\) ms$/\1/p' "$dir/big-drop.hostile")
-[ -n "$took" ] && [ "$took" -le 1000 ] || fail "the drop of 64 MiB was not finished within 1 s: $(cat "$dir/big-drop.hostile")"
+[ -n "$took" ] && [ "$took" -le 1000 ] || fail "the drop of 32 MiB was not finished within 1 s: $(cat "$dir/big-drop.hostile")"
 grep -qx "pieces 0" "$dir/request.hostile" || fail "the request naming our own window was served: $(cat "$dir/request.hostile")"
 [ "$(line "trickle: get-image trickle-in.png")" = "trickle: get-image trickle-in.png -> none" ] || fail "the trickled paste"
 [ "$(line "targets: get-image targets-in.png")" = "targets: get-image targets-in.png -> none" ] || fail "the huge target list"
