@@ -19,8 +19,6 @@ namespace platform {
 
 namespace {
 
-// The most of a property read at once, in 32-bit units: 64 MiB, far above any dragged HTML.
-constexpr long PROPERTY_LIMIT = 1L << 24;
 // The most types read from a source's type list (a source offers a few dozen). The list is
 // read on the loop's thread at every enter.
 constexpr long TYPE_LIMIT = 256;
@@ -257,22 +255,13 @@ void XdndTracker::OnSelection(const XSelectionEvent& s, std::vector<Notice>& out
         return;
     m_htmlAsked = 0;
     // The answer is read from the property asked for alone: None is a refusal, and another
-    // name (of a property of ours, or of none at all) is the source's word.
-    if (s.property != m_property)
-        return;
-    const X11Lib* x = LoadX11();
-    X11ErrorTrap trap(*x, s.display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool read = x->XGetWindowProperty(s.display, s.requestor, s.property, 0, PROPERTY_LIMIT, True, AnyPropertyType,
-                    &type, &format, &count, &after, &data) == Success;
-    // Data too large for one property comes in pieces (INCR); dragged HTML never is.
-    if (read && data && format == 8 && count > 0)
-        out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, DraggedHtmlAsUtf8(data, count) });
-    if (data)
-        x->XFree(data);
+    // name (of a property of ours, or of none at all) is the source's word. Data too large for
+    // one property comes in pieces (INCR); dragged HTML never is.
+    std::string bytes;
+    if (s.property == m_property && TakeDropData(s.display, s.requestor, m_property, bytes) && !bytes.empty()) {
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, DraggedHtmlAsUtf8(data, bytes.size()) });
+    }
 }
 
 void XdndTracker::OnDropData(const XSelectionEvent& s, std::vector<Notice>& out)
@@ -287,15 +276,14 @@ void XdndTracker::OnDropData(const XSelectionEvent& s, std::vector<Notice>& out)
     drop.data = true;
     // A refusal names no property, and drops nothing.
     std::string bytes;
-    if (s.property != None && TakeDropData(s.display, s.requestor, bytes))
+    if (s.property != None && TakeDropData(s.display, s.requestor, XA_PRIMARY, bytes))
         drop.items = DropItemsFromData(bytes, s.target == m_heldUriList);
     out.push_back(std::move(drop));
     Finish(s.display, s.requestor, source);
 }
 
-bool XdndTracker::TakeDropData(Display* display, unsigned long window, std::string& bytes)
+bool XdndTracker::TakeDropData(Display* display, unsigned long window, Atom property, std::string& bytes)
 {
-    // SDL asked for the data in its window's PRIMARY property.
     const X11Lib* x = LoadX11();
     X11ErrorTrap trap(*x, display);
     Atom type = None;
@@ -305,17 +293,17 @@ bool XdndTracker::TakeDropData(Display* display, unsigned long window, std::stri
     // Its size first (what is left after none of it), so that data over the limit is not
     // moved at all; then the data, deleted as it is read when read whole. The source may add
     // to it in between.
-    bool read = x->XGetWindowProperty(display, window, XA_PRIMARY, 0, 0, False, AnyPropertyType, &type, &format,
+    bool read = x->XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type, &format,
                     &count, &size, &data) == Success;
     if (data)
         x->XFree(std::exchange(data, nullptr));
     unsigned long after = 0;
     if (read && size <= DROP_DATA_LIMIT) {
-        read = x->XGetWindowProperty(display, window, XA_PRIMARY, 0, DROP_DATA_LIMIT / 4, True, AnyPropertyType,
+        read = x->XGetWindowProperty(display, window, property, 0, DROP_DATA_LIMIT / 4, True, AnyPropertyType,
                    &type, &format, &count, &after, &data) == Success;
     }
     if (read && (size > DROP_DATA_LIMIT || after > 0)) {
-        x->XDeleteProperty(display, window, XA_PRIMARY);
+        x->XDeleteProperty(display, window, property);
         std::fprintf(stderr, "Drop: the data offered is over the %zu MiB a drop takes; nothing is dropped\n",
             DROP_DATA_LIMIT >> 20);
         read = false;

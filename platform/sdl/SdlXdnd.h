@@ -22,8 +22,9 @@
 // (the requestor).
 //
 // The drop's own data, which SDL asks for in the type it took at the enter, is held back from
-// SDL as well: the tracker reads it, DROP_DATA_LIMIT bytes at most, makes the drop's items
-// (platform/sdl/DropData.h) and tells the source that the drop is finished, as SDL would.
+// SDL as well: the tracker reads it, DROP_DATA_LIMIT bytes at most (the limit of the HTML too),
+// makes the drop's items (platform/sdl/DropData.h) and tells the source that the drop is
+// finished, as SDL would.
 //
 // Under Wayland (or when libX11 cannot be loaded) nothing is reported.
 
@@ -78,9 +79,10 @@ private:
     void OnClientMessage(const XClientMessageEvent& m, std::vector<Notice>& out);
     void OnSelection(const XSelectionEvent& s, std::vector<Notice>& out);
     void OnDropData(const XSelectionEvent& s, std::vector<Notice>& out);
-    // The data of a drop on window as text, taken from the window: false when there is none,
-    // or when it is over DROP_DATA_LIMIT bytes (said on standard error).
-    bool TakeDropData(Display* display, unsigned long window, std::string& bytes);
+    // The data of a drop on window as text, taken from the window's property (SDL asks for the
+    // drop's own data in PRIMARY, the tracker for HTML in a property of its own): false when
+    // there is none, or when it is over DROP_DATA_LIMIT bytes (said on standard error).
+    bool TakeDropData(Display* display, unsigned long window, Atom property, std::string& bytes);
     // Tells the drop's source that the drop on window is finished (accepted, as a copy).
     void Finish(Display* display, unsigned long window, unsigned long source);
 

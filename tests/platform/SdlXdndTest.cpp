@@ -83,15 +83,15 @@ protected:
     }
     XClientMessageEvent Read() { return ReadEvent().xclient; }
 
-    // The source answers a request for the drop's data (text/uri-list) with data, in our
-    // window's PRIMARY property, where SDL asked for it.
-    void AnswerDrop(const std::string& data)
+    // The source answers a request for the drop's data with data, by default as a URI list in
+    // our window's PRIMARY property, where SDL asked for it.
+    void AnswerDrop(const std::string& data, const char* type = "text/uri-list", Atom property = XA_PRIMARY)
     {
-        Atom uris = Intern("text/uri-list");
+        Atom uris = Intern(type);
         // In pieces: one request carries at most 16 MiB.
         const size_t piece = size_t { 1 } << 20;
         for (size_t at = 0; at == 0 || at < data.size(); at += piece)
-            x->XChangeProperty(source, target, XA_PRIMARY, uris, 8, at ? PropModeAppend : PropModeReplace,
+            x->XChangeProperty(source, target, property, uris, 8, at ? PropModeAppend : PropModeReplace,
                 reinterpret_cast<const unsigned char*>(data.data() + at),
                 static_cast<int>(std::min(piece, data.size() - at)));
         XEvent e {};
@@ -99,7 +99,7 @@ protected:
         e.xselection.requestor = target;
         e.xselection.selection = Intern("XdndSelection");
         e.xselection.target = uris;
-        e.xselection.property = XA_PRIMARY;
+        e.xselection.property = property;
         x->XSendEvent(source, target, False, NoEventMask, &e);
         x->XSync(source, False);
     }
@@ -240,6 +240,35 @@ TEST_F(SdlXdndTest, TheDropsDataIsReadHereWithinItsLimitAndTheSourceToldTheDropI
         if (left)
             x->XFree(left);
         EXPECT_EQ(Answered("XdndFinished").data.l[1], 1); // accepted
+    }
+}
+
+TEST_F(SdlXdndTest, DraggedHtmlIsReadWithinTheSameLimit)
+{
+    Hold();
+    // The source owns the drag's selection, so that the server hands our request to it rather
+    // than refusing it; the test answers in its place.
+    x->XSetSelectionOwner(source, Intern("XdndSelection"), dragger, CurrentTime);
+    for (size_t size : { size_t { 0 }, DROP_DATA_LIMIT + 1 }) {
+        notices.clear();
+        Send("XdndEnter", static_cast<long>(dragger), 5L << 24, static_cast<long>(Intern("text/html")), 0, 0);
+        Read();
+        Read();
+        Send("XdndDrop", static_cast<long>(dragger), 0, CurrentTime, 0, 0);
+        Read(); // the HTML is asked for as the drop is read
+        std::string html = "<b>dragged</b>";
+        html.resize(std::max(html.size(), size), ' ');
+        AnswerDrop(html, "text/html", Intern("FWK_DROP_HTML"));
+        testing::internal::CaptureStderr();
+        ReadEvent();
+        std::string said = testing::internal::GetCapturedStderr();
+        if (size == 0) {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].html, "<b>dragged</b>");
+        } else {
+            EXPECT_TRUE(notices.empty());
+            EXPECT_NE(said.find("over the 16 MiB a drop takes"), std::string::npos) << said;
+        }
     }
 }
 
