@@ -8,6 +8,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
 #include "fwkc/text/WideText.h"
+#include "platform/WriteFully.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -166,16 +167,9 @@ bool CLogMgr::AppendLine(bool wide)
     int fd = open(SysText::ToOs(m_logFile).c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put <= 0 && errno != EINTR)
-            break;
-        if (put > 0)
-            done += static_cast<size_t>(put);
-    }
+    bool written = platform::WriteFully(fd, bytes.data(), bytes.size()) == 0;
     bool closed = close(fd) == 0;
-    return done == bytes.size() && closed;
+    return written && closed;
 }
 
 MRESULT CLogMgr::OnLogMsg(void* param)

@@ -10,7 +10,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
-#include "fwkc/system/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "fwkc/system/CSystemMac.h"
 #include "fwkc/system/FileRead.h"
 #include "fwkc/system/FolderTree.h"

@@ -3,6 +3,7 @@
 // never log lines.
 
 #include "fwkc/system/CSystemMac.h"
+#include "platform/WriteFully.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -112,18 +113,7 @@ MRESULT CSystemMac::OnFWrite(void* param)
     auto* rec = static_cast<MSGS_SysFileIo*>(param);
     if (!rec || (!rec->buffer && rec->count))
         return 0;
-    auto* at = static_cast<const char*>(rec->buffer);
-    size_t done = 0;
-    while (done < rec->count) {
-        ssize_t n = write(rec->fd, at + done, rec->count - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            return 0;
-    }
-    return 1;
+    return platform::WriteFully(rec->fd, rec->buffer, rec->count) == 0 ? 1 : 0;
 }
 
 MRESULT CSystemMac::OnFSeek(void* param)

@@ -1,5 +1,7 @@
 #include "fwkw/win/DesktopEntry.h"
 
+#include "platform/WriteFully.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,14 +54,9 @@ std::string EscapeString(std::string_view text)
 
 bool WriteAll(int fd, const std::string& text)
 {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
+    if (int error = platform::WriteFully(fd, text.data(), text.size())) {
+        errno = error;
+        return false;
     }
     return true;
 }

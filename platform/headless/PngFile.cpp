@@ -1,17 +1,26 @@
 // A window's surface as a PNG file, through libpng: what the headless driver's snapshots are.
+// The file is written whole or not at all, beside the target and renamed over it, so a link or a
+// FIFO standing at the name is replaced, never written through or waited on.
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/headless/HeadlessBackend.h"
 
-#include <cstdio>
 #include <png.h>
 
 namespace platform {
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
+void WriteToFile(png_structp png, png_bytep data, png_size_t n)
+{
+    auto* file = static_cast<AtomicFileWriter*>(png_get_io_ptr(png));
+    if (!file->Write(data, n))
+        png_error(png, "write failed");
+}
+
+void Flush(png_structp)
+{
+}
 
 } // namespace
 
@@ -19,8 +28,8 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width
 {
     if (width <= 0 || height <= 0 || !pixels)
         return false;
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
+    AtomicFileWriter file;
+    if (!file.Open(path))
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -32,7 +41,7 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width
     // libpng reports a failed write by a long jump back here.
     volatile bool ok = false;
     if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file.get());
+        png_set_write_fn(png, &file, WriteToFile, Flush);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
             PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -51,7 +60,7 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width
         ok = true;
     }
     png_destroy_write_struct(&png, &info);
-    return ok && std::fflush(file.get()) == 0;
+    return ok && file.Commit();
 }
 
 } // namespace platform

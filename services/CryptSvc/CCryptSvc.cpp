@@ -12,7 +12,7 @@
 #include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/IXPMgr.h"
-#include "fwkc/system/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "fwkc/system/OsFileName.h"
 #include "services/CryptSvc/CryptFile.h"
 #include "services/CryptSvc/CryptRandom.h"

@@ -3,7 +3,7 @@
 
 #include "services/CryptSvc/CryptFile.h"
 
-#include "fwkc/system/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "fwkc/system/FileRead.h"
 #include "services/CryptSvc/AES.h"
 

@@ -1,6 +1,7 @@
 #include "tools/common/OutputFile.h"
 
 #include "tools/common/Printable.h"
+#include "platform/WriteFully.h"
 
 #include <cerrno>
 #include <climits>
@@ -69,17 +70,8 @@ bool OutputFile::WriteAll(const char* bytes, size_t n)
 {
     if (m_fd < 0 || m_errno)
         return false;
-    while (n > 0) {
-        ssize_t put = write(m_fd, bytes, n);
-        if (put > 0) {
-            bytes += put;
-            n -= static_cast<size_t>(put);
-        } else if (put == 0 || errno != EINTR) {
-            m_errno = put == 0 ? ENOSPC : errno;
-            return false;
-        }
-    }
-    return true;
+    m_errno = platform::WriteFully(m_fd, bytes, n);
+    return m_errno == 0;
 }
 
 bool OutputFile::Drain()

@@ -1,6 +1,8 @@
 // The temporary file's name and mode, the writes and the final rename.
 
-#include "fwkc/system/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
+
+#include "platform/WriteFully.h"
 
 #include <atomic>
 #include <cerrno>
@@ -86,15 +88,10 @@ bool AtomicFileWriter::Write(const unsigned char* data, size_t n)
 {
     if (m_fd < 0 || m_failed)
         return false;
-    while (n > 0) {
-        ssize_t put = write(m_fd, data, n);
-        if (put > 0) {
-            data += put;
-            n -= static_cast<size_t>(put);
-        } else if (put == 0 || errno != EINTR) {
-            m_failed = true;
-            return false;
-        }
+    if (int error = platform::WriteFully(m_fd, data, n)) {
+        errno = error;
+        m_failed = true;
+        return false;
     }
     return true;
 }
