@@ -62,11 +62,12 @@
 
 namespace {
 
-// A file a command names; ok false when it is not a readable regular file.
+// A file a command names (a session record, a text to print); ok false when it is not a
+// readable regular file of at most 16 MiB, far more than either holds.
 std::string ReadFile(const std::string& name, bool& ok)
 {
     std::string bytes, error;
-    ok = toolio::ReadInputFile(name, bytes, error);
+    ok = toolio::ReadInputFile(name, bytes, error, 16u << 20);
     return bytes;
 }
 

@@ -285,10 +285,14 @@ void WarnLongPackageStrings(const fs::path& source)
         std::cerr << "mkpack: warning: " << toolio::Printable(source.string()) << ": " << warning << "\n";
 }
 
+// The largest list read: a line of a list names one item in well under 4 KiB, and a pack holds
+// at most 4 GiB. A larger file (a data file named in the list's place, say) is refused unread.
+constexpr uint64_t kMaxListBytes = 64u << 20;
+
 bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool checked, std::string& error)
 {
     std::string text;
-    if (!toolio::ReadInputFile(listFile.string(), text, error))
+    if (!toolio::ReadInputFile(listFile.string(), text, error, kMaxListBytes))
         return false;
     std::istringstream in(text);
     std::vector<mkpack::ListItem> list;
