@@ -37,20 +37,32 @@ void Rename(XEvent& event)
     }
 }
 
-Bool ConvertMessage(Display* display, XEvent* event, xEvent* wire)
+// Xlib's own conversion of an event from the wire, then the renaming on the held display.
+Bool ConvertThenRename(WireToEvent convert, Display* display, XEvent* event, xEvent* wire)
 {
-    Bool keep = g_holding.convertMessage(display, event, wire);
+    Bool keep = convert(display, event, wire);
     if (keep && display == g_holding.display)
         Rename(*event);
     return keep;
 }
 
+Bool ConvertMessage(Display* display, XEvent* event, xEvent* wire)
+{
+    return ConvertThenRename(g_holding.convertMessage, display, event, wire);
+}
+
 Bool ConvertSelection(Display* display, XEvent* event, xEvent* wire)
 {
-    Bool keep = g_holding.convertSelection(display, event, wire);
-    if (keep && display == g_holding.display)
-        Rename(*event);
-    return keep;
+    return ConvertThenRename(g_holding.convertSelection, display, event, wire);
+}
+
+// Puts ours in front of Xlib's conversion for events of type, which is kept in saved. Installed
+// once more on the same display, it keeps Xlib's own.
+void Install(const X11Lib& x, Display* display, int type, WireToEvent ours, WireToEvent& saved)
+{
+    WireToEvent before = x.XESetWireToEvent(display, type, ours);
+    if (before != ours)
+        saved = before;
 }
 
 // Sees each event in the queue in place, and takes none.
@@ -68,13 +80,8 @@ void HoldXdndMessages(const X11Lib& x, Display* display, const XdndHeldNames& na
         return;
     g_holding.display = display;
     g_holding.names = names;
-    // Installed once more on the same display, a conversion keeps Xlib's own.
-    WireToEvent before = x.XESetWireToEvent(display, ClientMessage, ConvertMessage);
-    if (before != ConvertMessage)
-        g_holding.convertMessage = before;
-    before = x.XESetWireToEvent(display, SelectionNotify, ConvertSelection);
-    if (before != ConvertSelection)
-        g_holding.convertSelection = before;
+    Install(x, display, ClientMessage, ConvertMessage, g_holding.convertMessage);
+    Install(x, display, SelectionNotify, ConvertSelection, g_holding.convertSelection);
     XEvent unused;
     x.XCheckIfEvent(display, &unused, RenameQueued, nullptr);
 }
