@@ -3,6 +3,7 @@
 // rows kept in view, the string reference and the hot-scroll timer of a destroyed editor.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
+#include "tests/fwkw/ctl/PrintRequests.h"
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/ITimeMgr.h"
@@ -137,21 +138,6 @@ TEST_F(CodeEditTest, CommandPPrintsTheTextWhenThereIsAPrintManager)
     EXPECT_EQ(Text(), L"page");
 }
 
-// Keeps the text of each PR_STR_PRINT, which the editor hands over only during the call.
-class PrintedTexts : public IMObject {
-public:
-    MRESULT Msg(unsigned int msg, void* param) override
-    {
-        if (msg == PR_STR_PRINT && param) {
-            IStr* text = static_cast<MSGS_PrStrPrint*>(param)->text;
-            texts.emplace_back(reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr)),
-                size_t(text->Msg(STR_GET_COUNT, nullptr)));
-        }
-        return 0;
-    }
-    std::vector<std::wstring> texts;
-};
-
 TEST_F(CodeEditTest, TheTextStaysInStepWithEditsAtSeveralPlaces)
 {
     std::wstring model;
@@ -198,13 +184,13 @@ TEST_F(CodeEditTest, TheTextStaysInStepWithEditsAtSeveralPlaces)
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(clip->Msg(STR_GET_TEXT_W, nullptr))), model);
     Play("key 0xF008\ntext !\n");
     model += L"!";
-    PrintedTexts printer;
+    PrintRequests printer;
     void* printMgr = GPObj(GP_PRINT_MGR);
     SetSlot(GP_PRINT_MGR, &printer);
     Play("key 16\n");
     SetSlot(GP_PRINT_MGR, printMgr);
-    ASSERT_EQ(printer.texts.size(), 1u);
-    EXPECT_EQ(printer.texts[0], model);
+    ASSERT_EQ(printer.requests.size(), 1u);
+    EXPECT_EQ(printer.requests[0].text, model);
 }
 
 TEST_F(CodeEditTest, TopLinesAreClamped)

@@ -2,32 +2,9 @@
 // edit's own face and page length, not its defaults.
 
 #include "tests/fwkw/ctl/CtlFixture.h"
-
-#include "fwkw/sdk/IPrintMgr.h"
-
-#include <string>
-#include <vector>
+#include "tests/fwkw/ctl/PrintRequests.h"
 
 namespace {
-
-// Keeps what each PR_STR_PRINT carries; the text is lent only for the call.
-class PrintRequests : public IMObject {
-public:
-    struct Request {
-        std::wstring text, face;
-        uint32_t linesPerPage;
-    };
-    MRESULT Msg(unsigned int msg, void* param) override
-    {
-        if (msg == PR_STR_PRINT && param) {
-            auto* rec = static_cast<const MSGS_PrStrPrint*>(param);
-            const auto* text = reinterpret_cast<const wchar_t*>(rec->text->Msg(STR_GET_TEXT_W, nullptr));
-            requests.push_back({ text, rec->face ? rec->face : L"(default)", rec->linesPerPage });
-        }
-        return 0;
-    }
-    std::vector<Request> requests;
-};
 
 class MLEditPrintTest : public CtlTest {};
 
