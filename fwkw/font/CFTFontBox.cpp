@@ -2,55 +2,11 @@
 
 #include "fwkc/sdk/IServices.h"
 #include "fwkw/font/CFTFont.h"
+#include "fwkw/font/LineBreak.h"
 #include "fwkw/sdk/IIntFontMgr.h"
 
 #include <algorithm>
 #include <cstdint>
-
-namespace {
-
-// Characters laid out at once; a longer paragraph is taken in pieces of this many.
-constexpr uint32_t kPiece = 1024;
-
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-struct LineBreak {
-    uint32_t length;  // characters drawn
-    uint32_t skip;    // characters consumed after them (the blank of a break)
-};
-
-// Where the line that starts a piece of n characters ends. advance gives a character's turned
-// advance (16.16); the characters are measured only as far as the line goes, so a long
-// paragraph costs its length, not its length for every line.
-template <class Advance>
-LineBreak BreakLine(const wchar_t* p, uint32_t n, int32_t width, Advance advance)
-{
-    LineBreak brk { 0, 0 };
-    bool haveBreak = false;
-    FT_Pos pen = 0;  // 26.6, along the line
-    for (uint32_t j = 0; j < n; ++j) {
-        wchar_t c = p[j];
-        pen += advance(c) >> 10;
-        const auto right = static_cast<int32_t>(pen >> 6);  // where the character ends
-        if (IsBlank(c)) {
-            brk = LineBreak { j, 1 };
-            haveBreak = true;
-            continue;
-        }
-        // A character fits when it ends inside the box, so no glyph is drawn past its edge;
-        // the first character of a line is always taken, so every line makes progress.
-        if (j > 0 && right > width)
-            return haveBreak ? brk : LineBreak { j, 0 };
-        if (c == L'-' && !IsDigit(p[j + 1])) {
-            brk = LineBreak { j + 1, 0 };
-            haveBreak = true;
-        }
-    }
-    return LineBreak { n, 0 };
-}
-
-} // namespace
 
 const wchar_t* CFTFont::BoxText(const MSGS_FtBoxText& rec)
 {
@@ -86,10 +42,12 @@ const wchar_t* CFTFont::BoxText(const MSGS_FtBoxText& rec)
             baseline += pitch;
         }
         while (p < end) {
-            auto n = static_cast<uint32_t>(std::min<ptrdiff_t>(end - p, kPiece));
-            LineBreak line = BreakLine(p, n, width, [this](wchar_t c) {
+            auto n = static_cast<uint32_t>(std::min<ptrdiff_t>(end - p, kLineBreakPiece));
+            FT_Pos pen = 0;  // 26.6, along the line
+            LineBreak line = BreakLine(p, n, width, [this, p, &pen](uint32_t j) {
                 bool found = false;
-                return TurnedAdvance(static_cast<uint32_t>(c), &found).x;
+                pen += TurnedAdvance(static_cast<uint32_t>(p[j]), &found).x >> 10;
+                return static_cast<int32_t>(pen >> 6);
             });
             if (!m_measureOnly) {
                 SetPen(box.left, baseline);
