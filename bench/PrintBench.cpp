@@ -1,5 +1,6 @@
 // Printing to PDF: pages per second of the print manager printing a 130-line text (three A4
-// pages at 300 dots per inch: layout, text drawing and the PDF), and of its PDF writer alone
+// pages at 300 dots per inch: layout, text drawing and the PDF) and 130 lines that each wrap
+// into three rows, and of its PDF writer alone
 // against cairo writing the same three page images to a PDF file directly. Both writers are timed
 // the same way (file made, pages added, file finished, in turns, best of ten), and both files are
 // checked to hold three pages.
@@ -137,19 +138,33 @@ int main(int argc, char** argv)
     LoadDefaultResources();
     platform::PaperSize paper = platform::A4Paper();
 
-    // The whole print: PR_STR_PRINT of a 130-line text.
-    std::string text;
-    for (int i = 1; i <= 130; ++i)
+    // The whole print: PR_STR_PRINT of a 130-line text, and of 130 lines of 248 characters,
+    // each wrapped into three rows; best of five, with the pages its file holds.
+    const std::string job = home + "/Documents/qolm print job.pdf";
+    auto print = [&](const std::string& text, int& filePages) {
+        Ref<IStr> str(MakeStr(text.c_str()));
+        double best = 1e9;
+        for (int turn = 0; turn < 5; ++turn) {
+            best = std::min(best, Seconds([&] {
+                MSGS_PrStrPrint rec { str.get(), nullptr, 0 };
+                GPSend(GP_PRINT_MGR, PR_STR_PRINT, &rec);
+            }));
+            filePages = PdfPages(job);
+            std::filesystem::remove(job);
+        }
+        return best;
+    };
+    std::string text, wide;
+    for (int i = 1; i <= 130; ++i) {
         text += "Line " + std::to_string(i) + " of the agreement text, set in pages\n";
-    Ref<IStr> str(MakeStr(text.c_str()));
-    double whole = 1e9;
-    for (int turn = 0; turn < 5; ++turn) {
-        whole = std::min(whole, Seconds([&] {
-            MSGS_PrStrPrint print { str.get(), nullptr, 0 };
-            GPSend(GP_PRINT_MGR, PR_STR_PRINT, &print);
-        }));
-        std::filesystem::remove(home + "/Documents/qolm print job.pdf");
+        std::string line;
+        while (line.size() < 248)
+            line += "Line " + std::to_string(i) + " of the agreement text, set in pages ";
+        wide += line.substr(0, 247) + ".\n";
     }
+    int wholePages = 0, widePages = 0;
+    const double whole = print(text, wholePages);
+    const double wrapped = print(wide, widePages);
 
     std::vector<IImage*> pages;
     std::vector<std::vector<uint8_t>> cairoPages;
@@ -164,7 +179,9 @@ int main(int argc, char** argv)
         best[1] = std::min(best[1], Seconds([&] { WriteCairo(theirs, paper, cairoPages); }));
     }
     int oursPages = PdfPages(ours), theirPages = PdfPages(theirs);
-    std::printf("print a 130-line text (3 A4 pages, 300 dpi): %.1f pages/s\n", PAGES / whole);
+    std::printf("print a 130-line text (%d A4 pages, 300 dpi): %.1f pages/s\n", wholePages, wholePages / whole);
+    std::printf("print 130 lines of 248 characters, wrapped (%d A4 pages): %.1f pages/s, %.1f lines/s\n", widePages,
+        widePages / wrapped, 130 / wrapped);
     std::printf("PDF of 3 page images: ours %.1f pages/s, cairo %.1f pages/s, ours/cairo time %.2f\n",
         PAGES / best[0], PAGES / best[1], best[0] / best[1]);
     std::printf("pages in the files: ours %d, cairo %d%s\n", oursPages, theirPages,
@@ -172,5 +189,5 @@ int main(int argc, char** argv)
     for (IImage* p : pages)
         p->Release();
     std::filesystem::remove_all(home);
-    return oursPages == PAGES && theirPages == PAGES ? 0 : 1;
+    return oursPages == PAGES && theirPages == PAGES && wholePages == PAGES ? 0 : 1;
 }
