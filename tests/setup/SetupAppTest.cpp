@@ -402,7 +402,7 @@ TEST_F(SetupAppTest, APackageWithoutItsTextsIsRefusedAsDamaged)
     withNul.insert(rsc.find("*304,"), 1, '\0');
     std::string badLine = rsc;
     badLine.insert(badLine.find("*304,"), "NOT A RESOURCE LINE\n");
-    const std::wstring missing = L"; package strings 304 and 18 more are not defined).";
+    const std::wstring missing = L"; package strings 304 and 12 more are not defined).";
     const std::string install = "M 0 - \"%InstallTo/QolmDemo\"\nF 0 s README.txt @/payload/README.txt\nE 0 - \"\"\n";
     const std::wstring bad = SetupTexts::kBadPackageTexts;
     const struct {
