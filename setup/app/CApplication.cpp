@@ -20,7 +20,6 @@
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IEditCtl.h"
 
-
 int CApplication::s_exitStatus = 1;
 
 CApplication* MakeApplication()
