@@ -166,8 +166,9 @@ MRESULT CPackMgr::OnLoad(void* param)
     pack::Fault fault = index->Read(fd, size, &at);
     const unsigned char* block = fault == pack::Fault::None ? MapFileReadOnly(fd, size) : nullptr;
     close(fd);
+    // The log names the file, which the user can find; the pack's name is only its stem.
     if (fault != pack::Fault::None)
-        Refuse(name.c_str(), fault, at);
+        Refuse(fileName, fault, at);
     if (!block)
         return 0;
     index->SetBlock(block);

@@ -62,6 +62,8 @@ MRESULT CRscMgr::Msg(unsigned int msg, void* param)
         return OnMakeStdRscVars(param);
     case RSCMGR_PARSE_STOP_LINE:
         return m_stopLine;
+    case RSCMGR_RSC_DEFINED:
+        return OnRscDefined(param);
     case PB_ENUM_PACK:
         return OnEnumPack(param);
     case PB_ENUM_ITEM:
@@ -152,6 +154,15 @@ MRESULT CRscMgr::OnRscAdr(void* param)
     offset = offset ? offset - 1 : 0;
     auto* data = reinterpret_cast<unsigned char*>(m_blocks[block]->Msg(ARY_DATA_PTR, nullptr));
     return reinterpret_cast<MRESULT>(data + offset);
+}
+
+MRESULT CRscMgr::OnRscDefined(void* param)
+{
+    auto id = static_cast<uint32_t>(ParamValue(param));
+    uint32_t block = BlockOf(id);
+    if (block >= kBlocks || !m_indexes[block])
+        return 0;
+    return m_indexes[block]->Msg(IDX_GET_ITEM, MsgParam(id & 0xFFFF)) != 0 ? 1 : 0;
 }
 
 MRESULT CRscMgr::OnRscObj(void* param)

@@ -37,6 +37,7 @@ private:
     MRESULT OnLoadRscMem(void* param);
     MRESULT OnLoadRscText(void* param);
     MRESULT OnRscAdr(void* param);
+    MRESULT OnRscDefined(void* param);
     MRESULT OnRscObj(void* param);
     MRESULT OnMakeRsc(void* param);
     MRESULT OnMakeStdRscVars(void* param);

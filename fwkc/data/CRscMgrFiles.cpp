@@ -67,10 +67,12 @@ MRESULT CRscMgr::OnLoadRscMem(void* param)
 
 MRESULT CRscMgr::ParseUtf8(const char* bytes, size_t n)
 {
-    // A text that cannot be decoded is a parse that found no END.
+    // A text that cannot be decoded is a parse that found no END; so is one too large to read.
     m_stopLine = RSC_PARSE_NO_END;
-    if (n > UINT32_MAX)
+    if (n > RSC_MAX_SCRIPT_BYTES) {
+        SysLogW(L"Resource script refused: ", L"larger than 16 MiB");
         return 0;
+    }
     MSGS_SvcUtf8N decode { bytes, static_cast<uint32_t>(n) };
     Ref<IStr> text(reinterpret_cast<IStr*>(GPSend(GP_SERVICES, SVC_UTF8_TO_STR_N, &decode)));
     if (!text)

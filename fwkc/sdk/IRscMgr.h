@@ -20,6 +20,16 @@ constexpr unsigned int RSCMGR_MAKE_STD_RSC_VARS = 0x6307;  // -> 0; makes 700 an
 // whole (the installer's package texts) asks it after the parse.
 constexpr unsigned int RSCMGR_PARSE_STOP_LINE = 0x6308;    // -> line, 0 or RSC_PARSE_NO_END
 constexpr uint32_t RSC_PARSE_NO_END = 0xFFFFFFFF;
+// Whether a script (or RSCMGR_MAKE_RSC) defined the item: RSCMGR_RSC_ADR answers an item never
+// defined with its block's first resource, which no address comparison can tell from a
+// definition, since a script may define any item from 0 to 65535.
+constexpr unsigned int RSCMGR_RSC_DEFINED = 0x6309;        // resource id -> 1 defined, else 0
+
+// The largest script text that is parsed from memory or from a pack item (bytes of UTF-8): its
+// text decoded holds a 32-bit character for each byte, and all blocks together keep at most
+// 64 MiB, which 16 Mi characters of strings fill. A larger pack item is skipped unread, as a
+// compressed one is.
+constexpr uint32_t RSC_MAX_SCRIPT_BYTES = 16u << 20;
 
 // Full ids 0 and 1 name two buffers of FWK_MAX_PATH characters, not resources: the folder of the
 // last script file read, and the first document file name (written by the document manager).

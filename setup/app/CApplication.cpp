@@ -20,8 +20,6 @@
 #include "fwkw/sdk/IUIStyleMgr.h"
 #include "fwkw/sdk/IEditCtl.h"
 
-#include <cstring>
-
 int CApplication::s_exitStatus = 1;
 
 CApplication* MakeApplication()
@@ -170,20 +168,19 @@ void CApplication::LoadBanner()
 
 void CApplication::LoadAgreement()
 {
+    // The agreement is a data item, as the banner and the scripts are: an F item of that name is
+    // a file to install (a zlib stream), not the text to show.
     uint32_t size = 0;
-    MSGS_PbFindItem find { m_scriptStart, L"EULA.TXT", &size };
-    auto* data = reinterpret_cast<const char*>(GPSend(GP_PACK_MGR, PB_FIND_ITEM, &find));
+    auto* data = reinterpret_cast<const char*>(
+        PackageTexts::FindItem(m_scriptStart, m_scriptSize, PackageTexts::Role::Agreement, &size));
     if (!data) {
         if (m_loadError.empty())
             m_loadError = SetupTexts::kNoAgreement;
         return;
     }
     // UTF-8 of exactly the item's size (its data need not end with a 0), without a byte-order mark.
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
-        data += 3;
-        size -= 3;
-    }
-    m_eulaText = Ref<IStr>(MakeStr(data, size));
+    const size_t mark = PackageTexts::ByteOrderMarkLength(data, size);
+    m_eulaText = Ref<IStr>(MakeStr(data + mark, static_cast<uint32_t>(size - mark)));
 }
 
 void CApplication::ApplySession()
@@ -225,14 +222,11 @@ MRESULT CApplication::OnShutdownNotice(void*)
 std::wstring CApplication::PkgString(uint32_t id) const
 {
     // The resource manager answers an id that was never defined with its block's first
-    // resource, a framework string that would mislead here. An item that no script defines
-    // (0xFFFF) gives that same address, so a match means the package lacks the string; the
-    // block's first resource is never a package string, since the framework's script comes first.
-    auto adr = [](uint32_t rid) {
-        return reinterpret_cast<const wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(rid)));
-    };
-    const wchar_t* text = adr(id);
-    std::wstring s = text && text != adr((id & 0xFFFF0000u) | 0xFFFF) ? text : L"*bad rsc*";
+    // resource, a framework string that would mislead here.
+    auto* text = PackageTexts::Defined(id)
+        ? reinterpret_cast<const wchar_t*>(GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(id)))
+        : nullptr;
+    std::wstring s = text ? text : L"*bad rsc*";
     if (s.size() > FWK_MAX_PATH - 1)
         s.resize(FWK_MAX_PATH - 1);
     return s;

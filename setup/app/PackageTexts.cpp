@@ -3,11 +3,10 @@
 #include "fwkc/data/PackReader.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
-#include "fwkc/sdk/IRscMgr.h"
 #include "fwkc/text/WideText.h"
+#include "setup/engine/ScriptRules.h"
 
 #include <cstring>
-#include <set>
 
 namespace PackageTexts {
 
@@ -15,25 +14,27 @@ namespace {
 
 constexpr wchar_t kScriptPattern[] = L"*.RSC";
 constexpr wchar_t kBannerName[] = L"setup.png";
+constexpr wchar_t kAgreementName[] = L"EULA.TXT";
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-bool IsScriptName(const wchar_t* name)
+// The role of a data item named so (a name decoded as the pack manager decodes it).
+Role RoleOfName(const wchar_t* name)
 {
-    return WideText::Match(kScriptPattern, name);
+    if (WideText::Compare(name, kBannerName) == 0)
+        return Role::Banner;
+    if (WideText::Compare(name, kAgreementName) == 0)
+        return Role::Agreement;
+    if (WideText::Match(kScriptPattern, name))
+        return Role::Script;
+    return Role::None;
 }
 
-bool IsBannerName(const wchar_t* name)
+Role RoleOfEntry(const pack::Entry& item)
 {
-    return WideText::Compare(name, kBannerName) == 0;
-}
-
-// The script's bytes without a leading byte-order mark.
-void SkipByteOrderMark(const unsigned char*& data, uint32_t& size)
-{
-    if (size >= 3 && std::memcmp(data, kByteOrderMark, 3) == 0) {
-        data += 3;
-        size -= 3;
-    }
+    wchar_t name[pack::kNameChars];
+    if (item.command != 0 || !pack::DecodeName(item, name))
+        return Role::None;
+    return RoleOfName(name);
 }
 
 // The 1-based line of a script's text on which the byte at offset stands (lines end at LF, CR
@@ -57,9 +58,9 @@ std::string ReadScript(const unsigned char* entries, const pack::Entry& item)
     // The resource manager skips a compressed script.
     if (item.storedSize != item.unpackedSize)
         return "it is stored compressed";
-    const unsigned char* text = item.data;
-    uint32_t size = item.storedSize;
-    SkipByteOrderMark(text, size);
+    const size_t mark = ByteOrderMarkLength(item.data, item.storedSize);
+    const unsigned char* text = item.data + mark;
+    const auto size = static_cast<uint32_t>(item.storedSize - mark);
     MSGS_PbEnumItem read { entries, text, size, size };
     GPSend(GP_RSC_MGR, PB_ENUM_ITEM, &read);
     auto line = static_cast<uint32_t>(GPSend(GP_RSC_MGR, RSCMGR_PARSE_STOP_LINE));
@@ -76,29 +77,6 @@ std::string ReadScript(const unsigned char* entries, const pack::Entry& item)
         return "it is empty";
     const bool lineEnd = text[size - 1] == '\n' || text[size - 1] == '\r';
     return "it ends on line " + std::to_string(LineAt(text, size) - (lineEnd ? 1 : 0)) + " without END";
-}
-
-// The strings that the wizard reads: the fixed ones and the captions of the option boxes that
-// the leading items of the script make (data items, A, I, X and Y before the first command).
-std::set<uint32_t> StringsRead(const unsigned char* entries, uint32_t packSize)
-{
-    std::set<uint32_t> ids(std::begin(kWizardStrings), std::end(kWizardStrings));
-    pack::Walker walk(entries, packSize - pack::kMagicSize);
-    pack::Entry item;
-    while (walk.Next(item) && (item.command == 0 || std::strchr("AIXY", item.command))) {
-        if (item.command == 'X' || item.command == 'Y')
-            ids.insert(kOptionCaption + (item.option & 15u));
-    }
-    return ids;
-}
-
-// True when a script defined the string: an item never defined gives the address of the
-// block's first resource, as the item that no script defines (0xFFFF) does; that first
-// resource is the installer's own, read before the package's scripts.
-bool Defined(uint32_t id)
-{
-    auto adr = [](uint32_t rid) { return GPSend(GP_RSC_MGR, RSCMGR_RSC_ADR, MsgParam(rid)); };
-    return adr(id) != adr((id & 0xFFFF0000u) | 0xFFFF);
 }
 
 std::string NotDefined(const std::set<uint32_t>& ids)
@@ -125,35 +103,105 @@ uint32_t BigEndian32(const unsigned char* p)
         | static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-// Why a PNG whose header names sides this large is refused before it is decoded; empty when it
+// Why a PNG whose header names this many pixels is refused before it is decoded; empty when it
 // is not (or when it is no PNG, which the decoder then refuses).
-std::string BannerSidesFault(const unsigned char* data, uint32_t size)
+std::string BannerPixelsFault(const unsigned char* data, uint32_t size)
 {
     if (size < 24 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return {};
     const uint32_t width = BigEndian32(data + 16), height = BigEndian32(data + 20);
-    if (width <= kMaxBannerSide && height <= kMaxBannerSide)
+    if (static_cast<uint64_t>(width) * height <= kMaxBannerPixels)
         return {};
     return "it is " + std::to_string(width) + " x " + std::to_string(height)
-        + " pixels; the installer decodes at most " + std::to_string(kMaxBannerSide) + " a side";
+        + " pixels; the installer decodes at most " + std::to_string(kMaxBannerPixels) + " pixels";
 }
 
 } // namespace
 
-bool ReadsItem(const std::string& utf8Name)
+Role RoleOf(unsigned int command, const std::string& utf8Name)
 {
+    if (command != 0)
+        return Role::None;
     wchar_t name[pack::kNameChars + 1];
     size_t n = WideText::Utf8DecodeReplacing(utf8Name.c_str(), utf8Name.size(), name, pack::kNameChars);
     name[n] = 0;
-    return IsScriptName(name) || IsBannerName(name);
+    return RoleOfName(name);
 }
 
-std::string BannerSizeFault(uint64_t bytes)
+size_t ByteOrderMarkLength(const void* text, size_t size)
 {
-    if (bytes <= kMaxBannerBytes)
+    return text && size >= 3 && std::memcmp(text, kByteOrderMark, 3) == 0 ? 3 : 0;
+}
+
+std::string SizeFault(Role role, uint64_t bytes)
+{
+    const uint64_t most = role == Role::Banner ? kMaxBannerBytes : role == Role::Script ? kMaxScriptBytes : 0;
+    if (!most || bytes <= most)
         return {};
-    return "it has " + std::to_string(bytes) + " bytes; the installer decodes at most "
-        + std::to_string(kMaxBannerBytes >> 20) + " MiB";
+    return "it has " + std::to_string(bytes) + " bytes; the installer reads at most "
+        + std::to_string(most >> 20) + " MiB of " + (role == Role::Banner ? "a banner" : "a script");
+}
+
+const unsigned char* FindItem(const unsigned char* entries, uint32_t packSize, Role role, uint32_t* size)
+{
+    if (size)
+        *size = 0;
+    if (!entries || packSize < pack::kMagicSize)
+        return nullptr;
+    pack::Walker walk(entries, packSize - pack::kMagicSize);
+    pack::Entry item;
+    while (walk.Next(item)) {
+        if (RoleOfEntry(item) != role)
+            continue;
+        if (size)
+            *size = item.storedSize;
+        return item.data;
+    }
+    return nullptr;
+}
+
+bool Defined(uint32_t id)
+{
+    return GPSend(GP_RSC_MGR, RSCMGR_RSC_DEFINED, MsgParam(id)) != 0;
+}
+
+std::set<uint32_t> StringsShown(const unsigned char* entries, uint32_t packSize)
+{
+    std::set<uint32_t> ids;
+    if (!entries || packSize < pack::kMagicSize)
+        return ids;
+    // The leading items, as the prescan reads them: data items, A, I, X and Y before the first
+    // command. The last A item's text is the password; an empty one shows no password page.
+    pack::Walker walk(entries, packSize - pack::kMagicSize);
+    pack::Entry item;
+    bool password = false, command = false;
+    std::set<uint32_t> captions;
+    while (!command && walk.Next(item)) {
+        if (item.command == 'A')
+            password = item.name[0] != 0;
+        else if (item.command == 'X' || item.command == 'Y')
+            captions.insert(kOptionCaption + (item.option & 15u));
+        else
+            command = item.command != 0 && item.command != 'I';
+    }
+    if (!command)
+        return std::set<uint32_t>(std::begin(kNoCommandStrings), std::end(kNoCommandStrings));
+    ids.insert(std::begin(kWizardStrings), std::end(kWizardStrings));
+    ids.insert(captions.begin(), captions.end());
+    if (password)
+        ids.insert(std::begin(kPasswordStrings), std::end(kPasswordStrings));
+    // The commands, from the first: the run ends at E, fails at a letter it does not know, and
+    // fails at the end of the script when no E came.
+    for (bool more = true; more; more = walk.Next(item)) {
+        if (item.command == 'E')
+            return ids;
+        if (item.command != 0 && !ScriptRules::IsRunCommand(item.command)) {
+            ids.insert(kBadCommandString);
+            return ids;
+        }
+    }
+    ids.insert(kNoEndString);
+    return ids;
 }
 
 Report LoadScripts(const unsigned char* entries, uint32_t packSize)
@@ -163,15 +211,16 @@ Report LoadScripts(const unsigned char* entries, uint32_t packSize)
         report.fault = Fault::NoScript;
         return report;
     }
-    // The items that the resource manager takes as scripts, named as it matches them. The
-    // first whose parse stopped short is the one to blame for a string that is missing.
+    // The items that are the package's scripts. The first whose parse stopped short is the one
+    // to blame for a string that is missing; one too large to read is refused whole.
     pack::Walker walk(entries, packSize - pack::kMagicSize);
     pack::Entry item;
-    wchar_t name[pack::kNameChars];
     bool found = false, blamed = false;
     for (size_t ordinal = 0; walk.Next(item); ++ordinal) {
-        if (!pack::DecodeName(item, name) || !IsScriptName(name))
+        if (RoleOfEntry(item) != Role::Script)
             continue;
+        if (std::string tooLarge = SizeFault(Role::Script, item.storedSize); !tooLarge.empty())
+            return Report { Fault::BadScript, item.name, ordinal, tooLarge };
         std::string stop = ReadScript(entries, item);
         if (!found || (!blamed && !stop.empty())) {
             report.item = item.name;
@@ -185,7 +234,7 @@ Report LoadScripts(const unsigned char* entries, uint32_t packSize)
         report.fault = Fault::NoScript;
         return report;
     }
-    std::string missing = NotDefined(StringsRead(entries, packSize));
+    std::string missing = NotDefined(StringsShown(entries, packSize));
     if (missing.empty())
         return Report {};
     report.fault = Fault::BadScript;
@@ -200,18 +249,16 @@ IImage* LoadBanner(const unsigned char* entries, uint32_t packSize, Report& repo
     report.why = "it is missing";
     if (!entries || packSize < pack::kMagicSize)
         return nullptr;
-    // The first item of that name, as the pack manager finds it.
     pack::Walker walk(entries, packSize - pack::kMagicSize);
     pack::Entry item;
-    wchar_t name[pack::kNameChars];
     for (size_t ordinal = 0; walk.Next(item); ++ordinal) {
-        if (!pack::DecodeName(item, name) || !IsBannerName(name))
+        if (RoleOfEntry(item) != Role::Banner)
             continue;
         report.item = item.name;
         report.ordinal = ordinal;
-        report.why = BannerSizeFault(item.storedSize);
+        report.why = SizeFault(Role::Banner, item.storedSize);
         if (report.why.empty())
-            report.why = BannerSidesFault(item.data, item.storedSize);
+            report.why = BannerPixelsFault(item.data, item.storedSize);
         if (!report.why.empty())
             return nullptr;
         IImage* banner = item.storedSize ? MakeImage(kBannerName, item.data, item.storedSize) : nullptr;

@@ -47,8 +47,15 @@ bool IsLink(const std::wstring& path)
     return lstat(SysText::ToOs(path.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::wstring ErrorText(int error)
+// The cause of a failure with a path, as a user reads it: a file standing where a folder goes,
+// at the path or above it, is said so rather than as "Not a directory".
+std::wstring ErrorText(int error, const std::wstring& path)
 {
+    if (error == ENOTDIR) {
+        struct stat st { };
+        const bool there = stat(SysText::ToOs(path.c_str()).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        return there ? L" (a file stands there)" : L" (a file stands in its path)";
+    }
     return error ? L" (" + SysText::FromOs(std::generic_category().message(error)) + L")" : L"";
 }
 
@@ -148,7 +155,7 @@ CInstallEngine::Step CInstallEngine::DoSpecUninstallPgm()
 
 CInstallEngine::Step CInstallEngine::Failed(const wchar_t* what, const std::wstring& path, int error)
 {
-    FailWith(0, what + path + ErrorText(error));
+    FailWith(0, what + path + ErrorText(error, path));
     return Step::Fail;
 }
 

@@ -284,10 +284,12 @@ TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
               Cmd('E', "") },
             "Cannot enter folder: " + opt + "/missing (No such file or directory)", false },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "file.txt"), Cmd('E', "") },
-            "Cannot enter folder: " + opt + "/Demo/file.txt (Not a directory)", true },
+            "Cannot enter folder: " + opt + "/Demo/file.txt (a file stands there)", true },
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "file.txt/sub"), Cmd('E', "") },
+            "Cannot enter folder: " + opt + "/Demo/file.txt/sub (a file stands in its path)", true },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('M', "file.txt/sub"), Cmd('F', "y.txt", "y"),
               Cmd('E', "") },
-            "Cannot make folder: " + opt + "/Demo/file.txt (Not a directory)", true },
+            "Cannot make folder: " + opt + "/Demo/file.txt (a file stands there)", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

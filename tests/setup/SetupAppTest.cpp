@@ -290,7 +290,7 @@ TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
 TEST_F(SetupAppTest, ALongReasonIsShownWholeAndTheDetailBelowIt)
 {
     // A folder that cannot be made because a file stands in its way, at the end of a long path
-    // without blanks: the reason takes six lines, its cause "(Not a directory)" the last.
+    // without blanks: the reason takes six lines, its cause "(a file stands there)" the last.
     std::string base = run.tmp.file("deep");
     for (int i = 0; i < 5; ++i)
         base += "/org.example.application.folder";
@@ -301,7 +301,7 @@ TEST_F(SetupAppTest, ALongReasonIsShownWholeAndTheDetailBelowIt)
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 880 20000\nsnap " + shot + "\n");
     ASSERT_EQ(r.failures.size(), 1u) << r.out;
-    EXPECT_EQ(r.failures[0], "Cannot make folder: " + base + "/org.example.tool (Not a directory)");
+    EXPECT_EQ(r.failures[0], "Cannot make folder: " + base + "/org.example.tool (a file stands there)");
     Shot page(shot);
     ASSERT_TRUE(page.Ok()) << r.out;
     // On the page (window x 271 on): the reason's black ink down to its last line, the
@@ -402,7 +402,7 @@ TEST_F(SetupAppTest, APackageWithoutItsTextsIsRefusedAsDamaged)
     withNul.insert(rsc.find("*304,"), 1, '\0');
     std::string badLine = rsc;
     badLine.insert(badLine.find("*304,"), "NOT A RESOURCE LINE\n");
-    const std::wstring missing = L"; package strings 304 and 18 more are not defined).";
+    const std::wstring missing = L"; package strings 304 and 12 more are not defined).";
     const std::string install = "M 0 - \"%InstallTo/QolmDemo\"\nF 0 s README.txt @/payload/README.txt\nE 0 - \"\"\n";
     const std::wstring bad = SetupTexts::kBadPackageTexts;
     const struct {

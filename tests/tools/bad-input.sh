@@ -37,6 +37,7 @@ table=(
   "mkpack   |$dir/out.pack @                         |fifo null empty missing unreadable locked huge"
   "mkpack   |$dir/out.pack $dir/source.lst           |folder fifo null missing unreadable locked"
   "mkpack   |@ $dir/good.lst                         |folder fifo"
+  "mkpack   |$dir/out.pack $dir/script.lst           |huge"
   "gfxprobe |dump @                                  |all"
   "gfxprobe |convert @ $dir/out.png                  |all"
   "gfxprobe |draw 2 2 @ $dir/out.png                 |folder fifo null missing unreadable locked"
@@ -55,6 +56,9 @@ for row in "${table[@]}"; do
     # The list whose item source is the bad file.
     printf -- '- - s setup.png %s\n- - s EULA.TXT banner.png\n- - s SETUP.RSC banner.png\nE 0 - ""\n' \
       "$file" > "$dir/source.lst"
+    # The list whose resource script is the bad file.
+    printf -- '- - s setup.png banner.png\n- - s EULA.TXT banner.png\n- - s SETUP.RSC %s\nE 0 - ""\n' \
+      "$file" > "$dir/script.lst"
     # shellcheck disable=SC2086 # the words of the command line
     set -- ${args//@/$file}
     status=0
@@ -66,9 +70,12 @@ for row in "${table[@]}"; do
       head -c 2000 "$dir/err"
       failures=$((failures + 1))
     fi
-    # Peak resident memory in KiB, the tool's and timeout's: a quarter of the huge file at most.
+    # Peak resident memory in KiB, the tool's and timeout's: a quarter of the huge file at most,
+    # and 64 MiB for a resource script, which mkpack refuses by its size alone.
     peak=$(tail -n 1 "$dir/peak")
-    if [ "$kind" = huge ] && ! [ "$peak" -le $((256 << 10)) ] 2> /dev/null; then
+    most=$((256 << 10))
+    [ "$args" != "${args/script.lst/}" ] && most=$((64 << 10))
+    if [ "$kind" = huge ] && ! [ "$peak" -le "$most" ] 2> /dev/null; then
       echo "FAILED: $name $* ($kind): peak memory ${peak} KiB"
       failures=$((failures + 1))
     fi

@@ -277,9 +277,14 @@ bool MaskPassword(const std::string& utf8, std::string& out, std::string& error)
     return true;
 }
 
-// The package string warnings of a resource script item's source.
+// The package string warnings of a resource script item's source. A script too large for the
+// installer to read is not read here either.
 void WarnLongPackageStrings(const fs::path& source)
 {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(source, ec);
+    if (ec || !PackageTexts::SizeFault(PackageTexts::Role::Script, size).empty())
+        return;
     std::ifstream script(source, std::ios::binary);
     for (const std::string& warning : mkpack::LongPackageStrings(script))
         std::cerr << "mkpack: warning: " << toolio::Printable(source.string()) << ": " << warning << "\n";
@@ -294,6 +299,8 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
     std::string text;
     if (!toolio::ReadInputFile(listFile.string(), text, error, kMaxListBytes))
         return false;
+    // A list saved with a byte-order mark reads as one without, as the package's texts do.
+    text.erase(0, PackageTexts::ByteOrderMarkLength(text.data(), text.size()));
     std::istringstream in(text);
     std::vector<mkpack::ListItem> list;
     if (!mkpack::ReadPackList(in, list, error)
@@ -320,12 +327,14 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
         item.checked
             = entry.mode != mkpack::Mode::None && (entry.command == 'F' || entry.command == 'G');
         bool added = entry.command != 'A' || MaskPassword(entry.name, item.name, error);
-        const bool text = added && checked && PackageTexts::ReadsItem(item.name);
+        // The data items the installer reads as its banner and scripts: checked as it reads them.
+        const PackageTexts::Role role = PackageTexts::RoleOf(item.command, item.name);
+        const bool text = added && checked && (role == PackageTexts::Role::Banner || role == PackageTexts::Role::Script);
         if (added && text && entry.mode != mkpack::Mode::None) {
             // Read whole, so that the bytes checked are the bytes packed.
             toolio::InputFile file;
-            added = OpenSource(file, base / entry.source, error) && mkpack::ReadTextItem(file, item, error)
-                && writer.Add(item, error);
+            added = OpenSource(file, base / entry.source, error)
+                && mkpack::ReadTextItem(file, role, item, error) && writer.Add(item, error);
         } else if (added) {
             added = entry.mode == mkpack::Mode::None ? writer.Add(item, error)
                                                      : AddSource(writer, item, base / entry.source, error);
@@ -336,7 +345,7 @@ bool PackList(packw::Writer& writer, const fs::path& listFile, bool store, bool 
         }
         if (checked)
             texts.push_back(std::move(item)); // data only when it was read whole above
-        if (entry.mode != mkpack::Mode::None && mkpack::IsResourceScript(entry.name))
+        if (entry.mode != mkpack::Mode::None && role == PackageTexts::Role::Script)
             WarnLongPackageStrings(base / entry.source);
     }
     if (!checked)

@@ -1,5 +1,6 @@
 #include "tools/mkpack/PackList.h"
 
+#include "setup/app/PackageTexts.h"
 #include "tools/mkpack/ScriptCheck.h"
 
 #include <cstring>
@@ -143,7 +144,7 @@ std::string AtLine(int line, const std::string& reason)
 
 bool IsResourceScript(const std::string& name)
 {
-    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".RSC") == 0;
+    return PackageTexts::RoleOf(0, name) == PackageTexts::Role::Script;
 }
 
 bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::string& error)

@@ -8,7 +8,6 @@
 #include "fwkc/sdk/IXPMgr.h"
 #include "setup/app/SetupTexts.h"
 #include "tools/common/InputFile.h"
-#include "tools/mkpack/PackList.h"
 
 #include <cstdint>
 
@@ -40,14 +39,12 @@ PackageTexts::Report CheckPackedTexts(const std::string& pack)
     return report;
 }
 
-bool ReadTextItem(toolio::InputFile& file, packw::Item& item, std::string& error)
+bool ReadTextItem(toolio::InputFile& file, PackageTexts::Role role, packw::Item& item, std::string& error)
 {
-    if (!IsResourceScript(item.name)) {
-        std::string why = PackageTexts::BannerSizeFault(file.Size());
-        if (!why.empty()) {
-            error = "banner " + item.name + ": " + why;
-            return false;
-        }
+    // Refused by its size, unread: a script of a gigabyte costs no more than one of a line.
+    if (std::string why = PackageTexts::SizeFault(role, file.Size()); !why.empty()) {
+        error = (role == PackageTexts::Role::Banner ? "banner " : "resource script ") + item.name + ": " + why;
+        return false;
     }
     if (file.Size() > SIZE_MAX / 2) {
         error = file.Shown() + ": too large";

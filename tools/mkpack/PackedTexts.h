@@ -17,8 +17,9 @@ namespace mkpack {
 PackageTexts::Report CheckPackedTexts(const std::string& pack);
 
 // Reads the whole of an opened file into item.data, with the file's modification time, for an
-// item the check reads (so that the bytes checked are the bytes packed). A banner too large for
-// the installer is refused before it is read. False with a reason in error.
-bool ReadTextItem(toolio::InputFile& file, packw::Item& item, std::string& error);
+// item the check reads as its role (the banner or a script), so that the bytes checked are the
+// bytes packed. One too large for the installer is refused before it is read. False with a
+// reason in error.
+bool ReadTextItem(toolio::InputFile& file, PackageTexts::Role role, packw::Item& item, std::string& error);
 
 } // namespace mkpack

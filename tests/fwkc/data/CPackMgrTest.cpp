@@ -217,11 +217,16 @@ TEST_F(CPackMgr, RefusesMalformedBlocksWithOneLogLine)
     EXPECT_EQ(sys.logLines[0].rfind(L"Pack refused: packrsc: bad entry length", 0), 0u)
         << NarrowName(sys.logLines[0].c_str());
 
-    // A refused file's buffer goes back to the system object (checked at tear-down).
+    // A refused file's buffer goes back to the system object (checked at tear-down). Its log
+    // line names the file, not the pack's name ("setup", the program's own name).
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.file("setup.dat"), good.substr(0, 20)));
+    sys.logLines.clear();
     EXPECT_EQ(Send(PB_LOAD, dir.wfile("setup.dat").c_str()), 0);
     EXPECT_EQ(PackCount(), 0u);
+    ASSERT_EQ(sys.logLines.size(), 1u);
+    EXPECT_EQ(sys.logLines[0].rfind(L"Pack refused: " + dir.wfile("setup.dat") + L": ", 0), 0u)
+        << NarrowName(sys.logLines[0].c_str());
 }
 
 TEST_F(CPackMgr, LoadMemAddsToItsOwnListWhateverSlot23Holds)

@@ -261,3 +261,29 @@ TEST_F(CRscMgr, ReadsTheScriptsOfPacksAndTheirDataFromThePackOnly)
     EXPECT_EQ(Text(5), L"from pack"); // only "*.RSC" items are scripts
     EXPECT_EQ(Text(6), L"from pack"); // a compressed script is skipped
 }
+
+TEST_F(CRscMgr, TellsWhetherAnItemWasDefinedWhateverItemsTheScriptsDefine)
+{
+    // An item never defined answers with the block's first resource, as item 65535 once stood
+    // for: a script may define that one too.
+    ASSERT_EQ(Load(L"XPID 0\n*5,first\n*65535,last\n*0,zero\nEND"), 1);
+    for (uint32_t id : { 5u, 65535u, 0u })
+        EXPECT_EQ(rsc->Msg(RSCMGR_RSC_DEFINED, MsgParam(id)), 1) << id;
+    for (uint32_t id : { 6u, 65534u, (1u << 16) | 5, (300u << 16) | 5 })
+        EXPECT_EQ(rsc->Msg(RSCMGR_RSC_DEFINED, MsgParam(id)), 0) << id;
+    MSGS_RscMake make { 7, 4 };
+    ASSERT_NE(rsc->Msg(RSCMGR_MAKE_RSC, &make), 0);
+    EXPECT_EQ(rsc->Msg(RSCMGR_RSC_DEFINED, MsgParam(7)), 1);
+}
+
+TEST_F(CRscMgr, AScriptOverItsLimitIsNotReadFromMemory)
+{
+    std::string script = "XPID 0\n*5,read\nEND\n";
+    script.resize(RSC_MAX_SCRIPT_BYTES, '\n');
+    EXPECT_EQ(rsc->Msg(RSCMGR_LOAD_RSC_MEM, script.data()), 1);
+    EXPECT_EQ(Text(5), L"read");
+    script.replace(10, 4, "more");
+    script += '\n';
+    EXPECT_EQ(rsc->Msg(RSCMGR_LOAD_RSC_MEM, script.data()), 0);
+    EXPECT_EQ(Text(5), L"read");
+}
