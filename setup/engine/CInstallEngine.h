@@ -145,6 +145,8 @@ private:
     // items before it set, and the walk's clashes with what they made (walk, updated here); no
     // disk is looked at.
     bool CheckArguments(const pack::Entry& entry, ScriptWalk& walk);
+    // How a refusal names its item: "Item 20 (x.txt): ", counted from 1 at the package's first.
+    static std::wstring ItemLabel(size_t index, const std::wstring& name);
 
     // Commands (CInstallEngineCmds.cpp), one handler per letter.
     Step RunItem(const pack::Entry& entry);
