@@ -100,10 +100,9 @@ public:
     // path as the run will expand it (a relative name needs an M or C item before it; a full
     // path holds at most 259 characters, each folder or file name in it at most 255 bytes), and
     // what the items before it made and the disk holds (ScriptWalk). False at the first item the
-    // run would fail on,
-    // the failure recorded with the item named (FailureItem). The caller checks when the user
-    // confirms the options; the run checks again before its first item. The prescan runs first
-    // when it has not. Main thread, or the worker once the run has begun.
+    // run would fail on, the failure recorded with the item named (FailureItem). The caller
+    // checks when the user confirms the options; the run checks again before its first item.
+    // The prescan runs first when it has not. Main thread, or the worker once the run has begun.
     bool CheckScript();
 
     // Runs the script from where the prescan stopped (the prescan and the check run first),
