@@ -273,6 +273,8 @@ TEST_F(InstallHostileTest, AStopRequestEndsTheRunBetweenItems)
 
 TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
 {
+    // The check before the first item looks at the disk: each is refused there, naming the item,
+    // and nothing is written.
     struct Case {
         std::vector<packw::Item> items;
         std::string message;
@@ -284,6 +286,12 @@ TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
               Cmd('E', "") },
             "Item 2 (%InstallTo/missing): The install script names a folder that does not exist: "
                 + opt + "/missing",
+            false },
+        // A folder that is not there, after a file: found before the file is written.
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "x.txt", "x"), Cmd('C', "%InstallTo/Nope"),
+              Cmd('E', "") },
+            "Item 3 (%InstallTo/Nope): The install script names a folder that does not exist: "
+                + opt + "/Nope",
             false },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "file.txt"), Cmd('E', "") },
             "Item 2 (file.txt): The install script names as a folder a file that stands on the "
