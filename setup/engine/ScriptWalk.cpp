@@ -186,14 +186,17 @@ ScriptRules::Fault ScriptWalk::Path(unsigned int letter, const std::wstring& ful
     }
 
     // A folder that must be there (C's own, or one a file is written into) and is not: gone,
-    // missing on the disk, or, without a disk, below a folder an M item made and never made
-    // by the script.
+    // missing on the disk, or, without a disk, one the script never made below a folder an M
+    // item made or below a named path (the system gives the named path's own folder, not
+    // what lies under it).
     const size_t needed = letter == 'M' ? 0 : (letter == 'C' ? n : last);
+    const bool underNamedPath = !m_look && Name(chain[0]).starts_with('%');
     bool belowMade = false;
     for (size_t i = 0; i < needed; ++i) {
         if (m_kinds[i] == Disk::Missing)
             return Fail(Fault::MissingFolder, i);
-        if (m_kinds[i] == Disk::Unknown && belowMade && m_nodes[chain[i]].state == State::None)
+        if (m_kinds[i] == Disk::Unknown && (belowMade || (underNamedPath && i > 0))
+            && m_nodes[chain[i]].state == State::None)
             return Fail(Fault::MissingFolder, i);
         belowMade = belowMade || (m_nodes[chain[i]].flags & kMade);
     }

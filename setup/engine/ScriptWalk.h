@@ -11,8 +11,8 @@
 // look it is given. The installer walks with each path expanded as the run expands it and
 // looks at the disk; mkpack, which cannot expand named paths, walks with each name as written
 // (a relative one joined to the current folder as written) and has no disk: it refuses only
-// what is missing whatever the machine holds (a folder the script removed, or a name below
-// a folder an M item made that the script never made).
+// what is missing whatever the machine holds (a folder the script removed, or a folder the
+// script never made below a folder an M item made or below a named path).
 //
 // The names are kept as a tree of components, each stored once as UTF-8, so a script of many
 // files deep under a long folder costs a few dozen bytes a file. Standard library only, so both

@@ -85,6 +85,10 @@ std::vector<Row> Rows()
         // Folders that are not there to enter or to write into.
         { "C below the install folder, not made",
             kDemo + "C 0 - \"%InstallTo/Demo/Nope\"\n", Verdict::RefusedAtInstall },
+        { "C below a named path, not made", kDemo + "C 0 - \"%InstallTo/Nope\"\n",
+            Verdict::RefusedAtInstall },
+        { "F below a named path, not made", kDemo + "F 0 s \"%Home/Nope/x.txt\"" + kFile,
+            Verdict::RefusedAtInstall },
         { "C into a removed folder",
             kDemo + "M 0 - gone\nC 0 - \"%InstallTo/Demo\"\nD 0 - gone\nC 0 - gone\n",
             Verdict::RefusedAtInstall },

@@ -199,7 +199,7 @@ TEST(ScriptWalk, AFileWhereTheScriptMadeAFolderOrTheReverseIsFoundAtItsItem)
         { { L"M/o/a", L"F/o/a/x", L"D/o/a", L"F/o/a" }, Fault::FileOverFolder },
         { { L"M/o/a/b", L"D/o/a", L"F/o/a" }, Fault::FileOverFolder },
         // Folders that are missing whatever the machine holds: removed by the script, or below
-        // a folder an M item made and never made by it.
+        // a folder an M item made or below a named path, and never made by it.
         { { L"M/o/a", L"D/o/a", L"C/o/a" }, Fault::MissingFolder },
         { { L"M/o/a", L"D/o/a", L"F/o/a/x" }, Fault::MissingFolder },
         { { L"M%I/Demo", L"F%I/Demo/x", L"C%I/Demo/Nope" }, Fault::MissingFolder },
@@ -207,9 +207,12 @@ TEST(ScriptWalk, AFileWhereTheScriptMadeAFolderOrTheReverseIsFoundAtItsItem)
         { { L"M/o/a", L"D/o/a", L"J/o/a" }, Fault::MissingFile },
         { { L"M%I/Demo", L"J%I/Demo/x" }, Fault::None },
         { { L"M%I/Demo", L"M%I/Demo/a/b", L"C%I/Demo/a" }, Fault::None },
-        // What the machine may hold: another folder, one the script never made anything in.
-        { { L"M%I/Demo", L"C%I/Other" }, Fault::None },
-        { { L"C%Home/x", L"F%Home/x/y/z" }, Fault::None },
+        { { L"M%I/Demo", L"C%I/Other" }, Fault::MissingFolder },
+        { { L"C%Home/x" }, Fault::MissingFolder },
+        { { L"C%Home", L"F%Home/x/y" }, Fault::MissingFolder },
+        // What the machine may hold: a named path's own folder, a full path outside them.
+        { { L"C%Home", L"F%Home/x", L"C%Desktop" }, Fault::None },
+        { { L"C/srv/x", L"F/srv/x/y/z" }, Fault::None },
         { { L"M/o/a", L"D/o/a", L"M/o/a", L"C/o/a" }, Fault::None },
     };
     for (const auto& c : cases) {

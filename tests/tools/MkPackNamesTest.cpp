@@ -85,6 +85,10 @@ TEST_F(MkPackNames, NamesThatFailMidRunAreRefusedNamingTheLine)
         // Folders that are missing whatever the machine holds.
         { "C 0 - \"%InstallTo/Demo/Nope\"\n",
             "line 6: C item names a folder that does not exist: %InstallTo/Demo/Nope" },
+        { "C 0 - \"%InstallTo/Nope\"\n",
+            "line 6: C item names a folder that does not exist: %InstallTo/Nope" },
+        { "F 0 s \"%Home/Nope/x.txt\" data\n",
+            "line 6: F item names a folder that does not exist: %Home/Nope/x.txt" },
         { "M 0 - gone\nC 0 - \"%InstallTo/Demo\"\nD 0 - gone\nC 0 - gone\n",
             "line 9: C item names a folder that does not exist: gone" },
         { "F 0 s sub/x.txt data\n",
@@ -124,8 +128,8 @@ TEST_F(MkPackNames, NamesTheRunTakesStillPack)
         // Folded as the path expansion folds them: "./", "//" and a trailing '/'.
         + "M 0 - ./sub\nC 0 - \"%InstallTo//Demo\"\nK 0 - \"Demo,sub/\"\nM 0 - \"a//b/./c/\"\n"
         + "F 0 s ./dot.txt data\nP 0 - \"f1,f2,/\"\n"
-        // A folder the machine may hold: entered, not made.
-        + "C 0 - \"%InstallTo/Other\"\nC 0 - ~/x\n";
+        // Folders the machine may hold: entered, not made.
+        + "C 0 - \"%Desktop\"\nC 0 - ~\n";
     std::string err;
     EXPECT_EQ(Pack(kHead + items + "E 0 - \"\"\n", err), 0) << err;
     EXPECT_EQ(err, "");
