@@ -10,6 +10,10 @@
 // Every run's output is compared with the tree (diff -r). It prints the median wall time and the
 // peak resident memory of each, and the ratios ours / unzip and ours / tar, with and without the
 // wizard's fixed cost.
+// Last, the memory of the script's check: 40,000 empty files in 40 folders, installed under a
+// home folder as it is and under one 150 characters deeper; it prints the setup program's peak
+// memory for each against the figures before the check kept its names as a tree (47 and 90 MiB)
+// and the goal (under 32 MiB).
 //
 //   bench_install [FOLDER] [MiB]   (work files go into a new folder under FOLDER, /tmp by
 //                                   default, removed at the end; MiB is the first tree's size,
@@ -293,6 +297,61 @@ bool BenchTree(
     return true;
 }
 
+// The setup program's peak memory installing 40,000 empty files, under home and under a home 150
+// characters deeper; false when an install failed.
+bool BenchManyFiles(const fs::path& work)
+{
+    constexpr int kFolders = 40, kFilesEach = 1000;
+    const fs::path empty = work / "empty";
+    std::ofstream(empty).close();
+    const std::string demo = FWK_SETUP_DEMO;
+    std::ofstream list(work / "many.lst");
+    list << "- - s setup.png " << Quoted(demo + "/banner.png") << "\n"
+         << "- - s EULA.TXT " << Quoted(demo + "/EULA.TXT") << "\n"
+         << "- - s SETUP.RSC " << Quoted(demo + "/SETUP.RSC") << "\n"
+         << "M 0 - \"%InstallTo/many\"\n";
+    for (int f = 0; f < kFolders; ++f) {
+        list << "M 0 - \"%InstallTo/many/folder" << f << "\"\n";
+        for (int i = 0; i < kFilesEach; ++i)
+            list << "F 0 s file" << i << ".txt " << Quoted(empty.string()) << "\n";
+    }
+    list << "E 0 - \"\"\n";
+    list.close();
+    fs::create_directories(work / "app");
+    fs::copy_file(FWK_SETUP, work / "app/setup", fs::copy_options::overwrite_existing);
+    if (!Shell(std::string(FWK_MKPACK) + " " + (work / "app/setup.dat").string() + " "
+            + (work / "many.lst").string())) {
+        std::fprintf(stderr, "bench_install: could not make the package of many files\n");
+        return false;
+    }
+    const std::string script = (work / "walk.txt").string();
+    std::ofstream(script) << "wait-visible 810\nclick 520 440\nwait-visible 830\nclick 520 440\n"
+                             "wait-visible 850\nclick 520 440\nwait-visible 870 600000\n"
+                             "click 630 440\n";
+    std::string deep = "home";
+    while (deep.size() < 4 + 150)
+        deep += "/deeper-folder";
+    const struct {
+        const char* title;
+        fs::path home;
+        double before;
+    } homes[] = { { "home", work / "home", 47 }, { "home 150 characters deeper", work / deep, 90 } };
+    std::printf("many files: 40,000 empty files in 40 folders; peak memory of setup (goal: under 32 MiB)\n");
+    for (const auto& h : homes) {
+        fs::create_directories(h.home);
+        const std::vector<std::string> env { "HOME=" + h.home.string(), "FWK_BACKEND=headless",
+            "FWK_EVENT_SCRIPT=" + script, "PATH=/usr/bin:/bin" };
+        RunFigures f = Spawn({ (work / "app/setup").string() }, env);
+        if (f.seconds < 0 || !fs::exists(h.home / ".local/opt/many/folder39/file999.txt")) {
+            std::fprintf(stderr, "bench_install: the install of many files under %s failed\n", h.title);
+            return false;
+        }
+        std::printf("  under the %-28s %6.1f MiB (%.0f MiB before)   %.3f s\n", h.title, f.peakMiB,
+            h.before, f.seconds);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -314,6 +373,11 @@ int main(int argc, char** argv)
         ok = BenchTree(
             work, set == 0 ? "libraries and documents" : "many items (headers)", names, total);
         fs::remove_all(work);
+    }
+    std::string pattern = (base / "installbench-XXXXXX").string();
+    if (ok && mkdtemp(pattern.data())) {
+        ok = BenchManyFiles(pattern);
+        fs::remove_all(pattern);
     }
     return ok ? 0 : 1;
 }

@@ -164,7 +164,9 @@ bool CInstallEngine::PreScanScript()
     if (!Validate())
         return false;
     const unsigned char* item = m_scriptStart;
-    for (;;) {
+    ScriptRules::OptionBoxes boxes;
+    // Items are numbered from 1 at the package's first, as packls lists them.
+    for (size_t index = 1;; ++index) {
         pack::Entry e;
         if (!Begin(item, e)) {
             FailWith(kStrNoCommands, L"");
@@ -191,6 +193,14 @@ bool CInstallEngine::PreScanScript()
                 return false;
             }
             unsigned int digit = e.option - '0';
+            // A second box for a digit would show two boxes of which only the last decides.
+            if (size_t first = boxes.Add(digit, index)) {
+                m_failItem = ItemLabel(index, m_name);
+                Refuse(ScriptRules::Fault::SecondOptionBox,
+                    std::wstring(1, static_cast<wchar_t>(e.option)) + L" (item "
+                        + std::to_wstring(first) + L" made the first)");
+                return false;
+            }
             m_optionFlags[digit] = e.command == 'X';
             m_options.push_back({ digit, e.command == 'X' });
             break;

@@ -18,11 +18,12 @@
 // the worker.
 //
 // The run never reports success for a failed install: a name with a ".." component or a control
-// character, a path with an empty or "." component, a path longer than 259 characters or with a
+// character, a file's name that ends in '/' or "." (other paths have "./", "//" and a trailing
+// '/' folded, as the path expansion folds them), a path longer than 259 characters or with a
 // folder or file name over 255 bytes once expanded, a name that does not expand to a full path
-// ("$x.txt", "a:b.txt", "%Unknown/f"), a shortcut name that cannot be a file's name ("a/b"), a
-// file where the script made a folder or a folder where it wrote a file, an option digit
-// outside '0' to '9', a folder
+// ("$x.txt", "a:b.txt", "%Unknown/f", each refused saying why), a shortcut name that cannot be a
+// file's name ("a/b"), a file where the script made a folder or a folder where it wrote a file,
+// a second option box for one digit, an option digit outside '0' to '9', a folder
 // that cannot be made or entered, a file that cannot be written completely, an item whose data do
 // not inflate to exactly their unpacked size, a J item on anything but a regular file, and a
 // shortcut or program registration that the window manager does not make all end it as a
@@ -37,8 +38,11 @@
 // setgid and sticky bits are never set, and a replaced file's are not carried over. Files installed
 // before the failure stay. Relative names are taken from the run's own current folder (set by C and
 // M), so the worker never changes the process's current folder; a relative name before any M or C
-// has no folder and fails. All of the above that the package and the options decide is checked
-// for the whole script before the first item runs (CheckScript), so such a script writes nothing.
+// has no folder and fails. All of the above that the package, the options and the disk as it
+// stands before the install decide is checked for the whole script before the first item runs
+// (CheckScript, which looks at the disk once for each name: a folder to enter or write into that
+// is not there, a file or folder in the way, a link in an install folder), so such a script
+// writes nothing.
 
 #include "fwkc/sdk/IMObject.h"
 #include "fwkc/sdk/IServices.h"
@@ -95,10 +99,10 @@ public:
     // as they are now, and writes nothing: the letter, the option digit, each name and each
     // path as the run will expand it (a relative name needs an M or C item before it; a full
     // path holds at most 259 characters, each folder or file name in it at most 255 bytes), and
-    // what the items before it made (ScriptWalk). False at the first item the run would fail on,
-    // the failure recorded with the item named (FailureItem). The caller checks when the user
-    // confirms the options; the run checks again before its first item. The prescan runs first
-    // when it has not. Main thread, or the worker once the run has begun.
+    // what the items before it made and the disk holds (ScriptWalk). False at the first item the
+    // run would fail on, the failure recorded with the item named (FailureItem). The caller
+    // checks when the user confirms the options; the run checks again before its first item.
+    // The prescan runs first when it has not. Main thread, or the worker once the run has begun.
     bool CheckScript();
 
     // Runs the script from where the prescan stopped (the prescan and the check run first),
@@ -145,6 +149,8 @@ private:
     // items before it set, and the walk's clashes with what they made (walk, updated here); no
     // disk is looked at.
     bool CheckArguments(const pack::Entry& entry, ScriptWalk& walk);
+    // How a refusal names its item: "Item 20 (x.txt): ", counted from 1 at the package's first.
+    static std::wstring ItemLabel(size_t index, const std::wstring& name);
 
     // Commands (CInstallEngineCmds.cpp), one handler per letter.
     Step RunItem(const pack::Entry& entry);

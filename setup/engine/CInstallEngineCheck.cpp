@@ -5,11 +5,53 @@
 #include "setup/engine/CInstallEngine.h"
 
 #include "fwkc/data/PackReader.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkc/text/WideText.h"
 #include "setup/engine/ScriptRules.h"
 #include "setup/engine/ScriptWalk.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+// What stands at path: a link is followed for its kind (one that leads nowhere stands in the
+// way of a folder as a file does); a folder says whether it holds anything.
+ScriptWalk::Look LookAtDisk(const std::wstring& path)
+{
+    ScriptWalk::Look look;
+    const std::string os = SysText::ToOs(path.c_str());
+    struct stat st { };
+    if (lstat(os.c_str(), &st) != 0) {
+        look.kind = errno == ENOENT || errno == ENOTDIR ? ScriptWalk::Disk::Missing
+                                                        : ScriptWalk::Disk::Unknown;
+        return look;
+    }
+    look.link = S_ISLNK(st.st_mode);
+    if (look.link && stat(os.c_str(), &st) != 0) {
+        look.kind = ScriptWalk::Disk::File;
+        return look;
+    }
+    look.kind = S_ISDIR(st.st_mode) ? ScriptWalk::Disk::Folder : ScriptWalk::Disk::File;
+    if (look.kind == ScriptWalk::Disk::Folder) {
+        if (DIR* dir = opendir(os.c_str())) {
+            look.empty = true;
+            while (const dirent* entry = readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                    look.empty = false;
+                    break;
+                }
+            }
+            closedir(dir);
+        }
+    }
+    return look;
+}
+
+} // namespace
 
 CInstallEngine::Screening CInstallEngine::Screen(const pack::Entry& e)
 {
@@ -48,15 +90,30 @@ bool CInstallEngine::CheckArguments(const pack::Entry& e, ScriptWalk& walk)
         std::wstring full;
         if (!ScriptRules::IsPathArgument(c, i))
             continue;
+        if (ScriptRules::NamesFile(c))
+            fault = ScriptRules::FileNameFault(fields[i]);
+        if (fault != ScriptRules::Fault::None) {
+            Refuse(fault, fields[i]);
+            return false;
+        }
         if (!Expand(fields[i], walk.Folder(), full))
             return false;
-        fault = walk.Path(c, full);
+        fault = walk.Path(c, full, !ScriptRules::IsPlain(fields[i]));
         if (fault != ScriptRules::Fault::None) {
-            Refuse(fault, full);
+            // What the script made is named as the item names it; what the disk holds, where
+            // it stands.
+            const bool script = fault == ScriptRules::Fault::FileOverFolder
+                || fault == ScriptRules::Fault::FolderOverFile;
+            Refuse(fault, script || walk.Where().empty() ? full : walk.Where());
             return false;
         }
     }
     return true;
+}
+
+std::wstring CInstallEngine::ItemLabel(size_t index, const std::wstring& name)
+{
+    return L"Item " + std::to_wstring(index) + L" (" + WideText::ShownInLog(name) + L"): ";
 }
 
 bool CInstallEngine::CheckScript()
@@ -70,7 +127,9 @@ bool CInstallEngine::CheckScript()
     for (pack::Walker walk(m_scriptStart, m_scriptSize - pack::kMagicSize);
          walk.Next(e) && e.start != start;)
         ++index;
-    ScriptWalk walk; // the run's current folder and what the items so far make
+    // The run's current folder and what the items so far make, and what the disk holds before
+    // the install: each name is looked at once.
+    ScriptWalk walk(LookAtDisk);
     bool ok = true;
     for (const unsigned char* item = start;; item += e.entryLength, ++index) {
         if (!Begin(item, e)) {
@@ -80,8 +139,7 @@ bool CInstallEngine::CheckScript()
         }
         Screening s = Screen(e);
         if (s == Screening::Fail || (s == Screening::Run && !CheckArguments(e, walk))) {
-            m_failItem = L"Item " + std::to_wstring(index) + L" ("
-                + WideText::ShownInLog(m_name) + L"): ";
+            m_failItem = ItemLabel(index, m_name);
             ok = false;
             break;
         }

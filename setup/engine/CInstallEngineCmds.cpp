@@ -191,7 +191,10 @@ bool CInstallEngine::FullName(const std::wstring& name, std::wstring& out)
 bool CInstallEngine::Expand(const std::wstring& name, const std::wstring& folder, std::wstring& out)
 {
     out.clear();
-    if (ScriptRules::Fault fault = ScriptRules::PathFault(name); fault != ScriptRules::Fault::None) {
+    ScriptRules::Fault fault = ScriptRules::PathFault(name);
+    if (fault == ScriptRules::Fault::None)
+        fault = ScriptRules::PlacementFault(name);
+    if (fault != ScriptRules::Fault::None) {
         Refuse(fault, name);
         return false;
     }
@@ -206,7 +209,7 @@ bool CInstallEngine::Expand(const std::wstring& name, const std::wstring& folder
     } else if (name[0] == L'/') {
         out = name;
     } else {
-        // Only the leading reference ("%InstallTo", "~", "$x.txt") goes to the toolbox, so the
+        // Only the leading reference ("%InstallTo", "~", "!x") goes to the toolbox, so the
         // expansion of a long name can still be shown whole when it does not fit.
         size_t cut = name.find_first_of(L"/\\");
         std::wstring head = name.substr(0, cut);
@@ -223,6 +226,9 @@ bool CInstallEngine::Expand(const std::wstring& name, const std::wstring& folder
             base.pop_back();
         out = base + (cut == std::wstring::npos ? L"" : name.substr(cut));
     }
+    // "sub/", "./x", "a//b": the folder or file the name says, as the toolbox's expansion
+    // drops every "./" too.
+    out = ScriptRules::Normalize(out);
     if (out.size() >= ScriptRules::kMaxPath) {
         Refuse(ScriptRules::Fault::TooLong, out);
         return false;

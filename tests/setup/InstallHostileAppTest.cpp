@@ -71,16 +71,17 @@ TEST_F(InstallHostileAppTest, EachEndsOnTheFailurePageWritingNothingOutsideTheIn
                 fs::create_directories(home + "/elsewhere");
                 fs::create_directory_symlink(home + "/elsewhere", home + "/.local/opt/Demo/lib");
             },
-            "A link stands in the install folder: <opt>/lib" },
+            "Item 6 (lib): The install script names a path through a link that stands in the "
+            "install folder: <opt>/lib" },
         { "$x.txt", "F 0 s $x.txt @/payload/README.txt\n", nullptr,
-            "Item 6 ($x.txt): The install script names a path that does not expand to a full "
-            "path: $x.txt" },
+            "Item 6 ($x.txt): The install script names a path under the current document's folder "
+            "(\"$\"), which the installer has none of: $x.txt" },
         { "a:b.txt", "F 0 s a:b.txt @/payload/README.txt\n", nullptr,
-            "Item 6 (a:b.txt): The install script names a path that does not expand to a full "
-            "path: a:b.txt" },
+            "Item 6 (a:b.txt): The install script names a path with a drive letter or colon form "
+            "(\"a:\"), which no folder here stands for: a:b.txt" },
         { "%Unknown/f", "F 0 s %Unknown/f @/payload/README.txt\n", nullptr,
-            "Item 6 (%Unknown/f): The install script names a path that does not expand to a full "
-            "path: %Unknown/f" },
+            "Item 6 (%Unknown/f): The install script names a path under a named path that the "
+            "installer does not know: %Unknown/f" },
         { "a shortcut whose folder is a file", "K 0 - \"Demo,first.txt\"\n",
             [](const std::string& home) { WriteFileBytes(home + "/Desktop", "a file"); },
             "Cannot make the desktop shortcut: Demo (to <opt>/first.txt)" },

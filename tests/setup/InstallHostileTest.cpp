@@ -123,7 +123,7 @@ TEST_F(InstallHostileTest, EachEndsAsAFailureAndLeavesNothingOutsideOrHalfWritte
                 fs::create_symlink(home + "/outside.txt", home + "/.local/opt/Demo/app.txt");
                 return true;
             },
-            false, "A link stands in the install folder: " },
+            false, "names a path through a link that stands in the install folder: " },
         // Permission bits do not hold for root, who gets the read-only sysfs folder instead.
         { "a read-only target folder", geteuid() == 0 ? "/sys/app.txt" : "app.txt", nothing,
             [](const std::string& home) {
@@ -273,6 +273,8 @@ TEST_F(InstallHostileTest, AStopRequestEndsTheRunBetweenItems)
 
 TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
 {
+    // The check before the first item looks at the disk: each is refused there, naming the item,
+    // and nothing is written.
     struct Case {
         std::vector<packw::Item> items;
         std::string message;
@@ -282,14 +284,24 @@ TEST_F(InstallHostileTest, FoldersThatCannotBeMadeOrEnteredEndTheRunNamingThem)
     const std::vector<Case> cases = {
         { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "%InstallTo/missing"), Cmd('F', "x.txt", "x"),
               Cmd('E', "") },
-            "Cannot enter folder: " + opt + "/missing (No such file or directory)", false },
+            "Item 2 (%InstallTo/missing): The install script names a folder that does not exist: "
+                + opt + "/missing",
+            false },
+        // A folder that is not there, after a file: found before the file is written.
+        { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "x.txt", "x"), Cmd('C', "%InstallTo/Nope"),
+              Cmd('E', "") },
+            "Item 3 (%InstallTo/Nope): The install script names a folder that does not exist: "
+                + opt + "/Nope",
+            false },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "file.txt"), Cmd('E', "") },
-            "Cannot enter folder: " + opt + "/Demo/file.txt (a file stands there)", true },
-        { { Cmd('M', "%InstallTo/Demo"), Cmd('C', "file.txt/sub"), Cmd('E', "") },
-            "Cannot enter folder: " + opt + "/Demo/file.txt/sub (a file stands in its path)", true },
+            "Item 2 (file.txt): The install script names as a folder a file that stands on the "
+            "disk: " + opt + "/Demo/file.txt",
+            true },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('M', "file.txt/sub"), Cmd('F', "y.txt", "y"),
               Cmd('E', "") },
-            "Cannot make folder: " + opt + "/Demo/file.txt (a file stands there)", true },
+            "Item 2 (file.txt/sub): The install script names as a folder a file that stands on "
+            "the disk: " + opt + "/Demo/file.txt",
+            true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -341,8 +353,8 @@ TEST_F(InstallHostileTest, AScriptThatWouldFailAnywhereIsRefusedWholeBeforeTheFi
             "Item 4 (" + std::string(40, 'f') + "): The install script names a path that is too "
             "long: " + home + "/.local/opt/Demo/" + std::string(200, 'd') + "/" + std::string(40, 'f') },
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('K', "Demo,$x"), Cmd('E', "") },
-            "Item 3 (Demo,$x): The install script names a path that does not expand to a full "
-            "path: $x" },
+            "Item 3 (Demo,$x): The install script names a path under the current document's folder "
+            "(\"$\"), which the installer has none of: $x" },
         // A folder where the script wrote a file, a file where it made a folder.
         { { Cmd('M', "%InstallTo/Demo"), Cmd('F', "a.txt", "a"), Cmd('C', "a.txt"), Cmd('E', "") },
             "Item 3 (a.txt): The install script names as a folder a file it wrote: " + home

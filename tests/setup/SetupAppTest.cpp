@@ -264,8 +264,8 @@ TEST_F(SetupAppTest, BrokenScriptsEndOnTheFailurePageWithTheirMessages)
 TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
 {
     // The demo package's detail line of a failed run is wider than the page. The run fails
-    // entering a folder that is not there.
-    run.MakePackage(std::string(kDemoDataHead) + "C 0 - \"%InstallTo/missing\"\nE 0 - \"\"\n");
+    // registering a program that is not there.
+    run.MakePackage(std::string(kDemoDataHead) + "P 0 - \"Demo,1.0,%InstallTo/missing\"\nE 0 - \"\"\n");
     std::string shot = run.tmp.file("failure.png");
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 880 20000\nsnap " + shot + "\n");
@@ -289,19 +289,19 @@ TEST_F(SetupAppTest, TheFailureDetailWrapsInsideThePage)
 
 TEST_F(SetupAppTest, ALongReasonIsShownWholeAndTheDetailBelowIt)
 {
-    // A folder that cannot be made because a file stands in its way, at the end of a long path
-    // without blanks: the reason takes six lines, its cause "(a file stands there)" the last.
+    // A program that is not there to register, at the end of a long path without blanks: the
+    // reason takes five lines or more, the path's end the last.
     std::string base = run.tmp.file("deep");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         base += "/org.example.application.folder";
     std::filesystem::create_directories(base);
     WriteFileBytes(base + "/org.example.tool", "");
-    run.MakePackage(std::string(kDemoDataHead) + "M 0 - \"" + base + "/org.example.tool/bin\"\nE 0 - \"\"\n");
+    run.MakePackage(std::string(kDemoDataHead) + "P 0 - \"Demo,1.0," + base + "/org.example.tool/bin\"\nE 0 - \"\"\n");
     std::string shot = run.tmp.file("failure.png");
     SetupResult r = run.Run(On(810, kNext) + On(830, kNext) + On(850, kNext)
         + "wait-visible 880 20000\nsnap " + shot + "\n");
     ASSERT_EQ(r.failures.size(), 1u) << r.out;
-    EXPECT_EQ(r.failures[0], "Cannot make folder: " + base + "/org.example.tool (a file stands there)");
+    EXPECT_EQ(r.failures[0], "Cannot register the program: Demo (" + base + "/org.example.tool/bin)");
     Shot page(shot);
     ASSERT_TRUE(page.Ok()) << r.out;
     // On the page (window x 271 on): the reason's black ink down to its last line, the

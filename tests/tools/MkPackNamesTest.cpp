@@ -40,9 +40,10 @@ protected:
     TempDir dir;
 };
 
+// The data items, lines 1 to 3.
+const std::string kData = "- - s setup.png banner.png\n- - s EULA.TXT data\n- - s SETUP.RSC SETUP.RSC\n";
 // Lines 1 to 5; the items under test begin at line 6.
-const char* kHead = "- - s setup.png banner.png\n- - s EULA.TXT data\n- - s SETUP.RSC SETUP.RSC\n"
-                    "M 0 - \"%InstallTo/Demo\"\nF 0 s first.txt data\n";
+const std::string kHead = kData + "M 0 - \"%InstallTo/Demo\"\nF 0 s first.txt data\n";
 
 std::string Cjk(int characters)
 {
@@ -66,13 +67,32 @@ TEST_F(MkPackNames, NamesThatFailMidRunAreRefusedNamingTheLine)
         { "M 0 - \"%InstallTo/" + std::string(256, 'd') + "\"\n",
             "line 6: M item names a path with a folder or file name longer than 255 bytes" },
         { "F 0 s \".\" data\n", "line 6: F item names a path with a \".\" component: ." },
-        { "M 0 - ./sub\n", "line 6: M item names a path with a \".\" component: ./sub" },
         { "F 0 s \"sub/\" data\n",
             "line 6: F item names a path with an empty folder or file name: sub/" },
-        { "C 0 - \"%InstallTo//Demo\"\n",
-            "line 6: C item names a path with an empty folder or file name: %InstallTo//Demo" },
-        { "K 0 - \"Demo,sub/\"\n",
-            "line 6: K item names a path with an empty folder or file name: Demo,sub/" },
+        { "F 0 s \"sub/.\" data\n", "line 6: F item names a path with a \".\" component: sub/." },
+        // Names that expand to no full path, saying why.
+        { "F 0 z $x.txt data\n",
+            "line 6: F item names a path under the current document's folder (\"$\"), which the "
+            "installer has none of: $x.txt" },
+        { "F 0 z %Unknown/a.txt data\n",
+            "line 6: F item names a path under a named path that the installer does not know: "
+            "%Unknown/a.txt" },
+        { "F 0 z a:b.txt data\n",
+            "line 6: F item names a path with a drive letter or colon form (\"a:\"), which no "
+            "folder here stands for: a:b.txt" },
+        { "M 0 - \"\\x\"\n",
+            "line 6: M item names a path that begins with a backslash, which no folder stands for" },
+        // Folders that are missing whatever the machine holds.
+        { "C 0 - \"%InstallTo/Demo/Nope\"\n",
+            "line 6: C item names a folder that does not exist: %InstallTo/Demo/Nope" },
+        { "C 0 - \"%InstallTo/Nope\"\n",
+            "line 6: C item names a folder that does not exist: %InstallTo/Nope" },
+        { "F 0 s \"%Home/Nope/x.txt\" data\n",
+            "line 6: F item names a folder that does not exist: %Home/Nope/x.txt" },
+        { "M 0 - gone\nC 0 - \"%InstallTo/Demo\"\nD 0 - gone\nC 0 - gone\n",
+            "line 9: C item names a folder that does not exist: gone" },
+        { "F 0 s sub/x.txt data\n",
+            "line 6: F item names a folder that does not exist: sub/x.txt" },
         { "S 0 - \"a/b,first.txt\"\n",
             "line 6: S item names a shortcut that cannot be a file's name: a/b,first.txt" },
         { "K 0 - \",first.txt\"\n",
@@ -104,7 +124,44 @@ TEST_F(MkPackNames, NamesTheRunTakesStillPack)
         + "F 0 s first.txt data\nM 0 - lib\nM 0 - \"%InstallTo/Demo/lib\"\nC 0 - "
           "\"%InstallTo/Demo\"\n"
         + "F 0 s lib/x data\nK 0 - \"Qolm Demo,lib/x\"\nS 0 - \"" + std::string(247, 's')
-        + ",lib/x\"\n";
+        + ",lib/x\"\n"
+        // Folded as the path expansion folds them: "./", "//" and a trailing '/'.
+        + "M 0 - ./sub\nC 0 - \"%InstallTo//Demo\"\nK 0 - \"Demo,sub/\"\nM 0 - \"a//b/./c/\"\n"
+        + "F 0 s ./dot.txt data\nP 0 - \"f1,f2,/\"\n"
+        // Folders the machine may hold: entered, not made.
+        + "C 0 - \"%Desktop\"\nC 0 - ~\n";
     std::string err;
     EXPECT_EQ(Pack(kHead + items + "E 0 - \"\"\n", err), 0) << err;
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(MkPackNames, ASecondBoxForADigitIsRefusedNamingBothLines)
+{
+    for (const char* second : { "X", "Y" }) {
+        std::string err;
+        EXPECT_EQ(Pack(kData + "X 1 - one\nY 2 - two\n" + second + " 1 - again\n"
+                          "M 0 - \"%InstallTo/Demo\"\nE 0 - \"\"\n",
+                      err),
+            1);
+        EXPECT_NE(err.find("line 6: " + std::string(second)
+                      + " item makes a second box for its option digit: 1 (line 4 made the first)"),
+            std::string::npos)
+            << err;
+    }
+}
+
+TEST_F(MkPackNames, ACommandWhoseDigitHasNoBoxIsPackedWithAWarning)
+{
+    // It never runs: the installer looks no further than its digit and its name's characters.
+    std::string err;
+    EXPECT_EQ(Pack(kData + "X 1 - one\nM 0 - \"%InstallTo/Demo\"\nF 5 z $x.txt data\n"
+                           "F 1 s one.txt data\nE 0 - \"\"\n",
+                  err),
+        0)
+        << err;
+    EXPECT_NE(err.find("line 6: the F item's option digit 5 has no box (no X or Y item): it is "
+                       "packed but never runs"),
+        std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }

@@ -1,6 +1,7 @@
 #include "tools/mkpack/PackList.h"
 
 #include "setup/app/PackageTexts.h"
+#include "setup/engine/ScriptRules.h"
 #include "tools/mkpack/ScriptCheck.h"
 
 #include <cstring>
@@ -226,10 +227,19 @@ std::vector<std::string> UnreadCommands(const std::vector<ListItem>& items)
 {
     std::vector<std::string> warnings;
     bool endSeen = false;
+    ScriptRules::OptionBoxes boxes;
     for (const ListItem& item : items) {
+        const char letter = static_cast<char>(item.command);
         if (endSeen && item.command != 0)
-            warnings.push_back(AtLine(item.line, std::string("the ") + static_cast<char>(item.command)
+            warnings.push_back(AtLine(item.line, std::string("the ") + letter
                 + " item stands after the end item E: it is packed but never runs"));
+        else if ((letter == 'X' || letter == 'Y') && ScriptRules::IsOptionDigit(item.option))
+            boxes.Add(item.option - '0', static_cast<size_t>(item.line));
+        else if (ScriptRules::IsGated(item.command) && ScriptRules::IsOptionDigit(item.option)
+            && !boxes.CanRun(item.option))
+            warnings.push_back(AtLine(item.line, std::string("the ") + letter + " item's option digit "
+                + static_cast<char>(item.option)
+                + " has no box (no X or Y item): it is packed but never runs"));
         endSeen = endSeen || item.command == 'E';
     }
     return warnings;

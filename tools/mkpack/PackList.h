@@ -40,8 +40,8 @@ bool CheckPackList(const std::vector<ListItem>& items, bool storeAll, std::strin
 // packed items (PackedTexts.h).
 bool CheckPackageTexts(const std::vector<ListItem>& items, std::string& error);
 
-// One "line N: ..." warning for each command after the end item E: it is packed, but the
-// installer's run ends at E and never reaches it.
+// One "line N: ..." warning for each command that never runs: one after the end item E (the
+// installer's run ends there), or one whose option digit has no box (no X or Y item).
 std::vector<std::string> UnreadCommands(const std::vector<ListItem>& items);
 
 // True when an item of this name is the package's resource script ("*.RSC", any case).
