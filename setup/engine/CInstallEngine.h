@@ -189,13 +189,8 @@ private:
     void ForgetFolder();
     Step EnterFolder(const std::wstring& full, bool absolute);
     bool WriteData(const pack::Entry& entry, const std::wstring& full, uint32_t mode);
-    // Hands the item's stored bytes to the pipe's first stage a piece at a time, then ends the
-    // stream; false when a stage failed (the stream is then left unfinished).
-    bool FeedItem(IMObject* head, const pack::Entry& entry);
     // The compressed file items the run will write, from item on, inflated ahead on a pool.
     void StartInflateAhead(const unsigned char* item);
-    // In a mapped pack, lets go of the pages before upTo once they make a large span.
-    void ReleaseBehind(const unsigned char* upTo);
     // Up to three comma-separated fields of the name; false (the failure recorded) when one
     // breaks the name rules.
     bool ScanFields(std::wstring* fields, int count);
@@ -203,10 +198,6 @@ private:
 
     const unsigned char* m_scriptStart;
     uint32_t m_scriptSize;
-    // The script lies in a pack file the pack manager mapped: the pages of each piece written
-    // are let go, so the installer's memory does not grow with the package.
-    bool m_mappedPack = false;
-    const unsigned char* m_unreleased = nullptr; // where the pages not yet let go begin
     std::unique_ptr<InflateAhead> m_ahead; // during the run
     std::wstring m_fileFolderName; // the folder FileFolder has open, and its descriptor
     int m_fileFolder = -1;

@@ -182,7 +182,7 @@ TEST(InflateAheadPool, EveryItemComesWholeInOrderAndADamagedOneIsReported)
     const auto& at = items.at;
 
     std::atomic<bool> stop { false };
-    InflateAhead pool(items.Feed(), 1, &stop, false);
+    InflateAhead pool(items.Feed(), 1, &stop);
     for (size_t i = 0; i < at.size(); ++i) {
         std::string got;
         InflateAhead::Result r = items.Take(pool, i, got);
@@ -218,7 +218,7 @@ TEST(InflateAheadPool, TheBytesHeldAheadStayWithinTheBudgetWhateverTheItems)
         ASSERT_TRUE(items.Add(ItemContent(i, size), 1));
     }
     std::atomic<bool> stop { false };
-    InflateAhead pool(items.Feed(), 4, &stop, false);
+    InflateAhead pool(items.Feed(), 4, &stop);
     for (size_t i = 0; i < items.at.size(); ++i) {
         // A slow disk: the threads have time to fill whatever room they are given.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
