@@ -24,10 +24,12 @@
 // file where the script made a folder or a folder where it wrote a file, an option digit
 // outside '0' to '9', a folder
 // that cannot be made or entered, a file that cannot be written completely, an item whose data do
-// not inflate to exactly their unpacked size, a J item on anything but a regular file, and a
-// shortcut or program registration that the window manager does not make all end it as a
-// failure that names the path and the cause. Files are written to a temporary name in their
-// folder and renamed over the target once complete, so no half-written file stays. A link
+// not inflate to exactly their unpacked size, a package that another program cut or rewrote while
+// the run reads it (its items are read through the file, never through the mapping), a J item
+// on anything but a regular file, and a shortcut or program registration that the window
+// manager does not make all end it as a failure that names the path and the cause. Files are
+// written to a temporary name in their folder and renamed over the target once complete, so no
+// half-written file stays. A link
 // standing at a file's own name is never followed nor replaced. Every folder that an M or C
 // item with a full name makes or enters is an install root, and a link at or below a root (a
 // planted folder or file link) ends the run before anything is written there; links above a
