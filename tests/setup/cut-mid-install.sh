@@ -7,11 +7,7 @@
 set -euo pipefail
 . "$(dirname "$0")/headless-run.sh"
 setup=$1 mkpack=$2 demo=$3
-dir=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
-mkdir -p "$dir/app" "$dir/home"
-cp "$setup" "$dir/app/setup"
+new_workdir "$setup"
 # A large item of zeros first, stored compressed in a few hundred KiB: writing it out keeps the
 # run busy near the package's start while the package is cut. Then 100 MiB of stored items that
 # cannot be compressed, of which the cut leaves about a quarter.

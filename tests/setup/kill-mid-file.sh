@@ -6,11 +6,7 @@
 set -euo pipefail
 . "$(dirname "$0")/headless-run.sh"
 setup=$1 mkpack=$2 demo=$3
-dir=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
-mkdir -p "$dir/app" "$dir/home"
-cp "$setup" "$dir/app/setup"
+new_workdir "$setup"
 truncate -s 384M "$dir/big" # zeros: a small item that takes a while to write out
 cat > "$dir/setup.lst" <<LIST
 -  -  s  setup.png  $demo/banner.png
