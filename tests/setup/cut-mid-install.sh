@@ -11,7 +11,7 @@ new_workdir "$setup"
 # A large item of zeros first, stored compressed in a few hundred KiB: writing it out keeps the
 # run busy near the package's start while the package is cut. Then 100 MiB of stored items that
 # cannot be compressed, of which the cut leaves about a quarter.
-truncate -s 256M "$dir/zero"
+truncate -s 128M "$dir/zero"
 head -c $((4 << 20)) /dev/urandom > "$dir/noise"
 {
   printf -- '-  -  s  setup.png  %s\n-  -  s  EULA.TXT   %s\n-  -  s  SETUP.RSC  %s\n' \
