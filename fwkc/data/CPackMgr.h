@@ -10,6 +10,10 @@
 #include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/IPackMgr.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 class CPackMgr : public IPackMgr {
 public:
     CPackMgr();
@@ -45,6 +49,15 @@ private:
     // its stored size.
     const unsigned char* FindInPack(const PackRecord& rec, const wchar_t* name,
         uint32_t* size) const;
+    // The data of an item that a find or an enumeration hands out, or null when it cannot be
+    // read. A memory pack's lie in place. A pack file's are read through the file, once, into
+    // a copy that the manager keeps for its life, with the 0 byte that follows them in the
+    // pack: another program may cut the file while this one runs, and then a find fails (one
+    // log line) where using bytes of the mapping would kill the program.
+    const unsigned char* ItemData(const PackRecord& rec, const pack::Entry& entry) const;
 
     Ref<IArray> m_packs;
+    mutable std::mutex m_copiesLock; // finds may come from more than one thread
+    // The copies of pack file items, by the item's data in the mapping.
+    mutable std::map<const unsigned char*, std::unique_ptr<unsigned char[]>> m_copies;
 };

@@ -5,7 +5,11 @@
 #include "fwkc/data/CPackMgr.h"
 
 #include "fwkc/sdk/IImage.h"
+#include "fwkc/sdk/SysLog.h"
+#include "fwkc/system/MappedFile.h"
 #include "fwkc/text/WideText.h"
+
+#include <new>
 
 namespace {
 
@@ -37,11 +41,36 @@ const unsigned char* CPackMgr::FindInPack(
     wchar_t itemName[pack::kNameChars];
     while (walk.Next(entry)) {
         if (pack::DecodeName(entry, itemName) && WideText::Compare(itemName, name) == 0) {
-            SetSize(size, entry.storedSize);
-            return entry.data;
+            const unsigned char* data = ItemData(rec, entry);
+            SetSize(size, data ? entry.storedSize : 0);
+            return data;
         }
     }
     return nullptr;
+}
+
+const unsigned char* CPackMgr::ItemData(const PackRecord& rec, const pack::Entry& entry) const
+{
+    if (rec.inMemory)
+        return entry.data;
+    std::lock_guard<std::mutex> hold(m_copiesLock);
+    auto found = m_copies.find(entry.data);
+    if (found != m_copies.end())
+        return found->second.get();
+    std::unique_ptr<unsigned char[]> copy(new (std::nothrow) unsigned char[entry.storedSize + 1]);
+    if (!copy)
+        return nullptr;
+    std::string why = ReadMappedBytes(entry.data, entry.storedSize, copy.get());
+    if (!why.empty()) {
+        wchar_t name[pack::kNameChars];
+        pack::DecodeName(entry, name);
+        std::wstring what = std::wstring(rec.name) + L": " + name + L" (";
+        what.append(why.begin(), why.end()); // English text of ASCII letters
+        SysLogW(L"Pack item could not be read: ", (what + L")").c_str());
+        return nullptr;
+    }
+    copy[entry.storedSize] = 0;
+    return m_copies.emplace(entry.data, std::move(copy)).first->second.get();
 }
 
 MRESULT CPackMgr::OnFind(void* param)
@@ -103,7 +132,10 @@ MRESULT CPackMgr::OnEnumItems(void* param)
     while (walk.Next(entry)) {
         if (!pack::DecodeName(entry, itemName) || !NameMatches(rec->wildcard, itemName))
             continue;
-        MSGS_PbEnumItem item { rec->pack, entry.data, entry.storedSize, entry.unpackedSize };
+        const unsigned char* data = ItemData(*pack, entry);
+        if (!data)
+            continue;
+        MSGS_PbEnumItem item { rec->pack, data, entry.storedSize, entry.unpackedSize };
         rec->target->Msg(PB_ENUM_ITEM, &item);
     }
     return 0;

@@ -1,7 +1,13 @@
 #pragma once
 // Read-only mappings of whole files. A pack is mapped rather than read so that opening a large
 // package costs the same as opening a small one: its entry headers are read through the file
-// (PackIndex), and only the pages of the items used are ever read through the mapping.
+// (PackIndex), and only the bytes of the items used are ever read.
+//
+// Another program may cut or rewrite a mapped file while it is mapped (a copy over it that
+// truncates it, a share that goes away), and touching a page past the file's new end then kills
+// the program with SIGBUS. So the bytes of a mapping that are read after the file was opened
+// are read through the file instead (ReadMappedBytes), which answers such a file with an error;
+// each mapping keeps its own descriptor of the file for that until it is given back.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +21,9 @@ const unsigned char* MapFileReadOnly(const std::string& path, uint32_t* size);
 const unsigned char* MapFileReadOnly(int fd, uint32_t size);
 // Gives back a mapping made by MapFileReadOnly.
 void UnmapFile(const unsigned char* data, uint32_t size);
-// Drops this process's copies of the pages that hold [data, data + n) of a mapping made by
-// MapFileReadOnly: the bytes stay in the system's file cache and are read again from there when
-// used again, but they no longer count as this process's memory. Reading a large package from
-// front to back this way keeps the installer's memory flat. Never call it on other memory: a
-// heap block's pages would read back as zeros.
-void ReleaseMappedPages(const unsigned char* data, size_t n);
+
+// Copies the n bytes at p to out. When they lie in a mapping made by MapFileReadOnly they are
+// read through its file, and the file must still be as it was mapped: not cut, not written to
+// since. Other memory is copied as it is. Empty on success; otherwise why the bytes could not
+// be read, as a short English text ("the file was cut to 1024 of its 4096 bytes"). Any thread.
+std::string ReadMappedBytes(const unsigned char* p, size_t n, unsigned char* out);

@@ -5,9 +5,7 @@
 
 #include "fwkc/data/PackReader.h"
 #include "fwkc/sdk/GlobalPtrs.h"
-#include "fwkc/sdk/IArray.h"
 #include "fwkc/sdk/IMsgQueue.h"
-#include "fwkc/sdk/IPackMgr.h"
 #include "fwkc/sdk/IRscMgr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
@@ -56,14 +54,6 @@ CInstallEngine::CInstallEngine(const unsigned char* script, uint32_t size, IMObj
     mode_t mask = umask(022);
     umask(mask);
     m_umask = mask;
-    auto* packs = reinterpret_cast<IArray*>(GPSend(GP_PACK_MGR, PB_GET_LIST));
-    for (uint32_t i = 0, n = packs ? static_cast<uint32_t>(packs->Msg(ARY_COUNT, nullptr)) : 0;
-         i < n; ++i) {
-        auto* rec = reinterpret_cast<const PackRecord*>(packs->Msg(ARY_ITEM_PTR, MsgParam(i)));
-        if (rec && !rec->inMemory && script >= rec->entries
-            && script < rec->entries - pack::kMagicSize + rec->size)
-            m_mappedPack = true;
-    }
 }
 
 CInstallEngine::~CInstallEngine()
@@ -259,7 +249,6 @@ void CInstallEngine::DoInstall()
     if (CheckScript()) {
         m_curDir.clear(); // until an M or C item gives the run a folder
         const unsigned char* item = m_curItem;
-        m_unreleased = item;
         StartInflateAhead(item);
         for (;;) {
             if (m_stop.load()) {
@@ -279,7 +268,6 @@ void CInstallEngine::DoInstall()
             if (RunItem(e) != Step::Next)
                 break;
             item += e.entryLength;
-            ReleaseBehind(item);
         }
         ForgetFolder();
         // Stops the pool and waits for it before the run is reported over.

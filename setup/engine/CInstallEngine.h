@@ -25,10 +25,12 @@
 // file's name ("a/b"), a file where the script made a folder or a folder where it wrote a file,
 // a second option box for one digit, an option digit outside '0' to '9', a folder
 // that cannot be made or entered, a file that cannot be written completely, an item whose data do
-// not inflate to exactly their unpacked size, a J item on anything but a regular file, and a
-// shortcut or program registration that the window manager does not make all end it as a
-// failure that names the path and the cause. Files are written to a temporary name in their
-// folder and renamed over the target once complete, so no half-written file stays. A link
+// not inflate to exactly their unpacked size, a package that another program cut or rewrote while
+// the run reads it (its items are read through the file, never through the mapping), a J item
+// on anything but a regular file, and a shortcut or program registration that the window
+// manager does not make all end it as a failure that names the path and the cause. Files are
+// written to a temporary name in their folder and renamed over the target once complete, so no
+// half-written file stays. A link
 // standing at a file's own name is never followed nor replaced. Every folder that an M or C
 // item with a full name makes or enters is an install root, and a link at or below a root (a
 // planted folder or file link) ends the run before anything is written there; links above a
@@ -195,13 +197,8 @@ private:
     void ForgetFolder();
     Step EnterFolder(const std::wstring& full, bool absolute);
     bool WriteData(const pack::Entry& entry, const std::wstring& full, uint32_t mode);
-    // Hands the item's stored bytes to the pipe's first stage a piece at a time, then ends the
-    // stream; false when a stage failed (the stream is then left unfinished).
-    bool FeedItem(IMObject* head, const pack::Entry& entry);
     // The compressed file items the run will write, from item on, inflated ahead on a pool.
     void StartInflateAhead(const unsigned char* item);
-    // In a mapped pack, lets go of the pages before upTo once they make a large span.
-    void ReleaseBehind(const unsigned char* upTo);
     // Up to three comma-separated fields of the name; false (the failure recorded) when one
     // breaks the name rules.
     bool ScanFields(std::wstring* fields, int count);
@@ -209,10 +206,6 @@ private:
 
     const unsigned char* m_scriptStart;
     uint32_t m_scriptSize;
-    // The script lies in a pack file the pack manager mapped: the pages of each piece written
-    // are let go, so the installer's memory does not grow with the package.
-    bool m_mappedPack = false;
-    const unsigned char* m_unreleased = nullptr; // where the pages not yet let go begin
     std::unique_ptr<InflateAhead> m_ahead; // during the run
     std::wstring m_fileFolderName; // the folder FileFolder has open, and its descriptor
     int m_fileFolder = -1;

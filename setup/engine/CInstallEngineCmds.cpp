@@ -10,7 +10,6 @@
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/system/CSystemMac.h"
-#include "fwkc/system/MappedFile.h"
 #include "fwkc/text/WideText.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "setup/engine/CInstallFileSink.h"
@@ -378,23 +377,6 @@ CInstallEngine::Step CInstallEngine::DoDelFile()
     return Step::Next;
 }
 
-bool CInstallEngine::FeedItem(IMObject* head, const pack::Entry& e)
-{
-    return FeedPipe(
-        head, e.data, e.storedSize, [this](const unsigned char* upTo) { ReleaseBehind(upTo); });
-}
-
-void CInstallEngine::ReleaseBehind(const unsigned char* upTo)
-{
-    // Let go in spans of a MiB: each call costs a flush of the address space's page tables,
-    // and the pages kept behind the run count in the installer's memory.
-    constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 1 } << 20;
-    if (m_mappedPack && m_unreleased && upTo - m_unreleased >= kReleaseSpan) {
-        ReleaseMappedPages(m_unreleased, static_cast<size_t>(upTo - m_unreleased));
-        m_unreleased = upTo;
-    }
-}
-
 void CInstallEngine::StartInflateAhead(const unsigned char* item)
 {
     // The same items, in the same order, as the run will write from a zlib stream: F and G
@@ -417,8 +399,7 @@ void CInstallEngine::StartInflateAhead(const unsigned char* item)
         }
         return false;
     };
-    m_ahead = std::make_unique<InflateAhead>(
-        next, InflateAhead::ThreadsForMachine(), &m_stop, m_mappedPack);
+    m_ahead = std::make_unique<InflateAhead>(next, InflateAhead::ThreadsForMachine(), &m_stop);
 }
 
 bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, uint32_t mode)
@@ -432,14 +413,18 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, u
     Ref<CInstallFileSink> sink(new CInstallFileSink(
         folder, SysText::ToOs(full.c_str() + slash + 1), e.unpackedSize, mode, m_umask, &m_stop));
     auto ahead = InflateAhead::Result::NotAhead;
+    std::string unreadable; // why the item's stored bytes could not be read
     if (e.storedSize != e.unpackedSize && m_ahead) {
         // Inflated and checked on the pool; written here, in script order.
         sink->Msg(PIPE_RESET, nullptr);
-        ahead = m_ahead->Take(e.data, [&sink](const unsigned char* p, size_t n) {
-            MSGS_PipeSend piece { p, static_cast<uint32_t>(n) };
-            return static_cast<size_t>(sink->Msg(PIPE_SEND, &piece)) == n
-                && sink->Msg(PIPE_ERROR, nullptr) == PIPE_ERR_NONE;
-        });
+        ahead = m_ahead->Take(
+            e.data,
+            [&sink](const unsigned char* p, size_t n) {
+                MSGS_PipeSend piece { p, static_cast<uint32_t>(n) };
+                return static_cast<size_t>(sink->Msg(PIPE_SEND, &piece)) == n
+                    && sink->Msg(PIPE_ERROR, nullptr) == PIPE_ERR_NONE;
+            },
+            &unreadable);
         if (ahead == InflateAhead::Result::Whole)
             sink->Msg(PIPE_FLUSH, nullptr);
         if (ahead == InflateAhead::Result::Stopped
@@ -456,10 +441,18 @@ bool CInstallEngine::WriteData(const pack::Entry& e, const std::wstring& full, u
             inflate.reset(MakeUncompressZLib(e.unpackedSize));
             sink->Msg(PIPE_SOURCE, inflate.get());
         }
-        FeedItem(inflate ? static_cast<IMObject*>(inflate.get()) : sink.get(), e);
+        FeedPipe(inflate ? static_cast<IMObject*>(inflate.get()) : sink.get(), e.data,
+            e.storedSize, &unreadable);
     }
     if (sink->Committed())
         return true;
+    if (!unreadable.empty()) {
+        // The package changed under the run (cut short, rewritten, its share gone): the file
+        // being written is dropped like any other that failed.
+        FailWith(0, L"The install package could not be read for: " + full + L" ("
+                + SysText::FromOs(unreadable) + L")");
+        return false;
+    }
     switch (sink->Failed()) {
     case CInstallFileSink::Fault::Link:
         Failed(L"A link stands where a file is to be installed: ", full);

@@ -4,10 +4,16 @@
 #include "fwkc/sdk/IMObject.h"
 
 #include <cstdint>
-#include <functional>
+#include <string>
 
-// Resets the pipe, hands it the n bytes at data a piece of at most 1 MiB at a time and then
-// flushes it; false (the stream left unfinished) as soon as a stage fails. fed, when given, is
-// told after each piece how far the bytes have been taken.
-bool FeedPipe(IMObject* head, const unsigned char* data, uint32_t n,
-    const std::function<void(const unsigned char* upTo)>& fed = {});
+enum class FeedResult {
+    Whole, // every byte went in and the pipe was flushed
+    StageFailed, // a stage failed
+    Unreadable, // the bytes could not be read: the package's file was cut or is gone
+};
+
+// Resets the pipe, reads the n bytes at data a piece at a time (through the pack's file when
+// they lie in a mapped one: ReadMappedBytes, so a package cut meanwhile is an error, not a
+// fault) and hands each piece to the pipe, then flushes it. The stream is left unfinished as
+// soon as a stage fails or a piece cannot be read; *unreadable then says why the read failed.
+FeedResult FeedPipe(IMObject* head, const unsigned char* data, uint32_t n, std::string* unreadable);

@@ -2,7 +2,6 @@
 
 #include "fwkc/data/DStreamStage.h"
 #include "fwkc/object/Ref.h"
-#include "fwkc/system/MappedFile.h"
 #include "setup/engine/FeedPipe.h"
 
 #include <algorithm>
@@ -12,8 +11,6 @@
 
 namespace {
 
-// Mapped input is let go in spans of this size: each call costs a flush of the page tables.
-constexpr ptrdiff_t kReleaseSpan = ptrdiff_t { 1 } << 20;
 // Of the budget, this much is kept for the item the run is at: the items behind it may fill
 // only the rest, so it never waits for them to be taken.
 constexpr size_t kHeadRoom = size_t { 1 } << 20;
@@ -39,6 +36,7 @@ struct InflateAhead::Job {
     Item item;
     enum class State { Waiting, Running, Done } state = State::Waiting;
     bool whole = false; // set when Done: the stream inflated whole and checked out
+    std::string unreadable; // set when Done: why its stored bytes could not be read
     bool dropped = false; // the run went past it
     bool byRun = false; // inflated by the run while it waited for the item before it
     std::deque<Block*> pieces; // full blocks, and the last one, for the run to take
@@ -118,11 +116,9 @@ private:
     Block* m_fill = nullptr; // the block this thread fills, not yet handed over
 };
 
-InflateAhead::InflateAhead(
-    Next next, unsigned threads, const std::atomic<bool>* stop, bool releasePages)
+InflateAhead::InflateAhead(Next next, unsigned threads, const std::atomic<bool>* stop)
     : m_next(std::move(next))
     , m_stop(stop)
-    , m_releasePages(releasePages)
 {
     for (unsigned i = 0; i < std::max(threads, 1u); ++i)
         m_threads.emplace_back([this] { Work(); });
@@ -324,22 +320,17 @@ void InflateAhead::Inflate(Job& job)
     if (!inflate)
         return;
     sink->Msg(PIPE_SOURCE, inflate.get());
-    const unsigned char* unreleased = job.item.data;
-    auto fed = [&](const unsigned char* upTo) {
-        // Only spans inside the item: the pages around it may be another thread's.
-        if (m_releasePages && upTo - unreleased >= kReleaseSpan) {
-            ReleaseMappedPages(unreleased, static_cast<size_t>(upTo - unreleased));
-            unreleased = upTo;
-        }
-    };
-    bool fedWhole = FeedPipe(inflate.get(), job.item.data, job.item.storedSize, fed);
+    std::string unreadable;
+    FeedResult fed = FeedPipe(inflate.get(), job.item.data, job.item.storedSize, &unreadable);
     std::lock_guard<std::mutex> hold(m_lock);
     sink->Finish();
-    job.whole = fedWhole && sink->flushed && inflate->Msg(PIPE_ERROR, nullptr) == PIPE_ERR_NONE;
+    job.unreadable = std::move(unreadable);
+    job.whole = fed == FeedResult::Whole && sink->flushed
+        && inflate->Msg(PIPE_ERROR, nullptr) == PIPE_ERR_NONE;
 }
 
-InflateAhead::Result InflateAhead::Take(
-    const unsigned char* data, const std::function<bool(const unsigned char*, size_t)>& out)
+InflateAhead::Result InflateAhead::Take(const unsigned char* data,
+    const std::function<bool(const unsigned char*, size_t)>& out, std::string* unreadable)
 {
     std::unique_lock<std::mutex> hold(m_lock);
     m_runAt = data;
@@ -380,6 +371,11 @@ InflateAhead::Result InflateAhead::Take(
         }
         if (job->state == Job::State::Done) {
             result = job->whole ? Result::Whole : Result::Damaged;
+            if (!job->unreadable.empty()) {
+                result = Result::Unreadable;
+                if (unreadable)
+                    *unreadable = job->unreadable;
+            }
             break;
         }
         // Its thread may still wait to be told it is now the head, and the pool gets the jobs

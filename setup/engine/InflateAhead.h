@@ -15,13 +15,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 class InflateAhead {
 public:
     struct Item {
-        const unsigned char* data; // the stored zlib stream
+        const unsigned char* data; // the stored zlib stream (read as FeedPipe reads it)
         uint32_t storedSize;
         uint32_t unpackedSize;
     };
@@ -38,8 +39,7 @@ public:
     static constexpr uint32_t kRunHelpBytes = uint32_t { 4 } << 20;
 
     // threads: at least 1. stop: the run's stop request, looked at between pieces.
-    // releasePages: the items lie in a mapped pack, whose pages read are let go.
-    InflateAhead(Next next, unsigned threads, const std::atomic<bool>* stop, bool releasePages);
+    InflateAhead(Next next, unsigned threads, const std::atomic<bool>* stop);
     // Stops the threads and waits for them.
     ~InflateAhead();
 
@@ -48,11 +48,14 @@ public:
         Damaged, // the stream is damaged or longer than its unpacked size
         Stopped, // the run was asked to stop, or out refused a piece
         NotAhead, // the item is not among those inflated ahead: the run inflates it itself
+        Unreadable, // its stored bytes could not be read (the package was cut): *unreadable
     };
     // The run has come to the item whose data begin at data: hands its inflated bytes to out
-    // in order. Items before it that the run did not take are dropped.
-    Result Take(
-        const unsigned char* data, const std::function<bool(const unsigned char*, size_t)>& out);
+    // in order. Items before it that the run did not take are dropped. unreadable, when given,
+    // receives why an Unreadable item could not be read.
+    Result Take(const unsigned char* data,
+        const std::function<bool(const unsigned char*, size_t)>& out,
+        std::string* unreadable = nullptr);
 
     // The most block bytes that held inflated bytes at one time (at most kBudget).
     size_t PeakQueued();
@@ -99,7 +102,6 @@ private:
 
     Next m_next;
     const std::atomic<bool>* m_stop;
-    bool m_releasePages;
     std::mutex m_lock;
     std::condition_variable m_runWake; // the run waits for its item's bytes
     std::condition_variable m_workWake; // threads wait for a job or for room

@@ -4,6 +4,7 @@
 // leaves only whole files and no temporary one. And the pool alone hands every item over whole
 // and in order, whichever thread inflated it.
 
+#include "fwkc/system/MappedFile.h"
 #include "setup/engine/InflateAhead.h"
 #include "tests/setup/InstallFixture.h"
 #include "tests/setup/PackItem.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <thread>
 #include <filesystem>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace fs = std::filesystem;
@@ -182,7 +184,7 @@ TEST(InflateAheadPool, EveryItemComesWholeInOrderAndADamagedOneIsReported)
     const auto& at = items.at;
 
     std::atomic<bool> stop { false };
-    InflateAhead pool(items.Feed(), 1, &stop, false);
+    InflateAhead pool(items.Feed(), 1, &stop);
     for (size_t i = 0; i < at.size(); ++i) {
         std::string got;
         InflateAhead::Result r = items.Take(pool, i, got);
@@ -218,7 +220,7 @@ TEST(InflateAheadPool, TheBytesHeldAheadStayWithinTheBudgetWhateverTheItems)
         ASSERT_TRUE(items.Add(ItemContent(i, size), 1));
     }
     std::atomic<bool> stop { false };
-    InflateAhead pool(items.Feed(), 4, &stop, false);
+    InflateAhead pool(items.Feed(), 4, &stop);
     for (size_t i = 0; i < items.at.size(); ++i) {
         // A slow disk: the threads have time to fill whatever room they are given.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -232,4 +234,48 @@ TEST(InflateAheadPool, TheBytesHeldAheadStayWithinTheBudgetWhateverTheItems)
     EXPECT_LE(pool.PeakQueued(), InflateAhead::kBudget);
     EXPECT_LE(pool.PeakQueued(), size_t { 8 } << 20);
     EXPECT_GT(pool.PeakQueued(), size_t { 4 } << 20) << "the threads were never ahead";
+}
+
+// Items that lie in a mapped package file that was cut before the pool read them: each comes
+// back from the pool as unreadable with the reason, and the pool ends cleanly.
+TEST(InflateAheadPool, ItemsOfAPackageCutBeforeTheyAreReadComeBackUnreadable)
+{
+    PackedItems items;
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(items.Add(ItemContent(i, 64 << 10), 6));
+    TempDir dir;
+    const std::string path = dir.file("setup.dat");
+    ASSERT_TRUE(WriteFileBytes(path, std::string(items.block.begin(), items.block.end())));
+    uint32_t size = 0;
+    const unsigned char* map = MapFileReadOnly(path, &size);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(truncate(path.c_str(), 100), 0);
+    // The items as they lie in the mapping.
+    const auto& at = items.at;
+    std::atomic<size_t> asked { 0 };
+    auto feed = [&](InflateAhead::Item& item) {
+        size_t i = asked++;
+        if (i >= at.size())
+            return false;
+        item = { map + at[i].first, static_cast<uint32_t>(at[i].second),
+            static_cast<uint32_t>(items.plain[i].size()) };
+        return true;
+    };
+    const std::string why = "the file was cut to 100 of its " + std::to_string(size) + " bytes";
+    {
+        std::atomic<bool> stop { false };
+        InflateAhead pool(feed, 2, &stop);
+        // Once the threads have asked past the last item, each item was taken up by the thread
+        // that asked for it, so none is left for the run to read itself.
+        while (asked.load() <= at.size())
+            std::this_thread::yield();
+        for (size_t i = 0; i < at.size(); ++i) {
+            std::string unreadable;
+            InflateAhead::Result r = pool.Take(
+                map + at[i].first, [](const unsigned char*, size_t) { return true; }, &unreadable);
+            EXPECT_EQ(r, InflateAhead::Result::Unreadable) << "item " << i;
+            EXPECT_EQ(unreadable, why) << "item " << i;
+        }
+    }
+    UnmapFile(map, size);
 }

@@ -4,12 +4,9 @@
 # before it stays whole.
 # Usage: kill-mid-file.sh SETUP MKPACK DEMO_SOURCES
 set -euo pipefail
+. "$(dirname "$0")/headless-run.sh"
 setup=$1 mkpack=$2 demo=$3
-dir=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
-mkdir -p "$dir/app" "$dir/home"
-cp "$setup" "$dir/app/setup"
+new_workdir "$setup"
 truncate -s 384M "$dir/big" # zeros: a small item that takes a while to write out
 cat > "$dir/setup.lst" <<LIST
 -  -  s  setup.png  $demo/banner.png
@@ -24,11 +21,7 @@ LIST
 printf 'wait-visible 810\nclick 520 440\nwait-visible 830\nclick 520 440\nwait-visible 850\nclick 520 440\nwait-visible 870 120000\n' \
   > "$dir/script.txt"
 target=$dir/home/.local/opt/Demo
-env -i HOME="$dir/home" FWK_BACKEND=headless FWK_EVENT_SCRIPT="$dir/script.txt" PATH=/usr/bin:/bin \
-  "$dir/app/setup" > "$dir/out" 2>&1 &
-pid=$!
-
-fail() { echo "FAILED: $*"; cat "$dir/out"; exit 1; }
+start_headless "$dir"
 # The large item is being written once the program has a file open in the target folder, other
 # than first.txt, that holds a good part of it.
 written=0

@@ -6,6 +6,8 @@
 #include "tests/support/TestFiles.h"
 
 #include <cstring>
+#include <functional>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -262,4 +264,66 @@ TEST_F(CPackMgr, ATargetMayRegisterPacksDuringAnEnumeration)
     Send(PB_ENUM, &rec);
     EXPECT_EQ(loader.calls, 1);
     EXPECT_EQ(PackCount(), 101u);
+}
+
+// A pack file that another program cuts while this one runs: every lookup that would hand out
+// its bytes finds nothing (with a log line) instead of killing the program when they are used,
+// and an item found before the cut stays whole.
+TEST_F(CPackMgr, LookupsInAPackFileCutMeanwhileFindNothingAndAnItemFoundBeforeStaysWhole)
+{
+    TempDir dir;
+    const std::string late(256 << 10, 'x');
+    const std::string file = dir.file("setup.dat");
+    ASSERT_TRUE(WriteFileBytes(file,
+        packw::BuildPack({ PackItem("before.txt", "found before the cut"),
+            PackItem("early.txt", "before the cut in the file"), PackItem("late.png", late) })));
+    ASSERT_EQ(Send(PB_LOAD, dir.wfile("setup.dat").c_str()), 1);
+    MSGS_PbFind findPack { L"setup", nullptr };
+    auto* pack = reinterpret_cast<const unsigned char*>(Send(PB_FIND, &findPack));
+    ASSERT_NE(pack, nullptr);
+    MSGS_PbFindItem findBefore { pack, L"before.txt", nullptr };
+    auto* before = reinterpret_cast<const char*>(Send(PB_FIND_ITEM, &findBefore));
+    ASSERT_NE(before, nullptr);
+
+    // Cut in the middle of the last item, as a copy over the file truncates it.
+    ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(ReadFileBytes(file).size() - late.size() / 2)), 0);
+
+    EXPECT_STREQ(before, "found before the cut");
+    EXPECT_EQ(FindItem(pack, L"before.txt"), "found before the cut");
+    struct Lookup {
+        const char* what;
+        std::function<bool()> findsSomething;
+    };
+    const Lookup lookups[] = {
+        { "PB_FIND_ITEM past the cut", [&] { return FindItem(pack, L"late.png") != "<none>"; } },
+        // The bytes before the cut may already be another file's: they are not trusted either.
+        { "PB_FIND_ITEM before the cut", [&] { return FindItem(pack, L"early.txt") != "<none>"; } },
+        { "PB_FIND_ITEM_EX",
+            [&] {
+                uint32_t size = 5;
+                MSGS_PbFindItemEx rec { nullptr, L"late.png", &size };
+                return Send(PB_FIND_ITEM_EX, &rec) != 0 || size != 0;
+            } },
+        { "PB_FIND_BLOCK_IMAGE",
+            [&] {
+                MSGS_PbFindBlockImage rec { nullptr, L"late.png" };
+                auto* image = reinterpret_cast<IMObject*>(Send(PB_FIND_BLOCK_IMAGE, &rec));
+                if (image)
+                    image->Release();
+                return image != nullptr;
+            } },
+        { "PB_ENUM_ITEMS",
+            [&] {
+                ItemCollector target;
+                MSGS_PbEnumItems rec { pack, nullptr, &target };
+                Send(PB_ENUM_ITEMS, &rec);
+                return target.items != std::vector<std::string> { "found before the cut" };
+            } },
+    };
+    for (const Lookup& l : lookups)
+        EXPECT_FALSE(l.findsSomething()) << l.what;
+    bool logged = false;
+    for (const std::wstring& line : sys.logLines)
+        logged |= line.find(L"late.png (the file was cut to ") != std::wstring::npos;
+    EXPECT_TRUE(logged);
 }
