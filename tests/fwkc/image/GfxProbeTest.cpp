@@ -66,7 +66,7 @@ TEST_F(GfxProbe, FailuresExitWithOneLineThatGivesTheCause)
         { "dump " + dir.file("empty.bmp"), dir.file("empty.bmp") + ": the file is empty" },
         { "convert " + ok + " " + dir.file("out.gif"), dir.file("out.gif") + ": no image type for its extension" },
         { "convert " + ok + " " + dir.file("no/folder/out.png"), "out.png: No such file or directory" },
-        { "convert " + ok + " " + dir.file("folder.png"), "folder.png: Is a directory" },
+        { "convert " + ok + " " + dir.file("folder.png"), "folder.png: is a folder, not a file" },
         { "convert " + ok + " /sys/gfxprobe-out.png", "/sys/gfxprobe-out.png: " },
         { "draw 32768 32768 " + dir.file("script") + " " + dir.file("big.png"),
             "32768 x 32768 is 1073741824 pixels; an image holds at most 67108864 (256 MiB at 4 bytes a pixel)" },
