@@ -23,6 +23,16 @@ void Flush(png_structp)
 {
 }
 
+// libpng's own handlers print to standard error; the caller says what failed, once.
+[[noreturn]] void Error(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void Warning(png_structp, png_const_charp)
+{
+}
+
 } // namespace
 
 bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height, std::string* why)
@@ -37,7 +47,7 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width
     AtomicFileWriter file;
     if (!file.Open(path))
         return fail(file.Reason());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
