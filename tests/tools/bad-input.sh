@@ -42,8 +42,20 @@ fail() {
 make_socket() {
   python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$1"
 }
+# What a folder holds, hidden names too (no process started: cells are many).
+shopt -s nullglob dotglob
+holds() {
+  local all=("$1"/*)
+  echo "${all[*]##*/}"
+}
+# The number of lines of a file.
+line_count() {
+  local all
+  mapfile -t all < "$1"
+  echo "${#all[@]}"
+}
 fresh_output_folder() {
-  if [ -n "$(ls -A "$o" 2> /dev/null)" ] || [ ! -d "$o" ]; then
+  if [ ! -d "$o" ] || [ -n "$(holds "$o")" ]; then
     rm -rf "$o"
     mkdir "$o"
   fi
@@ -128,7 +140,7 @@ for row in "${table[@]}"; do
     measure=()
     [ "$kind" = huge ] && measure=(/usr/bin/time -f %M -o "$dir/peak")
     "${measure[@]}" timeout 20 "${tool[$name]}" "${words[@]}" < "$dir/in" > "$dir/out" 2> "$dir/err" || status=$?
-    lines=$(wc -l < "$dir/err")
+    lines=$(line_count "$dir/err")
     if [ "$status" != 1 ] || [ "$lines" != 1 ]; then
       fail "$name $args ($kind): status $status, $lines lines on standard error, expected 1 and 1"
       head -c 2000 "$dir/err"
@@ -137,8 +149,8 @@ for row in "${table[@]}"; do
     if [ "$kind" = huge ] && ! [ "$(tail -n 1 "$dir/peak")" -le $((256 << 10)) ] 2> /dev/null; then
       fail "$name $args ($kind): peak memory $(tail -n 1 "$dir/peak") KiB"
     fi
-    if [ -n "$(ls -A "$o")" ]; then
-      fail "$name $args ($kind): left an output behind: $(ls -A "$o")"
+    if [ -n "$(holds "$o")" ]; then
+      fail "$name $args ($kind): left an output behind: $(holds "$o")"
     fi
   done
 done
@@ -216,7 +228,7 @@ run_output() {  # name args type refused kind
   local status=0
   timeout 20 "${tool[$name]}" "${words[@]}" < "$dir/in" > "$dir/out" 2> "$dir/err" || status=$?
   local lines
-  lines=$(wc -l < "$dir/err")
+  lines=$(line_count "$dir/err")
   local what="$name $args ($kind at the output)"
   if [[ " $out_refused " == *" $kind "* ]]; then
     [ "$status" = "$refused" ] && [ "$lines" = 1 ] \
@@ -234,7 +246,8 @@ run_output() {  # name args type refused kind
       *) [ -f "$at" ] && [ ! -L "$at" ] || fail "$what: no file written" ;;
     esac
   fi
-  compgen -G "$o/.*.part" > /dev/null && fail "$what: left its new file behind"
+  local parts=("$o"/.*.part)
+  [ ${#parts[@]} = 0 ] || fail "$what: left its new file behind"
 }
 for row in "${outputs[@]}"; do
   IFS='|' read -r name args type refused <<< "$row"
@@ -258,7 +271,7 @@ for name in mkmasks mkctlimg; do
     before=$(standing "$o/$first")
     status=0
     timeout 20 "${tool[$name]}" "$o" < "$dir/in" > "$dir/out" 2> "$dir/err" || status=$?
-    lines=$(wc -l < "$dir/err")
+    lines=$(line_count "$dir/err")
     if [[ " $out_refused " == *" $kind "* ]]; then
       [ "$status" = 1 ] && [ "$lines" = 1 ] && grep -q "$first: " "$dir/err" \
         || { fail "$name ($kind at $first): status $status, $lines lines, expected 1 and 1 with the reason"; cat "$dir/err"; }
@@ -291,13 +304,13 @@ for sink in "${sinks[@]}"; do
   for cell in "mkpack @/out.pack $f/tree" "bin2c $f/in.bin @/out.cpp SYM" "gfxprobe draw 2 2 $f/script @/out.png" \
     "mkmasks @" "mkctlimg @"; do
     read -ra words <<< "${cell//@/$sink}"
-    before=$(ls -A "$sink")
+    before=$(holds "$sink")
     status=0
     timeout 20 "${tool[${words[0]}]}" "${words[@]:1}" < "$dir/in" > "$dir/out" 2> "$dir/err" || status=$?
-    lines=$(wc -l < "$dir/err")
+    lines=$(line_count "$dir/err")
     [ "$status" = 1 ] && [ "$lines" = 1 ] \
-      || { fail "$cell (into $(basename "$sink")): status $status, $lines lines"; cat "$dir/err"; }
-    [ "$(ls -A "$sink")" = "$before" ] || fail "$cell (into $(basename "$sink")): left $(ls -A "$sink")"
+      || { fail "$cell (into ${sink##*/}): status $status, $lines lines"; cat "$dir/err"; }
+    [ "$(holds "$sink")" = "$before" ] || fail "$cell (into ${sink##*/}): left $(holds "$sink")"
   done
 done
 
@@ -310,7 +323,7 @@ for cell in "bin2c $f/in.bin $f/../f/in.bin SYM" "bin2c $f/in.bin $f/in-link SYM
   read -ra words <<< "$cell"
   status=0
   timeout 20 "${tool[${words[0]}]}" "${words[@]:1}" < "$dir/in" > "$dir/out" 2> "$dir/err" || status=$?
-  lines=$(wc -l < "$dir/err")
+  lines=$(line_count "$dir/err")
   [ "$status" = 1 ] && [ "$lines" = 1 ] || { fail "$cell: status $status, $lines lines, expected 1 and 1"; cat "$dir/err"; }
 done
 rm "$f/in-link" "$dir/img-hard.png"
@@ -354,7 +367,7 @@ for target in "$app/setup.dat" "$app/../app/setup.dat" "$dir/script.txt"; do
   rm -rf "$HOME"
   mkdir "$HOME"
   run_setup $'wait-visible 811\nsnap '"$target"$'\n'
-  [ "$status" = 2 ] && [ "$(wc -l < "$dir/err")" = 1 ] || { fail "setup: snap $target: status $status"; cat "$dir/err"; }
+  [ "$status" = 2 ] && [ "$(line_count "$dir/err")" = 1 ] || { fail "setup: snap $target: status $status"; cat "$dir/err"; }
   cmp -s "$app/setup.dat" "$dir/setup.dat.before" || fail "setup: snap $target changed setup.dat"
   [ "$(head -c 11 "$dir/script.txt")" = wait-visibl ] || fail "setup: snap $target replaced the script"
 done
