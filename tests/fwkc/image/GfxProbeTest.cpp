@@ -68,6 +68,7 @@ TEST_F(GfxProbe, FailuresExitWithOneLineThatGivesTheCause)
         { "convert " + ok + " " + dir.file("no/folder/out.png"), "out.png: No such file or directory" },
         { "convert " + ok + " " + dir.file("folder.png"), "folder.png: is a folder, not a file" },
         { "convert " + ok + " /sys/gfxprobe-out.png", "/sys/gfxprobe-out.png: " },
+        { "convert " + ok + " " + dir.file(std::string(300, 'n') + ".png"), "n.png: File name too long" },
         { "draw 32768 32768 " + dir.file("script") + " " + dir.file("big.png"),
             "32768 x 32768 is 1073741824 pixels; an image holds at most 67108864 (256 MiB at 4 bytes a pixel)" },
         { "draw 2 2 " + dir.file("script") + " " + dir.file("no/folder/out.png"), "out.png: No such file or directory" },
