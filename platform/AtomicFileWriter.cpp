@@ -1,62 +1,41 @@
-// The temporary file's name and mode, the writes and the final rename.
+// The new file's name and mode, the writes and the final rename.
 
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/SaveTarget.h"
 #include "platform/WriteFully.h"
 
-#include <atomic>
 #include <cerrno>
-#include <cstdint>
+#include <climits>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Creates a new, private file with a fresh name in folder (ending with '/'); its name goes to
-// temp.
-int CreateTemp(const std::string& folder, std::string& temp)
+// Creates a new, private file beside target, ".NAME.XXXXXXXX.part" (the short form
+// ".XXXXXXXX.part" for a name too long for that); its name goes to temp.
+int CreateTemp(const std::string& target, std::string& temp)
 {
-    static std::atomic<uint32_t> serial { 0 };
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[48];
-        std::snprintf(name, sizeof name, ".fwk%08lx%08x.tmp",
-            static_cast<unsigned long>(getpid() ^ time(nullptr)) & 0xffffffffUL,
-            serial.fetch_add(1) * 2654435761u);
-        temp = folder + name;
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = target.substr(folder.size());
+    if (name.size() + 15 > NAME_MAX)
+        name.clear();
+    // Unguessable names: one planted ahead at every name tried would keep the save from happening.
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.part", static_cast<unsigned>(entropy()));
+        temp = folder + "." + name + suffix;
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
-}
-
-// The process's file-creation mask, read without changing it for other threads.
-mode_t CreationMask()
-{
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[128];
-        unsigned int mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status))
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(status);
-        if (found)
-            return static_cast<mode_t>(mask & 0777);
-    }
-    return 022;
-}
-
-// The permission bits the saved file ends with: those of the file it replaces, else 0666 less
-// the creation mask.
-mode_t FinalMode(const std::string& target)
-{
-    struct stat old { };
-    if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        return old.st_mode & 07777;
-    return 0666 & ~CreationMask();
 }
 
 } // namespace
@@ -66,48 +45,55 @@ AtomicFileWriter::~AtomicFileWriter()
     Discard();
 }
 
+bool AtomicFileWriter::Fail(int error)
+{
+    if (m_reason.empty())
+        m_reason = std::strerror(error);
+    Discard();
+    m_failed = true;
+    errno = error;
+    return false;
+}
+
 bool AtomicFileWriter::Open(const std::string& target)
 {
     Discard();
     m_failed = false;
-    m_target = target;
-    size_t slash = target.rfind('/');
-    std::string folder
-        = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
-    m_fd = CreateTemp(folder, m_temp);
+    m_reason.clear();
+    platform::SaveTarget where;
+    if (int error = platform::FindSaveTarget(target, where, m_reason))
+        return Fail(error);
+    m_target = where.path;
+    std::string temp;
+    m_fd = CreateTemp(m_target, temp);
     if (m_fd < 0)
-        return false;
-    if (fchmod(m_fd, FinalMode(target)) != 0) {
-        Discard();
-        return false;
-    }
+        return Fail(errno);
+    m_temp = temp;
+    if (fchmod(m_fd, where.mode) != 0)
+        return Fail(errno);
     return true;
 }
 
-bool AtomicFileWriter::Write(const unsigned char* data, size_t n)
+bool AtomicFileWriter::Write(const void* data, size_t n)
 {
     if (m_fd < 0 || m_failed)
         return false;
-    if (int error = platform::WriteFully(m_fd, data, n)) {
-        errno = error;
-        m_failed = true;
-        return false;
-    }
+    if (int error = platform::WriteFully(m_fd, data, n))
+        return Fail(error);
     return true;
 }
 
 bool AtomicFileWriter::Commit()
 {
     if (m_fd < 0 || m_failed)
-        return false;
-    bool synced = fsync(m_fd) == 0;
+        return Fail(m_failed ? errno : EBADF);
+    if (fsync(m_fd) != 0)
+        return Fail(errno);
     // The result of close counts: a delayed write error shows there.
-    bool closed = close(m_fd) == 0;
+    const int fd = m_fd;
     m_fd = -1;
-    if (!synced || !closed || rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        Discard();
-        return false;
-    }
+    if (close(fd) != 0 || rename(m_temp.c_str(), m_target.c_str()) != 0)
+        return Fail(errno);
     m_temp.clear();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "fwkc/sdk/IStr.h"
 #include "fwkc/text/WideText.h"
 #include "fwkw/doc/DocScriptCommands.h"
+#include "platform/FileIdentity.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <chrono>
@@ -155,6 +156,36 @@ private:
 platform::WindowId g_dragOver = 0;
 // The items that drop-item lines gathered for the next drop.
 std::vector<platform::DropItem> g_dropItems;
+
+// The files the program reads (EventScript::AddInput), which a snap never replaces.
+struct Input {
+    std::string path;
+    platform::FileId id;
+    bool known = false; // id was taken when the file was named
+};
+std::vector<Input> g_inputs;
+
+// The input that a save to file would replace, or null.
+const Input* ReadFileAt(const std::string& file)
+{
+    platform::FileId target;
+    if (!platform::IdOfFile(file, target))
+        return nullptr;
+    for (const Input& input : g_inputs) {
+        platform::FileId id = input.id;
+        if ((input.known || platform::IdOfFile(input.path, id)) && id == target)
+            return &input;
+    }
+    return nullptr;
+}
+
+// A snap's failure: one line on standard error, the play failed.
+bool SnapFailed(const std::string& file, const std::string& why)
+{
+    std::fprintf(stderr, "event script: snap: cannot write %s: %s\n", file.c_str(), why.c_str());
+    std::fflush(stderr);
+    return false;
+}
 
 bool Player::Mouse(EventKind kind, int32_t x, int32_t y, int32_t clicks, int32_t button)
 {
@@ -373,6 +404,8 @@ bool Player::Dump()
 
 bool Player::Snap(const std::string& file)
 {
+    if (const Input* input = ReadFileAt(file))
+        return SnapFailed(file, "it is " + input->path + ", which the program reads");
     Settle();
     CWindowMac* w = FrontWindow();
     auto* info = w ? reinterpret_cast<const IMGINFO*>(SendMsg(w->Image(), IMG_GET_INFO)) : nullptr;
@@ -388,8 +421,9 @@ bool Player::Snap(const std::string& file)
                 = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
         }
     }
-    if (!platform::WritePngFile(file, topDown.data(), int32_t(info->width), int32_t(info->height)))
-        return Fail("event script: snap: cannot write " + file);
+    std::string why;
+    if (!platform::WritePngFile(file, topDown.data(), int32_t(info->width), int32_t(info->height), &why))
+        return SnapFailed(file, why);
     return true;
 }
 
@@ -421,7 +455,10 @@ EventScript::Command EventScript::Parse(const std::string& line)
         if (!c.text.empty())
             c.kind = word == "opendoc" ? Command::OpenDoc : Command::Answer;
     } else if (word == "snap") {
-        if (in >> c.text)
+        // The rest of the line after one blank: a file name may hold blanks.
+        size_t at = line.find(word) + word.size();
+        c.text = at < line.size() ? line.substr(at + 1) : std::string();
+        if (!c.text.empty())
             c.kind = Command::Snap;
     } else if (word == "key") {
         std::string code;
@@ -495,11 +532,19 @@ int EventScript::Play(const std::string& script, std::FILE* out)
     return 0;
 }
 
+void EventScript::AddInput(const std::string& path)
+{
+    Input input { path, {}, false };
+    input.known = platform::IdOfFile(path, input.id);
+    g_inputs.push_back(std::move(input));
+}
+
 void EventScript::StartFromEnvironment()
 {
     const char* file = std::getenv("FWK_EVENT_SCRIPT");
     if (!file || !*file)
         return;
+    AddInput(file);
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

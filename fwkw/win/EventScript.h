@@ -16,7 +16,10 @@
 //   dump                 one line per shown control: "id typecode left,top,right,bottom text",
 //                        the text as the user reads it (a password as bullets), with \n, \r
 //                        and \\ for a line feed, a carriage return and a backslash
-//   snap FILE.png        the front window's image
+//   snap FILE.png        the front window's image (FILE.png: the rest of the line after one
+//                        blank), written as AtomicFileWriter writes (platform/AtomicFileWriter.h);
+//                        a file the program reads (AddInput) is never replaced: that snap fails
+//                        as a bad line does. A snap that cannot write says why on standard error.
 //   windows              one line per visible window, front first: "wintype x,y,w,h"
 //   opendoc PATH | answer PATH | answer cancel   documents and file dialogs (DocScriptCommands.h)
 //
@@ -94,4 +97,12 @@ public:
     // Plays the script now on the loop's thread, writing dump lines and failures to out. 0 when
     // every line was played (or the program quit meanwhile), FAILED otherwise.
     static int Play(const std::string& script, std::FILE* out);
+
+    // Names a file the program reads, by its operating-system path (UTF-8): a snap to it, by
+    // any name or link that leads to it, is refused with one line naming it, and the play fails
+    // (FAILED). The file is told by its device and inode, taken now (or, for a file that is not
+    // there yet, when a snap is played); naming one twice does no harm. The script file that
+    // FWK_EVENT_SCRIPT names is always one; a program names the others (its package, its
+    // descriptions) before it plays a script.
+    static void AddInput(const std::string& path);
 };

@@ -111,8 +111,10 @@ private:
 // The running backend when it is the headless one, else null.
 HeadlessBackend* Headless();
 
-// Writes pixels 0xAARRGGBB (top row first) as an 8-bit RGBA PNG file. False when the file
-// cannot be written.
-bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height);
+// Writes pixels 0xAARRGGBB (top row first) as an 8-bit RGBA PNG file, whole or not at all, by
+// the rules of AtomicFileWriter. False when the file cannot be written, with the reason in
+// words that follow the name in *why when it is given.
+bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height,
+    std::string* why = nullptr);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // A window's surface as a PNG file, through libpng: what the headless driver's snapshots are.
-// The file is written whole or not at all, beside the target and renamed over it, so a link or a
-// FIFO standing at the name is replaced, never written through or waited on.
+// The file is written whole or not at all through AtomicFileWriter, which decides what the name
+// may be: a FIFO, a socket, a device or a folder there is refused and left as it was, never
+// written through or waited on.
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -22,20 +23,35 @@ void Flush(png_structp)
 {
 }
 
+// libpng's own handlers print to standard error; the caller says what failed, once.
+[[noreturn]] void Error(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void Warning(png_structp, png_const_charp)
+{
+}
+
 } // namespace
 
-bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height)
+bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height, std::string* why)
 {
-    if (width <= 0 || height <= 0 || !pixels)
+    auto fail = [why](const std::string& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (width <= 0 || height <= 0 || !pixels)
+        return fail("no image to write");
     AtomicFileWriter file;
     if (!file.Open(path))
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        return fail(file.Reason());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return false;
+        return fail("out of memory");
     }
     std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
     // libpng reports a failed write by a long jump back here.
@@ -60,7 +76,9 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width
         ok = true;
     }
     png_destroy_write_struct(&png, &info);
-    return ok && file.Commit();
+    if (!ok || !file.Commit())
+        return fail(file.Reason().empty() ? "the PNG encoder failed" : file.Reason());
+    return true;
 }
 
 } // namespace platform

@@ -141,6 +141,7 @@ bool CApplication::LoadPackage(const wchar_t* package)
     } else {
         PackageFileName(file);
     }
+    m_packageFile = file;
     m_loadDetail = file;
     if (!file[0] || !GPSend(GP_PACK_MGR, PB_LOAD, file)) {
         m_loadError = PackageFault(file);

@@ -43,6 +43,9 @@ public:
     // cancelled or closed early). Kept past the application's release, which shutdown does.
     static int ExitStatus() { return s_exitStatus; }
 
+    // The package file it opened, or tried to, as a full name: a file the program reads.
+    const std::wstring& PackageFile() const { return m_packageFile; }
+
     // Moves the wizard on from the current step (validating it first).
     void NextStep();
     // Opens the failure page with message and detail (either may be null).
@@ -106,6 +109,7 @@ private:
     const unsigned char* m_scriptStart = nullptr;
     uint32_t m_scriptSize = 0;
     bool m_packageLoaded = false; // the package's pack and its SETUP block were found
+    std::wstring m_packageFile;
     std::wstring m_loadError;     // a built-in message when the package cannot be used
     std::wstring m_loadDetail;
 

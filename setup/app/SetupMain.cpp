@@ -3,7 +3,9 @@
 // command line).
 
 #include "fwkc/sdk/GlobalPtrs.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkw/sdk/IWinMgr.h"
+#include "fwkw/win/EventScript.h"
 #include "setup/app/CApplication.h"
 
 #include <csignal>
@@ -57,8 +59,12 @@ int main(int argc, char** argv)
         RunWinApp();
         return static_cast<int>(error & 0xFF) ? static_cast<int>(error & 0xFF) : 1;
     }
-    if (!MakeApplication())
+    CApplication* app = MakeApplication();
+    if (!app)
         return 0;
+    // An event script's snap never replaces the package the installer reads.
+    if (!app->PackageFile().empty())
+        EventScript::AddInput(SysText::ToOs(app->PackageFile().c_str()));
     if (unsigned int error = RunWinApp())
         return static_cast<int>(error & 0xFF) ? static_cast<int>(error & 0xFF) : 1;
     return CApplication::ExitStatus();

@@ -2,9 +2,10 @@
 # Every tool explains itself: --help prints its usage on standard output with status 0; a wrong
 # command line prints it on standard error with status 2; and no tool waits for input it did not
 # ask for (each runs with a standard input that never ends, under a time limit).
-# Usage: usage.sh MKPACK PACKLS GFXPROBE CTLPROBE DOCPROBE SETUP
+# Usage: usage.sh MKPACK PACKLS GFXPROBE CTLPROBE DOCPROBE SETUP BIN2C MKMASKS MKCTLIMG
 set -uo pipefail
-declare -A tool=([mkpack]=$1 [packls]=$2 [gfxprobe]=$3 [ctlprobe]=$4 [docprobe]=$5 [setup]=$6)
+declare -A tool=([mkpack]=$1 [packls]=$2 [gfxprobe]=$3 [ctlprobe]=$4 [docprobe]=$5 [setup]=$6 [bin2c]=$7
+  [mkmasks]=$8 [mkctlimg]=$9)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export HOME=$dir XDG_CONFIG_HOME= DISPLAY= WAYLAND_DISPLAY= FWK_BACKEND=
@@ -39,6 +40,9 @@ table=(
   "ctlprobe |--no-such-option||meta x|"
   "docprobe |--no-such-option||"
   "setup    |--no-such-option|-x a.txt|"
+  "bin2c    |--no-such-option||a b|a b c d|"
+  "mkmasks  ||a b|"
+  "mkctlimg ||a b|"
 )
 for row in "${table[@]}"; do
   IFS='|' read -ra fields <<< "$row"

@@ -4,6 +4,8 @@
 // without waiting for a writer, so a tool never hangs on one), and read errors are reported
 // instead of ending the input early.
 
+#include "platform/FileIdentity.h"
+
 #include <cstdint>
 #include <string>
 
@@ -54,6 +56,7 @@ bool ReadInputFile(const std::string& path, std::string& bytes, std::string& err
 
 // Whether both paths name one existing file (the same device and inode), however they are
 // written: a tool refuses an output that is one of its inputs, which the output would replace.
-bool SameFile(const std::string& a, const std::string& b);
+// One test for every writer: the platform's.
+using platform::SameFile;
 
 } // namespace toolio

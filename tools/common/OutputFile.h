@@ -1,10 +1,15 @@
 #pragma once
 // Writing the file a tool's user names as its output so that it is either as it was or the
-// whole new content. The bytes go to a new file of the tool's own in the output's folder,
-// created exclusively under a fresh name: a link, a FIFO or a file of the user's that stands at
-// any name there is never opened, followed or written through. Commit renames the new file over
-// the output; every failure, and an object destroyed before Commit, removes it. Only a process
-// killed while writing leaves it behind, as a hidden ".NAME.XXXXXXXX.part" beside the output.
+// whole new content, through AtomicFileWriter (platform/AtomicFileWriter.h), which decides what
+// the output may be for every writer: a folder, a FIFO, a socket or a device at the name is
+// refused and left as it was; a link is followed to the file it leads to, which is replaced
+// while the link stays; a replaced file's mode is kept. The bytes go to a new file beside it,
+// created exclusively under a fresh name, so nothing planted there is opened or followed.
+// Commit renames the new file over the output; every failure, and an object destroyed before
+// Commit, removes it. Only a process killed while writing leaves it behind, as a hidden
+// ".NAME.XXXXXXXX.part" beside the output.
+
+#include "platform/AtomicFileWriter.h"
 
 #include <cstddef>
 #include <ostream>
@@ -46,10 +51,9 @@ private:
     bool Drain();
     void Discard();
 
-    int m_fd = -1;
-    int m_errno = 0; // the first failed write's or seek's
+    AtomicFileWriter m_file;
+    std::string m_failure; // why the first failed write or seek failed
     std::string m_path;
-    std::string m_temp;
     std::vector<char> m_buffer;
     std::ostream m_stream;
 };

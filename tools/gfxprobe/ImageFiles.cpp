@@ -2,13 +2,11 @@
 
 #include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/GlobalPtrs.h"
-#include "fwkc/sdk/IServices.h"
+#include "platform/AtomicFileWriter.h"
 #include "tools/common/InputFile.h"
 #include "tools/common/Printable.h"
 #include "tools/gfxprobe/ProbeCommand.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -22,22 +20,14 @@ const char* TypeName(IMGFILETYPE type)
 constexpr char kNoType[]
     = "no image type for its extension (.bmp, .png, .ico, .pfimg, .jpg, .jpeg, .tif, .tiff)";
 
-// Why a file that opened gave no image. The framework's loader says only that it failed, so the
-// file is read through once more (a piece at a time) to tell a read error from a decoder's refusal.
-std::string LoadFailure(toolio::InputFile& file, IMGFILETYPE type)
+// Why the bytes of a file gave no image: the framework's decoders say only that they failed.
+std::string LoadFailure(const std::string& shown, const std::string& bytes, IMGFILETYPE type)
 {
     if (type == IMGFILE_NONE)
-        return file.Shown() + ": " + kNoType;
-    if (file.Size() == 0)
-        return file.Shown() + ": the file is empty";
-    std::string error;
-    char piece[65536];
-    size_t got = 0;
-    do {
-        if (!file.Read(piece, sizeof piece, got, error))
-            return error;
-    } while (got);
-    return file.Shown() + ": the " + TypeName(type) + " decoder refused it (damaged or cut short, or an image over "
+        return shown + ": " + kNoType;
+    if (bytes.empty())
+        return shown + ": the file is empty";
+    return shown + ": the " + TypeName(type) + " decoder refused it (damaged or cut short, or an image over "
         + std::to_string(IMG_MAX_SIDE) + " pixels a side or " + std::to_string(IMG_MAX_BYTES / 4) + " pixels)";
 }
 
@@ -45,21 +35,18 @@ std::string LoadFailure(toolio::InputFile& file, IMGFILETYPE type)
 
 IImage* LoadImageFile(const char* operand)
 {
-    std::string error;
-    toolio::InputFile file;
-    if (!file.Open(operand, error)) {
+    // The file named is the file read, byte for byte: its name goes to the decoder only for its
+    // type, never through the framework's name expansion (a name beginning with '~' or '%', or
+    // "link/../x.png", would lead the framework elsewhere).
+    std::string bytes, error;
+    if (!toolio::ReadInputFile(operand, bytes, error, kMaxImageFileBytes)) {
         ProbeFail("cannot load " + error);
         return nullptr;
     }
-    if (file.Size() > kMaxImageFileBytes) {
-        ProbeFail("cannot load " + file.Shown() + ": too large (" + std::to_string(file.Size())
-            + " bytes; an image file of at most " + std::to_string(kMaxImageFileBytes) + " is read)");
-        return nullptr;
-    }
     const std::wstring name = ProbeFileName(operand);
-    IImage* image = MakeImage(name.c_str());
+    IImage* image = bytes.empty() ? nullptr : MakeImage(name.c_str(), bytes.data(), static_cast<unsigned int>(bytes.size()));
     if (!image)
-        ProbeFail("cannot load " + LoadFailure(file, GetImageFileType(name.c_str())));
+        ProbeFail("cannot load " + LoadFailure(toolio::Printable(operand), bytes, GetImageFileType(name.c_str())));
     return image;
 }
 
@@ -90,13 +77,11 @@ bool SaveImageFile(const char* operand, IImage* image)
             + std::to_string(info->width) + " x " + std::to_string(info->height) + " image");
         return false;
     }
-    MSGS_SvcSaveFile save { name.c_str(), block, size };
-    errno = 0;
-    const bool written = GPSend(GP_SERVICES, SVC_SAVE_FILE, &save) != 0;
-    // The save's own calls leave the system's reason for the step that failed.
-    const int reason = errno;
+    // Written to exactly the file named, by the rules of every writer (AtomicFileWriter).
+    AtomicFileWriter file;
+    const bool written = file.Open(operand) && file.Write(block, size) && file.Commit();
     SysMemFree(block);
     if (!written)
-        ProbeFail("cannot save " + shown + ": " + (reason ? std::strerror(reason) : "the file could not be written"));
+        ProbeFail("cannot save " + shown + ": " + file.Reason());
     return written;
 }

@@ -7,9 +7,12 @@
 //   "UpArrow.png", "DownArrow.png", "LeftArrow.png", "RightArrow.png"  scroll arrows, 9 x 9
 //   "close.bmp"                     close box of dialogs and title bars, 16 x 16
 // Bitmaps are 32 bits with alpha, bottom-up; everything is anti-aliased from 8 x 8 samples per
-// pixel and transparent outside its shape.
+// pixel and transparent outside its shape. Files are written whole as AtomicFileWriter writes;
+// one that cannot be written ends the run with one line giving the system's reason, status 1.
 
-#include <png.h>
+#include "platform/AtomicFileWriter.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "tools/common/Printable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -55,30 +58,14 @@ struct Canvas {
     }
 };
 
-bool WritePng(const std::string& path, const Canvas& c)
+bool WritePng(const std::string& path, const Canvas& c, std::string& why)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, c.n, c.n, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-            PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(size_t(c.n) * 4);
-        for (int y = 0; y < c.n; ++y) {
-            for (int x = 0; x < c.n; ++x)
-                for (int k = 0; k < 4; ++k)
-                    row[size_t(x) * 4 + k] = c.Byte(x, y, k);
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, info);
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0 && ok;
+    std::vector<uint32_t> pixels(size_t(c.n) * c.n); // 0xAARRGGBB, top row first
+    for (int y = 0; y < c.n; ++y)
+        for (int x = 0; x < c.n; ++x)
+            pixels[size_t(y) * c.n + x] = uint32_t(c.Byte(x, y, 3)) << 24 | uint32_t(c.Byte(x, y, 0)) << 16
+                | uint32_t(c.Byte(x, y, 1)) << 8 | c.Byte(x, y, 2);
+    return platform::WritePngFile(path, pixels.data(), c.n, c.n, &why);
 }
 
 void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes)
@@ -87,7 +74,7 @@ void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes)
         out.push_back(uint8_t(v >> (8 * i)));
 }
 
-bool WriteBmp(const std::string& path, const Canvas& c)
+bool WriteBmp(const std::string& path, const Canvas& c, std::string& why)
 {
     const uint32_t pixels = uint32_t(c.n) * c.n * 4;
     std::vector<uint8_t> out;
@@ -111,11 +98,11 @@ bool WriteBmp(const std::string& path, const Canvas& c)
         for (int x = 0; x < c.n; ++x)
             for (int k : { 2, 1, 0, 3 })
                 out.push_back(c.Byte(x, y, k));
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+    AtomicFileWriter file;
+    if (file.Open(path) && file.Write(out.data(), out.size()) && file.Commit())
+        return true;
+    why = file.Reason();
+    return false;
 }
 
 // Shapes in pixel coordinates of a 16 x 16 indicator.
@@ -201,6 +188,10 @@ Canvas CloseBox()
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::printf("usage: mkctlimg FOLDER\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkctlimg FOLDER\n");
         return 2;
@@ -228,8 +219,9 @@ int main(int argc, char** argv)
     };
     for (const Out& o : images) {
         const std::string path = dir + "/" + o.name;
-        if (!(o.bmp ? WriteBmp(path, o.image) : WritePng(path, o.image))) {
-            std::fprintf(stderr, "mkctlimg: cannot write %s\n", path.c_str());
+        std::string why;
+        if (!(o.bmp ? WriteBmp(path, o.image, why) : WritePng(path, o.image, why))) {
+            std::fprintf(stderr, "mkctlimg: cannot write %s: %s\n", toolio::Printable(path).c_str(), why.c_str());
             return 1;
         }
     }

@@ -12,10 +12,14 @@
 //   60 to 64  "round<N>ws.png"  small: radius N (60: square corners)
 //   68        "round1wt.png"    radius 3, frame only: the inside is transparent
 //   70 to 76  "hround<N>w.png"  top corners round with radius 2N, bottom corners square
-// Edges are anti-aliased from 8 x 8 samples per pixel.
+// Edges are anti-aliased from 8 x 8 samples per pixel. Files are written whole as
+// AtomicFileWriter writes; one that cannot be written ends the run with one line giving the
+// system's reason, status 1.
 
-#include <png.h>
+#include "platform/headless/HeadlessBackend.h"
+#include "tools/common/Printable.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,30 +48,12 @@ bool Inside(double x, double y, int n, double inset, double r, bool squareBottom
     return dx * dx + dy * dy <= r * r;
 }
 
-// The libpng part alone, so that no local of the caller lives across its setjmp.
-bool WritePng(FILE* f, int n, const std::vector<png_byte>& rgba)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, n, n, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < n; ++y)
-            png_write_row(png, &rgba[size_t(y) * n * 4]);
-        png_write_end(png, info);
-    }
-    png_destroy_write_struct(&png, &info);
-    return ok;
-}
-
-bool Write(const std::string& path, const Mask& m)
+// Draws the mask and writes it as the PNG file path; false with the reason in why.
+bool Write(const std::string& path, const Mask& m, std::string& why)
 {
     const int n = 2 * m.radius + 4;
     const int s = 8;  // samples per pixel side
-    std::vector<png_byte> rgba(size_t(n) * n * 4);
+    std::vector<uint32_t> pixels(size_t(n) * n); // 0xAARRGGBB, top row first
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             int covered = 0, inner = 0;
@@ -80,24 +66,21 @@ bool Write(const std::string& path, const Mask& m)
                     inner += Inside(px, py, n, 1, m.radius - 1, m.squareBottom);
                 }
             int ring = covered - inner;
-            png_byte* p = &rgba[(size_t(y) * n + x) * 4];
             int alpha = (m.frameOnly ? ring : covered) * 255 / (s * s);
             int grey = m.frameOnly || !covered ? 0 : inner * 255 / covered;
-            p[0] = p[1] = p[2] = png_byte(grey);
-            p[3] = png_byte(alpha);
+            pixels[size_t(y) * n + x] = uint32_t(alpha) << 24 | uint32_t(grey) * 0x010101u;
         }
-
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = WritePng(f, n, rgba);
-    return std::fclose(f) == 0 && ok;
+    return platform::WritePngFile(path, pixels.data(), n, n, &why);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::printf("usage: mkmasks FOLDER\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkmasks FOLDER\n");
         return 2;
@@ -112,8 +95,9 @@ int main(int argc, char** argv)
         masks.push_back({ "hround" + std::to_string(i) + "w.png", 2 * i, false, true });
     for (const Mask& m : masks) {
         std::string path = std::string(argv[1]) + "/" + m.name;
-        if (!Write(path, m)) {
-            std::fprintf(stderr, "mkmasks: cannot write %s\n", path.c_str());
+        std::string why;
+        if (!Write(path, m, why)) {
+            std::fprintf(stderr, "mkmasks: cannot write %s: %s\n", toolio::Printable(path).c_str(), why.c_str());
             return 1;
         }
     }

@@ -214,21 +214,19 @@ bool PackTree(packw::Writer& writer, const std::vector<Source>& sources, const F
     return true;
 }
 
-// The reason an OUT cannot take the pack made from input, or an empty string: OUT must not be a
-// folder, a device or a FIFO (the pack replaces it by a rename), nor the list itself, nor lie in
-// the folder being packed, where it would be one of the files read, or be packed next time.
+// The reason an OUT cannot take the pack made from input, or an empty string: OUT must not be
+// the list itself, nor lie in the folder being packed, where it would be one of the files read,
+// or be packed next time. What may stand at OUT (a regular file; no folder, FIFO or device) the
+// output file decides, as for every writer.
 std::string RefuseOutput(const fs::path& out, const fs::path& input, const std::optional<FileId>& dir)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(out, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status))
-        return out.string() + ": not a regular file: it is not replaced";
     if (!dir) {
         if (g_output && IdOf(input) == g_output->id)
             return out.string() + ": is the list " + input.string() + ", which the pack would replace";
         return {};
     }
     // A folder that does not exist is not looked at here: making the pack there fails, saying so.
+    std::error_code ec;
     const fs::path folder = fs::canonical(out.has_parent_path() ? out.parent_path() : ".", ec);
     if (!ec && Within(folder, *dir))
         return out.string() + ": lies in the folder being packed, " + input.string()

@@ -118,14 +118,14 @@ TEST_F(CServicesFiles, SaveThatCannotCompleteFailsAndKeepsTheOldFile)
     EXPECT_EQ(EntriesIn(tmp.path()), 2u);
 }
 
-TEST_F(CServicesFiles, SaveReplacesAPlantedLinkAndKeepsTheModeOfAReplacedFile)
+TEST_F(CServicesFiles, SaveThroughALinkReplacesItsFileAndKeepsTheModeOfAReplacedFile)
 {
-    WriteFileBytes(tmp.file("victim"), "secret");
-    fs::create_symlink(tmp.file("victim"), tmp.file("link"));
+    // A link is followed: the file it leads to is replaced, and the link stays.
+    WriteFileBytes(tmp.file("kept-elsewhere"), "old");
+    fs::create_symlink(tmp.file("kept-elsewhere"), tmp.file("link"));
     EXPECT_EQ(Save(tmp.wfile("link"), "new"), 1);
-    EXPECT_EQ(ReadFileBytes(tmp.file("victim")), "secret");
-    EXPECT_FALSE(fs::is_symlink(tmp.file("link")));
-    EXPECT_EQ(ReadFileBytes(tmp.file("link")), "new");
+    EXPECT_EQ(ReadFileBytes(tmp.file("kept-elsewhere")), "new");
+    EXPECT_TRUE(fs::is_symlink(tmp.file("link")));
 
     WriteFileBytes(tmp.file("tool"), "v1");
     chmod(tmp.file("tool").c_str(), 0750);

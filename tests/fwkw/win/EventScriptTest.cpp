@@ -8,6 +8,10 @@
 #include "fwkw/win/EventScript.h"
 #include "platform/Clipboard.h"
 #include "tests/support/RecordingObject.h"
+#include "tests/support/TestFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +166,30 @@ TEST_F(EventScriptTest, OneDropOfTwoFilesAndHtmlIsOneDropOfThreeItems)
     ClearSlot(GP_APP);
 }
 
+TEST_F(EventScriptTest, ASnapNeverReplacesAFileTheProgramReadsNorWhatIsNoRegularFile)
+{
+    Open();
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.file("d.txt"), "the description"));
+    ASSERT_EQ(symlink("d.txt", dir.file("to-d.png").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo.png").c_str(), 0600), 0);
+    EventScript::AddInput(dir.file("d.txt"));
+    // The file read, by its name, by a link or spelled another way; a FIFO; a folder.
+    for (const std::string& name : { dir.file("d.txt"), dir.file("to-d.png"), dir.path() + "/./d.txt",
+             dir.file("fifo.png"), dir.path() }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Play("snap " + name + "\n"), EventScript::FAILED);
+    }
+    EXPECT_EQ(ReadFileBytes(dir.file("d.txt")), "the description");
+    struct stat st { };
+    ASSERT_EQ(lstat(dir.file("fifo.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // A name that begins like the input's is another file: the whole rest of the line names it.
+    EXPECT_EQ(Play("snap " + dir.file("d.txt x.png") + "\n"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("d.txt x.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(ReadFileBytes(dir.file("d.txt")), "the description");
+}
+
 } // namespace
 
 namespace {
@@ -179,6 +207,7 @@ TEST(EventScriptParse, LinesReadIntoCommandsOrFailures)
              Case { "key 0", C::Bad, 0, "" }, Case { "key 0x110000", C::Bad, 0, "" }, Case { "key 12x", C::Bad, 0, "" },
              Case { "sleep -1", C::Bad, 0, "" }, Case { "wait-hidden 7", C::WaitHidden, 7, "" },
              Case { "text  two words", C::Text, 0, " two words" }, Case { "snap", C::Bad, 0, "" },
+             Case { "snap  shot of d.txt.png", C::Snap, 0, " shot of d.txt.png" },
              Case { "dclick 3", C::Bad, 0, "" }, Case { "wheel 5 6", C::Bad, 0, "" },
              Case { "jump", C::Unknown, 0, "" },
              Case { "rclick 4 5", C::RClick, 0, "" }, Case { "rdown 4 5", C::RDown, 0, "" },
