@@ -88,7 +88,12 @@ CLogMgr::CLogMgr()
 
 CLogMgr::~CLogMgr()
 {
-    // The log file is already up to date; nothing may reach this object once it is gone.
+    // The log file holds every line, unless a save failed since: the lines gathered then are
+    // tried once more. Nothing may reach this object once it is gone.
+    if (m_saveFailed && m_log) {
+        MSGS_SvcSaveTextFile save { m_logFile, m_log.get() };
+        GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save);
+    }
     if (GPObj(GP_LOG_MGR) == this)
         pgp[GP_LOG_MGR] = nullptr;
 }

@@ -321,6 +321,22 @@ TEST_F(LogTest, ALogFileThatCannotBeWrittenIsSaidOnceAndLeftAsItIs)
     }
 }
 
+// Lines gathered after a failed save are not lost when the run ends before another save is
+// tried: the log file is written once more at the end.
+TEST_F(LogTest, LinesGatheredAfterAFailedSaveAreWrittenAtTheEnd)
+{
+    WriteFileBytes(desktop + "/log.ini", "%Desktop/later/run.txt");
+    RemakeLog();
+    StdoutCapture out(tmp.file("stdout"));
+    OutputCapture err(tmp.file("stderr"), STDERR_FILENO);
+    LogW(L"gathered", L"");
+    fs::create_directories(desktop + "/later");
+    RemakeLog(); // the end of the first log manager
+    out.Stop();
+    err.Stop();
+    EXPECT_EQ(ReadFileBytes(desktop + "/later/run.txt"), Head() + "gathered\n");
+}
+
 // "%Desktop/log.ini" names one file: a control file over 4 KiB is not read, and one line says
 // so; a FIFO there neither holds the start nor names a log file.
 TEST_F(LogTest, AControlFileOverItsCapOrNoRegularFileIsNotRead)
