@@ -6,6 +6,10 @@
 #include "fwkc/sdk/ILog.h"
 #include "fwkc/text/WideText.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 // Writes one log line through the system object's log path (slot 1, then slot 28); the line is
 // dropped while either slot is empty.
 inline void SysLogW(const wchar_t* text1, const wchar_t* text2)
@@ -19,4 +23,29 @@ inline void SysLogW(const wchar_t* text1, const wchar_t* text2)
 inline void SysLogName(const wchar_t* text1, const wchar_t* name)
 {
     SysLogW(text1, WideText::ShownInLog(name ? name : L"").c_str());
+}
+
+// A name and, when error is not 0, the system's reason for it in brackets: "name (reason)". The
+// name is shown as SysLogName shows it.
+inline std::wstring NameAndReason(const wchar_t* name, int error)
+{
+    std::wstring text = WideText::ShownInLog(name ? name : L"");
+    if (error) {
+        std::string reason = std::strerror(error);
+        text += L" (" + std::wstring(reason.begin(), reason.end()) + L")";
+    }
+    return text;
+}
+
+// A failure the user must hear of, said once: the log keeps the line and prints it on standard
+// error (LOG_FAIL). With no log manager to say it, or while the log is off, it is written on
+// standard error here.
+inline void SysLogFailure(const wchar_t* text1, const wchar_t* text2)
+{
+    MSGS_LogW rec { text1, text2 };
+    if (GPSend(GP_SYSTEM, LOG_FAIL, &rec))
+        return;
+    std::wstring line = std::wstring(text1 ? text1 : L"") + (text2 ? text2 : L"") + L"\n";
+    std::string bytes = WideText::TextFileBytes(line.data(), line.size(), false); // UTF-8
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }

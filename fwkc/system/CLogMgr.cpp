@@ -6,7 +6,9 @@
 #include "fwkc/object/NoThrow.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/ISystem.h"
+#include "fwkc/sdk/SysLog.h"
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/SmallTextFile.h"
 #include "fwkc/text/WideText.h"
 #include "platform/WriteFully.h"
 
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,14 +38,33 @@ std::wstring HexPointer(uintptr_t value)
     return text;
 }
 
-// Writes the line to standard output as UTF-8 bytes, whole, and flushes it so that it stands in
-// order with whatever else the program prints.
-void PrintLine(const wchar_t* text, size_t n)
+// The rest of a two-text line: the second text and a line end.
+auto SecondText(const MSGS_LogW* rec)
 {
-    std::string bytes(WideText::Utf8Size(text, n) + 1, '\0');
-    bytes.resize(WideText::Utf8Encode(text, n, bytes.data(), bytes.size()));
-    fwrite(bytes.data(), 1, bytes.size(), stdout);
-    fflush(stdout);
+    return [rec](IStr* line) {
+        line->Msg(STR_APPEND_W, const_cast<wchar_t*>(TextOrEmpty(rec->text2)));
+        line->Msg(STR_APPEND_LF, nullptr);
+    };
+}
+
+// "%Desktop/log.ini" names one file: a file name in 32-bit text, its mark and a line end fit
+// in far less.
+constexpr uint32_t kMaxControlFile = 4096;
+
+// Writes the line to out as UTF-8 bytes, whole, and flushes it so that it stands in order with
+// whatever else the program prints.
+void PrintLine(const wchar_t* text, size_t n, FILE* out)
+{
+    std::string bytes = WideText::TextFileBytes(text, n, false);
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fflush(out);
+}
+
+// A failure of the log itself, on standard error: the log file may be what cannot take it.
+void SayLogFailure(const std::wstring& text)
+{
+    std::wstring line = text + L"\n";
+    PrintLine(line.data(), line.size(), stderr);
 }
 
 } // namespace
@@ -66,7 +88,12 @@ CLogMgr::CLogMgr()
 
 CLogMgr::~CLogMgr()
 {
-    // The log file is already up to date; nothing may reach this object once it is gone.
+    // The log file holds every line, unless a save failed since: the lines gathered then are
+    // tried once more. Nothing may reach this object once it is gone.
+    if (m_saveFailed && m_log) {
+        MSGS_SvcSaveTextFile save { m_logFile, m_log.get() };
+        GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save);
+    }
     if (GPObj(GP_LOG_MGR) == this)
         pgp[GP_LOG_MGR] = nullptr;
 }
@@ -74,9 +101,14 @@ CLogMgr::~CLogMgr()
 void CLogMgr::ReadControlFile()
 {
     m_logFile[0] = 0;
-    auto* loaded = reinterpret_cast<IStr*>(
-        GPSend(GP_SERVICES, SVC_LOAD_TEXT_FILE, const_cast<wchar_t*>(L"%Desktop/log.ini")));
-    Ref<IStr> control(loaded);
+    wchar_t controlFile[FWK_MAX_PATH] = {};
+    MSGS_SvcFullFileName where { controlFile, L"%Desktop/log.ini" };
+    if (!GPSend(GP_SERVICES, SVC_FULL_FILE_NAME, &where))
+        return;
+    Ref<IStr> control;
+    SmallFileLoad loaded = LoadSmallTextFile(controlFile, kMaxControlFile, control);
+    if (loaded == SmallFileLoad::TooLarge)
+        SayLogFailure(L"Log control file over 4 KiB, not read: " + NameAndReason(controlFile, 0));
     if (!control)
         return;
     // The file name is the text up to its first line end: an editor's trailing line end is no
@@ -112,6 +144,8 @@ MRESULT CLogMgr::Msg(unsigned int msg, void* param)
             return OnLogWin(param);
         case LOG_W:
             return OnLogW(param);
+        case LOG_FAIL:
+            return OnLogFail(param);
         case LOG_ENABLE:
             return OnLogEnable();
         case LOG_DISABLE:
@@ -122,26 +156,28 @@ MRESULT CLogMgr::Msg(unsigned int msg, void* param)
     });
 }
 
-template <class AppendRest> void CLogMgr::RecordLine(const wchar_t* text, AppendRest appendRest)
+template <class AppendRest>
+bool CLogMgr::RecordLine(const wchar_t* text, AppendRest appendRest, FILE* out)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     if (!m_line || !m_log)
-        return;
+        return false;
     m_line->Msg(STR_SET_TEXT_W, const_cast<wchar_t*>(TextOrEmpty(text)));
     appendRest(m_line.get());
-    Send();
+    return Send(out);
 }
 
-void CLogMgr::Send()
+bool CLogMgr::Send(FILE* out)
 {
     if (!m_enabled)
-        return;
+        return false;
     auto* text = reinterpret_cast<const wchar_t*>(m_line->Msg(STR_GET_TEXT_W, nullptr));
-    PrintLine(text, static_cast<size_t>(m_line->Msg(STR_GET_COUNT, nullptr)));
+    PrintLine(text, static_cast<size_t>(m_line->Msg(STR_GET_COUNT, nullptr)), out);
     if (!m_logFile[0])
-        return; // nothing will ever read the lines back
+        return true; // nothing will ever read the lines back
     m_log->Msg(STR_APPEND, m_line.get());
     UpdateWrite();
+    return true;
 }
 
 void CLogMgr::UpdateWrite()
@@ -151,10 +187,46 @@ void CLogMgr::UpdateWrite()
     bool wide = m_fileWide || m_line->Msg(STR_NEED_UNICODE, nullptr) != 0;
     if (m_fileCurrent && wide == m_fileWide && AppendLine(wide))
         return;
-    // A save that fails is not reported: the next line tries again.
+    // A save that failed costs the whole log's bytes and a wait for the disk each time: the
+    // lines gather in the log until a later save can take them.
+    if (m_saveFailed && !MayRetrySave())
+        return;
     MSGS_SvcSaveTextFile save { m_logFile, m_log.get() };
+    errno = 0;
     m_fileCurrent = GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save) != 0;
+    const int error = errno;
     m_fileWide = wide;
+    m_saveFailed = !m_fileCurrent;
+    if (m_fileCurrent)
+        return;
+    m_failedAt = std::chrono::steady_clock::now();
+    m_failedTarget = CurrentTarget();
+    if (!m_failureSaid) {
+        m_failureSaid = true;
+        SayLogFailure(L"Log file cannot be written: " + NameAndReason(m_logFile, error));
+    }
+}
+
+bool CLogMgr::MayRetrySave() const
+{
+    return std::chrono::steady_clock::now() - m_failedAt >= std::chrono::seconds(1)
+        || !(CurrentTarget() == m_failedTarget);
+}
+
+CLogMgr::TargetState CLogMgr::CurrentTarget() const
+{
+    // The folder is looked at only while the file's name stands for nothing.
+    std::string name = SysText::ToOs(m_logFile);
+    struct stat st { };
+    if (lstat(name.c_str(), &st) != 0) {
+        size_t slash = name.rfind('/');
+        name = slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
+        if (stat(name.c_str(), &st) != 0)
+            return TargetState { errno ? errno : -1 };
+    }
+    return TargetState { 0, static_cast<unsigned long long>(st.st_dev),
+        static_cast<unsigned long long>(st.st_ino), static_cast<unsigned int>(st.st_mode),
+        static_cast<unsigned int>(st.st_uid) };
 }
 
 bool CLogMgr::AppendLine(bool wide)
@@ -163,10 +235,17 @@ bool CLogMgr::AppendLine(bool wide)
     auto n = static_cast<size_t>(m_line->Msg(STR_GET_COUNT, nullptr));
     std::string bytes;
     WideText::AppendTextFileBytes(bytes, text, n, wide);
-    // A link planted at the name is not followed; the next whole save replaces it.
-    int fd = open(SysText::ToOs(m_logFile).c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    // The line goes where a whole save goes: through a link to the file it leads to. Only a
+    // regular file takes it: the open does not wait for a FIFO's reader, and whatever else
+    // stands at the name is left to the whole save, which refuses it.
+    int fd = open(SysText::ToOs(m_logFile).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
+    struct stat st { };
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
     bool written = platform::WriteFully(fd, bytes.data(), bytes.size()) == 0;
     bool closed = close(fd) == 0;
     return written && closed;
@@ -231,11 +310,16 @@ MRESULT CLogMgr::OnLogW(void* param)
     auto* rec = static_cast<MSGS_LogW*>(param);
     if (!rec)
         return 0;
-    RecordLine(rec->text1, [rec](IStr* line) {
-        line->Msg(STR_APPEND_W, const_cast<wchar_t*>(TextOrEmpty(rec->text2)));
-        line->Msg(STR_APPEND_LF, nullptr);
-    });
+    RecordLine(rec->text1, SecondText(rec));
     return 0;
+}
+
+MRESULT CLogMgr::OnLogFail(void* param)
+{
+    auto* rec = static_cast<MSGS_LogW*>(param);
+    if (!rec)
+        return 0;
+    return RecordLine(rec->text1, SecondText(rec), stderr) ? 1 : 0;
 }
 
 MRESULT CLogMgr::OnLogEnable()

@@ -70,5 +70,6 @@ private:
 
     Ref<IStr> m_file; // the full name of the file
     bool m_isMain = false; // the manager of the user's settings file (slot 59)
+    bool m_leaveFile = false; // the file was too large to read: it is not written over
     std::vector<Entry> m_entries;
 };

@@ -1,18 +1,23 @@
 // The settings manager: reading the file into the table, line by line. The file comes from
 // outside, so the reader takes what is sound and goes on: lines of other forms are passed over,
 // a 0 character ends the text, and the table stops growing at a cap so that a huge file cannot
-// exhaust memory.
+// exhaust memory. A file over the size cap is not read at all, and not written over either: it
+// is not the manager's to replace unread.
 
 #include "fwkc/system/CSettingsMgr.h"
 
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/SysLog.h"
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/SmallTextFile.h"
 
 namespace {
 
 // Far more entries than any settings file holds.
 constexpr size_t kMaxEntries = 16384;
+// Far more bytes than such a file takes, in 32-bit text too.
+constexpr uint32_t kMaxFileBytes = 4u << 20;
 
 bool IsSettingsBlank(wchar_t c)
 {
@@ -32,8 +37,12 @@ void CSettingsMgr::Load()
     if (!file || !file[0])
         return;
     // A file that cannot be loaded leaves the table empty: a first run.
-    Ref<IStr> text(reinterpret_cast<IStr*>(
-        GPSend(GP_SERVICES, SVC_LOAD_TEXT_FILE, const_cast<wchar_t*>(file))));
+    Ref<IStr> text;
+    if (LoadSmallTextFile(file, kMaxFileBytes, text) == SmallFileLoad::TooLarge) {
+        m_leaveFile = true;
+        SysLogFailure(L"Settings not read and not saved, the file is over 4 MiB: ",
+            NameAndReason(file, 0).c_str());
+    }
     if (!text)
         return;
     ParseText(reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr)),

@@ -2,23 +2,21 @@
 // saved through the services toolbox, which writes a new file beside the old one and renames it
 // over the old one only when every byte was written, so a save that fails halfway leaves the old
 // settings as they were. The folder is made first, so that a first run can save. A save that
-// fails (a full disk, a folder that cannot be made) is said in the log and on standard error:
-// the settings of the run are lost, and the user should know.
+// fails (a full disk, a folder that cannot be made, something other than a file at the name) is
+// said once, on standard error and in the log: the settings of the run are lost, and the user
+// should know.
 
 #include "fwkc/system/CSettingsMgr.h"
 
-#include "fwkc/object/SysMem.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/SysLog.h"
-#include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/SmallTextFile.h"
 #include "fwkc/text/StrFormat.h"
 #include "fwkc/text/WideText.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 void CSettingsMgr::UpdSettingsHeader()
@@ -70,14 +68,11 @@ bool CSettingsMgr::FileHolds(const wchar_t* file, IStr* text) const
         return false;
     std::string bytes = WideText::TextFileBytes(chars, static_cast<size_t>(text->Msg(STR_GET_COUNT, nullptr)),
         text->Msg(STR_NEED_UNICODE, nullptr) != 0);
-    unsigned char* held = nullptr;
-    uint32_t size = 0;
-    MSGS_SvcLoadFile load { file, &held, &size };
-    if (!GPSend(GP_SERVICES, SVC_LOAD_FILE, &load))
-        return false;
-    bool same = size == bytes.size() && std::memcmp(held, bytes.data(), size) == 0;
-    SysMemFree(held);
-    return same;
+    // A file longer than the bytes is not read: it cannot hold them.
+    std::string held;
+    return bytes.size() <= UINT32_MAX
+        && LoadSmallFile(file, static_cast<uint32_t>(bytes.size()), held) == SmallFileLoad::Loaded
+        && held == bytes;
 }
 
 void CSettingsMgr::Write()
@@ -87,7 +82,7 @@ void CSettingsMgr::Write()
     m_entries.clear();
     auto* file = reinterpret_cast<const wchar_t*>(m_file->Msg(STR_GET_TEXT_W, nullptr));
     Ref<IStr> text(MakeStr());
-    if (!file || !file[0] || !text)
+    if (!file || !file[0] || !text || m_leaveFile)
         return;
     for (Entry& e : entries) {
         if (e.section)
@@ -114,11 +109,5 @@ void CSettingsMgr::Write()
 
 void CSettingsMgr::ReportNotSaved(const wchar_t* file, int error) const
 {
-    std::wstring line = WideText::ShownInLog(file);
-    if (error) {
-        std::string cause = std::strerror(error);
-        line += L" (" + std::wstring(cause.begin(), cause.end()) + L")";
-    }
-    SysLogW(L"Settings not saved: ", line.c_str());
-    std::fprintf(stderr, "Settings not saved: %s\n", SysText::ToOs(line.c_str()).c_str());
+    SysLogFailure(L"Settings not saved: ", NameAndReason(file, error).c_str());
 }

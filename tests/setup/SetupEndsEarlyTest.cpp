@@ -1,11 +1,13 @@
 // The setup program on runs that end before anything is installed, headless: a package file
 // that is no file ends at once on the failure page; a run that is refused or cancelled before
 // the script's check passes leaves nothing of the package's, only Setup's own settings file and
-// folders; a settings file that cannot be written is said, not lost silently.
+// folders; a settings or log file that cannot be written is said once, not lost silently, and
+// nothing but a file at its name is replaced.
 
 #include "setup/app/SetupTexts.h"
 #include "tests/setup/InstallFixture.h"
 #include "tests/setup/SetupRun.h"
+#include "tests/support/NonFiles.h"
 
 #include <chrono>
 #include <filesystem>
@@ -70,20 +72,52 @@ TEST_F(SetupEndsEarlyTest, ARunEndedBeforeTheCheckPassesLeavesOnlySetupsOwnFiles
     }
 }
 
-TEST_F(SetupEndsEarlyTest, ASettingsFileThatCannotBeWrittenIsSaidInTheLogAndOnStandardError)
+TEST_F(SetupEndsEarlyTest, ASettingsOrLogFileThatCannotBeWrittenIsSaidOnceAndNothingIsReplaced)
 {
-    // No file may grow at all, as on a full disk: the settings written at the end are lost.
-    SetupRun run;
-    run.UseDemoPackage();
-    run.shellBefore = "ulimit -f 0; ";
-    SetupResult r = run.Run("wait-visible 811\nclick " + std::string(kCancel) + "\nwait-visible 881\n");
-    EXPECT_EQ(r.status, 1) << r.out;
-    const std::string line
-        = "Settings not saved: " + run.Home() + "/.config/setup/settings.ini (File too large)\n";
-    size_t said = 0;
-    for (size_t at = 0; (at = r.out.find(line, at)) != std::string::npos; at += line.size())
-        ++said;
-    // Once in the log (standard output), once on standard error.
-    EXPECT_EQ(said, 2u) << r.out;
-    EXPECT_FALSE(fs::exists(run.Home() + "/.config/setup/settings.ini"));
+    // No file may grow at all, as on a full disk: the settings written at the end are lost. A
+    // FIFO or a socket at the settings file's name or the log file's name stays as it is.
+    struct Case {
+        std::string name;
+        std::string kind;  // what stands at the name; empty: nothing
+        bool logFile;      // the name is the log file's, else the settings file's
+        std::string shell; // before the program
+    };
+    std::vector<Case> cases { { "a full disk", "", false, "ulimit -f 0; " } };
+    for (const char* kind : { "fifo", "socket" }) {
+        cases.push_back({ std::string(kind) + " at settings.ini", kind, false, "" });
+        cases.push_back({ std::string(kind) + " at the log file", kind, true, "" });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupRun run;
+        run.UseDemoPackage();
+        run.shellBefore = c.shell + "timeout -s KILL 20 ";
+        const std::string settings = run.Home() + "/.config/setup/settings.ini";
+        const std::string logFile = run.Home() + "/Desktop/run.txt";
+        const std::string target = c.logFile ? logFile : settings;
+        fs::create_directories(run.Home() + "/.config/setup");
+        fs::create_directories(run.Home() + "/Desktop");
+        if (c.logFile) {
+            ASSERT_TRUE(WriteFileBytes(run.Home() + "/Desktop/log.ini", "%Desktop/run.txt\n"));
+        }
+        if (!c.kind.empty()) {
+            ASSERT_TRUE(MakeNonFile(c.kind, target));
+        }
+        SetupResult r = run.Run("wait-visible 811\nclick " + std::string(kCancel) + "\nwait-visible 881\n");
+        EXPECT_EQ(r.status, 1) << r.out;
+        const std::string start = (c.logFile ? "Log file cannot be written: " : "Settings not saved: ") + target;
+        const std::string line = c.kind.empty() ? start + " (File too large)\n" : start + " (";
+        size_t said = 0;
+        for (size_t at = 0; (at = r.out.find(start, at)) != std::string::npos; at += start.size()) {
+            ++said;
+            EXPECT_EQ(r.out.compare(at, line.size(), line), 0) << r.out;
+        }
+        // Once, on standard error: not again where the log prints.
+        EXPECT_EQ(said, 1u) << r.out;
+        if (c.kind.empty()) {
+            EXPECT_FALSE(fs::exists(target));
+        } else {
+            EXPECT_TRUE(IsNonFile(c.kind, target));
+        }
+    }
 }

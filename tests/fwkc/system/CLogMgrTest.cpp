@@ -3,12 +3,16 @@
 // recording off and on, and lines from several threads at once.
 
 #include "tests/fwkc/system/CSystemMacFixture.h"
+#include "tests/support/NonFiles.h"
+#include "tests/fwkc/system/OutputCapture.h"
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/ILog.h"
+#include "fwkc/sdk/SysLog.h"
 #include "tests/support/AllocFailure.h"
 #include "tests/support/RecordingObject.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,38 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sends standard output to a file while it lives; Text() gives what was written so far.
-class StdoutCapture {
-public:
-    explicit StdoutCapture(const std::string& file)
-        : m_file(file)
-    {
-        fflush(stdout);
-        m_saved = dup(STDOUT_FILENO);
-        int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, STDOUT_FILENO);
-        close(fd);
-    }
-    ~StdoutCapture() { Stop(); }
-    void Stop()
-    {
-        if (m_saved < 0)
-            return;
-        fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-    std::string Text()
-    {
-        fflush(stdout);
-        return ReadFileBytes(m_file);
-    }
-
-private:
-    std::string m_file;
-    int m_saved = -1;
-};
+using StdoutCapture = OutputCapture;
 
 std::string Utf8(const std::wstring& text)
 {
@@ -306,6 +279,119 @@ TEST_F(LogTest, LinesFromSeveralThreadsStayWhole)
     EXPECT_EQ(seen.size(), expected.size());
     EXPECT_TRUE(std::equal(seen.begin(), seen.end(), expected.begin(), expected.end()));
     EXPECT_EQ(ReadFileBytes(desktop + "/run.txt"), Head() + printed);
+}
+
+// A log file that cannot be written is said once, on standard error with the file and the
+// system's reason, and whatever stands at its name is left there; the lines still reach standard
+// output, and once the name is free the next line writes them all.
+TEST_F(LogTest, ALogFileThatCannotBeWrittenIsSaidOnceAndLeftAsItIs)
+{
+    WriteFileBytes(desktop + "/log.ini", "%Desktop/run.txt");
+    const std::string target = desktop + "/run.txt";
+    const std::string head = "Log file cannot be written: " + target + " (";
+    for (const char* kind : kNonFileKinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(MakeNonFile(kind, target));
+        RemakeLog();
+        StdoutCapture out(tmp.file("stdout"));
+        OutputCapture err(tmp.file("stderr"), STDERR_FILENO);
+        std::string printed;
+        for (int i = 0; i < 200; ++i) {
+            LogW(L"line ", std::to_wstring(i).c_str());
+            printed += "line " + std::to_string(i) + "\n";
+        }
+        const std::string said = err.Text();
+        const bool left = IsNonFile(kind, target);
+        fs::remove(target);
+        LogW(L"last", L"");
+        printed += "last\n";
+        const std::string shown = out.Text(), saidAtLast = err.Text();
+        out.Stop();
+        err.Stop();
+
+        EXPECT_EQ(said.compare(0, head.size(), head), 0) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_TRUE(said.size() > head.size() + 2 && said.compare(said.size() - 2, 2, ")\n") == 0)
+            << "the reason is given: " << said;
+        EXPECT_TRUE(left);
+        EXPECT_EQ(shown, printed);
+        EXPECT_EQ(saidAtLast, said);
+        EXPECT_EQ(ReadFileBytes(target), Head() + printed);
+        fs::remove(target);
+    }
+}
+
+// Lines gathered after a failed save are not lost when the run ends before another save is
+// tried: the log file is written once more at the end.
+TEST_F(LogTest, LinesGatheredAfterAFailedSaveAreWrittenAtTheEnd)
+{
+    WriteFileBytes(desktop + "/log.ini", "%Desktop/later/run.txt");
+    RemakeLog();
+    StdoutCapture out(tmp.file("stdout"));
+    OutputCapture err(tmp.file("stderr"), STDERR_FILENO);
+    LogW(L"gathered", L"");
+    fs::create_directories(desktop + "/later");
+    RemakeLog(); // the end of the first log manager
+    out.Stop();
+    err.Stop();
+    EXPECT_EQ(ReadFileBytes(desktop + "/later/run.txt"), Head() + "gathered\n");
+}
+
+// "%Desktop/log.ini" names one file: a control file over 4 KiB is not read, and one line says
+// so; a FIFO there neither holds the start nor names a log file.
+TEST_F(LogTest, AControlFileOverItsCapOrNoRegularFileIsNotRead)
+{
+    const std::string control = desktop + "/log.ini";
+    const struct {
+        const char* name;
+        std::string bytes; // empty: a FIFO
+        std::string said;
+    } cases[] = {
+        { "over 4 KiB", "%Desktop/run.txt\n" + std::string(4096, ' '),
+            "Log control file over 4 KiB, not read: " + control + "\n" },
+        { "a FIFO", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.empty())
+            ASSERT_EQ(mkfifo(control.c_str(), 0644), 0);
+        else
+            ASSERT_TRUE(WriteFileBytes(control, c.bytes));
+        StdoutCapture out(tmp.file("stdout"));
+        OutputCapture err(tmp.file("stderr"), STDERR_FILENO);
+        RemakeLog();
+        LogW(L"one", L"");
+        const std::string shown = out.Text(), said = err.Text();
+        out.Stop();
+        err.Stop();
+        EXPECT_EQ(shown, "one\n");
+        EXPECT_EQ(said, c.said);
+        EXPECT_FALSE(fs::exists(desktop + "/run.txt"));
+        fs::remove(control);
+    }
+}
+
+// A failure is said once: on standard error and in the log file, not on standard output; with
+// the log switched off it is still said on standard error.
+TEST_F(LogTest, AFailureLineGoesToStandardErrorAndTheLogFile)
+{
+    WriteFileBytes(desktop + "/log.ini", "%Desktop/run.txt");
+    RemakeLog();
+    StdoutCapture out(tmp.file("stdout"));
+    OutputCapture err(tmp.file("stderr"), STDERR_FILENO);
+    LogW(L"before", L"");
+    SysLogFailure(L"Not saved: ", NameAndReason(L"/x/s.ini", ENOSPC).c_str());
+    Log(LOG_DISABLE, nullptr);
+    SysLogFailure(L"Off: ", L"said");
+    Log(LOG_ENABLE, nullptr);
+    LogW(L"after", L"");
+    const std::string shown = out.Text(), said = err.Text();
+    out.Stop();
+    err.Stop();
+    EXPECT_EQ(shown, "before\nafter\n");
+    EXPECT_EQ(said, "Not saved: /x/s.ini (No space left on device)\nOff: said\n");
+    EXPECT_EQ(ReadFileBytes(desktop + "/run.txt"),
+        Head() + "before\nNot saved: /x/s.ini (No space left on device)\nafter\n");
 }
 
 } // namespace

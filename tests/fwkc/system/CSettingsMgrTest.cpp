@@ -3,12 +3,15 @@
 // cannot complete, and a folder that does not exist yet.
 
 #include "tests/fwkc/system/CSystemMacFixture.h"
+#include "tests/support/NonFiles.h"
+#include "tests/fwkc/system/OutputCapture.h"
 #include "tests/support/AllocFailure.h"
 
 #include "fwkc/object/Ref.h"
 #include "fwkc/sdk/ISettingsMgr.h"
 #include "tests/support/WinMgrDouble.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -274,8 +277,8 @@ TEST_F(SettingsTest, ASaveThatCannotCompleteLeavesTheOldFileAndSaysSo)
     WriteFileBytes(file, before);
 
     // In a child process whose files may not grow past 64 bytes, the new settings do not fit,
-    // as on a full disk. Its log (standard output) and standard error go to pipes, which the
-    // limit does not touch; what it says fits their buffers.
+    // as on a full disk. Its standard output (where the log prints) and standard error go to
+    // pipes, which the limit does not touch; what it says fits their buffers.
     int out[2], err[2];
     ASSERT_EQ(pipe(out), 0);
     ASSERT_EQ(pipe(err), 0);
@@ -317,8 +320,52 @@ TEST_F(SettingsTest, ASaveThatCannotCompleteLeavesTheOldFileAndSaysSo)
     }
     EXPECT_EQ(files, 1u);
     const std::string line = "Settings not saved: " + file + " (File too large)\n";
+    // Said once: on standard error, not again where the log prints.
     EXPECT_EQ(said, line);
-    EXPECT_NE(logged.find(line), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Settings not saved"), std::string::npos) << logged;
+}
+
+// Something other than a file at the settings file's name (a folder, a FIFO, a socket) is
+// never replaced, and a file over 4 MiB is neither read nor written over: each is said once, on
+// standard error, naming the file and why.
+TEST_F(SettingsTest, ANameThatIsNoFileOrTooLargeIsLeftAsItIsAndSaidOnce)
+{
+    const std::string file = tmp.file("s.ini");
+    std::vector<std::pair<std::string, std::string>> cases; // kind, the line's start
+    for (const char* kind : kNonFileKinds)
+        cases.emplace_back(kind, "Settings not saved: " + file + " (");
+    cases.emplace_back("over 4 MiB", "Settings not read and not saved, the file is over 4 MiB: " + file + "\n");
+    const std::string big = "[A]\nx=1\n";
+    for (const auto& [kind, start] : cases) {
+        SCOPED_TRACE(kind);
+        const bool regular = kind == "over 4 MiB";
+        if (regular) {
+            ASSERT_TRUE(WriteFileBytes(file, big));
+            ASSERT_EQ(truncate(file.c_str(), (4 << 20) + 1), 0);
+        } else {
+            ASSERT_TRUE(MakeNonFile(kind, file));
+        }
+        OutputCapture out(tmp.file("stdout"));
+        OutputCapture err(tmp.file("stderr"), STDERR_FILENO);
+        Ref<ISettingsMgr> mgr = Open(file);
+        Set(mgr.get(), L"A", L"x", L"2");
+        mgr.reset();
+        const std::string said = err.Text(), printed = out.Text();
+        out.Stop();
+        err.Stop();
+        EXPECT_EQ(said.compare(0, start.size(), start), 0) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(printed.find("Settings"), std::string::npos) << printed;
+        if (regular) {
+            EXPECT_EQ(fs::file_size(file), (4u << 20) + 1);
+            EXPECT_EQ(ReadFileBytes(file).substr(0, big.size()), big);
+        } else {
+            EXPECT_TRUE(IsNonFile(kind, file));
+            EXPECT_TRUE(said.size() > 2 && said.compare(said.size() - 2, 2, ")\n") == 0)
+                << "the reason is given: " << said;
+        }
+        fs::remove(file);
+    }
 }
 
 TEST_F(SettingsTest, TheFolderIsMadeBeforeTheFileIsWritten)
