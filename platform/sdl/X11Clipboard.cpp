@@ -27,11 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long another program may take over each step of a transfer (an answer, the next piece)
-// before the transfer is given up, and over a whole fetch for a paste: the paste waits that
-// long, and the thread gives the fetch up at the same moment, so that an owner sending slowly
-// holds neither longer.
-constexpr auto STEP_TIME = std::chrono::seconds(3);
+// How long another program may take over each step of a transfer (SelectionIncr.h), and over a
+// whole fetch for a paste: the paste waits that long, and the thread gives the fetch up at the
+// same moment, so that an owner sending slowly holds neither longer.
+constexpr auto STEP_TIME = INCR_STEP_TIME;
 constexpr auto TAKE_TIME = std::chrono::seconds(20);
 // The most that is read from another program for one paste, all its kinds together: they are
 // read one after the other, each only within what the ones before left.

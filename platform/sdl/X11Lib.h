@@ -33,7 +33,9 @@ extern "C" Bool (*XESetWireToEvent(Display*, int, Bool (*)(Display*, XEvent*, xE
     X(XGetSelectionOwner)                                                                          \
     X(XGetWindowProperty)                                                                          \
     X(XInternAtom)                                                                                 \
+    X(XLastKnownRequestProcessed)                                                                  \
     X(XMaxRequestSize)                                                                             \
+    X(XNextRequest)                                                                                \
     X(XNextEvent)                                                                                  \
     X(XOpenDisplay)                                                                                \
     X(XPending)                                                                                    \
