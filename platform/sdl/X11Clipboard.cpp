@@ -304,7 +304,10 @@ void X11Clipboard::Handle(XEvent& e)
         Serve(e.xselectionrequest);
         break;
     case SelectionClear:
-        if (e.xselectionclear.selection == m_clipboard && e.xselectionclear.window == m_window) {
+        // Any program may send a SelectionClear: the server's word on who owns the selection
+        // decides.
+        if (e.xselectionclear.selection == m_clipboard && e.xselectionclear.window == m_window
+            && m_x.XGetSelectionOwner(m_display, m_clipboard) != m_window) {
             m_ownedSince = 0;
             std::lock_guard lock(m_mutex);
             // A newer offer not yet taken will take the selection back.
