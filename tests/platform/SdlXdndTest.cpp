@@ -1,7 +1,9 @@
 // Drag messages from another X client, in an X server of the test's own: the tracker's display
 // plays SDL's. An enter and a position are held back from SDL as they are read; the tracker
 // answers the position as SDL would and gives SDL the enter back with only the types SDL takes,
-// in the message, however many the source lists and whatever atoms they are.
+// in the message, however many the source lists and whatever atoms they are. The drop's data and
+// HTML are read whole or in pieces (INCR), within their limit and time, and the source hears the
+// drop accepted only when it dropped items.
 
 // GoogleTest comes before Xlib: Xlib defines None as a macro, which would break gtest's own
 // struct of that name.
@@ -114,11 +116,11 @@ protected:
         Notify(type, property);
     }
     // An answer in pieces (INCR) announcing size bytes.
-    void AnswerIncr(long size)
+    void AnswerIncr(long size, const char* type = "text/uri-list", Atom property = XA_PRIMARY)
     {
-        x->XChangeProperty(source, target, XA_PRIMARY, Intern("INCR"), 32, PropModeReplace,
+        x->XChangeProperty(source, target, property, Intern("INCR"), 32, PropModeReplace,
             reinterpret_cast<const unsigned char*>(&size), 1);
-        Notify("text/uri-list", XA_PRIMARY);
+        Notify(type, property);
     }
     // Reads every event that came to our display, as SDL would.
     void ReadAll()
@@ -335,9 +337,27 @@ TEST_F(SdlXdndTest, TheDropsDataIsReadHereWithinItsLimitAndTheSourceHearsWhether
 TEST_F(SdlXdndTest, DraggedHtmlIsReadWithinTheSameLimit)
 {
     Hold();
+    x->XSelectInput(ours, target, PropertyChangeMask); // as SDL does on its windows
     // The source owns the drag's selection, so that the server hands our request to it rather
     // than refusing it; the test answers in its place.
     x->XSetSelectionOwner(source, Intern("XdndSelection"), dragger, CurrentTime);
+    const Atom property = Intern("FWK_DROP_HTML");
+    // In pieces: the first two bytes, the rest, and the empty piece that ends.
+    std::string html = "<b>dragged</b>";
+    testing::internal::CaptureStderr();
+    Send("XdndEnter", static_cast<long>(dragger), 5L << 24, static_cast<long>(Intern("text/html")), 0, 0);
+    Send("XdndDrop", static_cast<long>(dragger), 0, CurrentTime, 0, 0);
+    ReadAll();
+    AnswerIncr(0, "text/html", property);
+    ReadAll();
+    for (std::string piece : { html.substr(0, 2), html.substr(2), std::string() }) {
+        Write(piece, "text/html", property);
+        ReadAll();
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(notices.size(), 1u) << said;
+    EXPECT_EQ(notices[0].html, html);
+    // Whole, within the limit and over it.
     for (size_t size : { size_t { 0 }, DROP_DATA_LIMIT + 1 }) {
         notices.clear();
         Send("XdndEnter", static_cast<long>(dragger), 5L << 24, static_cast<long>(Intern("text/html")), 0, 0);
@@ -347,9 +367,9 @@ TEST_F(SdlXdndTest, DraggedHtmlIsReadWithinTheSameLimit)
         Read(); // the HTML is asked for as the drop is read
         std::string html = "<b>dragged</b>";
         html.resize(std::max(html.size(), size), ' ');
-        AnswerDrop(html, "text/html", Intern("FWK_DROP_HTML"));
+        AnswerDrop(html, "text/html", property);
         testing::internal::CaptureStderr();
-        ReadEvent();
+        ReadAll();
         std::string said = testing::internal::GetCapturedStderr();
         if (size == 0) {
             ASSERT_EQ(notices.size(), 1u);
