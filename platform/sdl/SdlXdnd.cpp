@@ -242,7 +242,11 @@ void XdndTracker::OnHeldPosition(const XClientMessageEvent& position)
     const X11Lib* x = LoadX11();
     X11ErrorsIgnored ignored(*x, position.display);
     x->XSendEvent(position.display, m.window, False, NoEventMask, &status);
-    x->XFlush(position.display);
+    // Sent at once, unless more events wait in Xlib's queue: SDL reads those first, and its
+    // next look at an empty queue sends every answer at once (a write for each of a stream of
+    // positions cost three times as much as the rest of the answer).
+    if (!x->XEventsQueued(position.display, QueuedAlready))
+        x->XFlush(position.display);
 }
 
 void XdndTracker::OnClientMessage(const XClientMessageEvent& m, std::vector<Notice>& out)

@@ -30,8 +30,8 @@
 // within INCR_STEP_TIME and all within DROP_INCR_TIME, the same limit for the whole.
 //
 // A position is answered with one message and no wait for the server, since a drag sends
-// hundreds a second; the errors of that message (a source that went) are ignored
-// (X11ErrorsIgnored).
+// hundreds a second; the answers to positions read together go out together, and the errors of
+// an answer (a source that went) are ignored (X11ErrorsIgnored).
 //
 // Under Wayland (or when libX11 cannot be loaded) nothing is reported.
 

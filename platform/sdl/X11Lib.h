@@ -26,6 +26,7 @@ extern "C" Bool (*XESetWireToEvent(Display*, int, Bool (*)(Display*, XEvent*, xE
     X(XDeleteProperty)                                                                             \
     X(XDestroyWindow)                                                                              \
     X(XESetWireToEvent)                                                                            \
+    X(XEventsQueued)                                                                               \
     X(XExtendedMaxRequestSize)                                                                     \
     X(XFlush)                                                                                      \
     X(XFree)                                                                                       \
