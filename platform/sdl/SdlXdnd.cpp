@@ -376,11 +376,19 @@ void XdndTracker::Expire(std::vector<Notice>& out)
             ++it;
             continue;
         }
-        std::fprintf(stderr, "Drop: the source sent no piece of its %s within %.0f s; nothing is dropped\n",
-            it->html ? "HTML" : "data", now < it->until ? STEP_SECONDS : DROP_INCR_TIME);
+        const char* what = it->html ? "HTML" : "data";
+        if (now < it->until)
+            std::fprintf(stderr, "Drop: the source sent no piece of its %s within %.0f s; nothing is dropped\n",
+                what, STEP_SECONDS);
+        else
+            std::fprintf(stderr, "Drop: the source did not send all its %s within %.0f s; nothing is dropped\n",
+                what, DROP_INCR_TIME);
         Incoming incoming = std::move(*it);
         it = m_incoming.erase(it);
-        LoadX11()->XDeleteProperty(incoming.display, incoming.window, incoming.property);
+        // The window may have gone meanwhile.
+        const X11Lib* x = LoadX11();
+        X11ErrorsIgnored ignored(*x, incoming.display);
+        x->XDeleteProperty(incoming.display, incoming.window, incoming.property);
         EndIncoming(std::move(incoming), nullptr, out);
     }
 }
