@@ -412,6 +412,9 @@ public:
         SDL_Event e;
         while (m_sdl->SDL_PollEvent(&e))
             any |= Handle(e);
+        std::vector<XdndTracker::Notice> given;
+        m_xdnd.Expire(given);
+        any |= DeliverNotices(given);
         std::vector<DropGather::Drop> late;
         m_drops.Expire(Now(), late);
         any |= DeliverDrops(late);
@@ -477,6 +480,8 @@ private:
     bool HandleWindowEvent(const SDL_WindowEvent& we);
     // Drags from other X clients (SdlXdnd.h); the point of a drop in the window's content.
     bool HandleWmEvent(const SDL_SysWMmsg& msg);
+    // What the drag tracker says, to the windows it names; true when any was delivered.
+    bool DeliverNotices(std::vector<XdndTracker::Notice>& notices);
     // SDL's event watch: every event as it is queued, window-manager events on the loop's
     // thread as SDL reads them; other threads push the posted ones.
     static int WatchXEvent(void* self, SDL_Event* e)
@@ -736,6 +741,11 @@ bool SdlBackend::HandleWmEvent(const SDL_SysWMmsg& msg)
 {
     std::vector<XdndTracker::Notice> notices;
     m_xdnd.Take(msg, notices);
+    return DeliverNotices(notices);
+}
+
+bool SdlBackend::DeliverNotices(std::vector<XdndTracker::Notice>& notices)
+{
     bool any = false;
     for (XdndTracker::Notice& n : notices) {
         WindowId id = IdOfX11Window(n.xwindow);

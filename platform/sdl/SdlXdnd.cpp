@@ -7,6 +7,7 @@
 #include "platform/sdl/XdndHold.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -23,7 +24,26 @@ namespace {
 // read on the loop's thread at every enter.
 constexpr long TYPE_LIMIT = 256;
 
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr double STEP_SECONDS = std::chrono::duration<double>(INCR_STEP_TIME).count();
+
+void SayOverLimit()
+{
+    std::fprintf(stderr, "Drop: the data offered is over the %zu MiB a drop takes; nothing is dropped\n",
+        DROP_DATA_LIMIT >> 20);
+}
+
 } // namespace
+
+XdndTracker::XdndTracker(std::function<bool(unsigned long)> ours, std::function<double()> now)
+    : m_ours(std::move(ours))
+    , m_now(now ? std::move(now) : std::function<double()>(SteadySeconds))
+{
+}
 
 bool XdndTracker::DropPoint(unsigned long xwindow, int32_t& rootX, int32_t& rootY) const
 {
@@ -42,7 +62,8 @@ const XEvent* XdndTracker::Dnd(const SDL_SysWMmsg& msg)
         return nullptr;
     const XEvent& e = msg.msg.x11.event;
     // Most of what comes by is pointer moves and drawing: libX11 is not asked about those.
-    if (e.type != ClientMessage && e.type != SelectionNotify)
+    // Property changes matter only while an answer comes in pieces.
+    if (e.type != ClientMessage && e.type != SelectionNotify && (e.type != PropertyNotify || m_incoming.empty()))
         return nullptr;
     return Atoms(e.xany.display) ? &e : nullptr;
 }
@@ -74,11 +95,13 @@ void XdndTracker::Watch(const SDL_SysWMmsg& msg)
     } else if (m.message_type == m_drop && m_ours(m.window)) {
         // SDL asks for the data in the type it took at the enter; the answer is held for
         // OnDropData.
+        const auto source = static_cast<unsigned long>(m.data.l[0]);
         if (m.window == m_sdlEntered && m_sdlTakes) {
             m_dataAsked = m.window;
-            m_dataSource = static_cast<unsigned long>(m.data.l[0]);
+            m_dataSource = source;
+            m_dataFromEntered = source == m_enteredSource;
         }
-        if (std::exchange(m_offersHtml, false))
+        if (std::exchange(m_offersHtml, false) && source == m_enteredSource)
             AskHtml(m);
     } else if (m.message_type == m_drop) {
         m_offersHtml = false;
@@ -102,6 +125,8 @@ void XdndTracker::Take(const SDL_SysWMmsg& msg, std::vector<Notice>& out)
     const XEvent* e = Dnd(msg);
     if (e && e->type == ClientMessage)
         OnClientMessage(e->xclient, out);
+    else if (e && e->type == PropertyNotify)
+        OnPiece(e->xproperty, out);
     else if (e && (e->xselection.target == m_heldUriList || e->xselection.target == m_heldText))
         OnDropData(e->xselection, out);
     else if (e)
@@ -135,6 +160,7 @@ bool XdndTracker::Atoms(Display* display)
     m_heldText = x->XInternAtom(display, "FWK_XDND_TEXT", False);
     // Not SDL's: it reads the drop it asked for from the window's PRIMARY property.
     m_property = x->XInternAtom(display, "FWK_DROP_HTML", False);
+    m_incr = x->XInternAtom(display, "INCR", False);
     m_display = display;
     return true;
 }
@@ -191,6 +217,7 @@ void XdndTracker::OnHeldEnter(const XClientMessageEvent& enter)
         checked.xclient.data.l[2 + i] = i < given.size() ? static_cast<long>(given[i]) : None;
     m_sdlEntered = enter.window;
     m_sdlTakes = !given.empty();
+    m_enteredSource = static_cast<unsigned long>(enter.data.l[0]);
     // First in the queue, so SDL handles it next, before any message that came after.
     LoadX11()->XPutBackEvent(enter.display, &checked);
 }
@@ -213,8 +240,13 @@ void XdndTracker::OnHeldPosition(const XClientMessageEvent& position)
     m.data.l[1] = position.window == m_sdlEntered && m_sdlTakes;
     m.data.l[4] = static_cast<long>(m_copy);
     const X11Lib* x = LoadX11();
-    X11ErrorTrap trap(*x, position.display);
+    X11ErrorsIgnored ignored(*x, position.display);
     x->XSendEvent(position.display, m.window, False, NoEventMask, &status);
+    // Sent at once, unless more events wait in Xlib's queue: SDL reads those first, and its
+    // next look at an empty queue sends every answer at once (a write for each of a stream of
+    // positions cost three times as much as the rest of the answer).
+    if (!x->XEventsQueued(position.display, QueuedAlready))
+        x->XFlush(position.display);
 }
 
 void XdndTracker::OnClientMessage(const XClientMessageEvent& m, std::vector<Notice>& out)
@@ -255,12 +287,17 @@ void XdndTracker::OnSelection(const XSelectionEvent& s, std::vector<Notice>& out
         return;
     m_htmlAsked = 0;
     // The answer is read from the property asked for alone: None is a refusal, and another
-    // name (of a property of ours, or of none at all) is the source's word. Data too large for
-    // one property comes in pieces (INCR); dragged HTML never is.
+    // name (of a property of ours, or of none at all) is the source's word.
+    if (s.property != m_property)
+        return;
     std::string bytes;
-    if (s.property == m_property && TakeDropData(s.display, s.requestor, m_property, bytes) && !bytes.empty()) {
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        out.push_back({ EventKind::Drop, s.requestor, m_dropX, m_dropY, DraggedHtmlAsUtf8(data, bytes.size()) });
+    Answer answer = TakeAnswer(s.display, s.requestor, m_property, DROP_DATA_LIMIT, false, bytes);
+    if (answer == Answer::Whole) {
+        DropHtml(s.requestor, bytes, out);
+    } else if (answer == Answer::Pieces) {
+        const double now = m_now();
+        m_incoming.push_back({ s.display, s.requestor, m_property, true, false, 0, IncrReceiver(DROP_DATA_LIMIT),
+            now + STEP_SECONDS, now + DROP_INCR_TIME });
     }
 }
 
@@ -271,18 +308,121 @@ void XdndTracker::OnDropData(const XSelectionEvent& s, std::vector<Notice>& out)
     if (!m_dataAsked || s.requestor != m_dataAsked || s.selection != m_selection)
         return;
     const unsigned long source = m_dataSource;
+    const bool fromEntered = m_dataFromEntered;
     m_dataAsked = m_dataSource = 0;
-    Notice drop { EventKind::Drop, s.requestor, m_dropX, m_dropY, {} };
-    drop.data = true;
-    // A refusal names no property, and drops nothing.
+    const bool uriList = s.target == m_heldUriList;
+    // A refusal names no property, and drops nothing; nor does data from a source other than
+    // the one whose drag SDL took, which is deleted unread.
     std::string bytes;
-    if (s.property != None && TakeDropData(s.display, s.requestor, XA_PRIMARY, bytes))
-        drop.items = DropItemsFromData(bytes, s.target == m_heldUriList);
-    out.push_back(std::move(drop));
-    Finish(s.display, s.requestor, source);
+    Answer answer = Answer::Nothing;
+    if (s.property != None && fromEntered)
+        answer = TakeAnswer(s.display, s.requestor, XA_PRIMARY, DROP_DATA_LIMIT, false, bytes);
+    else if (s.property != None)
+        LoadX11()->XDeleteProperty(s.display, s.requestor, XA_PRIMARY);
+    if (answer == Answer::Pieces) {
+        // A newer drop's data on the window takes the place of an older one still coming.
+        for (auto it = m_incoming.begin(); it != m_incoming.end(); ++it) {
+            if (!it->html && it->window == s.requestor) {
+                Incoming older = std::move(*it);
+                m_incoming.erase(it);
+                EndIncoming(std::move(older), nullptr, out);
+                break;
+            }
+        }
+        const double now = m_now();
+        m_incoming.push_back({ s.display, s.requestor, XA_PRIMARY, false, uriList, source,
+            IncrReceiver(DROP_DATA_LIMIT), now + STEP_SECONDS, now + DROP_INCR_TIME });
+        return;
+    }
+    DropData(s.display, s.requestor, source, uriList, answer == Answer::Whole ? &bytes : nullptr, out);
 }
 
-bool XdndTracker::TakeDropData(Display* display, unsigned long window, Atom property, std::string& bytes)
+void XdndTracker::OnPiece(const XPropertyEvent& p, std::vector<Notice>& out)
+{
+    if (p.state != PropertyNewValue)
+        return;
+    auto it = std::find_if(m_incoming.begin(), m_incoming.end(),
+        [&](const Incoming& i) { return i.window == p.window && i.property == p.atom; });
+    if (it == m_incoming.end())
+        return;
+    // Each piece is taken within what the ones before left of the limit.
+    std::string piece;
+    const size_t left = DROP_DATA_LIMIT - std::min(DROP_DATA_LIMIT, it->receiver.Size());
+    Answer answer = TakeAnswer(p.display, p.window, p.atom, left, true, piece);
+    bool added = answer == Answer::Whole
+        && it->receiver.Add(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+    if (added && !it->receiver.Done()) {
+        it->stepUntil = std::min(m_now() + STEP_SECONDS, it->until);
+        return;
+    }
+    Incoming incoming = std::move(*it);
+    m_incoming.erase(it);
+    if (!added) {
+        EndIncoming(std::move(incoming), nullptr, out);
+        return;
+    }
+    std::vector<uint8_t> whole = incoming.receiver.Take();
+    std::string bytes(whole.begin(), whole.end());
+    EndIncoming(std::move(incoming), &bytes, out);
+}
+
+void XdndTracker::Expire(std::vector<Notice>& out)
+{
+    if (m_incoming.empty())
+        return;
+    const double now = m_now();
+    for (auto it = m_incoming.begin(); it != m_incoming.end();) {
+        if (now < it->stepUntil) {
+            ++it;
+            continue;
+        }
+        const char* what = it->html ? "HTML" : "data";
+        if (now < it->until)
+            std::fprintf(stderr, "Drop: the source sent no piece of its %s within %.0f s; nothing is dropped\n",
+                what, STEP_SECONDS);
+        else
+            std::fprintf(stderr, "Drop: the source did not send all its %s within %.0f s; nothing is dropped\n",
+                what, DROP_INCR_TIME);
+        Incoming incoming = std::move(*it);
+        it = m_incoming.erase(it);
+        // The window may have gone meanwhile.
+        const X11Lib* x = LoadX11();
+        X11ErrorsIgnored ignored(*x, incoming.display);
+        x->XDeleteProperty(incoming.display, incoming.window, incoming.property);
+        EndIncoming(std::move(incoming), nullptr, out);
+    }
+}
+
+void XdndTracker::EndIncoming(Incoming incoming, const std::string* bytes, std::vector<Notice>& out)
+{
+    if (!incoming.html)
+        DropData(incoming.display, incoming.window, incoming.source, incoming.uriList, bytes, out);
+    else if (bytes)
+        DropHtml(incoming.window, *bytes, out);
+}
+
+void XdndTracker::DropData(Display* display, unsigned long window, unsigned long source, bool uriList,
+    const std::string* bytes, std::vector<Notice>& out)
+{
+    Notice drop { EventKind::Drop, window, m_dropX, m_dropY, {} };
+    drop.data = true;
+    if (bytes)
+        drop.items = DropItemsFromData(*bytes, uriList);
+    const bool accepted = !drop.items.empty();
+    out.push_back(std::move(drop));
+    Finish(display, window, source, accepted);
+}
+
+void XdndTracker::DropHtml(unsigned long window, const std::string& bytes, std::vector<Notice>& out)
+{
+    if (bytes.empty())
+        return;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    out.push_back({ EventKind::Drop, window, m_dropX, m_dropY, DraggedHtmlAsUtf8(data, bytes.size()) });
+}
+
+XdndTracker::Answer XdndTracker::TakeAnswer(
+    Display* display, unsigned long window, Atom property, size_t limit, bool pieces, std::string& bytes)
 {
     const X11Lib* x = LoadX11();
     X11ErrorTrap trap(*x, display);
@@ -297,25 +437,40 @@ bool XdndTracker::TakeDropData(Display* display, unsigned long window, Atom prop
                     &count, &size, &data) == Success;
     if (data)
         x->XFree(std::exchange(data, nullptr));
-    unsigned long after = 0;
-    if (read && size <= DROP_DATA_LIMIT) {
-        read = x->XGetWindowProperty(display, window, property, 0, DROP_DATA_LIMIT / 4, True, AnyPropertyType,
-                   &type, &format, &count, &after, &data) == Success;
+    if (read && type == m_incr && !pieces) {
+        // In pieces: the size announced (at least that much) first. Deleting the property
+        // asks for the first piece; a source whose size is too large is not asked.
+        read = x->XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format,
+                   &count, &size, &data) == Success && data && format == 32 && count == 1;
+        const long announced = read ? *reinterpret_cast<const long*>(data) : 0;
+        if (data)
+            x->XFree(data);
+        if (read && announced >= 0 && static_cast<unsigned long>(announced) <= DROP_DATA_LIMIT) {
+            x->XDeleteProperty(display, window, property);
+            return Answer::Pieces;
+        }
+        if (read)
+            SayOverLimit();
+        return Answer::Nothing;
     }
-    if (read && (size > DROP_DATA_LIMIT || after > 0)) {
+    unsigned long after = 0;
+    if (read && size <= limit) {
+        read = x->XGetWindowProperty(display, window, property, 0, static_cast<long>((limit + 3) / 4), True,
+                   AnyPropertyType, &type, &format, &count, &after, &data) == Success;
+    }
+    if (read && (size > limit || after > 0)) {
         x->XDeleteProperty(display, window, property);
-        std::fprintf(stderr, "Drop: the data offered is over the %zu MiB a drop takes; nothing is dropped\n",
-            DROP_DATA_LIMIT >> 20);
+        SayOverLimit();
         read = false;
     }
     if (read && data && format == 8)
         bytes.assign(reinterpret_cast<const char*>(data), count);
     if (data)
         x->XFree(data);
-    return read && format == 8;
+    return read && format == 8 ? Answer::Whole : Answer::Nothing;
 }
 
-void XdndTracker::Finish(Display* display, unsigned long window, unsigned long source)
+void XdndTracker::Finish(Display* display, unsigned long window, unsigned long source, bool accepted)
 {
     XEvent finished {};
     XClientMessageEvent& m = finished.xclient;
@@ -325,12 +480,13 @@ void XdndTracker::Finish(Display* display, unsigned long window, unsigned long s
     m.message_type = m_finished;
     m.format = 32;
     m.data.l[0] = static_cast<long>(window);
-    m.data.l[1] = 1;
-    m.data.l[2] = static_cast<long>(m_copy);
+    m.data.l[1] = accepted ? 1 : 0;
+    m.data.l[2] = accepted ? static_cast<long>(m_copy) : static_cast<long>(None);
     // The source is named by the drop message: it may be gone.
     const X11Lib* x = LoadX11();
-    X11ErrorTrap trap(*x, display);
+    X11ErrorsIgnored ignored(*x, display);
     x->XSendEvent(display, source, False, NoEventMask, &finished);
+    x->XFlush(display);
 }
 
 #else
@@ -344,6 +500,10 @@ void XdndTracker::Watch(const SDL_SysWMmsg&)
 }
 
 void XdndTracker::Take(const SDL_SysWMmsg&, std::vector<Notice>&)
+{
+}
+
+void XdndTracker::Expire(std::vector<Notice>&)
 {
 }
 

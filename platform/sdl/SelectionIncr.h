@@ -4,6 +4,7 @@
 // one when the requestor has deleted the last, and an empty piece to end; the receiver deletes
 // each piece as it reads it and stops at the empty one.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace platform {
+
+// How long the other program may take over each step of a transfer (an answer, the next piece)
+// before the transfer is given up.
+inline constexpr std::chrono::seconds INCR_STEP_TIME { 3 };
 
 // The piece size for a server whose requests may hold maxRequestBytes: room for the request's
 // own header, and no more than 256 KiB, so that one piece never holds the server up for long.
@@ -41,6 +46,8 @@ public:
     // limit: the data are then dropped and the transfer has failed.
     bool Add(const uint8_t* piece, size_t size);
     bool Done() const { return m_done; }
+    // The bytes taken so far.
+    size_t Size() const { return m_data.size(); }
     std::vector<uint8_t> Take() { return std::move(m_data); }
 
 private:

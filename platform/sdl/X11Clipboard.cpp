@@ -27,11 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long another program may take over each step of a transfer (an answer, the next piece)
-// before the transfer is given up, and over a whole fetch for a paste: the paste waits that
-// long, and the thread gives the fetch up at the same moment, so that an owner sending slowly
-// holds neither longer.
-constexpr auto STEP_TIME = std::chrono::seconds(3);
+// How long another program may take over each step of a transfer (SelectionIncr.h), and over a
+// whole fetch for a paste: the paste waits that long, and the thread gives the fetch up at the
+// same moment, so that an owner sending slowly holds neither longer.
+constexpr auto STEP_TIME = INCR_STEP_TIME;
 constexpr auto TAKE_TIME = std::chrono::seconds(20);
 // The most that is read from another program for one paste, all its kinds together: they are
 // read one after the other, each only within what the ones before left.
@@ -305,7 +304,10 @@ void X11Clipboard::Handle(XEvent& e)
         Serve(e.xselectionrequest);
         break;
     case SelectionClear:
-        if (e.xselectionclear.selection == m_clipboard && e.xselectionclear.window == m_window) {
+        // Any program may send a SelectionClear: the server's word on who owns the selection
+        // decides.
+        if (e.xselectionclear.selection == m_clipboard && e.xselectionclear.window == m_window
+            && m_x.XGetSelectionOwner(m_display, m_clipboard) != m_window) {
             m_ownedSince = 0;
             std::lock_guard lock(m_mutex);
             // A newer offer not yet taken will take the selection back.

@@ -1,11 +1,13 @@
 #include "platform/sdl/X11ErrorTrap.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +17,27 @@ std::atomic<Display*> g_ignored { nullptr };
 std::once_flag g_installed;
 // Errors reach the handler on the thread whose call read them, so a trap is the thread's own.
 thread_local X11ErrorTrap* t_trap = nullptr;
+// The thread's X11ErrorsIgnored still open: the errors of their requests may come before they end.
+thread_local X11ErrorsIgnored* t_ignoring = nullptr;
+
+// The requests whose errors are ignored (X11ErrorsIgnored), by display and number; a range is
+// dropped once the server has answered past its end, so only those in flight are kept.
+struct IgnoredRequests {
+    Display* display;
+    unsigned long first, last;
+};
+std::mutex g_ignoredMutex;
+std::vector<IgnoredRequests> g_ignoredRequests;
+// The most ranges kept: a connection that is never read would make them pile up.
+constexpr size_t IGNORED_RANGE_LIMIT = 4096;
+
+bool IsIgnoredRequest(Display* display, unsigned long serial)
+{
+    std::lock_guard lock(g_ignoredMutex);
+    return std::any_of(g_ignoredRequests.begin(), g_ignoredRequests.end(), [&](const IgnoredRequests& r) {
+        return r.display == display && serial >= r.first && serial <= r.last;
+    });
+}
 
 // The core protocol's names for its error codes.
 const char* ErrorName(int code)
@@ -64,8 +87,12 @@ int OnXIOError(Display*)
 
 int OnXError(Display* display, XErrorEvent* error)
 {
-    if (display == g_ignored.load())
+    if (display == g_ignored.load() || IsIgnoredRequest(display, error->serial))
         return 0;
+    for (X11ErrorsIgnored* open = t_ignoring; open; open = open->m_outer) {
+        if (open->m_display == display && error->serial >= open->m_first)
+            return 0;
+    }
     for (X11ErrorTrap* trap = t_trap; trap; trap = trap->m_outer) {
         if (trap->m_display == display) {
             trap->m_failed = true;
@@ -111,6 +138,37 @@ bool X11ErrorTrap::Failed()
 {
     m_x.XSync(m_display, False);
     return m_failed;
+}
+
+X11ErrorsIgnored::X11ErrorsIgnored(const X11Lib& x, Display* display)
+    : m_x(x)
+    , m_display(display)
+    , m_first(x.XNextRequest(display))
+    , m_outer(t_ignoring)
+{
+    InstallX11ErrorHandler(x);
+    t_ignoring = this;
+}
+
+X11ErrorsIgnored::~X11ErrorsIgnored()
+{
+    t_ignoring = m_outer;
+    unsigned long last = m_x.XNextRequest(m_display) - 1;
+    // Every error of a request up to this one has been handled already.
+    unsigned long answered = m_x.XLastKnownRequestProcessed(m_display);
+    std::lock_guard lock(g_ignoredMutex);
+    std::erase_if(g_ignoredRequests,
+        [&](const IgnoredRequests& r) { return r.display == m_display && r.last <= answered; });
+    if (last < m_first || last <= answered)
+        return;
+    if (!g_ignoredRequests.empty() && g_ignoredRequests.back().display == m_display
+        && g_ignoredRequests.back().last + 1 == m_first) {
+        g_ignoredRequests.back().last = last; // follows the last range: one range
+        return;
+    }
+    if (g_ignoredRequests.size() >= IGNORED_RANGE_LIMIT)
+        g_ignoredRequests.erase(g_ignoredRequests.begin());
+    g_ignoredRequests.push_back({ m_display, m_first, last });
 }
 
 } // namespace platform

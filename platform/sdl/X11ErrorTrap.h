@@ -7,7 +7,8 @@
 // protocol error ends this process:
 //  - the clipboard's own connection ignores every error (IgnoreX11Errors);
 //  - a call that names something another program gave runs inside an X11ErrorTrap, which tells
-//    whether the server refused it;
+//    whether the server refused it, or, when that makes no difference, inside an
+//    X11ErrorsIgnored, which costs no wait for the server;
 //  - any other error (SDL answering a drag source that went, say) is reported on standard
 //    error, a line at most every second, and ignored.
 // Losing a connection is another matter: Xlib cannot go on with it, and the default handler's
@@ -46,6 +47,26 @@ private:
     Display* m_display;
     X11ErrorTrap* m_outer;
     bool m_failed = false;
+};
+
+// The errors of the requests made on display while it lives are ignored without a word, and
+// without waiting for the server: for a request whose failure changes nothing here, such as a
+// message to a window that another program named and that may be gone. The requests are known
+// by their numbers, so the errors may come later, on any thread.
+class X11ErrorsIgnored {
+public:
+    X11ErrorsIgnored(const X11Lib& x, Display* display);
+    ~X11ErrorsIgnored();
+    X11ErrorsIgnored(const X11ErrorsIgnored&) = delete;
+    X11ErrorsIgnored& operator=(const X11ErrorsIgnored&) = delete;
+
+private:
+    friend int OnXError(Display* display, XErrorEvent* error);
+
+    const X11Lib& m_x;
+    Display* m_display;
+    unsigned long m_first;     // the number of its first request
+    X11ErrorsIgnored* m_outer; // the thread's one open before it
 };
 
 } // namespace platform

@@ -26,6 +26,7 @@ extern "C" Bool (*XESetWireToEvent(Display*, int, Bool (*)(Display*, XEvent*, xE
     X(XDeleteProperty)                                                                             \
     X(XDestroyWindow)                                                                              \
     X(XESetWireToEvent)                                                                            \
+    X(XEventsQueued)                                                                               \
     X(XExtendedMaxRequestSize)                                                                     \
     X(XFlush)                                                                                      \
     X(XFree)                                                                                       \
@@ -33,7 +34,9 @@ extern "C" Bool (*XESetWireToEvent(Display*, int, Bool (*)(Display*, XEvent*, xE
     X(XGetSelectionOwner)                                                                          \
     X(XGetWindowProperty)                                                                          \
     X(XInternAtom)                                                                                 \
+    X(XLastKnownRequestProcessed)                                                                  \
     X(XMaxRequestSize)                                                                             \
+    X(XNextRequest)                                                                                \
     X(XNextEvent)                                                                                  \
     X(XOpenDisplay)                                                                                \
     X(XPending)                                                                                    \

@@ -2,7 +2,8 @@
 // the test's own (Xvfb), with the test as another X client that means harm: a request that
 // names the clipboard's own window as the requestor is refused; a paste from an owner that
 // sends its answer slowly ends as soon as this process copies; a target list of a million
-// atoms that do not exist is cut, not named one by one; quitting never waits for an owner.
+// atoms that do not exist is cut, not named one by one; a SelectionClear that another client
+// forged leaves our copy on the clipboard; quitting never waits for an owner.
 
 // GoogleTest comes before Xlib: Xlib defines None as a macro, which would break gtest's own
 // struct of that name.
@@ -164,6 +165,50 @@ TEST_F(X11ClipboardTest, ARequestNamingTheClipboardsOwnWindowIsRefused)
     EXPECT_FALSE(written);
     x->XSelectInput(dpy, ours, NoEventMask);
     x->XSync(dpy, False);
+    ExpectQuickQuit(mirror);
+}
+
+TEST_F(X11ClipboardTest, AForgedSelectionClearLeavesOurCopyOnTheClipboard)
+{
+    std::unique_ptr<ClipboardMirror> mirror = StartX11Clipboard();
+    ASSERT_TRUE(mirror);
+    mirror->Put({ Text("ours") });
+    Window ours = None;
+    for (int i = 0; i < 100 && ours == None; ++i) {
+        ours = x->XGetSelectionOwner(dpy, clipboard);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(ours, None);
+    XEvent clear {};
+    clear.xselectionclear = { SelectionClear, 0, True, dpy, ours, clipboard, CurrentTime };
+    x->XSendEvent(dpy, ours, False, NoEventMask, &clear);
+    // Then a paste, which the clipboard's thread sees after the clear.
+    Atom property = x->XInternAtom(dpy, "PASTED", False), utf8 = x->XInternAtom(dpy, "UTF8_STRING", False);
+    x->XConvertSelection(dpy, clipboard, utf8, property, self, CurrentTime);
+    x->XFlush(dpy);
+    XEvent e {};
+    auto until = Clock::now() + std::chrono::seconds(3);
+    bool answered = false;
+    while (!answered && Clock::now() < until) {
+        if (!x->XPending(dpy)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        x->XNextEvent(dpy, &e);
+        answered = e.type == SelectionNotify;
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(e.xselection.property, property);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    x->XGetWindowProperty(dpy, self, property, 0, 16, True, AnyPropertyType, &type, &format, &count, &after, &data);
+    EXPECT_EQ(std::string(data ? reinterpret_cast<const char*>(data) : "", count), "ours");
+    if (data)
+        x->XFree(data);
+    std::vector<PasteItem> items;
+    EXPECT_FALSE(mirror->Take(items)); // our items are still the clipboard's
     ExpectQuickQuit(mirror);
 }
 

@@ -1,6 +1,8 @@
 // The process's X error handlers, in an X server of the test's own: an error that no trap
 // catches, about an atom that does not exist, is reported (a line a second at most) and the
-// process goes on; losing the connection ends the process at once, with no exit handler run.
+// process goes on; the errors of requests made while an X11ErrorsIgnored lives are not, though
+// they come after it ends; losing the connection ends the process at once, with no exit handler
+// run.
 
 // GoogleTest comes before Xlib: Xlib defines None as a macro, which would break gtest's own
 // struct of that name.
@@ -10,6 +12,8 @@
 #include "platform/sdl/X11Lib.h"
 #include "tests/support/NeedProgram.h"
 #include "tests/support/OwnXServer.h"
+
+#include <X11/Xatom.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -52,6 +56,35 @@ TEST(X11ErrorTrapTest, AnErrorNoTrapCatchesIsReportedOnceASecondAndIgnored)
     }
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Count(said, "X11: the server refused a request (BadAtom"), 1u) << said;
+    x->XCloseDisplay(dpy);
+}
+
+TEST(X11ErrorTrapTest, TheErrorsOfRequestsMadeWhileIgnoredAreNotReportedWhenTheyCome)
+{
+    FWK_NEED_PROGRAM("Xvfb");
+    OwnXServer server;
+    ASSERT_TRUE(server.Started()) << "Xvfb did not start";
+    const X11Lib* x = LoadX11();
+    ASSERT_NE(x, nullptr);
+    Display* dpy = x->XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    Window gone = x->XCreateSimpleWindow(dpy, x->XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    x->XDestroyWindow(dpy, gone);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // no line held back
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        X11ErrorsIgnored ignored(*x, dpy);
+        x->XDeleteProperty(dpy, gone, XA_PRIMARY); // no reply: its error comes later
+    }
+    x->XSync(dpy, False);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "");
+    // The requests after are no longer ignored.
+    testing::internal::CaptureStderr();
+    x->XDeleteProperty(dpy, gone, XA_PRIMARY);
+    x->XSync(dpy, False);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(said, "X11: the server refused a request (BadWindow"), 1u) << said;
     x->XCloseDisplay(dpy);
 }
 

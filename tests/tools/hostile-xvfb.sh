@@ -9,7 +9,13 @@
 #   list-atom   an XdndEnter whose source's type list holds such an atom
 #   html        a drag source that answers our request for its HTML with such a property
 #   types       an XdndEnter whose source lists 300,000 types
-#   big-drop    a drag source that drops a URI list of 32 MiB of file URLs
+#   big-drop    a drag source that drops a URI list of 32 MiB of file URLs: not accepted
+#   incr-drop   a drag source that answers with 12,000 file URLs in INCR pieces of 64 KiB: one
+#               drop of 12,000 items, accepted as a copy
+#   refused     a drag source that refuses the request for its data: no drop, not accepted
+#   positions   100,000 drag positions, sent without waiting: all answered within 5 s
+#   clear       a SelectionClear for our clipboard forged by another client: xclip still
+#               pastes our copy
 #   request     a clipboard request naming our own clipboard window as the requestor, its INCR
 #               answer read to the end
 #   trickle     a clipboard owner that sends its image a byte every 2 s, pasted from
@@ -32,7 +38,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
 export BUDGET=${BUDGET:-240}
-attacks="enter drop position enter-atom list-atom html types big-drop request trickle targets"
+attacks="enter drop position enter-atom list-atom html types big-drop incr-drop refused positions request trickle targets clear"
 
 python3 "$here/noise-png.py" 1280 1024 "$dir/big.png"
 # A package large enough that the install outlasts the attacks: 480 files of 4 MiB (an install
@@ -135,11 +141,20 @@ run() {
   case $name in
     types) pumped types hostile-target 300000 ;;
     big-drop) pumped big-drop hostile-target 32 ;;
+    incr-drop) pumped incr-drop hostile-target 12000 ;;
+    positions) pumped positions hostile-target 100000 ;;
+    clear)
+      ask "put-text ours before the clear"
+      attack clear > "$name.hostile"
+      ask "pump 300"
+      got=$(timeout "$(limit 3)" xclip -selection clipboard -o 2> /dev/null | head -c 100 | tr -c '[:print:]' '?')
+      echo "$name: xclip after the clear got ${got:-(nothing within 3 s)}" >> transcript ;;
     request) ask "put-image big.png"; attack request image/png > "$name.hostile" ;;
     trickle) "$hostile" trickle > "$name.hostile" 2>&1 & hpid=$!; owner; ask "get-image $name-in.png" ;;
     targets) "$hostile" targets 1000000 > "$name.hostile" 2>&1 & hpid=$!; owner; ask "get-image $name-in.png" ;;
     *) pumped "$name" hostile-target ;;
   esac
+  [ ! -s "$name.hostile" ] || sed "s/^/$name: xhostile: /" "$name.hostile" >> transcript
   ask "pump 500"
   ask "put-text copied after $name"
   local got
@@ -203,6 +218,23 @@ done
 for drag in enter-atom list-atom html big-drop; do
   grep -q "^status after" "$dir/$drag.hostile" || fail "$drag: the source's position was not answered: $(cat "$dir/$drag.hostile")"
 done
+# What each drop's source heard, and what reached the probe.
+finished() { grep -qx "finished accepted $2" "$dir/$1.hostile" || fail "$1: the source did not hear the drop finished, $2: $(cat "$dir/$1.hostile")"; }
+finished big-drop "0 action None"
+finished refused "0 action None"
+finished incr-drop "1 action XdndActionCopy"
+pieces=$(sed -n 's/^pieces \([0-9]*\)$/\1/p' "$dir/incr-drop.hostile")
+[ "${pieces:-0}" -ge 2 ] || fail "incr-drop: the answer did not go in pieces: $(cat "$dir/incr-drop.hostile")"
+drops() { grep -c "^ctlprobe: clip: drop of" "$dir/$1.log" || true; }
+[ "$(drops incr-drop)" = 1 ] && grep -qx "ctlprobe: clip: drop of 12000 items" "$dir/incr-drop.log" \
+  || fail "incr-drop: not one drop of 12,000 items: $(grep "drop of" "$dir/incr-drop.log")"
+for drop in big-drop refused; do
+  [ "$(drops $drop)" = 0 ] || fail "$drop: something was dropped: $(grep "drop of" "$dir/$drop.log")"
+done
+took=$(sed -n 's/^statuses 100000 after \([0-9]*\) ms$/\1/p' "$dir/positions.hostile")
+[ -n "$took" ] && [ "$took" -le 5000 ] || fail "100,000 positions were not answered within 5 s: $(cat "$dir/positions.hostile")"
+[ "$(line "clear: xclip after the clear got")" = "clear: xclip after the clear got ours before the clear" ] \
+  || { cat "$dir/clear.log"; fail "after a forged SelectionClear, xclip did not paste our copy: $(line "clear: xclip after")"; }
 grep -qx "html asked" "$dir/html.hostile" || fail "the dragged HTML was not asked for: $(cat "$dir/html.hostile")"
 took=$(sed -n 's/^status after \([0-9]*\) ms$/\1/p' "$dir/types.hostile")
 [ -n "$took" ] && [ "$took" -le 500 ] || fail "the position after 300,000 types was not answered within 0.5 s: $(cat "$dir/types.hostile")"

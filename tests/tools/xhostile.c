@@ -18,11 +18,21 @@
  *   big-drop NAME N    a drag source that drops text/uri-list and answers with N MiB of file
  *                      URLs. Prints "drop finished after MS ms" (or that it was not, or that the
  *                      list was not asked for)
+ *   incr-drop NAME N   a drag source that drops text/uri-list and answers with N file URLs
+ *                      ("file:///tmp/hostile/N") in INCR pieces of 64 KiB, each once the last
+ *                      was taken. Prints "pieces K", then as big-drop
+ *   refused NAME       a drag source that drops text/uri-list and refuses the request for it
+ *                      (property None). Prints "drop finished" (or that it was not)
+ *   positions NAME N   an XdndEnter offering text/uri-list, then N XdndPositions sent without
+ *                      waiting, then an XdndLeave. Prints "statuses N after MS ms" (counted from
+ *                      the first position to the last answer), or "statuses K of N within 30 s"
  *   every NAME         each of the drag attacks above, one after the other (types with 300,000,
- *                      big-drop with 17 MiB), each named on a line before its own lines
+ *                      big-drop with 17 MiB, incr-drop with 12,000, positions with 1,000), each
+ *                      named on a line before its own lines
  * After enter-atom, list-atom, html, types and big-drop an XdndPosition follows from the same source,
  * and its answer (XdndStatus) is awaited: prints "status after MS ms", or "no status within
- * 5 s" (10 s after types).
+ * 5 s" (10 s after types). Each drop that is finished is followed by the line "finished accepted
+ * A action NAME": what the XdndFinished said (A 1 or 0; NAME the action's atom or None).
  *   request TARGET     a CLIPBOARD request for TARGET naming the clipboard's owner (ours) as
  *                      the requestor; when the answer comes in pieces (INCR), every piece is
  *                      deleted as it comes, so that the transfer runs to its end. Prints
@@ -30,6 +40,9 @@
  *   trickle            owns CLIPBOARD, offers image/png and sends it in pieces of one byte,
  *                      one every 2 s
  *   targets N          owns CLIPBOARD and answers TARGETS with N atoms that do not exist
+ *   clear              sends the owner of CLIPBOARD a SelectionClear, as the server would when
+ *                      another client takes the selection (which none does). Prints "cleared"
+ *                      (or "no owner")
  * The owners print "owner" once they own the selection and end when they lose it (or are
  * killed). Exit status 0; 1 on a wrong command line or no X server; 2 when NAME is not found.
  */
@@ -85,7 +98,8 @@ static Window Named(const char* name)
     return found;
 }
 
-static void Send(Window to, Window field, Atom type, long l0, long l1, long l2, long l3, long l4)
+/* Queues the message; Send also waits until the server has handled it. */
+static void Queue(Window to, Window field, Atom type, long l0, long l1, long l2, long l3, long l4)
 {
     XEvent e;
     memset(&e, 0, sizeof e);
@@ -99,6 +113,11 @@ static void Send(Window to, Window field, Atom type, long l0, long l1, long l2, 
     e.xclient.data.l[3] = l3;
     e.xclient.data.l[4] = l4;
     XSendEvent(dpy, to, False, NoEventMask, &e);
+}
+
+static void Send(Window to, Window field, Atom type, long l0, long l1, long l2, long l3, long l4)
+{
+    Queue(to, field, type, l0, l1, l2, l3, l4);
     XSync(dpy, False);
 }
 
@@ -165,6 +184,16 @@ static XEvent Answer(const XSelectionRequestEvent* r, Atom property)
     return reply;
 }
 
+/* What an XdndFinished said, on a line. */
+static void SayFinished(const XEvent* e)
+{
+    Atom action = (Atom)e->xclient.data.l[2];
+    char* name = action != None ? XGetAtomName(dpy, action) : NULL;
+    printf("finished accepted %ld action %s\n", e->xclient.data.l[1] & 1, name ? name : "None");
+    if (name)
+        XFree(name);
+}
+
 /* Drops text/html on to, and answers the request for it with a property that does not exist.
  * Ends once the drop is finished (XdndFinished): a source that went before would draw an error
  * on the message that says so, which is not what this attack tries. */
@@ -179,8 +208,10 @@ static void DropHtml(Window to)
     double deadline = Now() + 5;
     XEvent e;
     while ((!asked || !done) && Next(&e, deadline)) {
-        if (e.type == ClientMessage && e.xclient.message_type == finished)
+        if (e.type == ClientMessage && e.xclient.message_type == finished) {
             done = 1;
+            SayFinished(&e);
+        }
         if (e.type != SelectionRequest || e.xselectionrequest.target != html)
             continue;
         XSelectionRequestEvent* r = &e.xselectionrequest;
@@ -232,7 +263,102 @@ static void DropBig(Window to, long mib)
         printf("drop finished after %d ms\n", (int)((Now() - start) * 1000));
     else
         printf("drop not finished within 30 s\n");
+    if (start != 0 && Now() < deadline)
+        SayFinished(&e);
     Position(to, 5);
+}
+
+/* Drops text/uri-list on to and answers with count file URLs in INCR pieces of 64 KiB; with
+ * count 0, refuses. Prints how many pieces went and when the drop was finished. */
+static void DropInPieces(Window to, long count)
+{
+    Atom selection = Intern("XdndSelection"), list = Intern("text/uri-list"), finished = Intern("XdndFinished");
+    XSetSelectionOwner(dpy, selection, self, CurrentTime);
+    Send(to, to, Intern("XdndEnter"), (long)self, 5L << 24, (long)list, 0, 0);
+    Position(to, 5);
+    Send(to, to, Intern("XdndDrop"), (long)self, 0, CurrentTime, 0, 0);
+    size_t size = 0, sent = 0;
+    char* data = malloc((size_t)count * 40 + 1);
+    for (long i = 0; i < count; ++i)
+        size += (size_t)sprintf(data + size, "file:///tmp/hostile/%ld\r\n", i);
+    enum { PIECE = 64 << 10 };
+    Window requestor = 0;
+    Atom property = None;
+    int pieces = 0, ended = 0;
+    double start = 0, deadline = Now() + 5;
+    XEvent e;
+    while (Next(&e, deadline)) {
+        if (start == 0 && e.type == SelectionRequest && e.xselectionrequest.target == list) {
+            XSelectionRequestEvent* r = &e.xselectionrequest;
+            XEvent reply = Answer(r, count ? r->property : None);
+            if (count) {
+                requestor = r->requestor;
+                property = r->property;
+                long announced = (long)size;
+                XSelectInput(dpy, requestor, PropertyChangeMask);
+                XChangeProperty(dpy, requestor, property, Intern("INCR"), 32, PropModeReplace,
+                    (unsigned char*)&announced, 1);
+            }
+            XSendEvent(dpy, r->requestor, False, NoEventMask, &reply);
+            XSync(dpy, False);
+            start = Now();
+            deadline = start + 30;
+        } else if (requestor && !ended && e.type == PropertyNotify && e.xproperty.window == requestor
+            && e.xproperty.atom == property && e.xproperty.state == PropertyDelete) {
+            /* The last piece was taken: the next, or the empty one that ends. */
+            size_t n = size - sent < PIECE ? size - sent : PIECE;
+            XChangeProperty(dpy, requestor, property, list, 8, PropModeReplace, (unsigned char*)data + sent, (int)n);
+            XFlush(dpy);
+            sent += n;
+            pieces += n > 0;
+            ended = n == 0;
+        } else if (e.type == ClientMessage && e.xclient.message_type == finished) {
+            break;
+        }
+    }
+    free(data);
+    if (requestor) {
+        XSelectInput(dpy, requestor, NoEventMask);
+        printf("pieces %d\n", pieces);
+    }
+    if (start == 0) {
+        printf("uri-list not asked within 5 s\n");
+    } else if (Now() < deadline) {
+        printf("drop finished after %d ms\n", (int)((Now() - start) * 1000));
+        SayFinished(&e);
+    } else {
+        printf("drop not finished within 30 s\n");
+    }
+}
+
+/* An enter, then count positions sent as fast as they go, answers read meanwhile; then a leave.
+ * Prints how long it took until every position was answered. */
+static void Positions(Window to, long count)
+{
+    Atom status = Intern("XdndStatus"), position = Intern("XdndPosition"), copy = Intern("XdndActionCopy");
+    Send(to, to, Intern("XdndEnter"), (long)self, 5L << 24, (long)Intern("text/uri-list"), 0, 0);
+    long answered = 0;
+    double start = Now(), deadline = start + 30;
+    XEvent e;
+    for (long i = 0; i < count && Now() < deadline; ++i) {
+        long x = 60 + i % 100, y = 60 + (i / 100) % 100;
+        Queue(to, to, position, (long)self, 0, (x << 16) | y, CurrentTime, (long)copy);
+        if (i % 256 == 255) {
+            XFlush(dpy);
+            while (XPending(dpy)) {
+                XNextEvent(dpy, &e);
+                answered += e.type == ClientMessage && e.xclient.message_type == status;
+            }
+        }
+    }
+    XFlush(dpy);
+    while (answered < count && Next(&e, deadline))
+        answered += e.type == ClientMessage && e.xclient.message_type == status;
+    if (answered == count)
+        printf("statuses %ld after %d ms\n", count, (int)((Now() - start) * 1000));
+    else
+        printf("statuses %ld of %ld within 30 s\n", answered, count);
+    Send(to, to, Intern("XdndLeave"), (long)self, 0, 0, 0, 0);
 }
 
 /* A drag attack on the window titled name. */
@@ -265,6 +391,10 @@ static int Drag(const char* what, const char* name, long count)
         DropHtml(to);
     } else if (strcmp(what, "big-drop") == 0) {
         DropBig(to, count);
+    } else if (strcmp(what, "incr-drop") == 0 || strcmp(what, "refused") == 0) {
+        DropInPieces(to, count);
+    } else if (strcmp(what, "positions") == 0) {
+        Positions(to, count);
     } else {
         long* types = calloc((size_t)count, sizeof *types);
         /* The predefined atoms, 1 (PRIMARY) to 68 (WM_TRANSIENT_FOR). */
@@ -378,11 +508,32 @@ static int Own(long count, int trickle)
     return 0;
 }
 
+/* A SelectionClear for CLIPBOARD, sent to its owner by us. */
+static int Clear(void)
+{
+    Atom clipboard = Intern("CLIPBOARD");
+    Window owner = XGetSelectionOwner(dpy, clipboard);
+    if (owner == None) {
+        printf("no owner\n");
+        return 0;
+    }
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xselectionclear.type = SelectionClear;
+    e.xselectionclear.window = owner;
+    e.xselectionclear.selection = clipboard;
+    e.xselectionclear.time = CurrentTime;
+    XSendEvent(dpy, owner, False, NoEventMask, &e);
+    XSync(dpy, False);
+    printf("cleared\n");
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: xhostile enter|drop|position|enter-atom|list-atom|html|every NAME | types|big-drop NAME N |"
-                        " request TARGET | trickle | targets N\n");
+        fprintf(stderr, "usage: xhostile enter|drop|position|enter-atom|list-atom|html|refused|every NAME |"
+                        " types|big-drop|incr-drop|positions NAME N | request TARGET | trickle | targets N | clear\n");
         return 1;
     }
     dpy = XOpenDisplay(NULL);
@@ -400,7 +551,8 @@ int main(int argc, char** argv)
         const char* name;
         long count;
     } drags[] = { { "enter", 0 }, { "drop", 0 }, { "position", 0 }, { "enter-atom", 0 }, { "list-atom", 0 },
-        { "html", 0 }, { "types", 300000 }, { "big-drop", 17 } };
+        { "html", 0 }, { "types", 300000 }, { "big-drop", 17 }, { "incr-drop", 12000 }, { "refused", 0 },
+        { "positions", 1000 } };
     const size_t dragCount = sizeof drags / sizeof *drags;
     int drag = -1;
     for (size_t i = 0; i < dragCount; ++i)
@@ -421,6 +573,8 @@ int main(int argc, char** argv)
         status = Own(0, 1);
     } else if (strcmp(what, "targets") == 0 && *operand) {
         status = Own(atol(operand), 0);
+    } else if (strcmp(what, "clear") == 0 && argc == 2) {
+        status = Clear();
     } else {
         fprintf(stderr, "xhostile: unknown attack %s\n", what);
         status = 1;

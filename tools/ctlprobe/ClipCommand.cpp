@@ -74,12 +74,17 @@ std::string Answer(const std::string& command, const std::string& operand)
         return "image " + std::to_string(info->width) + " " + std::to_string(info->height);
     }
     if (command == "window" && !operand.empty() && platform::Windows()) {
-        // A window for other programs to send to (drags), titled as the operand.
+        // A window for other programs to send to (drags), titled as the operand. Each drop on
+        // it is said on standard error, with the number of its items.
         platform::WindowDesc desc;
         desc.title = operand;
         desc.bounds = { 50, 50, 200, 150 };
         platform::WindowId id = platform::Windows()->CreateWindow(desc);
-        platform::Windows()->SetHandler(id, [](const platform::Event&) { return false; });
+        platform::Windows()->SetHandler(id, [](const platform::Event& e) {
+            if (e.kind == platform::EventKind::Drop)
+                std::fprintf(stderr, "ctlprobe: clip: drop of %zu items\n", e.drops.size());
+            return false;
+        });
         platform::Windows()->Show(id, true);
         return "ok";
     }
