@@ -94,4 +94,9 @@ public:
     // Plays the script now on the loop's thread, writing dump lines and failures to out. 0 when
     // every line was played (or the program quit meanwhile), FAILED otherwise.
     static int Play(const std::string& script, std::FILE* out);
+
+    // STUB DECLARATION (probes branch): the writers branch adds this function (a file the program
+    // reads, which a snap line may not replace); its definition stands in
+    // tools/ctlprobe/AddInputStub.cpp until the merge.
+    static void AddInput(std::string path);
 };

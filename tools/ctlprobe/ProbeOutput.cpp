@@ -1,8 +1,12 @@
 #include "tools/ctlprobe/ProbeOutput.h"
 
 #include "fwkw/sdk/IControl.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "tools/common/Printable.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 void PrintTree(IMObject* parent, int depth)
 {
@@ -55,4 +59,25 @@ std::wstring WidenText(const std::string& utf8)
         out.push_back(c);
     }
     return out;
+}
+
+int SavePicture(const std::string& path)
+{
+    platform::HeadlessBackend* backend = platform::Headless();
+    if (backend)
+        backend->PumpUntilIdle();
+    const platform::WindowId front = backend ? backend->FrontWindow() : 0;
+    const std::string shown = toolio::Printable(path);
+    if (!front) {
+        std::fprintf(stderr, "ctlprobe: cannot write %s: no window is shown\n", shown.c_str());
+        return 1;
+    }
+    // The writer's failing call leaves the system's reason.
+    errno = 0;
+    if (backend->SavePng(front, path))
+        return 0;
+    const int reason = errno;
+    std::fprintf(stderr, "ctlprobe: cannot write %s: %s\n", shown.c_str(),
+        reason ? std::strerror(reason) : "the picture could not be encoded");
+    return 1;
 }
