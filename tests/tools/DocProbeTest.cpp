@@ -123,6 +123,12 @@ TEST_F(DocProbe, RestoreLoadsThePriorVersionUnderTheDocumentsName)
 // error and status 1: nothing waits on the FIFO and nothing reads the large file.
 TEST_F(DocProbe, ADocumentThatCannotBeReadEndsTheRunWithOneLine)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's own memory comes on top: some 80 MiB for this program.
+    constexpr long kPeakKiB = 192 << 10;
+#else
+    constexpr long kPeakKiB = 64 << 10;
+#endif
     ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
     mkdir(dir.file("folder.txt").c_str(), 0700);
     // A gigabyte without disk blocks.
@@ -147,7 +153,7 @@ TEST_F(DocProbe, ADocumentThatCannotBeReadEndsTheRunWithOneLine)
         EXPECT_NE(err.find(said), std::string::npos) << args << ": " << err;
         // Peak resident memory in KiB: a small part of the gigabyte.
         const std::string peak = ReadFileBytes(dir.file("peak"));
-        EXPECT_LT(std::stol(peak.substr(peak.rfind('\n', peak.size() - 2) + 1)), 64 << 10) << args << ": " << peak;
+        EXPECT_LT(std::stol(peak.substr(peak.rfind('\n', peak.size() - 2) + 1)), kPeakKiB) << args << ": " << peak;
     }
 }
 
