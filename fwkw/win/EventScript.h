@@ -98,5 +98,5 @@ public:
     // STUB DECLARATION (probes branch): the writers branch adds this function (a file the program
     // reads, which a snap line may not replace); its definition stands in
     // tools/ctlprobe/AddInputStub.cpp until the merge.
-    static void AddInput(std::string path);
+    static void AddInput(const std::string& path);
 };

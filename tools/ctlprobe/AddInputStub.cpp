@@ -4,6 +4,6 @@
 
 #include "fwkw/win/EventScript.h"
 
-void EventScript::AddInput(std::string)
+void EventScript::AddInput(const std::string&)
 {
 }

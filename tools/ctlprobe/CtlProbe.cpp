@@ -21,7 +21,8 @@
 // commands add, send and rows (tools/ctlprobe/ListCommands.h) or of the grid commands cell and
 // cells (tools/ctlprobe/GridCommands.h). Every notification
 // is logged as "id notification value": a button's state, a scroll bar's position, the length
-// of an edit's text. --png saves the window's image at the end; --style names the user-interface
+// of an edit's text. --png saves the window's image at the end, as exactly the file named (a
+// picture that cannot be written is one line on standard error); --style names the user-interface
 // style to paint with; the menu options are in tools/ctlprobe/MenuOptions.h. The meta form
 // prints the properties of the service in a gp slot (tools/ctlprobe/MetaCommand.h); the clip form
 // copies and pastes through the desktop's clipboard (tools/ctlprobe/ClipCommand.h).

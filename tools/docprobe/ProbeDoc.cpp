@@ -67,14 +67,20 @@ std::wstring PriorName(const std::wstring& path)
     return path.substr(0, dot) + L".prior" + path.substr(dot);
 }
 
-// The file that path names once the links it is are followed (a link to no file: the file it
-// would name), so that a document opened through a link is saved into the file the link names
-// and the link stays. False with errno set.
+// The file that path names once the links it is are followed, so that a document opened
+// through a link is saved into the file the link names and the link stays. A link that leads
+// nowhere is refused (ENOENT). False with errno set.
 bool FollowLinks(std::string path, std::string& target)
 {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        if (lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT || hop > 0)
+                return false;
+            target = path;  // a new file
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
             target = path;
             return true;
         }
