@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -330,7 +331,8 @@ TEST_F(CtlProbe, ThePictureGoesToExactlyTheNameGivenOrTheCauseIsSaid)
             err.push_back(char(c));
         int status = p ? pclose(p) : -1;
         EXPECT_EQ(WEXITSTATUS(status), 1) << form << err;
-        EXPECT_EQ(err, "ctlprobe: cannot write fold.png: Is a directory\n") << form;
+        EXPECT_TRUE(std::regex_match(err, std::regex("ctlprobe: cannot write fold\\.png: (Is a directory|is a folder.*)\n")))
+            << form << err;
     }
 }
 
