@@ -42,9 +42,11 @@ int CSystemMac::OpenFile(const wchar_t* name, int flags) const
     return open(OsNameWithHome(name).c_str(), flags | O_CLOEXEC);
 }
 
+// The existence and size checks open the file only to look: without O_NONBLOCK, a FIFO would
+// hold them until a writer came, which may be never.
 MRESULT CSystemMac::OnFExist(void* param)
 {
-    int fd = OpenFile(FileNameParam(param), O_RDONLY);
+    int fd = OpenFile(FileNameParam(param), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return 0;
     close(fd);
@@ -60,7 +62,7 @@ MRESULT CSystemMac::OnFDelete(void* param)
 
 MRESULT CSystemMac::OnFSize(void* param)
 {
-    int fd = OpenFile(FileNameParam(param), O_RDONLY);
+    int fd = OpenFile(FileNameParam(param), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return 0;
     off_t end = lseek(fd, 0, SEEK_END);

@@ -90,9 +90,15 @@ TEST_F(CtlProbeMenu, AMenuFileIsReadBackRecordByRecord)
                    "menu 2 0 0 0 0x46 \"E\" \"f\" - \"E;\"\n"
                    "menu 2 0 0 6 0x43 \"G\" \"CTRL+SHIFT+C\" - \"G;\"\n"
                    "result 0\n");
-    // A first line of 64 loads nothing: the set of the same text without it is untouched.
+    // A name of any letters names the file.
+    std::rename(dir.file("t.mnu").c_str(), dir.file("men\u00fc.mnu").c_str());
+    EXPECT_EQ(Run("", "", "--mnu=" + dir.file("men\u00fc.mnu")), out);
+    EXPECT_EQ(status, 0) << out;
+    // A first line of 64 loads nothing: no menu file, said in one line.
     std::ofstream(dir.file("bad.mnu")) << "64 Too far\n2,0,0,X,,X;\n";
-    EXPECT_EQ(Run("", "", "--mnu=" + dir.file("bad.mnu")), "result 0\n");
+    EXPECT_EQ(Run("", "", "--mnu=" + dir.file("bad.mnu")),
+        "ctlprobe: " + dir.file("bad.mnu") + ": not a menu file: its first line does not start with a set number from 1 to 63\n");
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST_F(CtlProbeMenu, ThePressOpensADropDownThatFollowsTheBarAndAChoicePlaysOnce)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -233,6 +234,12 @@ TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionOrMenuFileOrStyleGetOneLineAndAFai
     std::ofstream(dir.file("huge"));
     ASSERT_EQ(truncate(dir.file("huge").c_str(), 150 << 20), 0);
     std::ofstream(dir.file("window")) << "WINDOW,7,100,100,240,120,0\nEND\n";
+    // A gigabyte: larger than any image file can be.
+    std::ofstream(dir.file("huge.png"));
+    ASSERT_EQ(truncate(dir.file("huge.png").c_str(), 1 << 30), 0);
+    mkfifo(dir.file("fifo.png").c_str(), 0600);
+    std::ofstream(dir.file("text.mnu")) << "Menus\nare made of lines.\n";
+    std::ofstream(dir.file("noitem.mnu")) << "12 apples\nand pears\n";
     const std::pair<std::string, std::string> cases[] = {
         { dir.file("folder"), "is a folder, not a file" },
         { dir.file("fifo"), ": not a regular file" },
@@ -244,6 +251,10 @@ TEST_F(CtlProbe, ArgumentsThatAreNoDescriptionOrMenuFileOrStyleGetOneLineAndAFai
         { "--mnu=" + dir.file("fifo"), ": not a regular file" },
         { "--mnu=" + dir.file("empty"), "is empty: no menu to load" },
         { "--mnu=" + dir.file("none"), ": No such file or directory" },
+        { "--mnu=" + dir.file("text.mnu"), "text.mnu: not a menu file: its first line does not start with a set number" },
+        { "--mnu=" + dir.file("noitem.mnu"), "noitem.mnu: not a menu file: no line of it is a menu item" },
+        { "alert T X " + dir.file("huge.png"), "huge.png: too large (1073741824 bytes; an image file of at most" },
+        { "alert T X " + dir.file("fifo.png"), "fifo.png: not a regular file" },
         { "--script " + dir.file("huge") + " " + dir.file("window"), ": too large (157286400 bytes; at most 16777216)" },
         // A picture that would replace what the probe reads.
         { "--png " + dir.file("window") + " " + dir.file("window"), "window: is the input" },
@@ -290,6 +301,60 @@ TEST_F(CtlProbe, TheAlertFormPrintsItsTagsAndClosesOnEscape)
     out = Run("", "alert Title Text \"click 160 175\"", status, false);
     EXPECT_EQ(out.substr(0, 21), "ui_alert_title=Title\n");
     EXPECT_NE(out.find("alert closed\n"), std::string::npos);
+}
+
+// --png writes the picture to the name as given, blanks and line feeds included, in every form
+// that takes it; a name where no file can be written is one line on standard error.
+TEST_F(CtlProbe, ThePictureGoesToExactlyTheNameGivenOrTheCauseIsSaid)
+{
+    const std::string desc = "WINDOW,7,100,100,240,120,0\n{\nCONTAINER,1\n}\nEND\n";
+    mkdir(dir.file("fold.png").c_str(), 0700);
+    const std::pair<const char*, bool> forms[] = { { "", true }, { "alert T X", false },
+        { "filedlg 2 . 0-All '*.*'", false } };
+    for (const auto& [form, withFile] : forms) {
+        for (const std::string name : { "desc.txt x.png", "my shot.png", "line\nbreak.png" }) {
+            int status = -1;
+            std::string out = Run(desc, "--png '" + dir.file(name) + "' " + form, status, withFile);
+            EXPECT_EQ(status, 0) << form << name << out;
+            EXPECT_EQ(ReadFileBytes(dir.file(name)).substr(0, 4), "\x89PNG") << form << name;
+            EXPECT_EQ(ReadFileBytes(dir.file("desc.txt")), desc) << form << name;
+            unlink(dir.file(name).c_str());
+        }
+        for (const char* stray : { "desc.txt x.png", "my", "line", "break.png" })
+            EXPECT_NE(access(dir.file(stray).c_str(), F_OK), 0) << form << stray;
+        // A folder at the name: its reason, alone on standard error, and a failure.
+        std::string command = "cd " + dir.path() + " && HOME=" + dir.path() + " XDG_CONFIG_HOME= " + FWK_CTLPROBE +
+            " --png fold.png " + (withFile ? "desc.txt " : "") + form + " 2>&1 >/dev/null";
+        std::string err;
+        FILE* p = popen(command.c_str(), "r");
+        for (int c; p && (c = std::fgetc(p)) != EOF;)
+            err.push_back(char(c));
+        int status = p ? pclose(p) : -1;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << form << err;
+        EXPECT_TRUE(std::regex_match(err, std::regex("ctlprobe: cannot write fold\\.png: (Is a directory|is a folder.*)\n")))
+            << form << err;
+    }
+}
+
+// The alert's picture is found under a name of any letters, and shows as the same picture under
+// a plain name does.
+TEST_F(CtlProbe, TheAlertShowsAPictureWhoseNameIsNotAscii)
+{
+    int status = -1;
+    Run("WINDOW,7,100,100,40,40,0\n{\nCONTAINER,1\n}\nEND\n", "--style \"Light Blue\" --png " + dir.file("pic.png"),
+        status);
+    ASSERT_EQ(status, 0);
+    const std::string picture = ReadFileBytes(dir.file("pic.png"));
+    WriteFileBytes(dir.file("gr\u00fcn.png"), picture);
+    WriteFileBytes(dir.file("gruen.png"), picture);
+    for (const char* name : { "gr\u00fcn.png", "gruen.png", "" }) {
+        std::string out = Run("", "--png " + dir.file(std::string("shot-") + name) + " alert T X " +
+                (*name ? dir.file(name) : ""), status, false);
+        EXPECT_EQ(status, 0) << name << out;
+    }
+    const std::string plain = ReadFileBytes(dir.file("shot-gruen.png"));
+    EXPECT_EQ(ReadFileBytes(dir.file("shot-gr\u00fcn.png")), plain);
+    EXPECT_NE(ReadFileBytes(dir.file("shot-")), plain);
 }
 
 // ctlprobe meta: the properties of a gp slot's provider as the metadata manager saves them.

@@ -3,13 +3,16 @@
 
 #include "tests/support/TestFiles.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -113,6 +116,63 @@ TEST_F(DocProbe, RestoreLoadsThePriorVersionUnderTheDocumentsName)
     EXPECT_NE(out.find("Loading doc file: " + dir.file("a.prior.txt")), std::string::npos) << out;
     EXPECT_NE(out.find("doc 2 0x670a set path " + a), std::string::npos);
     EXPECT_EQ(Lines(out, "current:"), std::vector<std::string> { "current: doc 2 " + a });
+}
+
+// A document its type cannot read (a FIFO, a folder, a file larger than a document of the type
+// holds), named to load or on the command line, ends the run at once with one line on standard
+// error and status 1: nothing waits on the FIFO and nothing reads the large file.
+TEST_F(DocProbe, ADocumentThatCannotBeReadEndsTheRunWithOneLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's own memory comes on top: some 80 MiB for this program.
+    constexpr long kPeakKiB = 192 << 10;
+#else
+    constexpr long kPeakKiB = 64 << 10;
+#endif
+    ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
+    mkdir(dir.file("folder.txt").c_str(), 0700);
+    // A gigabyte without disk blocks.
+    WriteFileBytes(dir.file("huge.txt"), "");
+    ASSERT_EQ(truncate(dir.file("huge.txt").c_str(), 1 << 30), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        { "--commands=" + dir.file("fifo.cmd"), "fifo.txt: not a regular file" },
+        { "--commands=" + dir.file("folder.cmd"), "folder.txt: is a folder, not a file" },
+        { "--commands=" + dir.file("huge.cmd"), "huge.txt: too large (1073741824 bytes; at most 16777216)" },
+        { dir.file("huge.txt"), "huge.txt: too large (1073741824 bytes; at most 16777216)" },
+    };
+    for (const char* name : { "fifo", "folder", "huge" })
+        WriteFileBytes(dir.file(name + std::string(".cmd")), "load " + dir.file(name + std::string(".txt")) + "\ncur\n");
+    for (const auto& [args, said] : cases) {
+        std::string command = "HOME=" + dir.file("home") + " XDG_CONFIG_HOME= XDG_DATA_HOME= FWK_BACKEND=headless "
+            + "/usr/bin/time -f %M -o " + dir.file("peak") + " timeout 20 " + FWK_DOCPROBE + " --types="
+            + dir.file("types.txt") + " " + args + " 2>" + dir.file("err") + " >/dev/null";
+        int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1) << args;
+        const std::string err = ReadFileBytes(dir.file("err"));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
+        EXPECT_NE(err.find(said), std::string::npos) << args << ": " << err;
+        // Peak resident memory in KiB: a small part of the gigabyte.
+        const std::string peak = ReadFileBytes(dir.file("peak"));
+        EXPECT_LT(std::stol(peak.substr(peak.rfind('\n', peak.size() - 2) + 1)), kPeakKiB) << args << ": " << peak;
+    }
+}
+
+// A document opened through a link is saved into the file the link names, the link kept; a save
+// that fails says why.
+TEST_F(DocProbe, ASaveGoesThroughALinkAndAFailedOneSaysWhy)
+{
+    ASSERT_EQ(symlink("a.txt", dir.file("link.txt").c_str()), 0);
+    std::string out = Run("load " + dir.file("link.txt") + "\nedit more\nsave\n");
+    EXPECT_NE(out.find("doc 1 save " + dir.file("link.txt") + ": saved\n"), std::string::npos) << out;
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.file("link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadFileBytes(dir.file("a.txt")), "one\nmore\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("a.prior.txt")), "one\n");
+    // A folder that is not there.
+    out = Run("new " + dir.file("gone/n.txt") + "\nedit x\nsave\n");
+    EXPECT_NE(out.find("doc 1 save " + dir.file("gone/n.txt") + ": not saved: No such file or directory\n"),
+        std::string::npos) << out;
 }
 
 TEST_F(DocProbe, RevertAndSwitchLeaveTheDocumentTheyLoadCurrentAndItTakesTheEdits)

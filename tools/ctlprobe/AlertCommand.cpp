@@ -4,12 +4,15 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IImage.h"
 #include "fwkc/sdk/IRscMgr.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkw/sdk/IAlertTag.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IWinMgr.h"
 #include "fwkw/win/EventScript.h"
+#include "tools/common/InputFile.h"
 #include "tools/ctlprobe/ProbeOutput.h"
+#include "tools/gfxprobe/ImageFiles.h"
 #include "fwkc/sdk/ISystem.h"
 #include "platform/RunLoop.h"
 
@@ -45,6 +48,27 @@ int WaitForUser()
     return GPObj(GP_ALERT_SHOWN) ? 1 : 0;
 }
 
+// The alert's picture; null, with one line on standard error, when it does not load. Only a
+// regular file is read (a FIFO or a folder is refused at once), none larger than an image file
+// can be (it is refused unread), and its name is decoded as the system's names are.
+Ref<IImage> LoadPicture(const std::string& path)
+{
+    std::string error;
+    toolio::InputFile file;
+    if (file.Open(path, error) && file.Size() > kMaxImageFileBytes)
+        error = file.Shown() + ": too large (" + std::to_string(file.Size()) + " bytes; an image file of at most "
+            + std::to_string(kMaxImageFileBytes) + " is read)";
+    Ref<IImage> picture;
+    if (error.empty()) {
+        picture = Ref<IImage>(MakeImage(SysText::FromOs(path).c_str()));
+        if (!picture)
+            error = file.Shown() + ": not an image the framework reads";
+    }
+    if (!picture)
+        std::fprintf(stderr, "ctlprobe: cannot read the picture %s\n", error.c_str());
+    return picture;
+}
+
 } // namespace
 
 int RunAlert(const AlertArgs& args, const std::string& script, const std::string& png, bool live)
@@ -52,14 +76,8 @@ int RunAlert(const AlertArgs& args, const std::string& script, const std::string
     // The resource variables that keep the last alert's texts, made as the installer makes them.
     GPSend(GP_RSC_MGR, RSCMGR_MAKE_STD_RSC_VARS);
     Ref<IImage> picture;
-    if (!args.picture.empty()) {
-        std::wstring name(args.picture.begin(), args.picture.end());
-        picture = Ref<IImage>(MakeImage(name.c_str()));
-        if (!picture) {
-            std::fprintf(stderr, "ctlprobe: cannot read the picture %s\n", args.picture.c_str());
-            return 1;
-        }
-    }
+    if (!args.picture.empty() && !(picture = LoadPicture(args.picture)))
+        return 1;
     std::wstring title = args.title, text = args.text;
     IMObject* alert = MakeDlgAlert(title == L"-" ? nullptr : title.data(), text.data(), picture.get());
     if (!alert) {
@@ -75,7 +93,9 @@ int RunAlert(const AlertArgs& args, const std::string& script, const std::string
     std::fflush(stdout);
     if (live)
         return WaitForUser();
-    int status = EventScript::Play(script + (png.empty() ? "" : "snap " + png + "\n"), stdout);
+    int status = EventScript::Play(script, stdout);
+    if (status == 0 && !png.empty())
+        status = SavePicture(png);
     if (GPObj(GP_ALERT_SHOWN))
         status |= EventScript::Play("key 27\n", stdout);
     if (GPObj(GP_ALERT_SHOWN)) {

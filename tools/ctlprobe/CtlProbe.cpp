@@ -21,7 +21,8 @@
 // commands add, send and rows (tools/ctlprobe/ListCommands.h) or of the grid commands cell and
 // cells (tools/ctlprobe/GridCommands.h). Every notification
 // is logged as "id notification value": a button's state, a scroll bar's position, the length
-// of an edit's text. --png saves the window's image at the end; --style names the user-interface
+// of an edit's text. --png saves the window's image at the end, as exactly the file named (a
+// picture that cannot be written is one line on standard error); --style names the user-interface
 // style to paint with; the menu options are in tools/ctlprobe/MenuOptions.h. The meta form
 // prints the properties of the service in a gp slot (tools/ctlprobe/MetaCommand.h); the clip form
 // copies and pastes through the desktop's clipboard (tools/ctlprobe/ClipCommand.h).
@@ -196,19 +197,21 @@ int main(int argc, char** argv)
     // An option the probe does not know, or one without its value.
     if (!positional.empty() && positional[0].starts_with('-'))
         return Usage();
-    // The picture saved at the end must not replace a file the probe reads.
-    if (!png.empty()) {
-        std::vector<std::string> inputs { scriptFile, alertArgs.picture };
-        if (!positional.empty() && !alert && !filedlg)
-            inputs.push_back(positional[0]);
-        if (menus.HasMenuFile())
-            inputs.push_back(menus.MenuFile());
-        for (const std::string& input : inputs) {
-            if (!input.empty() && toolio::SameFile(png, input)) {
-                std::fprintf(stderr, "ctlprobe: %s: is the input %s, which the picture would replace\n",
-                    toolio::Printable(png).c_str(), toolio::Printable(input).c_str());
-                return 1;
-            }
+    // Neither the picture saved at the end nor a snap line of the script may replace a file the
+    // probe reads.
+    std::vector<std::string> inputs { scriptFile, alertArgs.picture };
+    if (!positional.empty() && !alert && !filedlg)
+        inputs.push_back(positional[0]);
+    if (menus.HasMenuFile())
+        inputs.push_back(menus.MenuFile());
+    for (const std::string& input : inputs) {
+        if (input.empty())
+            continue;
+        EventScript::AddInput(input);
+        if (!png.empty() && toolio::SameFile(png, input)) {
+            std::fprintf(stderr, "ctlprobe: %s: is the input %s, which the picture would replace\n",
+                toolio::Printable(png).c_str(), toolio::Printable(input).c_str());
+            return 1;
         }
     }
     std::string text, script, menuText;
@@ -252,7 +255,8 @@ int main(int argc, char** argv)
         return 1;
     }
     LoadDefaultResources();
-    menus.Start(menuText);
+    if (!menus.Start())
+        return Finish(1);
     if (positional.empty())  // --mnu alone: the menu file is printed
         return Finish(0);
     if (!style.empty() && !SelectStyle(style)) {
@@ -313,9 +317,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     int status = FileCommands::Play(script, window, stdout);
-    if (status == 0 && !png.empty()) {
-        std::string snap = "snap " + png + "\n";
-        status = EventScript::Play(snap, stdout);
-    }
+    if (status == 0 && !png.empty())
+        status = SavePicture(png);
     return Finish(status);
 }

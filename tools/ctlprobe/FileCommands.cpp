@@ -4,7 +4,7 @@
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
-#include "fwkc/text/WideText.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkw/ctl/CDirListCtl.h"
 #include "fwkw/sdk/IDialog.h"
 #include "fwkw/sdk/IDirPath.h"
@@ -14,32 +14,17 @@
 #include "fwkw/win/EventScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/ctlprobe/GridCommands.h"
+#include "tools/ctlprobe/ProbeOutput.h"
 
 #include <sstream>
 #include <unistd.h>
 
 namespace {
 
-// Wide text as the bytes the system would spell it with (stray bytes back as they were).
-std::string OsBytes(const wchar_t* text)
-{
-    const size_t n = WideText::Length(text);
-    std::string out(n * 4 + 1, '\0');
-    out.resize(WideText::Utf8EncodeOs(text, n, out.data(), out.size()));
-    return out;
-}
-
-std::wstring FromOsBytes(const std::string& bytes)
-{
-    std::wstring out(bytes.size() + 1, L'\0');
-    out.resize(WideText::Utf8DecodeOs(bytes.data(), bytes.size(), out.data()));
-    return out;
-}
-
 std::string Escaped(const wchar_t* text)
 {
     std::string out;
-    for (char c : OsBytes(text)) {
+    for (char c : SysText::ToOs(text)) {
         if (c == '\n')
             out += "\\n";
         else if (c == '"' || c == '\\')
@@ -76,7 +61,7 @@ bool Rows(CDirListCtl* list, std::FILE* out)
         h->PumpUntilIdle();
     int n = 0;
     list->ForEachShown([&](const CDirListCtl::Item& item) {
-        std::fprintf(out, "row %d %s %s\n", n++, item.folder ? "folder" : "file", OsBytes(item.name.c_str()).c_str());
+        std::fprintf(out, "row %d %s %s\n", n++, item.folder ? "folder" : "file", SysText::ToOs(item.name.c_str()).c_str());
     });
     std::fflush(out);
     return true;
@@ -103,7 +88,7 @@ public:
     {
         if (msg == DLG_FILE_NAME && param) {
             auto* r = static_cast<const MSGS_DlgFileName*>(param);
-            std::printf("DLG_FILE_NAME %u %s\n", r->kind, OsBytes(r->name).c_str());
+            std::printf("DLG_FILE_NAME %u %s\n", r->kind, SysText::ToOs(r->name).c_str());
         } else if (msg == DLG_FILE_CANCEL) {
             std::printf("DLG_FILE_CANCEL %u\n", unsigned(ParamValue(param)));
         } else {
@@ -170,7 +155,7 @@ int FileCommands::RunFileDlg(const std::vector<std::string>& positional, const s
     std::string lines;
     size_t i = 3;
     for (; i + 1 < positional.size() && positional[i] != "--"; i += 2)
-        types += FromOsBytes(positional[i]) + L'\0' + FromOsBytes(positional[i + 1]) + L'\0';
+        types += SysText::FromOs(positional[i]) + L'\0' + SysText::FromOs(positional[i + 1]) + L'\0';
     types += L'\0';
     if (i < positional.size() && positional[i] == "--")
         ++i;
@@ -178,7 +163,7 @@ int FileCommands::RunFileDlg(const std::vector<std::string>& positional, const s
         lines += positional[i] + "\n";
 
     wchar_t path[FWK_MAX_PATH] = {};
-    const std::wstring start = FromOsBytes(positional[2]);
+    const std::wstring start = SysText::FromOs(positional[2]);
     start.copy(path, std::min<size_t>(start.size(), FWK_MAX_PATH - 1));
     int typeIndex = 0;
     FileDlgOwner owner;
@@ -197,7 +182,7 @@ int FileCommands::RunFileDlg(const std::vector<std::string>& positional, const s
     if (dialog) {
         status = Play(lines + script, dialog.get(), stdout);
         if (status == 0 && !png.empty() && !owner.done)
-            status = EventScript::Play("snap " + png + "\n", stdout);
+            status = SavePicture(png);
     }
     headless->PumpUntilIdle();
     // A dialog still open when the lines end closes at shutdown, after this owner is gone: it

@@ -1,10 +1,15 @@
 #include "tools/ctlprobe/MenuOptions.h"
 
+#include "fwkc/object/Ref.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IScriptMgr.h"
+#include "fwkc/sdk/IServices.h"
+#include "fwkc/sdk/IStr.h"
+#include "fwkc/system/CSystemMac.h"
 #include "fwkw/sdk/IControl.h"
 #include "fwkw/sdk/IMenuMgr.h"
 #include "fwkw/sdk/IWinMgr.h"
+#include "tools/common/Printable.h"
 #include "tools/ctlprobe/ProbeOutput.h"
 
 #include <cstdio>
@@ -27,14 +32,6 @@ std::string Field(const wchar_t* text)
             out.push_back(c);
     }
     return out + "\"";
-}
-
-std::wstring WidenLatin1(const std::string& s)
-{
-    std::wstring out;
-    for (unsigned char c : s)
-        out.push_back(wchar_t(c));
-    return out;
 }
 
 // Prints each key the keystroke script player plays.
@@ -69,17 +66,40 @@ private:
     unsigned m_set, m_menu;
 };
 
-void PrintMenuFile(const std::string& path, const std::string& text)
+// The set a menu file's first line names, read as the menu manager reads it: its text decoded
+// by the services toolbox and the number at its start scanned. -1 when the text does not decode,
+// 0 when the first line does not start with a number.
+int32_t MenuSetOf(const std::wstring& name)
 {
-    // The set is the number that starts the file's first line.
-    const std::string first = text.substr(0, text.find('\n'));
-    const long set = std::strtol(first.c_str(), nullptr, 10);
-    std::wstring name = WidenLatin1(path);
+    Ref<IStr> text(reinterpret_cast<IStr*>(GPSend(GP_SERVICES, SVC_LOAD_TEXT_FILE, const_cast<wchar_t*>(name.c_str()))));
+    if (!text)
+        return -1;
+    const auto* cursor = reinterpret_cast<const wchar_t*>(text->Msg(STR_GET_TEXT_W, nullptr));
+    int32_t set = 0;
+    MSGS_SvcScanInt scan { &cursor, &set, nullptr };
+    return cursor && GPSend(GP_SERVICES, SVC_SCAN_INT, &scan) ? set : 0;
+}
+
+// Prints the records of the menu file's set and the load's result; false, with one line on
+// standard error, for a file that is not a menu file or does not load.
+bool PrintMenuFile(const std::string& path)
+{
+    const std::wstring name = SysText::FromOs(path);
+    const int32_t set = MenuSetOf(name);
+    auto refuse = [&](const char* why) {
+        std::fprintf(stderr, "ctlprobe: %s: %s\n", toolio::Printable(path).c_str(), why);
+        return false;
+    };
+    if (set < 0)
+        return refuse("does not load: its text does not decode");
+    if (set < 1 || set >= int32_t(MENU_SETS))
+        return refuse("not a menu file: its first line does not start with a set number from 1 to 63");
     MSGS_MenuLoadFile load { name.c_str(), MENU_LOAD_FLAG };
     const MRESULT result = GPSend(GP_MENU_MGR, MENU_LOAD_FILE, &load);
-    auto* items = set > 0 && set < long(MENU_SETS)
-        ? reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(uintptr_t(set))))
-        : nullptr;
+    auto* items = reinterpret_cast<const MENUITEM*>(GPSend(GP_MENU_MGR, MENU_GET_ITEMS, MsgParam(uintptr_t(set))));
+    // A load that stopped short still gives the records it read; one that gave none read no menu.
+    if (!result && (!items || items->menu == 0))
+        return refuse("not a menu file: no line of it is a menu item");
     for (const MENUITEM* item = items; item && item->menu != 0; ++item) {
         std::printf("menu %d %d %d %u 0x%X %s %s %s %s\n", item->menu, item->link, item->itemId, unsigned(item->flags),
             unsigned(item->key), Field(item->label).c_str(), Field(item->accel).c_str(),
@@ -87,6 +107,7 @@ void PrintMenuFile(const std::string& path, const std::string& text)
     }
     std::printf("result %d\n", int(result));
     std::fflush(stdout);
+    return true;
 }
 
 } // namespace
@@ -110,16 +131,17 @@ bool MenuOptions::Take(int& i, int argc, char** argv)
     return m_popup;
 }
 
-void MenuOptions::Start(const std::string& menuText)
+bool MenuOptions::Start()
 {
     // The key log lives until the program ends; the stand-in application is released at shutdown
     // with the application's slot.
     static KeyLog keys;
     GPSend(GP_SCRIPT_PLAYER, SCRIPT_SET_TARGET, &keys);
-    if (!m_mnu.empty())
-        PrintMenuFile(m_mnu, menuText);
+    if (!m_mnu.empty() && !PrintMenuFile(m_mnu))
+        return false;
     if (m_popup) {
         if (!GPObj(GP_APP))
             pgp[GP_APP] = new PopupApp(m_set, m_menu);
     }
+    return true;
 }

@@ -3,7 +3,10 @@
 //
 //   --mnu=FILE        loads the menu file and prints the records of its set, one a line up to the
 //                     terminator: menu link id flags 0xKEY "label" "accel" "image-name" "command"
-//                     ("-" for a null text), then "result N" (the load's result)
+//                     ("-" for a null text), then "result N" (the load's result: 0 when a line
+//                     stopped short); a file that is not a menu file (no set number from 1 to 63
+//                     first, or not one menu item) or does not load gets one line on standard
+//                     error and the probe ends with status 1
 //   --popup SET,MENU  a right-button release over the window (no control under it) opens the
 //                     right-button pop-up menu of that set and menu (WINMGR_MAKE_POPUP)
 //
@@ -18,9 +21,9 @@ public:
     bool Take(int& i, int argc, char** argv);
     bool HasMenuFile() const { return !m_mnu.empty(); }
     const std::string& MenuFile() const { return m_mnu; }
-    // Once the window layer runs: prints the menu file, whose content the caller has read (its
-    // first number is the set printed), and installs the key log and the pop-up.
-    void Start(const std::string& menuText);
+    // Once the window layer runs: prints the menu file and installs the key log and the pop-up.
+    // False, with one line on standard error, when the menu file is none or does not load.
+    bool Start();
 
 private:
     std::string m_mnu;

@@ -1,8 +1,12 @@
 #include "tools/ctlprobe/ProbeOutput.h"
 
 #include "fwkw/sdk/IControl.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "tools/common/Printable.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 void PrintTree(IMObject* parent, int depth)
 {
@@ -55,4 +59,25 @@ std::wstring WidenText(const std::string& utf8)
         out.push_back(c);
     }
     return out;
+}
+
+int SavePicture(const std::string& path)
+{
+    platform::HeadlessBackend* backend = platform::Headless();
+    if (backend)
+        backend->PumpUntilIdle();
+    const platform::WindowId front = backend ? backend->FrontWindow() : 0;
+    const std::string shown = toolio::Printable(path);
+    if (!front) {
+        std::fprintf(stderr, "ctlprobe: cannot write %s: no window is shown\n", shown.c_str());
+        return 1;
+    }
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    std::string why;
+    if (backend->Surface(front, pixels, width, height) && platform::WritePngFile(path, pixels.data(), width, height, &why))
+        return 0;
+    std::fprintf(stderr, "ctlprobe: cannot write %s: %s\n", shown.c_str(),
+        why.empty() ? "the picture could not be encoded" : why.c_str());
+    return 1;
 }

@@ -6,7 +6,9 @@
 //
 // --types reads the document types (tools/docprobe/DocTypeText.h); every type is docprobe's. A
 // file in which no line is a type ends the run before it starts, with one line and status 1.
-// FILE arguments that name files are opened as the desktop's open-documents event does.
+// FILE arguments that name files are opened as the desktop's open-documents event does. A
+// document that cannot be read (a folder, a FIFO, a file over 16 MiB) ends the run with one line
+// on standard error and status 1, whether it was named here or by a command.
 // --fake-clock runs headless on a clock that jumps over waits (sleep 91000 takes no time).
 // --commands plays one command a line once the loop runs, then quits:
 //
@@ -62,12 +64,12 @@
 
 namespace {
 
-// A file a command names (a session record, a text to print); ok false when it is not a
-// readable regular file of at most 16 MiB, far more than either holds.
+// A file a command names (a start-up list, a text to print); ok false when it is not a
+// readable regular file of at most the largest document, far more than either holds.
 std::string ReadFile(const std::string& name, bool& ok)
 {
     std::string bytes, error;
-    ok = toolio::ReadInputFile(name, bytes, error, 16u << 20);
+    ok = toolio::ReadInputFile(name, bytes, error, kMaxDocumentBytes);
     return bytes;
 }
 
@@ -275,7 +277,8 @@ void StartCommands(std::string script)
         while (!CWinMgr::QuitRequested() && std::getline(lines, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            if (!Command(*g_probe, line)) {
+            // A document that could not be read ends the run: its reason is on standard error.
+            if (!Command(*g_probe, line) || g_probe->typeMgr.ReadFailed()) {
                 std::printf("docprobe: failed: %s\n", line.c_str());
                 failed = 1;
                 break;
@@ -331,12 +334,10 @@ int main(int argc, char** argv)
     std::string types, script, problem;
     bool readable = (typesFile.empty() || toolio::ReadInputFile(typesFile, types, problem, kMaxListBytes))
         && (commandsFile.empty() || toolio::ReadInputFile(commandsFile, script, problem, kMaxListBytes));
-    // A document is opened and its first bytes read, not read whole: it may be large.
+    // A document is read as its type reads it when it opens, so one too large is refused unread.
     for (size_t i = 1; i < rest.size() && readable; ++i) {
-        toolio::InputFile document;
-        char first[512];
-        size_t got = 0;
-        readable = document.Open(rest[i], problem) && document.Read(first, sizeof first, got, problem);
+        std::string document;
+        readable = ReadDocument(rest[i], document, problem);
     }
     if (!readable) {
         std::fprintf(stderr, "docprobe: cannot read %s\n", problem.c_str());
@@ -388,5 +389,7 @@ int main(int argc, char** argv)
     }
     RunWinApp();
     std::printf("docprobe: quit\n");
+    if (probe.typeMgr.ReadFailed())
+        return 1;
     return commandsFile.empty() || probe.scriptDone ? 0 : 2;
 }

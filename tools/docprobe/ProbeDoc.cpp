@@ -8,11 +8,14 @@
 #include "fwkw/sdk/IDocFile.h"
 #include "fwkw/sdk/IDocMgr.h"
 #include "fwkw/sdk/IPrintMgr.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/RunLoop.h"
+#include "platform/SaveTarget.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -64,11 +67,35 @@ std::wstring PriorName(const std::wstring& path)
     return path.substr(0, dot) + L".prior" + path.substr(dot);
 }
 
-mode_t CurrentUmask()
+// Writes bytes as the file path names: whole beside it and renamed over it, the version it
+// replaces kept beside it as "name.prior.ext". False with the system's reason in failure.
+bool SaveFile(const std::string& path, const std::string& bytes, std::string& failure)
 {
-    mode_t mask = umask(0);
-    umask(mask);
-    return mask;
+    // Through a link, the file it leads to is saved and its prior version kept beside it.
+    platform::SaveTarget target;
+    AtomicFileWriter file;
+    if (platform::FindSaveTarget(path, target, failure) != 0)
+        return false;
+    if (!file.Open(target.path) || !file.Write(bytes.data(), bytes.size())) {
+        failure = file.Reason();
+        return false;
+    }
+    const std::string& saved = target.path;
+    const std::wstring prior = PriorName(SysText::FromOs(saved));
+    const std::string priorOs = SysText::ToOs(prior.c_str());
+    const bool keepPrior = !prior.empty() && prior.size() <= MAX_PATH_CHARS && target.exists;
+    if (keepPrior && rename(saved.c_str(), priorOs.c_str()) != 0) {
+        failure = "cannot keep the prior version: " + std::string(std::strerror(errno));
+        return false;
+    }
+    if (!file.Commit()) {
+        failure = file.Reason();
+        // The file is put back as it was.
+        if (keepPrior)
+            rename(priorOs.c_str(), saved.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -144,30 +171,10 @@ void ProbeDoc::WindowClosed()
 
 bool ProbeDoc::SaveInPlace(const char* why)
 {
-    std::string path = SysText::ToOs(m_path.c_str());
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
-    // The saved file keeps the mode of the one it replaces (a new one: as the umask allows).
-    struct stat st;
-    mode_t mode = 0666 & ~CurrentUmask();
-    if (stat(path.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    if (fd >= 0)
-        fchmod(fd, mode);
-    std::string bytes = SysText::ToOs(m_text.c_str());
-    bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    ok = fd >= 0 && fsync(fd) == 0 && ok;
-    if (fd >= 0)
-        ok = close(fd) == 0 && ok;
-    std::wstring prior = PriorName(m_path);
-    if (ok && !prior.empty() && prior.size() <= MAX_PATH_CHARS && access(path.c_str(), F_OK) == 0)
-        ok = rename(path.c_str(), SysText::ToOs(prior.c_str()).c_str()) == 0;
-    ok = ok && rename(name.data(), path.c_str()) == 0;
-    if (!ok && fd >= 0)
-        unlink(name.data());
-    std::printf("doc %d %s %s: %s\n", m_number, why, path.c_str(), ok ? "saved" : "not saved");
+    const std::string path = SysText::ToOs(m_path.c_str());
+    std::string failure;
+    const bool ok = SaveFile(path, SysText::ToOs(m_text.c_str()), failure);
+    std::printf("doc %d %s %s: %s\n", m_number, why, path.c_str(), ok ? "saved" : ("not saved: " + failure).c_str());
     std::fflush(stdout);
     if (ok)
         m_dirty = false;

@@ -1,7 +1,9 @@
 #pragma once
 // The document of docprobe's test type: a text file. It logs the messages the document manager
 // sends it, saves in place (a temporary file renamed over the file, the previous version kept
-// beside it as "name.prior.ext"), and has one document window whose view the manager closes.
+// beside it as "name.prior.ext"; a document opened through a link is saved into the file the
+// link names, the link kept), says why a save failed, and has one document window whose view
+// the manager closes.
 
 #include "fwkc/object/CDbObject.h"
 

@@ -3,21 +3,12 @@
 #include "fwkc/system/CSystemMac.h"
 #include "fwkw/sdk/IDocFile.h"
 #include "fwkw/sdk/IDocMgr.h"
+#include "tools/common/InputFile.h"
 #include "tools/docprobe/ProbeDoc.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::wstring ReadText(const wchar_t* path)
-{
-    std::ifstream in(SysText::ToOs(path), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return SysText::FromOs(bytes.str());
-}
 
 MRESULT Made(const char* how, const wchar_t* path, std::wstring text)
 {
@@ -30,14 +21,26 @@ MRESULT Made(const char* how, const wchar_t* path, std::wstring text)
 
 } // namespace
 
+bool ReadDocument(const std::string& path, std::string& bytes, std::string& error)
+{
+    return toolio::ReadInputFile(path, bytes, error, kMaxDocumentBytes);
+}
+
 MRESULT ProbeTypeMgr::Msg(unsigned int msg, void* param)
 {
     switch (msg) {
     case DOCMGR_FTM_OPEN_FILE: {
         auto* rec = static_cast<const MSGS_FtmOpenFile*>(param);
+        std::string bytes, error;
+        if (!ReadDocument(SysText::ToOs(rec->path), bytes, error)) {
+            std::fprintf(stderr, "docprobe: cannot read %s\n", error.c_str());
+            std::fflush(stderr);
+            m_readFailed = true;
+            return 0;
+        }
         char how[32];
         std::snprintf(how, sizeof how, "open (mode %u)", rec->newDocMode);
-        return Made(how, rec->path, ReadText(rec->path));
+        return Made(how, rec->path, SysText::FromOs(bytes));
     }
     case DOCMGR_FTM_NEW_FROM_FILE: {
         auto* rec = static_cast<const MSGS_FtmNewFromFile*>(param);
