@@ -25,16 +25,20 @@ inline void SysLogName(const wchar_t* text1, const wchar_t* name)
     SysLogW(text1, WideText::ShownInLog(name ? name : L"").c_str());
 }
 
-// A name and, when error is not 0, the system's reason for it in brackets: "name (reason)". The
-// name is shown as SysLogName shows it.
-inline std::wstring NameAndReason(const wchar_t* name, int error)
+// A name and, when reason is not empty, that reason in brackets: "name (reason)". The name is
+// shown as SysLogName shows it.
+inline std::wstring NameAndReason(const wchar_t* name, const std::string& reason)
 {
     std::wstring text = WideText::ShownInLog(name ? name : L"");
-    if (error) {
-        std::string reason = std::strerror(error);
+    if (!reason.empty())
         text += L" (" + std::wstring(reason.begin(), reason.end()) + L")";
-    }
     return text;
+}
+
+// The same with the system's reason for error, when error is not 0.
+inline std::wstring NameAndReason(const wchar_t* name, int error)
+{
+    return NameAndReason(name, error ? std::string(std::strerror(error)) : std::string());
 }
 
 // A failure the user must hear of, said once: the log keeps the line and prints it on standard

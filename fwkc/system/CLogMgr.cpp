@@ -8,6 +8,7 @@
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/SysLog.h"
 #include "fwkc/system/CSystemMac.h"
+#include "fwkc/system/SaveFailure.h"
 #include "fwkc/system/SmallTextFile.h"
 #include "fwkc/text/WideText.h"
 #include "platform/WriteFully.h"
@@ -203,7 +204,7 @@ void CLogMgr::UpdateWrite()
     m_failedTarget = CurrentTarget();
     if (!m_failureSaid) {
         m_failureSaid = true;
-        SayLogFailure(L"Log file cannot be written: " + NameAndReason(m_logFile, error));
+        SayLogFailure(L"Log file cannot be written: " + NameAndReason(m_logFile, SaveFailureReason(error)));
     }
 }
 

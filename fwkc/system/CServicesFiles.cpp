@@ -14,6 +14,7 @@
 #include "fwkc/system/CSystemMac.h"
 #include "fwkc/system/FileRead.h"
 #include "fwkc/system/FolderTree.h"
+#include "fwkc/system/SaveFailure.h"
 #include "fwkc/text/WideText.h"
 
 #include <atomic>
@@ -55,10 +56,16 @@ private:
 
 // Writes the bytes as the whole file target: a new file beside it, renamed over it once
 // complete and on the disk (AtomicFileWriter).
+// A failure is noted with the writer's words (SaveFailure.h); errno stays as the writer left it.
 bool WriteWholeFile(const std::string& target, const unsigned char* data, size_t n)
 {
     AtomicFileWriter out;
-    return out.Open(target) && out.Write(data, n) && out.Commit();
+    if (out.Open(target) && out.Write(data, n) && out.Commit())
+        return true;
+    const int error = errno;
+    NoteSaveFailure(error, out.Reason());
+    errno = error;
+    return false;
 }
 
 // A block of the file's bytes and two 0 bytes, from the system object's heap; null on failure.
@@ -160,6 +167,7 @@ MRESULT CServices::OnLoadFile(void* param)
 MRESULT CServices::OnSaveFile(void* param)
 {
     auto* rec = static_cast<MSGS_SvcSaveFile*>(param);
+    NoteSaveFailure(0, {});
     if (!rec || (!rec->data && rec->byteCount))
         return 0;
     std::wstring full;

@@ -12,6 +12,7 @@
 #include "fwkc/sdk/IStr.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class CSettingsMgr : public ISettingsMgr {
@@ -55,9 +56,8 @@ private:
     void Write();
     bool FileHolds(const wchar_t* file, IStr* text) const;
     bool MakeFolderOf(const wchar_t* file) const;
-    // Says in the log and on standard error that the file could not be saved; error: errno of
-    // the failure, 0 when unknown.
-    void ReportNotSaved(const wchar_t* file, int error) const;
+    // Says in the log and on standard error that the file could not be saved: "name (reason)".
+    void ReportNotSaved(const std::wstring& fileAndReason) const;
 
     MRESULT OnUpdHeader();
     MRESULT OnGetValue(void* param);

@@ -12,6 +12,7 @@
 #include "fwkc/sdk/IServices.h"
 #include "fwkc/sdk/ISystem.h"
 #include "fwkc/sdk/SysLog.h"
+#include "fwkc/system/SaveFailure.h"
 #include "fwkc/system/SmallTextFile.h"
 #include "fwkc/text/StrFormat.h"
 #include "fwkc/text/WideText.h"
@@ -95,19 +96,17 @@ void CSettingsMgr::Write()
     if (FileHolds(file, text.get()))
         return;
     // A save that fails leaves the old file as it was.
-    bool saved = MakeFolderOf(file);
-    int error = errno;
-    if (saved) {
-        errno = 0;
-        MSGS_SvcSaveTextFile save { file, text.get() };
-        saved = GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save) != 0;
-        error = errno;
+    if (!MakeFolderOf(file)) {
+        ReportNotSaved(NameAndReason(file, errno));
+        return;
     }
-    if (!saved)
-        ReportNotSaved(file, error);
+    errno = 0;
+    MSGS_SvcSaveTextFile save { file, text.get() };
+    if (!GPSend(GP_SERVICES, SVC_SAVE_TEXT_FILE, &save))
+        ReportNotSaved(NameAndReason(file, SaveFailureReason(errno)));
 }
 
-void CSettingsMgr::ReportNotSaved(const wchar_t* file, int error) const
+void CSettingsMgr::ReportNotSaved(const std::wstring& fileAndReason) const
 {
-    SysLogFailure(L"Settings not saved: ", NameAndReason(file, error).c_str());
+    SysLogFailure(L"Settings not saved: ", fileAndReason.c_str());
 }

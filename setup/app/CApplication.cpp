@@ -171,17 +171,15 @@ void CApplication::LoadAgreement()
 {
     // The agreement is a data item, as the banner and the scripts are: an F item of that name is
     // a file to install (a zlib stream), not the text to show.
-    uint32_t size = 0;
-    auto* data = reinterpret_cast<const char*>(
-        PackageTexts::FindItem(m_scriptStart, m_scriptSize, PackageTexts::Role::Agreement, &size));
-    if (!data) {
+    std::string text;
+    if (!PackageTexts::FindItem(m_scriptStart, m_scriptSize, PackageTexts::Role::Agreement, text)) {
         if (m_loadError.empty())
             m_loadError = SetupTexts::kNoAgreement;
         return;
     }
     // UTF-8 of exactly the item's size (its data need not end with a 0), without a byte-order mark.
-    const size_t mark = PackageTexts::ByteOrderMarkLength(data, size);
-    m_eulaText = Ref<IStr>(MakeStr(data + mark, static_cast<uint32_t>(size - mark)));
+    const size_t mark = PackageTexts::ByteOrderMarkLength(text.data(), text.size());
+    m_eulaText = Ref<IStr>(MakeStr(text.data() + mark, static_cast<uint32_t>(text.size() - mark)));
 }
 
 void CApplication::ApplySession()

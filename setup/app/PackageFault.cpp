@@ -1,11 +1,11 @@
 #include "setup/app/PackageFault.h"
 
-#include "fwkc/data/PackReader.h"
-#include "fwkc/system/MappedFile.h"
+#include "fwkc/data/PackIndex.h"
 #include "fwkc/system/OsFileName.h"
 #include "setup/app/SetupTexts.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -38,15 +38,15 @@ std::wstring PackageFault(const wchar_t* file)
             close(fd);
         return SetupTexts::kUnreadablePackage + Widen(why) + L").";
     }
-    close(fd);
-    pack::Fault fault = pack::Fault::TooShort;
+    // Checked through the file, not a mapping: another program may cut it meanwhile, and a read
+    // past its new end then finds a fault instead of killing the installer. A file too large
+    // for the pack manager's 32-bit count is refused as before, as no pack.
     size_t at = 0;
-    uint32_t size = 0;
-    // An empty file maps to nothing: it is too short to be a pack.
-    if (const unsigned char* block = MapFileReadOnly(path, &size)) {
-        fault = pack::Validate(block, size, &at);
-        UnmapFile(block, size);
-    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    const pack::Fault fault = size > UINT32_MAX
+        ? pack::Fault::TooShort
+        : pack::ReadFileEntries(fd, size, &at, [](uint64_t, const pack::Entry&) {});
+    close(fd);
     if (fault == pack::Fault::None)
         return SetupTexts::kNoPackage;
     return SetupTexts::kDamagedPackage + Widen(pack::FaultText(fault)) + L" at offset "

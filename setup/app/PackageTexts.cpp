@@ -3,6 +3,7 @@
 #include "fwkc/data/PackReader.h"
 #include "fwkc/sdk/GlobalPtrs.h"
 #include "fwkc/sdk/IPackMgr.h"
+#include "fwkc/system/MappedFile.h"
 #include "fwkc/text/WideText.h"
 #include "setup/engine/ScriptRules.h"
 
@@ -51,16 +52,28 @@ size_t LineAt(const unsigned char* text, size_t offset)
     return line;
 }
 
-// Reads one script into the resource manager; where its parse stopped short of END, empty when
-// it reached END.
-std::string ReadScript(const unsigned char* entries, const pack::Entry& item)
+// Copies an item's stored bytes. A pack file's are read through the file (ReadMappedBytes), as
+// another program may cut or rewrite it while it is mapped; empty on success, else why not
+// (bytes then empty).
+std::string ItemBytes(const pack::Entry& item, std::string& bytes)
+{
+    bytes.resize(item.storedSize);
+    std::string why = ReadMappedBytes(item.data, item.storedSize, reinterpret_cast<unsigned char*>(bytes.data()));
+    if (!why.empty())
+        bytes.clear();
+    return why;
+}
+
+// Reads one script, of these stored bytes, into the resource manager; where its parse stopped
+// short of END, empty when it reached END.
+std::string ReadScript(const unsigned char* entries, const pack::Entry& item, const std::string& bytes)
 {
     // The resource manager skips a compressed script.
     if (item.storedSize != item.unpackedSize)
         return "it is stored compressed";
-    const size_t mark = ByteOrderMarkLength(item.data, item.storedSize);
-    const unsigned char* text = item.data + mark;
-    const auto size = static_cast<uint32_t>(item.storedSize - mark);
+    const size_t mark = ByteOrderMarkLength(bytes.data(), bytes.size());
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes.data()) + mark;
+    const auto size = static_cast<uint32_t>(bytes.size() - mark);
     MSGS_PbEnumItem read { entries, text, size, size };
     GPSend(GP_RSC_MGR, PB_ENUM_ITEM, &read);
     auto line = static_cast<uint32_t>(GPSend(GP_RSC_MGR, RSCMGR_PARSE_STOP_LINE));
@@ -142,22 +155,18 @@ std::string SizeFault(Role role, uint64_t bytes)
         + std::to_string(most >> 20) + " MiB of " + (role == Role::Banner ? "a banner" : "a script");
 }
 
-const unsigned char* FindItem(const unsigned char* entries, uint32_t packSize, Role role, uint32_t* size)
+bool FindItem(const unsigned char* entries, uint32_t packSize, Role role, std::string& bytes)
 {
-    if (size)
-        *size = 0;
+    bytes.clear();
     if (!entries || packSize < pack::kMagicSize)
-        return nullptr;
+        return false;
     pack::Walker walk(entries, packSize - pack::kMagicSize);
     pack::Entry item;
     while (walk.Next(item)) {
-        if (RoleOfEntry(item) != role)
-            continue;
-        if (size)
-            *size = item.storedSize;
-        return item.data;
+        if (RoleOfEntry(item) == role)
+            return ItemBytes(item, bytes).empty();
     }
-    return nullptr;
+    return false;
 }
 
 bool Defined(uint32_t id)
@@ -221,7 +230,10 @@ Report LoadScripts(const unsigned char* entries, uint32_t packSize)
             continue;
         if (std::string tooLarge = SizeFault(Role::Script, item.storedSize); !tooLarge.empty())
             return Report { Fault::BadScript, item.name, ordinal, tooLarge };
-        std::string stop = ReadScript(entries, item);
+        std::string bytes;
+        if (std::string unread = ItemBytes(item, bytes); !unread.empty())
+            return Report { Fault::BadScript, item.name, ordinal, unread };
+        std::string stop = ReadScript(entries, item, bytes);
         if (!found || (!blamed && !stop.empty())) {
             report.item = item.name;
             report.ordinal = ordinal;
@@ -257,11 +269,15 @@ IImage* LoadBanner(const unsigned char* entries, uint32_t packSize, Report& repo
         report.item = item.name;
         report.ordinal = ordinal;
         report.why = SizeFault(Role::Banner, item.storedSize);
+        std::string bytes;
         if (report.why.empty())
-            report.why = BannerPixelsFault(item.data, item.storedSize);
+            report.why = ItemBytes(item, bytes);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        if (report.why.empty())
+            report.why = BannerPixelsFault(data, item.storedSize);
         if (!report.why.empty())
             return nullptr;
-        IImage* banner = item.storedSize ? MakeImage(kBannerName, item.data, item.storedSize) : nullptr;
+        IImage* banner = item.storedSize ? MakeImage(kBannerName, data, item.storedSize) : nullptr;
         if (!banner) {
             report.why = "it is not a PNG picture that can be decoded";
             return nullptr;

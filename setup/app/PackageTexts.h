@@ -79,10 +79,11 @@ size_t ByteOrderMarkLength(const void* text, size_t size);
 // Why an item of this role and this many bytes is refused before it is read; empty when it is not.
 std::string SizeFault(Role role, uint64_t bytes);
 
-// The first data item of the role, as the pack manager finds an item of that name: its data, and
-// its stored size in size; null when there is none. entries: the pack's first entry; packSize:
-// the pack's size with its magic.
-const unsigned char* FindItem(const unsigned char* entries, uint32_t packSize, Role role, uint32_t* size);
+// The first data item of the role, as the pack manager finds an item of that name: true with a
+// copy of its stored bytes; false when there is none or its bytes cannot be read (the pack's
+// file was cut or changed meanwhile). entries: the pack's first entry; packSize: the pack's
+// size with its magic.
+bool FindItem(const unsigned char* entries, uint32_t packSize, Role role, std::string& bytes);
 
 // True when a script defined the string (block 0).
 bool Defined(uint32_t id);

@@ -106,7 +106,7 @@ TEST_F(SetupEndsEarlyTest, ASettingsOrLogFileThatCannotBeWrittenIsSaidOnceAndNot
         SetupResult r = run.Run("wait-visible 811\nclick " + std::string(kCancel) + "\nwait-visible 881\n");
         EXPECT_EQ(r.status, 1) << r.out;
         const std::string start = (c.logFile ? "Log file cannot be written: " : "Settings not saved: ") + target;
-        const std::string line = c.kind.empty() ? start + " (File too large)\n" : start + " (";
+        const std::string line = start + " (" + (c.kind.empty() ? "File too large" : NonFileReason(c.kind)) + ")\n";
         size_t said = 0;
         for (size_t at = 0; (at = r.out.find(start, at)) != std::string::npos; at += start.size()) {
             ++said;

@@ -31,6 +31,14 @@ inline bool MakeNonFile(const std::string& kind, const std::string& path)
     return bound;
 }
 
+// What a save says of a name where a thing of the kind stands, after the name.
+inline std::string NonFileReason(const std::string& kind)
+{
+    if (kind == "folder")
+        return "is a folder, not a file";
+    return "is a " + std::string(kind == "fifo" ? "FIFO" : "socket") + ", not a regular file";
+}
+
 // Whether the thing at path is still of the kind.
 inline bool IsNonFile(const std::string& kind, const std::string& path)
 {

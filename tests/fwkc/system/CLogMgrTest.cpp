@@ -311,8 +311,7 @@ TEST_F(LogTest, ALogFileThatCannotBeWrittenIsSaidOnceAndLeftAsItIs)
 
         EXPECT_EQ(said.compare(0, head.size(), head), 0) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_TRUE(said.size() > head.size() + 2 && said.compare(said.size() - 2, 2, ")\n") == 0)
-            << "the reason is given: " << said;
+        EXPECT_EQ(said, head + NonFileReason(kind) + ")\n") << "the writer's reason is given";
         EXPECT_TRUE(left);
         EXPECT_EQ(shown, printed);
         EXPECT_EQ(saidAtLast, said);

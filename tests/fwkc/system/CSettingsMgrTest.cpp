@@ -361,8 +361,7 @@ TEST_F(SettingsTest, ANameThatIsNoFileOrTooLargeIsLeftAsItIsAndSaidOnce)
             EXPECT_EQ(ReadFileBytes(file).substr(0, big.size()), big);
         } else {
             EXPECT_TRUE(IsNonFile(kind, file));
-            EXPECT_TRUE(said.size() > 2 && said.compare(said.size() - 2, 2, ")\n") == 0)
-                << "the reason is given: " << said;
+            EXPECT_EQ(said, start + NonFileReason(kind) + ")\n") << "the writer's reason is given";
         }
         fs::remove(file);
     }
