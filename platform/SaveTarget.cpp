@@ -14,17 +14,12 @@ namespace platform {
 namespace {
 
 // What stands at a name that is not a regular file, in words that follow the name.
-const char* NotRegular(mode_t mode)
+std::string NotRegular(mode_t mode)
 {
     if (S_ISDIR(mode))
         return "is a folder, not a file";
-    if (S_ISFIFO(mode))
-        return "is a FIFO, not a regular file";
-    if (S_ISSOCK(mode))
-        return "is a socket, not a regular file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "is a device, not a regular file";
-    return "is not a regular file";
+    const char* kind = KindOfFile(mode);
+    return kind ? std::string("is ") + kind + ", not a regular file" : "is not a regular file";
 }
 
 int Refuse(int error, const std::string& why, std::string& reason)
@@ -46,6 +41,19 @@ bool PathOf(int fd, std::string& path)
 }
 
 } // namespace
+
+const char* KindOfFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return nullptr;
+}
 
 mode_t CreationMask()
 {

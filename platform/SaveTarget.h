@@ -29,6 +29,10 @@ constexpr int kNotRegularFile = ENOTSUP;
 // with reason saying why in words that follow the name ("is a FIFO, not a regular file").
 int FindSaveTarget(const std::string& name, SaveTarget& target, std::string& reason);
 
+// What a file of this mode that is not a regular file is, in words ("a FIFO"); null for a
+// regular file, a link or another kind.
+const char* KindOfFile(mode_t mode);
+
 // The process's file-creation mask, read without changing it for other threads.
 mode_t CreationMask();
 

@@ -28,6 +28,7 @@
 // OUT that exists must be a regular file);
 // 2 with the usage for a wrong command line (--help prints it and exits with 0).
 
+#include "platform/SaveTarget.h"
 #include "setup/sdk/ISetup.h"
 #include "tools/mkpack/PackList.h"
 #include "tools/mkpack/PackedTexts.h"
@@ -140,13 +141,8 @@ bool AddSource(packw::Writer& writer, packw::Item& item, const fs::path& path, s
 // What a file that is not packed is (its mode), as a warning says it.
 const char* KindOf(mode_t mode)
 {
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISBLK(mode) || S_ISCHR(mode))
-        return "a device";
-    return "not a regular file";
+    const char* kind = platform::KindOfFile(mode);
+    return kind ? kind : "not a regular file";
 }
 
 // Every regular file under dir, and every link to one inside dir, sorted by name; what is
