@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -35,16 +36,33 @@ size_t Count(const std::string& text, const std::string& what)
     return n;
 }
 
-TEST(X11ErrorTrapTest, AnErrorNoTrapCatchesIsReportedOnceASecondAndIgnored)
+// A connection to an X server of the test's own, with the process's handlers installed.
+class X11ErrorHandlerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FWK_NEED_PROGRAM("Xvfb");
+        server.emplace();
+        ASSERT_TRUE(server->Started()) << "Xvfb did not start";
+        x = LoadX11();
+        ASSERT_NE(x, nullptr);
+        dpy = x->XOpenDisplay(nullptr);
+        ASSERT_NE(dpy, nullptr);
+        InstallX11ErrorHandler(*x);
+    }
+    void TearDown() override
+    {
+        if (dpy)
+            x->XCloseDisplay(dpy);
+    }
+
+    std::optional<OwnXServer> server; // started once Xvfb is known to be there
+    const X11Lib* x = nullptr;
+    Display* dpy = nullptr;
+};
+
+TEST_F(X11ErrorHandlerTest, AnErrorNoTrapCatchesIsReportedOnceASecondAndIgnored)
 {
-    FWK_NEED_PROGRAM("Xvfb");
-    OwnXServer server;
-    ASSERT_TRUE(server.Started()) << "Xvfb did not start";
-    const X11Lib* x = LoadX11();
-    ASSERT_NE(x, nullptr);
-    Display* dpy = x->XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
-    InstallX11ErrorHandler(*x);
     // A line written by an earlier test of this process must not hold this one back.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     testing::internal::CaptureStderr();
@@ -56,18 +74,10 @@ TEST(X11ErrorTrapTest, AnErrorNoTrapCatchesIsReportedOnceASecondAndIgnored)
     }
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Count(said, "X11: the server refused a request (BadAtom"), 1u) << said;
-    x->XCloseDisplay(dpy);
 }
 
-TEST(X11ErrorTrapTest, TheErrorsOfRequestsMadeWhileIgnoredAreNotReportedWhenTheyCome)
+TEST_F(X11ErrorHandlerTest, TheErrorsOfRequestsMadeWhileIgnoredAreNotReportedWhenTheyCome)
 {
-    FWK_NEED_PROGRAM("Xvfb");
-    OwnXServer server;
-    ASSERT_TRUE(server.Started()) << "Xvfb did not start";
-    const X11Lib* x = LoadX11();
-    ASSERT_NE(x, nullptr);
-    Display* dpy = x->XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
     Window gone = x->XCreateSimpleWindow(dpy, x->XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
     x->XDestroyWindow(dpy, gone);
     std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // no line held back
@@ -85,7 +95,6 @@ TEST(X11ErrorTrapTest, TheErrorsOfRequestsMadeWhileIgnoredAreNotReportedWhenThey
     x->XSync(dpy, False);
     said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Count(said, "X11: the server refused a request (BadWindow"), 1u) << said;
-    x->XCloseDisplay(dpy);
 }
 
 void LoseTheConnection(OwnXServer& server)
